@@ -1,0 +1,65 @@
+# The plug-in target: shared code (target "Tindrel") plus the VST3 and Standalone shells.
+juce_add_plugin(Tindrel
+    PRODUCT_NAME "Tindrel"
+    COMPANY_NAME "Vorn Zidirozorez"
+    VERSION 0.19.1
+    PLUGIN_MANUFACTURER_CODE Vorn
+    PLUGIN_CODE Tdrl
+    FORMATS VST3 Standalone
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Instrument Synth
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/plugin/*.cpp
+    ${CMAKE_SOURCE_DIR}/engine/*.cpp
+    ${CMAKE_SOURCE_DIR}/editor/*.cpp
+    ${CMAKE_SOURCE_DIR}/library/*.cpp
+    ${CMAKE_SOURCE_DIR}/workshops/*.cpp
+    ${CMAKE_SOURCE_DIR}/updates/*.cpp)
+file(GLOB_RECURSE tindrel_binary_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+
+target_sources(Tindrel PRIVATE ${tindrel_sources})
+target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})
+
+if(tindrel_binary_files)
+    juce_add_binary_data(TindrelBinaryData NAMESPACE TindrelBinary SOURCES ${tindrel_binary_files})
+    target_link_libraries(Tindrel PRIVATE TindrelBinaryData)
+endif()
+
+juce_generate_juce_header(Tindrel)
+
+target_compile_definitions(Tindrel PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    TINDREL_UPDATE_HOST="${TINDREL_UPDATE_HOST}"
+    TINDREL_BUILD_ID="${TINDREL_BUILD_ID}")
+
+target_link_libraries(Tindrel
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_formats
+        juce::juce_dsp
+        juce::juce_gui_extra
+        PkgConfig::TINDREL_SYSTEM_LIBS
+        juce::juce_recommended_warning_flags)
+
+# Code that links the shared-code target sees the same JUCE headers and settings it was built with.
+function(tindrel_use_shared_code target)
+    target_link_libraries(${target} PRIVATE Tindrel)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:Tindrel,INCLUDE_DIRECTORIES>
+        ${CMAKE_BINARY_DIR}/Tindrel_artefacts/JuceLibraryCode)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Tindrel,COMPILE_DEFINITIONS>)
+endfunction()

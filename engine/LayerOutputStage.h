@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vorn
+{
+
+struct EngineLayer;
+
+/** Starts the layer's 3 ms crossfade from its last sub-sample output (structural changes, voice-mode
+    and polyphony changes, content changes). */
+void startLayerDeclick (EngineLayer& layer) noexcept;
+
+/** After all voices of a sub-sample: the layer declick blends the sum from the crossfade's start
+    value, then the sub-sample becomes the layer's last output and enters the decimation history.
+    A sum that is not finite enters as 0, so that one bad sub-sample cannot stay in the decimation
+    and DC-blocker state. */
+void pushLayerSubSample (EngineLayer& layer, float sum) noexcept;
+
+/** Once per output sample, after its four sub-samples: the 263-tap decimation, the 8 Hz DC blocker
+    and the output level (the smoothed `gain`, in dB). Returns the layer's output sample. */
+float finishLayerOutputSample (EngineLayer& layer) noexcept;
+
+} // namespace vorn

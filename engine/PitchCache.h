@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vorn
+{
+
+/** The last base, A and B frequencies of one voice and the inputs they came from (used while unison
+    is active, when every layer detunes the same pitch). 1e9 marks an input that was never computed. */
+struct PitchCache
+{
+    double pitchWithBend = 1.0e9;
+    double semitonesA = 1.0e9;
+    double semitonesB = 1.0e9;
+    double baseFrequency = 0.0;
+    double frequencyA = 0.0;
+    double frequencyB = 0.0;
+};
+
+} // namespace vorn

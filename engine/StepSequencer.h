@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorn
+{
+
+/** The sequencer's settings for one output sample, read from the smoothed parameter values. */
+struct SequencerSettings
+{
+    int steps = 1;              // 1-32
+    float swing = 0.0f;         // 0-0.75: the first step of each pair lasts 1 + swing step lengths
+    int direction = 0;          // `SequenceDirection` code
+    bool transport = false;     // read the layer's shared position instead of the voice's own
+    double stepBeats = 0.25;    // beats per step
+    double stepsPerSubSample = 0.0;
+    bool smoothing = false;     // seqSmooth > 0
+    float smoothCoefficient = 1.0f;
+    const float* gates = nullptr;   // 32 step gates (parameter values)
+    const float* chances = nullptr; // 32 step probabilities
+    const float* ties = nullptr;    // 32 tie flags
+    const float* values = nullptr;  // the 32 sequence values
+    std::int64_t revision = 0;      // the layer's sequence revision
+};
+
+/** Settings from the smoothed parameter values (all 343), the sequence table, the layer's sequence
+    revision, the host tempo and the host sample rate (the voices run at 4 x sampleRate). */
+SequencerSettings makeSequencerSettings (const float* smoothedValues, const float* sequenceTable,
+                                         std::int64_t sequenceRevision, double hostTempo, double sampleRate) noexcept;
+
+/** A voice's sequencer state (references into the voice). */
+struct SequencerVoiceState
+{
+    double& position;                   // the voice's own position in steps
+    float& output;                      // the source value after smoothing
+    bool& started;                      // a value has been produced since the voice (re)started
+    std::int64_t& lastStepCounter;
+    std::int64_t& lastSequenceRevision;
+    std::int32_t& groupStep;            // first step of the current tied group
+    bool& stepFires;                    // the current group passed its probability
+    bool& tieContinues;                 // the current step continues a tied group
+};
+
+/** What one sub-sample of the sequencer produced for a voice. */
+struct SequencerReading
+{
+    float value = 0.0f;           // the source value (also stored in the voice's output)
+    int stepIndex = 0;            // the step played
+    std::int64_t stepCounter = 0; // the counter of that step
+    double fraction = 0.0;        // position inside the step, 0-1
+    float displayPosition = 0.0f; // (stepIndex + fraction) / steps
+};
+
+/** Probability decision of the tied group that starts at step counter groupStart: the same counter
+    always gives the same decision. */
+bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept;
+
+/** One sub-sample of the sequencer for a voice. sharedPosition is the layer's shared position, used
+    in transport mode. Advances the voice's own position by one sub-sample. */
+SequencerReading renderSequencer (const SequencerSettings& settings, double sharedPosition,
+                                  SequencerVoiceState voice) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,317 @@
+// The audio callback: parameter snapshot, sound data pick-up, host position, MIDI at its own sample,
+// the engine layers, the effects and the output, then meters, display values and load. Audio thread
+// only; no lock of our own and no allocation (JUCE's own locks are taken inside the on-screen
+// keyboard merge and the host notification of MIDI-learned controllers).
+#include "engine/VornProcessor.h"
+
+#include "engine/AudioBlockScope.h"
+#include "engine/EngineLayerMidi.h"
+#include "engine/HostPosition.h"
+#include "engine/LayerOutputStage.h"
+#include "engine/RenderSample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Parameters that shape the sequence: a change makes the sequencer re-read its structure.
+constexpr int firstSequenceParameter = 175;
+constexpr int lastSequenceParameter = 272;
+
+bool differs (float a, float b) noexcept
+{
+    return ! (a == b); // a value that is not a number always differs
+}
+
+bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noexcept
+{
+    const auto& targets = layer.targetValues;
+    if (differs (snapshot[vorn::param::seqSteps], targets[(size_t) vorn::param::seqSteps]))
+        return true;
+    for (int i = firstSequenceParameter; i <= lastSequenceParameter; ++i)
+        if (differs (snapshot[i], targets[(size_t) i]))
+            return true;
+    return false;
+}
+
+// The largest absolute sample of a channel; a sample that is not finite counts as full scale.
+float blockPeak (const float* samples, int numSamples) noexcept
+{
+    float peak = 0.0f;
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float x = samples[j];
+        const float a = std::isfinite (x) ? std::abs (x) : 1.0f;
+        peak = std::max (peak, a);
+    }
+    return peak;
+}
+} // namespace
+
+void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Declared first, so that it ends last: after the denormal mode is left, the block counter rises
+    // and then the callback count falls, also when the block is left by an exception.
+    const vorn::AudioBlockScope blockScope (audioCallbacksActive, audioBlockCounter);
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    auto& layer0 = engineLayers[0];
+
+    buffer.clear();
+
+    takeBlockEvents (midi, numSamples);
+
+    snapshotParameters();
+
+    if (const int live = loadRevision.load(); live != seenLoadRevision.load())
+    {
+        fxChain.reset();
+        seenLoadRevision.store (live);
+    }
+
+    if (const int live = stateRevision.load(); live != seenStateRevision.load())
+    {
+        for (auto& layer : engineLayers)
+            vorn::startLayerDeclick (layer);
+        seenStateRevision.store (live);
+    }
+
+    const vorn::Bank* bankA = nullptr;
+    const vorn::Bank* bankB = nullptr;
+    pickUpSoundData (bankA, bankB);
+    readPlayHead();
+
+    vorn::configure (layer0, maxPolyphony.load(), pitchBendRange.load());
+    updateEngineLayers();
+
+    if (resetRequested.exchange (false))
+        servePanic();
+
+    float* const* channels = numChannels > 0 ? buffer.getArrayOfWritePointers() : nullptr;
+
+    auto event = blockEvents.cbegin();
+    const auto lastEvent = blockEvents.cend();
+    for (int j = 0; j < numSamples; ++j)
+    {
+        // Events at or before this sample; those at or beyond the block length are never handled.
+        for (; event != lastEvent && (*event).samplePosition <= j; ++event)
+            dispatchMidiEvent (*event);
+
+        const auto mixed = mixEngineLayers (bankA, bankB);
+        const auto out = fxChain.process (mixed.left, mixed.right, layer0.modulatedValues.data(), layer0.hostTempo);
+        if (channels != nullptr)
+            vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+    }
+
+    delayTailActive.exchange (fxChain.delayActive);
+    reverbTailActive.exchange (fxChain.reverbActive);
+
+    if (analysisEnabled.load() && numChannels > 0)
+        publishMeters (buffer);
+    publishDisplayValues();
+
+    midi.clear();
+    blockEvents.clear();
+
+    int sounding = 0;
+    for (const auto& voice : layer0.voices)
+        if (voice.isActive())
+            ++sounding;
+    activeVoiceCount.exchange (sounding);
+    lastBlockSize.exchange (numSamples);
+
+    publishLoad (startTicks, numSamples);
+}
+
+void VornProcessor::takeBlockEvents (juce::MidiBuffer& midi, int numSamples)
+{
+    blockEvents.clear();
+
+    // An empty block takes nothing: keys pressed or released on screen would find no sample to land
+    // on and be dropped with the buffer (releases lost, notes hanging), so they stay queued for the
+    // next block. Host events of an empty block have no sample to act on either.
+    if (numSamples <= 0)
+        return;
+
+    // The host's channel messages (at most three bytes). Longer events (system exclusive, meta) mean
+    // nothing to the engine, and making a juce::MidiMessage of one, as the keyboard merge would,
+    // copies it to the heap.
+    for (const auto event : midi)
+        if (event.numBytes >= 1 && event.numBytes <= 3)
+            blockEvents.addEvent (event.data, event.numBytes, event.samplePosition);
+
+    // The host's notes update the key display; keys pressed on screen join the block's events.
+    keyboardState.processNextMidiBuffer (blockEvents, 0, numSamples, true);
+}
+
+void VornProcessor::pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*& bankB) noexcept
+{
+    auto& layer0 = engineLayers[0];
+
+    // A contour that is being written keeps the previous block's copy.
+    for (int k = 0; k < numContourSlots; ++k)
+        pickUpContour (k, layer0.contours[(size_t) k]);
+
+    for (int k = 0; k < 3; ++k)
+        copyPublishedTable (k, layer0.lfoTables[(size_t) k]);
+    copyPublishedTable (3, layer0.sequenceTable);
+
+    for (int k = 0; k < 4; ++k)
+        layer0.extraBanks[(size_t) k] = getPublishedBank (2 + k);
+
+    bankA = getPublishedBank (0);
+    bankB = getPublishedBank (1);
+}
+
+void VornProcessor::readPlayHead()
+{
+    auto& layer0 = engineLayers[0];
+
+    vorn::HostPosition position;
+    position.ppqPosition = layer0.ppqPosition; // kept when the host reports none
+    if (auto* head = getPlayHead())
+        vorn::readHostPosition (head->getPosition(), position);
+    else
+        vorn::readHostPosition ({}, position);
+
+    layer0.hostTempo = position.tempo;
+    layer0.ppqPosition = position.ppqPosition;
+    layer0.ppqValid = position.ppqValid;
+    layer0.hostPlaying = position.playing;
+}
+
+void VornProcessor::syncLayerParameters() noexcept
+{
+    for (int i = 0; i < unisonState.layerCount; ++i)
+    {
+        auto& layer = engineLayers[(size_t) i];
+        if (sequenceChanged (layer, paramSnapshot.data()))
+            layer.sequenceRevision += 1;
+        std::copy (paramSnapshot.begin(), paramSnapshot.end(), layer.targetValues.begin());
+        layer.unisonActive = unisonState.layerCount > 1;
+    }
+}
+
+void VornProcessor::updateEngineLayers() noexcept
+{
+    // The unison layers join here: the layer count follows unisonVoices, added layers become copies
+    // of layer 0, the detune goes on top of the synced targets and layers 1..n-1 take layer 0's block
+    // state. Until then the layer count stays 1 and layer 0 takes the snapshot.
+    syncLayerParameters();
+}
+
+void VornProcessor::servePanic() noexcept
+{
+    keyboardState.reset();
+    blockEvents.clear(); // the block's incoming and injected events are dropped
+    unisonState.startFade();
+    for (auto& layer : engineLayers)
+        layer.reset();
+    fxChain.reset();
+}
+
+void VornProcessor::dispatchMidiEvent (const juce::MidiMessageMetadata& event)
+{
+    const auto message = event.getMessage();
+    applyMidiLearn (message);
+    updateEngineLayers();
+    for (int i = 0; i < unisonState.layerCount; ++i)
+        vorn::handleMidiEvent (engineLayers[(size_t) i], message);
+}
+
+vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept
+{
+    // The single place where the layers in use become one stereo sample. With one layer, layer 0
+    // plays on both sides; the unison mix adds layers 1..n-1 here, detuned, panned and weighted.
+    auto& mix = unisonState;
+    const float spread = paramSnapshot[(size_t) vorn::param::unisonSpread];
+    mix.smoothedSpread += (spread - mix.smoothedSpread) * mix.spreadCoefficient;
+
+    const float x0 = vorn::renderSample (engineLayers[0], bankA, bankB, nullptr);
+    float left = x0;
+    float right = x0;
+
+    // A change of the layer count or a panic fades from the last mixed sample.
+    if (mix.fadeRemaining > 0)
+    {
+        const float g = (float) mix.fadeRemaining / (float) mix.fadeLength;
+        mix.fadeRemaining -= 1;
+        left = g * mix.fadeFromLeft + (1.0f - g) * left;
+        right = g * mix.fadeFromRight + (1.0f - g) * right;
+    }
+
+    mix.lastLeft = left;
+    mix.lastRight = right;
+    return { left, right };
+}
+
+void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    int clipMask = 0;
+    for (int side = 0; side < 2; ++side)
+    {
+        const int channel = std::min (side, numChannels - 1);
+        const float peak = blockPeak (buffer.getReadPointer (channel), numSamples);
+        auto& level = peakLevels[(size_t) side];
+        level.store (std::max (level.load(), peak));
+        if (peak >= 1.0f)
+            clipMask |= 1 << side;
+    }
+    if (clipMask != 0)
+        clipFlags.fetch_or (clipMask);
+
+    // The spectrum view's queue; when it is fuller than the block, the block's last samples are dropped.
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    analyzerFifo.prepareToWrite (numSamples, start1, size1, start2, size2);
+    const float* left = buffer.getReadPointer (0);
+    const float* right = buffer.getReadPointer (std::min (1, numChannels - 1));
+    auto& leftQueue = analyzerBuffers[0];
+    auto& rightQueue = analyzerBuffers[1];
+    std::copy (left, left + size1, leftQueue.begin() + start1);
+    std::copy (right, right + size1, rightQueue.begin() + start1);
+    std::copy (left + size1, left + size1 + size2, leftQueue.begin() + start2);
+    std::copy (right + size1, right + size1 + size2, rightQueue.begin() + start2);
+    analyzerFifo.finishedWrite (size1 + size2);
+}
+
+void VornProcessor::publishDisplayValues() noexcept
+{
+    const auto& layer0 = engineLayers[0];
+
+    for (size_t k = 0; k < sourceDisplayPhases.size(); ++k)
+        sourceDisplayPhases[k].store (layer0.displayPositions[k]);
+
+    sequencerDisplayStep.exchange (layer0.sequencerStepDisplay);
+    lfoDisplayValues[0].exchange (layer0.lfo1Display);
+    envelopeDisplayLevels[0].exchange (layer0.modEnvelopeDisplay);
+    envelopeDisplayLevels[1].exchange (layer0.envelope2Display);
+    sequencerDisplayValue.exchange (layer0.sequencerDisplay);
+    lfoDisplayValues[1].exchange (layer0.lfo2Display);
+    lfoDisplayValues[2].exchange (layer0.lfo3Display);
+
+    for (size_t i = 0; i < (size_t) numParameters; ++i)
+        modulationDisplay[i].exchange (layer0.modulatedValues[i] - layer0.currentValues[i]);
+}
+
+void VornProcessor::publishLoad (juce::int64 startTicks, int numSamples) noexcept
+{
+    const double sampleRate = engineLayers[0].sampleRate;
+    if (numSamples <= 0 || ! (sampleRate > 0.0))
+        return;
+
+    const double seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+    const auto load = (float) (sampleRate * seconds / numSamples * 100.0);
+    const double a = std::min ((double) numSamples / (sampleRate * 0.3), 1.0);
+    if (std::isfinite (load))
+    {
+        const float old = cpuLoad.load();
+        cpuLoad.exchange (old + (load - old) * (float) a);
+    }
+}

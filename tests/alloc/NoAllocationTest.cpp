@@ -1,0 +1,307 @@
+// The audio block never allocates or frees memory. The test executable's global allocation
+// functions (operator new and delete, and malloc, calloc, realloc and free, which JUCE's containers
+// use directly) are replaced by versions that count calls made on one armed thread while the count
+// is armed. The audio thread runs many blocks with notes, controllers, MIDI learn, pitch bend, the
+// on-screen keyboard, system exclusive messages, mode and effect changes and panics while the
+// message thread installs banks, tables and contours; only the audio thread is counted.
+//
+// Sanitizer builds bring their own allocator, so the replacement is left out there.
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+#include "engine/DefaultBank.h"
+#include "engine/ParameterTable.h"
+#include "engine/StepTable.h"
+#include "engine/VornProcessor.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <pthread.h>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TINDREL_COUNT_ALLOCATIONS 0
+#elif defined(__GLIBC__)
+#define TINDREL_COUNT_ALLOCATIONS 1
+#else
+#define TINDREL_COUNT_ALLOCATIONS 0
+#endif
+
+#if TINDREL_COUNT_ALLOCATIONS
+namespace
+{
+// Plain globals with constant initialisation: usable from the first allocation of the process.
+std::atomic<bool> countingArmed { false };
+std::atomic<pthread_t> countedThread {};
+std::atomic<long> allocationCount { 0 };
+std::atomic<long> releaseCount { 0 };
+
+inline bool onCountedThread() noexcept
+{
+    return countingArmed.load (std::memory_order_relaxed)
+        && pthread_equal (pthread_self(), countedThread.load (std::memory_order_relaxed)) != 0;
+}
+
+inline void noteAllocation() noexcept
+{
+    if (onCountedThread())
+        allocationCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+inline void noteRelease (void* p) noexcept
+{
+    if (p != nullptr && onCountedThread())
+        releaseCount.fetch_add (1, std::memory_order_relaxed);
+}
+} // namespace
+
+// glibc's own allocator under its exported internal names.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void __libc_free (void*);
+
+extern "C" void* malloc (std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+extern "C" void* calloc (std::size_t count, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_calloc (count, size);
+}
+
+extern "C" void* realloc (void* p, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_realloc (p, size);
+}
+
+extern "C" void free (void* p) noexcept
+{
+    noteRelease (p);
+    __libc_free (p);
+}
+
+// operator new and delete count themselves and use glibc directly, so that one call counts once.
+// The array, nothrow and sized forms of the standard library forward to these.
+void* operator new (std::size_t size)
+{
+    noteAllocation();
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    noteAllocation();
+    const auto a = (std::size_t) alignment;
+    const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc (a, rounded))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept
+{
+    noteRelease (p);
+    __libc_free (p);
+}
+
+void operator delete (void* p, std::size_t) noexcept
+{
+    noteRelease (p);
+    __libc_free (p);
+}
+
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    noteRelease (p);
+    __libc_free (p);
+}
+
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    noteRelease (p);
+    __libc_free (p);
+}
+#endif
+
+namespace
+{
+namespace param = vorn::param;
+using juce::MidiMessage;
+
+#if TINDREL_COUNT_ALLOCATIONS
+// Counts on the calling thread between arm and disarm.
+struct AllocationCounter
+{
+    void arm() noexcept
+    {
+        countedThread.store (pthread_self());
+        countingArmed.store (true);
+    }
+    void disarm() noexcept { countingArmed.store (false); }
+};
+
+// Keeps the compiler from pairing away an allocation with its release.
+void* volatile allocationSink = nullptr;
+
+TEST (NoAllocationTest, TheCounterSeesOnlyTheArmedThread)
+{
+    AllocationCounter counter;
+    allocationCount = 0;
+    releaseCount = 0;
+    counter.arm();
+    auto* a = new int (3);
+    allocationSink = a;
+    void* m = std::malloc (16);
+    allocationSink = m;
+    std::free (m);
+    delete a;
+    counter.disarm();
+    EXPECT_EQ (allocationCount.load(), 2);
+    EXPECT_EQ (releaseCount.load(), 2);
+
+    // Another thread is not counted, nor is anything after the disarm.
+    allocationCount = 0;
+    releaseCount = 0;
+    std::atomic<bool> go { false }, done { false };
+    std::thread other ([&]
+    {
+        while (! go.load()) {}
+        auto* b = new int (4);
+        allocationSink = b;
+        delete b;
+        done = true;
+    });
+    counter.arm();
+    go = true;
+    while (! done.load()) {}
+    counter.disarm();
+    other.join();
+    auto* c = new int (5);
+    allocationSink = c;
+    delete c;
+    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (releaseCount.load(), 0);
+}
+
+TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
+{
+    auto processor = std::make_unique<VornProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (48000.0, 256);
+    p.analysisEnabled.store (true);
+    p.midiCcMap[(size_t) param::filter1Cutoff].store (1 * 128 + 74);
+
+    std::atomic<bool> audioDone { false };
+    std::atomic<long> blocksRun { 0 };
+    long allocationsSeen = -1, releasesSeen = -1;
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (8192); // the host's event storage, sized before the stream starts
+
+        // A system exclusive message too long for juce::MidiMessage's inline storage.
+        juce::uint8 sysex[40] {};
+        sysex[0] = 0xf0;
+        for (int i = 1; i < 39; ++i)
+            sysex[i] = (juce::uint8) i;
+        sysex[39] = 0xf7;
+
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        juce::Random random (17);
+
+        for (int b = 0; b < 1500; ++b)
+        {
+            // The host fills its buffer outside the count.
+            midi.clear();
+            const int channel = 1 + b % 16;
+            midi.addEvent (MidiMessage::noteOn (channel, 36 + (b * 7) % 60, (juce::uint8) (20 + b % 100)), b % 200);
+            if (b % 3 == 0)
+                midi.addEvent (MidiMessage::noteOff (1 + (b + 9) % 16, 36 + ((b - 5) * 7 + 420) % 60), 17);
+            midi.addEvent (MidiMessage::controllerEvent (1, 74, random.nextInt (128)), 40);
+            midi.addEvent (MidiMessage::controllerEvent (channel, 1, random.nextInt (128)), 60);
+            midi.addEvent (MidiMessage::pitchWheel (channel, random.nextInt (16384)), 80);
+            midi.addEvent (MidiMessage::channelPressureChange (channel, random.nextInt (128)), 90);
+            midi.addEvent (MidiMessage::controllerEvent (channel, 64, b % 20 < 10 ? 127 : 0), 100);
+            if (b % 50 == 0)
+                midi.addEvent (MidiMessage::allNotesOff (channel), 120);
+            if (b % 70 == 0)
+                midi.addEvent (MidiMessage::allSoundOff (channel), 130);
+            if (b % 25 == 0)
+                midi.addEvent (sysex, (int) sizeof (sysex), 140);
+            if (b % 90 == 0)
+                p.midiLearnArmed.store (param::filter1Cutoff);
+            if (b % 400 == 399)
+                p.resetRequested.store (true);
+
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+            blocksRun = b + 1;
+        }
+        allocationsSeen = allocationCount.load();
+        releasesSeen = releaseCount.load();
+        audioDone = true;
+    });
+
+    // The message thread meanwhile: installs of every kind, parameter changes through the host
+    // (voice mode, polyphony, effects on and off) and the on-screen keyboard.
+    const auto defaultBank = vorn::makeDefaultBank();
+    int round = 0;
+    while (! audioDone.load())
+    {
+        p.installBank (round % 6, vorn::makeDefaultBank());
+        p.installTable (vorn::makeSineStepTable(), round % 4);
+        vorn::Breakpoints contour;
+        contour.enabled = round % 2 == 0;
+        p.setContour (round % 3, contour);
+
+        auto setParameter = [&p] (int index, float value)
+        {
+            auto* parameter = p.parameterObjects[(size_t) index];
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        };
+        setParameter (param::voiceMode, (float) ((round / 7) % 3));
+        setParameter (param::glide, (round / 5) % 2 == 0 ? 0.0f : 0.05f);
+        setParameter (param::delayOn, (float) ((round / 3) % 2));
+        setParameter (param::verbOn, (float) ((round / 4) % 2));
+        setParameter (param::modFxOn, (float) ((round / 6) % 2));
+        setParameter (param::distOn, (float) ((round / 8) % 2));
+        p.maxPolyphony.store (1 << (round % 4));
+        p.pitchBendRange.store (1 + round % 24);
+        if (round % 2 == 0)
+            p.keyboardState.noteOn (1 + round % 16, 60 + round % 12, 0.7f);
+        else
+            p.keyboardState.noteOff (1 + (round - 1) % 16, 60 + (round - 1) % 12, 0.0f);
+        if (round % 10 == 0)
+            p.loadRevision.fetch_add (1);
+
+        ++round;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    audio.join();
+
+    EXPECT_EQ (blocksRun.load(), 1500);
+    EXPECT_GT (round, 10);
+    EXPECT_EQ (allocationsSeen, 0);
+    EXPECT_EQ (releasesSeen, 0);
+    EXPECT_NE (p.midiCcMap[(size_t) param::filter1Cutoff].load(), -1);
+}
+#else
+TEST (NoAllocationTest, SkippedUnderSanitizers)
+{
+    GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
+}
+#endif
+} // namespace

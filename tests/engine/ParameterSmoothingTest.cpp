@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/ParameterSmoothing.h"
+#include "engine/ParameterTable.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+using namespace vorn::param;
+
+using Values = std::array<float, vorn::parameterCount>;
+
+Values defaults()
+{
+    Values v {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        v[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    return v;
+}
+
+TEST (ParameterSmoothingTest, SwitchesAndCodesStepWhileEverythingElseGlides)
+{
+    // parameter, changes at once
+    const struct { int index; bool stepped; } cases[] = {
+        { src3, true }, { dst3, true }, { depth3, false }, { mute3, false }, { extDst3, true }, { depthDst3, true },
+        { fxDst3, true }, { aModSource, true }, { bModSource, true }, { route, true }, { lfo2Clock, true },
+        { lfo3Mode, true }, { lfoRate, false }, { lfo1Phase, false }, { seqSteps, true }, { seqClock, true },
+        { seqQuant, true }, { seqMode, true }, { seqDirection, true }, { seqSwing, false }, { seqSmooth, false },
+        { seqGate1, true }, { seqChance17, true }, { seqTie32, true }, { voiceMode, true }, { envRetrigger, true },
+        { lfoRetrigger, true }, { filter1On, true }, { filter1Type, true }, { filter1Cutoff, false },
+        { filterRouting, true }, { distMode, true }, { modFxClock, true }, { delayClock, true }, { delayPing, true },
+        { verbOn, true }, { env1Loop, true }, { env2Loop, true }, { env1LoopStart, false }, { cEnabled, false },
+        { macro1, false }, { aScan, false }, { unisonVoices, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto& info = vorn::parameterTable[(size_t) c.index];
+        SCOPED_TRACE (info.id);
+        EXPECT_EQ (vorn::steppedParameters[(size_t) c.index], c.stepped);
+
+        Values current = defaults(), target = defaults();
+        target[(size_t) c.index] = info.max == info.defaultValue ? info.min : info.max;
+        vorn::smoothParameters (current.data(), target.data(), 0.1f);
+        if (c.stepped)
+            EXPECT_EQ (current[(size_t) c.index], target[(size_t) c.index]);
+        else
+            EXPECT_FLOAT_EQ (current[(size_t) c.index], info.defaultValue + (target[(size_t) c.index] - info.defaultValue) * 0.1f);
+    }
+}
+
+TEST (ParameterSmoothingTest, FiveMillisecondOnePole)
+{
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    EXPECT_FLOAT_EQ (c, (float) (1.0 - std::exp (-1.0 / 240.0)));
+    Values current = defaults(), target = defaults();
+    target[depth1] = 1.0f;
+    for (int i = 0; i < 240; ++i) // 5 ms
+        vorn::smoothParameters (current.data(), target.data(), c);
+    EXPECT_NEAR (current[depth1], 1.0 - std::exp (-1.0), 1e-3);
+}
+
+TEST (ParameterSmoothingTest, GlidingValuesArriveAtTheirTargets)
+{
+    // A plain float one-pole stalls short of 1.0 (a mute would never pass 0.999999); the smoothing
+    // takes the target once a step no longer changes the value.
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    for (float target : { 1.0f, -1.0f, 19000.0f, 0.0f, 0.5f })
+    {
+        Values current = defaults(), values = defaults();
+        current[mute1] = 0.0f;
+        values[mute1] = 1.0f;
+        current[depth1] = target == 0.0f ? 1.0f : 0.0f;
+        values[depth1] = target;
+        current[filter1Cutoff] = 20.0f;
+        values[filter1Cutoff] = target == 19000.0f ? target : 20000.0f;
+        for (int i = 0; i < 48000; ++i)
+            vorn::smoothParameters (current.data(), values.data(), c);
+        EXPECT_EQ (current[mute1], 1.0f);
+        EXPECT_EQ (current[depth1], target);
+        EXPECT_EQ (current[filter1Cutoff], values[filter1Cutoff]);
+    }
+}
+
+TEST (ParameterSmoothingTest, StructuralChangesStartTheCrossfade)
+{
+    // parameter, new target, starts the crossfade
+    const struct { int index; float value; bool structural; } cases[] = {
+        { src3, 5.0f, true }, { dst7, 3.0f, true }, { extDst12, 1.0f, true }, { aModSource, 1.0f, true },
+        { bModSource, 2.0f, true }, { depthDst1, 2.0f, true }, { route, 1.0f, true },
+        { route, 0.5f, false },  // the routing switch counts by its truncated value
+        { depth3, 0.5f, false }, { mute3, 1.0f, false }, { fxDst3, 4.0f, false }, { seqSteps, 3.0f, false },
+        { aScan, 0.5f, false },
+    };
+    for (const auto& c : cases)
+    {
+        Values current = defaults(), target = defaults();
+        target[(size_t) c.index] = c.value;
+        EXPECT_EQ (vorn::structuralChangePending (current.data(), target.data()), c.structural)
+            << vorn::parameterTable[(size_t) c.index].id << " " << c.value;
+    }
+}
+
+} // namespace
