@@ -11,7 +11,9 @@ namespace vorn
 namespace
 {
 constexpr float muteLimit = 0.999999f;
-constexpr int firstGlobalTarget = 288; // parameters from here on are effects and filter targets
+// Parameters from here on belong to the effects chain, which hears only layer 0's modulated values.
+// Everything below acts in each voice, the filter targets included.
+constexpr int firstEffectsParameter = param::distOn;
 
 bool isSemitoneParameter (int index) noexcept
 {
@@ -75,7 +77,9 @@ bool canShareModulation (bool unisonActive, const ActiveRoute* routes, int count
     for (int i = 0; i < count; ++i)
     {
         const auto& route = routes[i];
-        const bool randomIntoVoice = route.target < firstGlobalTarget
+        // A sharing layer reads its random sources one output sample late (they are not in the cache),
+        // which only the effects may do without changing the sound.
+        const bool randomIntoVoice = route.target < firstEffectsParameter
                                   && (route.source == (int) ModSource::randomHold || route.source == (int) ModSource::randomSmooth);
         const bool lfoRate = route.target == param::lfoRate || route.target == param::lfo2Rate || route.target == param::lfo3Rate;
         if (randomIntoVoice || lfoRate)

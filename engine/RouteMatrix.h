@@ -38,8 +38,8 @@ float routeAmount (const ActiveRoute& route, float sourceValue) noexcept;
 void applyRoutes (const ActiveRoute* routes, int count, const ModulationSourceValues& sources, float* working) noexcept;
 
 /** Whether unison layers may take layer 0's envelope, LFO and sequencer results: only with unison on
-    and no active route that reads a random source into a voice parameter (index below 288) or
-    modulates an LFO rate. */
+    and no active route that reads a random source into a parameter that acts per voice (anything
+    below the effects parameters, filters included) or modulates an LFO rate. */
 bool canShareModulation (bool unisonActive, const ActiveRoute* routes, int count) noexcept;
 
 } // namespace vorn

@@ -68,6 +68,12 @@ public:
         bool rootOpened = false, rootClosed = false;
         std::vector<std::string_view> open;
 
+        // JUCE's parser skips a processing instruction inside an element as if it were white
+        // space, then rolls back to it to read the text that follows, and skips it again, for
+        // ever: such an instruction must be followed (after white space, comments and further
+        // instructions) by markup, never by text.
+        bool afterInnerInstruction = false;
+
         while (pos < text.size())
         {
             const char c = text[pos];
@@ -78,13 +84,19 @@ public:
                 {
                     if (! skipPast (4, "-->"))
                         return false;
+                    continue;
                 }
-                else if (startsWith ("<?"))
+                if (startsWith ("<?"))
                 {
                     if (! skipPast (2, "?>"))
                         return false;
+                    afterInnerInstruction = ! open.empty();
+                    continue;
                 }
-                else if (startsWith ("<![CDATA["))
+
+                afterInnerInstruction = false;
+
+                if (startsWith ("<![CDATA["))
                 {
                     if (open.empty() || ! skipPast (9, "]]>"))
                         return false;
@@ -136,12 +148,12 @@ public:
             }
             else if (c == '&')
             {
-                if (open.empty() || ! scanReference())
+                if (open.empty() || afterInnerInstruction || ! scanReference())
                     return false;
             }
             else
             {
-                if (open.empty() && ! isSpace (c))
+                if ((open.empty() || afterInnerInstruction) && ! isSpace (c))
                     return false;
                 ++pos;
             }

@@ -17,7 +17,8 @@ inline constexpr int maxUntrustedXmlDepth = 32;
     "<!ENTITY" (any letter case), a NUL character, and anything that is not one plain well-formed
     element (optionally preceded by an XML declaration, with comments and processing instructions,
     standard character references and CDATA sections only), nesting deeper than maxDepth or with
-    mismatched tags, and an attribute named "base64:..." whose value is not exactly the text that
+    mismatched tags, a processing instruction inside an element that text follows (JUCE's parser
+    loops for ever on it), and an attribute named "base64:..." whose value is not exactly the text that
     juce::MemoryBlock::toBase64Encoding writes (juce::ValueTree::fromXml decodes such attributes and
     would allocate whatever size the text claims). Iterative, so hostile nesting cannot exhaust the
     stack. */

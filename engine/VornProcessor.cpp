@@ -3,6 +3,7 @@
 #include "engine/EngineLayerMidi.h"
 #include "engine/ParameterLayout.h"
 #include "engine/ParameterTable.h"
+#include "engine/UnisonLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +88,10 @@ void VornProcessor::prepareToPlay (double sampleRate, int)
     vorn::configure (engineLayers[0], maxPolyphony.load(), pitchBendRange.load());
     snapshotParameters();
 
-    // The layer mix: a 5 ms spread smoothing and a 3 ms fade. Only layer 0 plays until the unison
-    // layers are wired, whatever unisonVoices says.
+    // The layer mix: as many layers as unisonVoices asks for, a 5 ms spread smoothing and a 3 ms fade.
     auto& mix = unisonState;
     mix.spreadCoefficient = (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.005)));
-    mix.layerCount = 1;
+    mix.layerCount = vorn::unisonLayerCount (paramSnapshot[(size_t) vorn::param::unisonVoices]);
     mix.smoothedSpread = paramSnapshot[(size_t) vorn::param::unisonSpread];
     mix.fadeRemaining = 0;
     mix.lastLeft = mix.lastRight = 0.0f;

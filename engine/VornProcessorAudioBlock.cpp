@@ -9,6 +9,7 @@
 #include "engine/HostPosition.h"
 #include "engine/LayerOutputStage.h"
 #include "engine/RenderSample.h"
+#include "engine/UnisonLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,15 +194,19 @@ void VornProcessor::syncLayerParameters() noexcept
             layer.sequenceRevision += 1;
         std::copy (paramSnapshot.begin(), paramSnapshot.end(), layer.targetValues.begin());
         layer.unisonActive = unisonState.layerCount > 1;
+        vorn::applyUnisonDetune (layer, i, unisonState.layerCount, paramSnapshot.data());
     }
 }
 
 void VornProcessor::updateEngineLayers() noexcept
 {
-    // The unison layers join here: the layer count follows unisonVoices, added layers become copies
-    // of layer 0, the detune goes on top of the synced targets and layers 1..n-1 take layer 0's block
-    // state. Until then the layer count stays 1 and layer 0 takes the snapshot.
+    // The layer count follows unisonVoices (joining layers are copies of layer 0), every layer in use
+    // takes the snapshot with its detune, and layers 1..n-1 take layer 0's block state.
+    const int count = vorn::unisonLayerCount (paramSnapshot[(size_t) vorn::param::unisonVoices]);
+    vorn::setUnisonLayerCount (engineLayers, unisonState, count);
     syncLayerParameters();
+    for (int i = 1; i < unisonState.layerCount; ++i)
+        vorn::shareBlockState (engineLayers[(size_t) i], engineLayers[0]);
 }
 
 void VornProcessor::servePanic() noexcept
@@ -225,28 +230,9 @@ void VornProcessor::dispatchMidiEvent (const juce::MidiMessageMetadata& event)
 
 vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept
 {
-    // The single place where the layers in use become one stereo sample. With one layer, layer 0
-    // plays on both sides; the unison mix adds layers 1..n-1 here, detuned, panned and weighted.
-    auto& mix = unisonState;
-    const float spread = paramSnapshot[(size_t) vorn::param::unisonSpread];
-    mix.smoothedSpread += (spread - mix.smoothedSpread) * mix.spreadCoefficient;
-
-    const float x0 = vorn::renderSample (engineLayers[0], bankA, bankB, nullptr);
-    float left = x0;
-    float right = x0;
-
-    // A change of the layer count or a panic fades from the last mixed sample.
-    if (mix.fadeRemaining > 0)
-    {
-        const float g = (float) mix.fadeRemaining / (float) mix.fadeLength;
-        mix.fadeRemaining -= 1;
-        left = g * mix.fadeFromLeft + (1.0f - g) * left;
-        right = g * mix.fadeFromRight + (1.0f - g) * right;
-    }
-
-    mix.lastLeft = left;
-    mix.lastRight = right;
-    return { left, right };
+    static_assert (numEngineLayers == vorn::maxUnisonLayers);
+    return vorn::mixUnisonLayers (engineLayers, unisonState, bankA, bankB,
+                                  paramSnapshot[(size_t) vorn::param::unisonSpread]);
 }
 
 void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexcept

@@ -22,7 +22,6 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DTINDREL_BUILD_TESTS=OFF -DTINDREL_FUZZ=ON \
-    -DCMAKE_PROJECT_Tindrel_INCLUDE="$root/fuzz/EnableFuzzTargets.cmake" \
     "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs" --target tindrel_state_fuzzer tindrel_contour_xml_fuzzer
 

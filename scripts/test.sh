@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One command: install what is missing, build Release, run the whole test suite with CTest, then
-# the sanitizer runs (ThreadSanitizer and AddressSanitizer builds of the unit tests).
+# the sanitizer runs (ThreadSanitizer and AddressSanitizer builds of the unit tests) and the fuzzers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TINDREL_BUILD_DIR:-$root/build}"
@@ -12,4 +12,6 @@ jobs="${TINDREL_JOBS:-$(nproc)}"
 
 if [ "${TINDREL_SKIP_SANITIZERS:-0}" != "1" ]; then
     "$root/scripts/sanitizers.sh"
+    # Coverage-guided fuzzing of the untrusted-input readers, bounded in time.
+    "$root/fuzz/run-fuzzers.sh"
 fi

@@ -2,8 +2,9 @@
 // functions (operator new and delete, and malloc, calloc, realloc and free, which JUCE's containers
 // use directly) are replaced by versions that count calls made on one armed thread while the count
 // is armed. The audio thread runs many blocks with notes, controllers, MIDI learn, pitch bend, the
-// on-screen keyboard, system exclusive messages, mode and effect changes and panics while the
-// message thread installs banks, tables and contours; only the audio thread is counted.
+// on-screen keyboard, system exclusive messages, mode and effect changes, one, two and seven unison
+// layers (joining layers are filled by copying layer 0) and panics while the message thread installs
+// banks, tables and contours; only the audio thread is counted.
 //
 // Sanitizer builds bring their own allocator, so the replacement is left out there.
 #include <JuceHeader.h>
@@ -202,6 +203,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
     std::atomic<bool> audioDone { false };
     std::atomic<long> blocksRun { 0 };
     long allocationsSeen = -1, releasesSeen = -1;
+    int layerCountsSeen = 0; // bit n: a block ended with n layers
 
     std::thread audio ([&]
     {
@@ -248,6 +250,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
             counter.arm();
             p.processBlock (buffer, midi);
             counter.disarm();
+            layerCountsSeen |= 1 << p.unisonState.layerCount;
             blocksRun = b + 1;
         }
         allocationsSeen = allocationCount.load();
@@ -278,6 +281,8 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
         setParameter (param::verbOn, (float) ((round / 4) % 2));
         setParameter (param::modFxOn, (float) ((round / 6) % 2));
         setParameter (param::distOn, (float) ((round / 8) % 2));
+        setParameter (param::unisonVoices, (float) ((round / 2) % 3));
+        setParameter (param::unisonSpread, (float) (round % 5) * 0.25f);
         p.maxPolyphony.store (1 << (round % 4));
         p.pitchBendRange.store (1 + round % 24);
         if (round % 2 == 0)
@@ -297,6 +302,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
     EXPECT_EQ (allocationsSeen, 0);
     EXPECT_EQ (releasesSeen, 0);
     EXPECT_NE (p.midiCcMap[(size_t) param::filter1Cutoff].load(), -1);
+    EXPECT_EQ (layerCountsSeen, (1 << 1) | (1 << 2) | (1 << 7));
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)

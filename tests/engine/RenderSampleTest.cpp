@@ -316,7 +316,7 @@ TEST (RenderSampleTest, SharingDecision)
 {
     // route source, target, layer 1 takes layer 0's results
     const struct { int source; int target; bool shares; } cases[] = {
-        { 1, aScan, true }, { 7, aScan, false }, { 8, filter1Cutoff, true }, { 3, lfo2Rate, false },
+        { 1, aScan, true }, { 7, aScan, false }, { 8, filter1Cutoff, false }, { 8, verbMix, true }, { 3, lfo2Rate, false },
     };
     for (const auto& c : cases)
     {

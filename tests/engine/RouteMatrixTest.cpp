@@ -207,7 +207,9 @@ TEST (RouteMatrixTest, UnisonSharingDecision)
         { 1, aScan, true },
         { 7, aScan, false },          // random into a voice parameter
         { 8, filter1On - 1, false },  // 287 is still a voice parameter
-        { 7, filter1Cutoff, true },   // 290 and above: global targets
+        { 7, filter1Cutoff, false },  // the filters act per voice too
+        { 8, filter2Mix, false },
+        { 7, distDrive, true },       // effects targets: only layer 0's value is heard
         { 8, verbMix, true },
         { 1, lfoRate, false },
         { 3, lfo3Rate, false },

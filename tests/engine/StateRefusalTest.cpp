@@ -158,6 +158,7 @@ std::vector<Row> rows()
     r.push_back ({ "document type", [] { return textBlob ("<!DOCTYPE Tindrel [<!ELEMENT Tindrel ANY>]>", ""); }, false });
     r.push_back ({ "entity declaration", [] { return textBlob ("<!ENTITY a \"b\">", ""); }, false });
     r.push_back ({ "billion laughs", [] { return textBlob ("<!DOCTYPE t [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>", "<x v=\"&b;\"/>"); }, false });
+    r.push_back ({ "instruction followed by text (a parser that never returns)", [] { return textBlob ("", "<?p?>x"); }, false });
     r.push_back ({ "foreign child 20 levels deep", [] { return textBlob ("", nestedForeignChild (20)); }, true });
     r.push_back ({ "foreign child 40 levels deep", [] { return textBlob ("", nestedForeignChild (40)); }, false });
     r.push_back ({ "foreign child 100000 levels deep", [] { return textBlob ("", nestedForeignChild (100000)); }, false });

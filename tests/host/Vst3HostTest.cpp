@@ -20,8 +20,10 @@ constexpr double hostRate = 48000.0;
 constexpr int hostBlock = 512;
 
 // Renders numSamples of the hosted instance in blocks of 512; events (message, sample position) go
-// into the first block. Returns the left channel; every sample of both channels must be finite.
-std::vector<float> renderHosted (int numSamples, const std::vector<std::pair<MidiMessage, int>>& events = {})
+// into the first block. Returns the left channel (and the right one into right when given); every
+// sample of both channels must be finite.
+std::vector<float> renderHosted (int numSamples, const std::vector<std::pair<MidiMessage, int>>& events = {},
+                                 std::vector<float>* right = nullptr)
 {
     auto& plugin = *HostedPlugin::get().instance;
     std::vector<float> out;
@@ -46,6 +48,8 @@ std::vector<float> renderHosted (int numSamples, const std::vector<std::pair<Mid
                     return out;
                 }
         out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        if (right != nullptr)
+            right->insert (right->end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
     }
     return out;
 }
@@ -264,6 +268,31 @@ TEST (Vst3Host, PitchBendUpByItsFullRangeRaisesThePitchByTwoSemitones)
     // Bend on another channel leaves this note alone.
     const auto other = renderHosted (24000 + 65536, { { MidiMessage::pitchWheel (2, 8192), 0 }, { MidiMessage::pitchWheel (5, 0), 0 } });
     EXPECT_NEAR (cents (fundamentalHz (other, 16), plainHz), 0.0, 1.0);
+    silenceHosted();
+}
+
+TEST (Vst3Host, SevenUnisonLayersPlaySpreadAcrossTheStereoField)
+{
+    auto& plugin = *HostedPlugin::get().instance;
+    auto* voices = plugin.getParameters()[vorn::param::unisonVoices];
+    auto* spread = plugin.getParameters()[vorn::param::unisonSpread];
+    silenceHosted();
+    voices->setValueNotifyingHost (1.0f); // "7 voices / Reese"
+    spread->setValueNotifyingHost (1.0f);
+
+    std::vector<float> right;
+    const auto left = renderHosted (24000, { { MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0 } }, &right);
+    ASSERT_EQ (right.size(), left.size());
+    EXPECT_GT (peakOf (left, 12000), 0.02f);
+    EXPECT_GT (peakOf (right, 12000), 0.02f);
+    float difference = 0.0f;
+    for (size_t i = 12000; i < left.size(); ++i)
+        difference = std::max (difference, std::abs (left[i] - right[i]));
+    EXPECT_GT (difference, 0.01f);
+
+    renderHosted (hostBlock, { { MidiMessage::noteOff (1, 57), 0 } });
+    voices->setValueNotifyingHost (voices->getDefaultValue());
+    spread->setValueNotifyingHost (spread->getDefaultValue());
     silenceHosted();
 }
 } // namespace
