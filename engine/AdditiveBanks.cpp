@@ -1,5 +1,7 @@
 #include "engine/BuiltInBanks.h"
 
+#include "engine/BankRecipeMath.h"
+
 #include <cmath>
 
 namespace vorn
@@ -7,12 +9,11 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
 constexpr int additiveFrames = 8;
 constexpr int additiveHarmonics = 48;
 
-double when (bool condition) noexcept { return condition ? 1.0 : 0.0; }
-double square (double v) noexcept { return v * v; }
+using recipe::when;
+using recipe::square;
 
 // Amplitude of harmonic k in frame i of additive recipe id; 0 for unknown ids.
 double amplitude (int id, int k, int i) noexcept

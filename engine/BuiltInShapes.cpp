@@ -1,5 +1,7 @@
 #include "engine/BuiltInShapes.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -7,7 +9,6 @@ namespace vorn
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 
 double motionShape (int shape, double p) noexcept
 {

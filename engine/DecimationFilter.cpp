@@ -1,5 +1,7 @@
 #include "engine/DecimationFilter.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -7,7 +9,6 @@ namespace vorn
 
 void DecimationFilter::computeTaps (Taps& taps) noexcept
 {
-    constexpr double pi = 3.141592653589793238462643383279502884;
     constexpr double cutoffAngle = 0.6597344572538565; // 0.21 pi: cutoff 0.105 of the sub-sample rate
     constexpr double span = (double) (numTaps - 1);
 

@@ -1,5 +1,7 @@
 #include "engine/DefaultBank.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -10,7 +12,6 @@ std::shared_ptr<Bank> makeDefaultBank()
     auto bank = std::make_shared<Bank>();
     bank->frameCount = 4;
 
-    constexpr double twoPi = 6.283185307179586476925286766559;
     for (int j = 0; j < Bank::frameSize; ++j)
     {
         const double a = (double) j / Bank::frameSize;

@@ -1,5 +1,7 @@
 #include "engine/FxChain.h"
 
+#include "engine/ParameterCode.h"
+
 #include <cmath>
 #include <limits>
 
@@ -22,11 +24,7 @@ float sanitisedValue (int index, float v) noexcept
 
 int fxCode (float v, int lo, int hi) noexcept
 {
-    if (! std::isfinite (v) || v < (float) lo)
-        return lo;
-    if (v >= (float) hi)
-        return hi;
-    return (int) v;
+    return std::isfinite (v) ? parameterCode (v, lo, hi) : lo;
 }
 
 FxChain::FxChain() noexcept

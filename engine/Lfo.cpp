@@ -1,6 +1,7 @@
 #include "engine/Lfo.h"
 
 #include "engine/ClockDivisions.h"
+#include "engine/ParameterCode.h"
 #include "engine/ParameterTable.h"
 #include "engine/RoutingTable.h"
 
@@ -17,22 +18,14 @@ constexpr int phaseParameters[3] { param::lfo1Phase, param::lfo2Phase, param::lf
 constexpr float minimumRate = 0.05f;
 constexpr float maximumRate = 20.0f;
 
-int truncatedCode (float value, int minimum, int maximum) noexcept
-{
-    if (! (value > (float) minimum - 1.0f))
-        return minimum;
-    if (value >= (float) maximum)
-        return maximum;
-    return std::max (minimum, (int) value);
-}
 } // namespace
 
 LfoSettings makeLfoSettings (int lfo, const float* smoothedValues, const float* table, const Breakpoints& contour,
                              double hostTempo) noexcept
 {
     LfoSettings s;
-    s.playback = truncatedCode (smoothedValues[playbackParameters[lfo]], 0, 3);
-    s.clock = truncatedCode (smoothedValues[lfoClockParameters[(size_t) lfo]], 0, 9);
+    s.playback = parameterCode (smoothedValues[playbackParameters[lfo]], 0, 3);
+    s.clock = parameterCode (smoothedValues[lfoClockParameters[(size_t) lfo]], 0, 9);
     if (s.clock != 0)
     {
         s.clockBeats = clockDivisionBeats (s.clock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ParameterCode.h"
 #include "engine/ParameterTable.h"
 
 #include <array>
@@ -82,13 +83,7 @@ constexpr int routeOfParameter (int index) noexcept
 /** A route's code from its parameter value: truncated toward zero and clamped to 0..maxCode. */
 constexpr int routeCode (float value, int maxCode) noexcept
 {
-    // Compare before converting, so that huge or non-finite values cannot overflow the conversion.
-    if (! (value > -1.0f))
-        return 0;
-    if (value >= (float) maxCode)
-        return maxCode;
-    const int code = (int) value;
-    return code < 0 ? 0 : code;
+    return parameterCode (value, 0, maxCode);
 }
 
 /** The one parameter a route acts on: the effects target when set, else the interaction target, else

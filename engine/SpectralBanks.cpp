@@ -1,5 +1,7 @@
 #include "engine/BuiltInBanks.h"
 
+#include "engine/BankRecipeMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +10,11 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
 constexpr int spectralFrames = 8;
 constexpr int spectralHarmonics = 96;
 
-double when (bool condition) noexcept { return condition ? 1.0 : 0.0; }
-double square (double v) noexcept { return v * v; }
+using recipe::when;
+using recipe::square;
 
 // Amplitude of harmonic k at morph position c (0-1) of spectral recipe id.
 double amplitude (int id, int k, double c) noexcept

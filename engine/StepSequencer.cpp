@@ -1,6 +1,7 @@
 #include "engine/StepSequencer.h"
 
 #include "engine/ClockDivisions.h"
+#include "engine/ParameterCode.h"
 #include "engine/ParameterTable.h"
 #include "engine/SequenceStepIndex.h"
 
@@ -12,14 +13,6 @@ namespace vorn
 
 namespace
 {
-int truncatedCode (float value, int minimum, int maximum) noexcept
-{
-    if (! (value > (float) minimum - 1.0f))
-        return minimum;
-    if (value >= (float) maximum)
-        return maximum;
-    return std::max (minimum, (int) value);
-}
 
 constexpr double positionLimit = 1.0e12;
 } // namespace
@@ -28,11 +21,11 @@ SequencerSettings makeSequencerSettings (const float* smoothedValues, const floa
                                          std::int64_t sequenceRevision, double hostTempo, double sampleRate) noexcept
 {
     SequencerSettings s;
-    s.steps = truncatedCode (smoothedValues[param::seqSteps], 1, 32);
+    s.steps = parameterCode (smoothedValues[param::seqSteps], 1, 32);
     s.swing = smoothedValues[param::seqSwing];
-    s.direction = truncatedCode (smoothedValues[param::seqDirection], 0, 3);
+    s.direction = parameterCode (smoothedValues[param::seqDirection], 0, 3);
     s.transport = smoothedValues[param::seqMode] > 0.5f;
-    s.stepBeats = stepRateBeats (truncatedCode (smoothedValues[param::seqClock], 0, 8));
+    s.stepBeats = stepRateBeats (parameterCode (smoothedValues[param::seqClock], 0, 8));
     s.stepsPerSubSample = hostTempo / (s.stepBeats * 60.0 * sampleRate * 4.0);
 
     const float smoothTime = smoothedValues[param::seqSmooth];

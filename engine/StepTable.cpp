@@ -1,5 +1,7 @@
 #include "engine/StepTable.h"
 
+#include "engine/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -7,7 +9,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
 constexpr double stepPattern[8] = { -1.0, 0.2, 0.8, -0.3, 0.5, -0.8, 1.0, 0.0 };
 
 double tableValue (int shape, int i) noexcept

@@ -1,5 +1,7 @@
 #include "updates/BoundedJson.h"
 
+#include "updates/JsonTextScan.h"
+
 namespace vorn::updates
 {
 
@@ -14,42 +16,19 @@ bool isBoundedJson (const juce::String& text, std::uint64_t maxBytes)
         return false;
 
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    const auto scan = scanJsonOutsideStrings (text, [&depth] (juce::juce_wchar c)
     {
-        const auto c = p.getAndAdvance();
+        if (c == '[' || c == '{')
+            return ++depth <= maxDepth;
 
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+        if (c == ']' || c == '}')
+            return --depth >= 0;
 
-            continue;
-        }
+        return true;
+    });
 
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            if (--depth < 0)
-                return false;
-        }
-    }
-
-    return depth == 0 && ! inString;
+    return scan == JsonTextScan::complete && depth == 0;
 }
 
 } // namespace vorn::updates

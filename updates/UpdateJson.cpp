@@ -1,6 +1,7 @@
 #include "updates/UpdateJson.h"
 
 #include "updates/BoundedJson.h"
+#include "updates/JsonTextScan.h"
 
 #include <limits>
 
@@ -16,44 +17,18 @@ namespace
     // JSON) is refused, as are integers long enough to overflow inside the parser.
     bool hasUnsafeToken (const juce::String& text)
     {
-        bool inString = false;
-        bool escaped = false;
         int run = 0;
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        const auto scan = scanJsonOutsideStrings (text, [&run] (juce::juce_wchar c)
         {
-            const auto c = p.getAndAdvance();
-
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (c == '\\')
-                    escaped = true;
-                else if (c == '"')
-                    inString = false;
-
-                continue;
-            }
-
             if (c >= '0' && c <= '9')
-            {
-                if (++run > maxDigitRun)
-                    return true;
-
-                continue;
-            }
+                return ++run <= maxDigitRun;
 
             run = 0;
+            return c != '\'';
+        });
 
-            if (c == '\'')
-                return true;
-
-            if (c == '"')
-                inString = true;
-        }
-
-        return false;
+        return scan == JsonTextScan::stopped;
     }
 
     bool isHighSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; }
