@@ -258,7 +258,7 @@ private:
     void pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*& bankB) noexcept;
     // Tempo and position of the host's play head into layer 0.
     void readPlayHead();
-    // Every layer in use takes paramSnapshot as its targets.
+    // Every layer in use takes paramSnapshot as its targets, with its unison detune added.
     void syncLayerParameters() noexcept;
     // Layer count, parameter hand-over and shared block state of the layers in use; at block start
     // and before every MIDI event.
