@@ -26,6 +26,7 @@ void clearRenderPath (EngineLayer& layer) noexcept
 {
     layer.decimationHistory = {};
     layer.decimationIndex = 0;
+    layer.silentSubSamples = DecimationFilter::numTaps;
     layer.outputFilterState = {};
 }
 } // namespace

@@ -92,6 +92,10 @@ struct EngineLayer
     DecimationFilter::Taps decimationTaps {};
     std::array<float, DecimationFilter::numTaps> decimationHistory {};
     int decimationIndex = 0;
+    // How many of the newest sub-samples in decimationHistory are zero (counted up to the tap count);
+    // at the tap count the whole history is zero and the decimation filter gives exactly 0. Kept by
+    // pushLayerSubSample and by the functions that clear the history.
+    int silentSubSamples = DecimationFilter::numTaps;
     std::uint32_t layerSeed = initialSeed; // xorshift32 state of the layer's noise and random draws
     std::uint64_t voiceCounter = 0;
     std::array<float, numChannels> bendSemitones {};

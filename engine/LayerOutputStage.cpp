@@ -4,6 +4,8 @@
 #include "engine/VoiceAmplifier.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
@@ -52,22 +54,35 @@ void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
         sum = 0.0f;
 
     layer.lastOutput = sum;
+    // By bit pattern, so that a tiny value never counts as zero whatever the denormal mode.
+    std::uint32_t bits;
+    std::memcpy (&bits, &sum, sizeof (bits));
+    if ((bits & 0x7fffffffu) != 0)
+        layer.silentSubSamples = 0;
+    else if (layer.silentSubSamples < DecimationFilter::numTaps)
+        layer.silentSubSamples += 1;
     layer.decimationHistory[(size_t) layer.decimationIndex] = sum;
     layer.decimationIndex = layer.decimationIndex + 1 < DecimationFilter::numTaps ? layer.decimationIndex + 1 : 0;
 }
 
 float finishLayerOutputSample (EngineLayer& layer) noexcept
 {
-    // Newest sub-sample (just before the write position) meets tap 0.
-    const auto& taps = layer.decimationTaps;
-    const auto& history = layer.decimationHistory;
-    const int newest = (layer.decimationIndex + DecimationFilter::numTaps - 1) % DecimationFilter::numTaps;
+    // A history of zeros gives exactly +0 (the sums start at +0 and every product is a zero), so a
+    // silent layer skips the 263 products.
+    float y = 0.0f;
+    if (layer.silentSubSamples < DecimationFilter::numTaps)
+    {
+        // Newest sub-sample (just before the write position) meets tap 0.
+        const auto& taps = layer.decimationTaps;
+        const auto& history = layer.decimationHistory;
+        const int newest = (layer.decimationIndex + DecimationFilter::numTaps - 1) % DecimationFilter::numTaps;
 
-    float partial[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    accumulateTaps (taps.data(), history.data() + newest, newest + 1, partial);
-    accumulateTaps (taps.data() + newest + 1, history.data() + DecimationFilter::numTaps - 1,
-                    DecimationFilter::numTaps - 1 - newest, partial);
-    float y = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        float partial[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        accumulateTaps (taps.data(), history.data() + newest, newest + 1, partial);
+        accumulateTaps (taps.data() + newest + 1, history.data() + DecimationFilter::numTaps - 1,
+                        DecimationFilter::numTaps - 1 - newest, partial);
+        y = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    }
 
     auto& dc = layer.outputFilterState;
     float out = y - dc[0] + layer.dcCoefficient * dc[1];

@@ -71,7 +71,12 @@ float shapeOscillator (const Bank& bank, const float* group, double phase, doubl
             *cache = { frequency, sync, level };
     }
 
-    return wavefold (readWavetable (bank, p, scan, level, fastPath), fold);
+    // The fold's identity case inline, so that an unfolded oscillator costs no call.
+    const float v = readWavetable (bank, p, scan, level, fastPath);
+    const float magnitude = std::abs (v);
+    if (fold == 0.0f && magnitude >= foldIdentityFloor && magnitude <= 1.0f)
+        return v;
+    return wavefold (v, fold);
 }
 
 } // namespace vorn

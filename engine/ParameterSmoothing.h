@@ -46,6 +46,10 @@ float parameterSmoothingCoefficient (double sampleRate) noexcept;
     which the layer hides with its 3 ms crossfade. Checked before smoothParameters. */
 bool structuralChangePending (const float* smoothedValues, const float* targetValues) noexcept;
 
+/** Whether every smoothed value already holds its target's bit pattern (and is finite): then
+    smoothParameters changes nothing and structuralChangePending is false. */
+bool parametersSettled (const float* smoothedValues, const float* targetValues) noexcept;
+
 /** One output sample of parameter smoothing: every value moves towards its target by coefficient
     (and takes the target once the step no longer changes the float), then the stepped parameters
     take their targets at once. */

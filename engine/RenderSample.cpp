@@ -126,11 +126,15 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
 
     float* current = layer.currentValues.data();
 
-    // Structural changes switch at once; the layer crossfade hides the jump.
-    if (structuralChangePending (current, layer.targetValues.data()))
-        startLayerDeclick (layer);
+    // Structural changes switch at once; the layer crossfade hides the jump. Settled values (the
+    // usual case) neither change structure nor move.
+    if (! parametersSettled (current, layer.targetValues.data()))
+    {
+        if (structuralChangePending (current, layer.targetValues.data()))
+            startLayerDeclick (layer);
 
-    smoothParameters (current, layer.targetValues.data(), layer.smoothingCoefficient);
+        smoothParameters (current, layer.targetValues.data(), layer.smoothingCoefficient);
+    }
     updateExtraTuneRatios (layer);
 
     ActiveRouteList routes;
@@ -145,9 +149,11 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             for (auto& entry : row)
                 entry.active = false;
 
-    LfoSettings lfos[3];
-    for (int k = 0; k < 3; ++k)
-        lfos[k] = makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
+    const auto lfoSettings = [&] (int k)
+    {
+        return makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
+    };
+    const LfoSettings lfos[3] { lfoSettings (0), lfoSettings (1), lfoSettings (2) };
     const auto sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
                                                   layer.hostTempo, layer.sampleRate);
 
@@ -177,10 +183,11 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             float sequencerPosition = 0.0f;
             if (takeShared)
             {
-                m = sharedSource->modulationCache[(size_t) sub][(size_t) v];
-                if (! m.active)
+                const auto& entry = sharedSource->modulationCache[(size_t) sub][(size_t) v];
+                if (! entry.active)
                     continue;
-                sequencerPosition = (float) (((double) m.stepIndex + (double) m.stepFraction) / (double) sequencer.steps);
+                m = entry;
+                // The display positions come from layer 0 after the call (copyModulationState).
             }
             else
             {
@@ -220,10 +227,13 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             if (canSound)
                 sum += renderVoiceSound (layer, voice, values, *bankA, *bankB, m.ampEnvelopeOutput);
 
-            layer.displayPositions[3] = sequencerPosition;
-            layer.displayPositions[4] = voice.modEnvelope.displayPosition;
-            layer.displayPositions[5] = voice.envelope2.displayPosition;
-            layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
+            if (! takeShared)
+            {
+                layer.displayPositions[3] = sequencerPosition;
+                layer.displayPositions[4] = voice.modEnvelope.displayPosition;
+                layer.displayPositions[5] = voice.envelope2.displayPosition;
+                layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
+            }
             layer.lfo1Display = m.lfoValues[0];
             layer.lfo2Display = m.lfoValues[1];
             layer.lfo3Display = m.lfoValues[2];

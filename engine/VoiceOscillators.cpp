@@ -68,12 +68,7 @@ VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const
     const float semitonesA = values[param::aTune];
     const float semitonesB = values[param::bTune];
 
-    if (! layer.unisonActive)
-    {
-        const double base = noteFrequency (pitchWithBend);
-        return { base, base * semitoneRatio (semitonesA), base * semitoneRatio (semitonesB) };
-    }
-
+    // Keyed by the exact inputs, so the cache gives the direct formula's result bit for bit.
     auto& cache = voice.pitchCache;
     const bool baseChanged = pitchWithBend != cache.pitchWithBend;
     if (baseChanged)

@@ -23,9 +23,9 @@ struct VoiceFrequencies
     double b;
 };
 
-/** The frequencies of a voice for its modulated values. While the layer's unison is active they are
-    remembered in the voice's pitch cache and recomputed only when pitch + bend or a semitone value
-    changes; the result is that of the direct formula either way. */
+/** The frequencies of a voice for its modulated values. They are remembered in the voice's pitch
+    cache and recomputed only when pitch + bend or a semitone value changes; the result is that of
+    the direct formula either way. */
 VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept;
 
 /** Once per output sample, after smoothing: the C-F semitone ratios are recomputed for each enabled

@@ -17,8 +17,8 @@
 namespace
 {
 // Parameters that shape the sequence: a change makes the sequencer re-read its structure.
-constexpr int firstSequenceParameter = 175;
-constexpr int lastSequenceParameter = 272;
+constexpr int firstSequenceParameter = vorn::param::seqDirection;
+constexpr int lastSequenceParameter = vorn::param::seqTie32;
 
 bool differs (float a, float b) noexcept
 {

@@ -304,6 +304,31 @@ TEST (EngineLayerTest, OutputLevelFollowsTheGainInDecibels)
     EXPECT_EQ (quiet->cachedGainDb, -12.0f);
 }
 
+// A silent layer skips the decimation products; the first sound after the silence, even one below
+// the normal float range, must still come through (with denormals kept, as outside an audio block).
+TEST (EngineLayerTest, SoundAfterSilenceComesThroughTheDecimation)
+{
+    auto layer = std::make_unique<EngineLayer>();
+    layer->currentValues[param::gain] = 0.0f;
+    for (int m = 0; m < 400; ++m)
+        vorn::pushLayerSubSample (*layer, 0.0f);
+    EXPECT_EQ (vorn::finishLayerOutputSample (*layer), 0.0f);
+
+    const float tiny = std::numeric_limits<float>::denorm_min() * 4096.0f;
+    vorn::pushLayerSubSample (*layer, tiny);
+    for (int m = 0; m < vorn::DecimationFilter::groupDelay; ++m)
+        vorn::pushLayerSubSample (*layer, 0.0f);
+    // Only the centre tap meets a non-zero sub-sample.
+    const float expected = layer->decimationTaps[(size_t) vorn::DecimationFilter::groupDelay] * tiny;
+    EXPECT_NE (expected, 0.0f);
+    EXPECT_EQ (vorn::finishLayerOutputSample (*layer), expected);
+
+    for (int m = 0; m < 400; ++m)
+        vorn::pushLayerSubSample (*layer, 0.0f);
+    vorn::pushLayerSubSample (*layer, 0.5f);
+    EXPECT_NE (vorn::finishLayerOutputSample (*layer), 0.0f);
+}
+
 TEST (EngineLayerTest, LayerDeclickCrossfadesFromTheLastOutput)
 {
     auto layer = std::make_unique<EngineLayer>();

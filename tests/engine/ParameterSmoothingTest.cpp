@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -99,6 +102,47 @@ TEST (ParameterSmoothingTest, StructuralChangesStartTheCrossfade)
         target[(size_t) c.index] = c.value;
         EXPECT_EQ (vorn::structuralChangePending (current.data(), target.data()), c.structural)
             << vorn::parameterTable[(size_t) c.index].id << " " << c.value;
+    }
+}
+
+// Values that already hold their targets are skipped; the result must be the plain step's, bit for
+// bit, including the edges where "equal" and "same bits" part: signed zeros and values that are not
+// finite (which the step turns into a NaN).
+TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
+{
+    const auto bitsOf = [] (float v) { std::uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const auto plainStep = [] (Values current, const Values& target, float coefficient)
+    {
+        for (int i = 0; i < vorn::parameterCount; ++i)
+        {
+            const float c = current[(size_t) i], t = target[(size_t) i];
+            const float next = c + (t - c) * coefficient;
+            current[(size_t) i] = (next == c || vorn::steppedParameters[(size_t) i]) ? t : next;
+        }
+        return current;
+    };
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    // parameter, smoothed value, target (everything else settled at its default)
+    const struct { int index; float current; float target; } cases[] = {
+        { aScan, 0.25f, 0.25f },  { aBend, -0.0f, 0.0f },  { aBend, 0.0f, -0.0f }, { filter2Cutoff, inf, inf },
+        { macro2, -inf, -inf },   { fxDst12, 3.0f, 3.0f }, { fxDst12, 3.0f, 4.0f }, { depth12, 0.5f, 0.5000001f },
+        { gain, -12.0f, -12.0f },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (vorn::parameterTable[(size_t) k.index].id);
+        Values current = defaults(), target = defaults();
+        current[(size_t) k.index] = k.current;
+        target[(size_t) k.index] = k.target;
+        const bool sameBits = bitsOf (k.current) == bitsOf (k.target) && std::isfinite (k.current);
+        EXPECT_EQ (vorn::parametersSettled (current.data(), target.data()), sameBits);
+
+        const Values expected = plainStep (current, target, c);
+        vorn::smoothParameters (current.data(), target.data(), c);
+        for (int i = 0; i < vorn::parameterCount; ++i)
+            ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (expected[(size_t) i])) << i;
     }
 }
 
