@@ -1,61 +1,18 @@
-// The audio callback rendering the default sound: 8 held notes, one engine layer, 512-sample blocks
-// at 48 kHz. One iteration is 10 seconds of audio. Reported from the thread's CPU time:
-// realtime_factor (seconds of audio per second of processing) and cpu_percent_of_one_core (the share
-// of one core that real-time playback takes).
-#include <JuceHeader.h>
-#include <benchmark/benchmark.h>
-
-#include "engine/VornProcessor.h"
-
-#include <ctime>
-#include <memory>
+// The audio callback rendering the default sound: 8 held notes, one engine layer.
+#include "bench/ProcessBlockRun.h"
 
 namespace
 {
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-}
-
 void processBlockHeldNotes (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr double audioSecondsPerIteration = 10.0;
-    const int blocksPerIteration = (int) (audioSecondsPerIteration * sampleRate / blockSize);
-
-    auto processor = std::make_unique<VornProcessor>();
-    processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    for (int note = 0; note < 8; ++note)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + note * 3, (juce::uint8) 100), 0);
-    processor->processBlock (buffer, midi);
-
-    juce::MidiBuffer empty;
-    double cpuSeconds = 0.0;
-    for (auto _ : state)
-    {
-        const double cpuStart = threadCpuSeconds();
-        for (int b = 0; b < blocksPerIteration; ++b)
+    tindrel::bench::measureProcessBlock (
+        state, 8, [] (VornProcessor&) {},
+        [] (const VornProcessor& p) -> const char*
         {
-            processor->processBlock (buffer, empty);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-        cpuSeconds += threadCpuSeconds() - cpuStart;
-    }
-
-    if (processor->activeVoiceCount.load() != 8 || processor->engineLayers[0].unisonActive)
-        state.SkipWithError ("expected 8 sounding voices in one layer");
-
-    const double audioSeconds = audioSecondsPerIteration * (double) state.iterations();
-    state.counters["realtime_factor"] = audioSeconds / cpuSeconds;
-    state.counters["cpu_percent_of_one_core"] = 100.0 * cpuSeconds / audioSeconds;
+            return p.activeVoiceCount.load() != 8 || p.engineLayers[0].unisonActive
+                       ? "expected 8 sounding voices in one layer"
+                       : nullptr;
+        });
 }
 BENCHMARK (processBlockHeldNotes)->Unit (benchmark::kMillisecond);
 } // namespace

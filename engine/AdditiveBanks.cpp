@@ -70,20 +70,10 @@ std::shared_ptr<Bank> makeAdditiveBank (int id)
 
     for (int i = 0; i < additiveFrames; ++i)
     {
-        std::array<double, Bank::frameSize> values {};
-        for (int k = 1; k <= additiveHarmonics; ++k)
-        {
-            const double a = amplitude (id, k, i);
-            if (a == 0.0)
-                continue;
-            const double phi = phase (id, k, i);
-            for (int j = 0; j < Bank::frameSize; ++j)
-                values[(size_t) j] += a * std::sin (2.0 * pi * k * j / Bank::frameSize + phi);
-        }
-
-        double peak = 0.0;
-        for (double v : values)
-            peak = std::max (peak, std::abs (v));
+        const auto values = recipe::sumHarmonics (additiveHarmonics,
+                                                  [id, i] (int k) { return amplitude (id, k, i); },
+                                                  [id, i] (int k) { return phase (id, k, i); });
+        const double peak = recipe::peakOf (values);
 
         auto& frame = bank->frames[(size_t) i];
         for (int j = 0; j < Bank::frameSize; ++j)

@@ -60,21 +60,10 @@ std::shared_ptr<Bank> makeSpectralBank (int id)
     for (int i = 0; i < spectralFrames; ++i)
     {
         const double c = (double) i / 7.0;
-        std::array<double, Bank::frameSize> values {};
-        for (int k = 1; k <= spectralHarmonics; ++k)
-        {
-            const double a = amplitude (id, k, c);
-            if (a == 0.0)
-                continue;
-            const double phi = phase (id, k, c);
-            for (int j = 0; j < Bank::frameSize; ++j)
-                values[(size_t) j] += a * std::sin (2.0 * pi * k * j / Bank::frameSize + phi);
-        }
-
-        double peak = 0.0;
-        for (double v : values)
-            peak = std::max (peak, std::abs (v));
-        const double divisor = std::max (1e-9, peak);
+        const auto values = recipe::sumHarmonics (spectralHarmonics,
+                                                  [id, c] (int k) { return amplitude (id, k, c); },
+                                                  [id, c] (int k) { return phase (id, k, c); });
+        const double divisor = std::max (1e-9, recipe::peakOf (values));
 
         auto& frame = bank->frames[(size_t) i];
         for (int j = 0; j < Bank::frameSize; ++j)

@@ -1,0 +1,65 @@
+#pragma once
+
+// Runs the audio callback on held notes: 512-sample blocks at 48 kHz, one iteration is 10 seconds of
+// audio. Reported from the thread's CPU time: realtime_factor (seconds of audio per second of
+// processing) and cpu_percent_of_one_core (the share of one core that real-time playback takes).
+#include <JuceHeader.h>
+#include <benchmark/benchmark.h>
+
+#include "engine/VornProcessor.h"
+
+#include <ctime>
+#include <memory>
+
+namespace tindrel::bench
+{
+inline double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+/** setup (VornProcessor&) runs before prepareToPlay; check (const VornProcessor&) after the run
+    returns an error text, empty when the processor played what the benchmark expects. */
+template <typename Setup, typename Check>
+void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Check&& check)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr double audioSecondsPerIteration = 10.0;
+    const int blocksPerIteration = (int) (audioSecondsPerIteration * sampleRate / blockSize);
+
+    auto processor = std::make_unique<VornProcessor>();
+    setup (*processor);
+    processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int note = 0; note < notes; ++note)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + note * 3, (juce::uint8) 100), 0);
+    processor->processBlock (buffer, midi);
+
+    juce::MidiBuffer empty;
+    double cpuSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double cpuStart = threadCpuSeconds();
+        for (int b = 0; b < blocksPerIteration; ++b)
+        {
+            processor->processBlock (buffer, empty);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+        cpuSeconds += threadCpuSeconds() - cpuStart;
+    }
+
+    if (const char* error = check (*processor); error != nullptr)
+        state.SkipWithError (error);
+
+    const double audioSeconds = audioSecondsPerIteration * (double) state.iterations();
+    state.counters["realtime_factor"] = audioSeconds / cpuSeconds;
+    state.counters["cpu_percent_of_one_core"] = 100.0 * cpuSeconds / audioSeconds;
+}
+} // namespace tindrel::bench
