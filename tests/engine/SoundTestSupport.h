@@ -97,6 +97,25 @@ inline std::vector<double> powerSpectrum (const std::vector<float>& signal)
     return power;
 }
 
+/** The strongest spectral line above 20 Hz of the last 2^bits samples of x at sampleRate, refined by a
+    parabola through the log power of its bin and the two neighbours. */
+inline double fundamentalHz (const std::vector<float>& x, double sampleRate, int bits)
+{
+    const size_t n = (size_t) 1 << bits;
+    const std::vector<float> tail (x.end() - (std::ptrdiff_t) n, x.end());
+    const auto power = powerSpectrum (tail);
+    const double binHz = sampleRate / (double) n;
+    size_t best = (size_t) std::ceil (20.0 / binHz);
+    for (size_t k = best; k + 1 < power.size(); ++k)
+        if (power[k] > power[best])
+            best = k;
+    const double a = std::log (power[best - 1]), b = std::log (power[best]), c = std::log (power[best + 1]);
+    return ((double) best + 0.5 * (a - c) / (a - 2.0 * b + c)) * binHz;
+}
+
+/** The interval from reference to f in cents. */
+inline double cents (double f, double reference) { return 1200.0 * std::log2 (f / reference); }
+
 /** The xorshift32 sequence written out independently of the engine. */
 inline std::uint32_t referenceXorshift (std::uint32_t x)
 {

@@ -82,23 +82,9 @@ struct UnisonFixture
     std::unique_ptr<vorn::UnisonLayers> copyLayers() const { return std::make_unique<vorn::UnisonLayers> (p->engineLayers); }
 };
 
-// The strongest spectral line above 20 Hz of the last 2^16 samples, refined by a parabola through the
-// log power of its bin and the two neighbours.
-double fundamentalHz (const std::vector<float>& x)
-{
-    const size_t n = (size_t) 1 << 16;
-    const std::vector<float> tail (x.end() - (std::ptrdiff_t) n, x.end());
-    const auto power = soundtest::powerSpectrum (tail);
-    const double binHz = rate / (double) n;
-    size_t best = (size_t) std::ceil (20.0 / binHz);
-    for (size_t k = best; k + 1 < power.size(); ++k)
-        if (power[k] > power[best])
-            best = k;
-    const double a = std::log (power[best - 1]), b = std::log (power[best]), c = std::log (power[best + 1]);
-    return ((double) best + 0.5 * (a - c) / (a - 2.0 * b + c)) * binHz;
-}
+double fundamentalHz (const std::vector<float>& x) { return soundtest::fundamentalHz (x, rate, 16); }
 
-double cents (double f, double reference) { return 1200.0 * std::log2 (f / reference); }
+using soundtest::cents;
 
 float largestStep (const std::vector<float>& x, size_t from, size_t to)
 {

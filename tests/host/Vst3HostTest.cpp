@@ -74,24 +74,9 @@ float peakOf (const std::vector<float>& x, size_t from = 0)
     return m;
 }
 
-// The strongest spectral line above 20 Hz of the last 2^bits samples, refined by a parabola through
-// the log power of its bin and the two neighbours.
-double fundamentalHz (const std::vector<float>& x, int bits)
-{
-    const size_t n = (size_t) 1 << bits;
-    const std::vector<float> tail (x.end() - (std::ptrdiff_t) n, x.end());
-    const auto power = soundtest::powerSpectrum (tail);
-    const double binHz = hostRate / (double) n;
-    size_t best = (size_t) std::ceil (20.0 / binHz);
-    for (size_t k = best; k + 1 < power.size(); ++k)
-        if (power[k] > power[best])
-            best = k;
-    const double a = std::log (power[best - 1]), b = std::log (power[best]), c = std::log (power[best + 1]);
-    const double offset = 0.5 * (a - c) / (a - 2.0 * b + c);
-    return ((double) best + offset) * binHz;
-}
+double fundamentalHz (const std::vector<float>& x, int bits) { return soundtest::fundamentalHz (x, hostRate, bits); }
 
-double cents (double f, double reference) { return 1200.0 * std::log2 (f / reference); }
+using soundtest::cents;
 
 TEST (Vst3Host, DescriptionAndClassIdentity)
 {
