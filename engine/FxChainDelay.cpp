@@ -2,6 +2,7 @@
 // high-cut one-pole with tanh saturation, optional ping-pong, and a tail that runs on after switch-off.
 #include "engine/ClockDivisions.h"
 #include "engine/FxChain.h"
+#include "engine/MathConstants.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 
 float onePoleCoefficient (double cutoff, double sampleRate) noexcept
 {

@@ -2,6 +2,7 @@
 // the smoothed mode weights), level make-up, a one-pole tone low-pass and the dry/wet mix.
 #include "engine/DistortionShapers.h"
 #include "engine/FxChain.h"
+#include "engine/MathConstants.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 } // namespace
 
 void FxChain::processDistortion (float& left, float& right, const float* in) noexcept

@@ -3,6 +3,7 @@
 // change finds the other effects' lines already filled.
 #include "engine/ClockDivisions.h"
 #include "engine/FxChain.h"
+#include "engine/MathConstants.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 } // namespace
 
 void FxChain::processModulation (float& left, float& right, const float* in, double tempo) noexcept

@@ -2,6 +2,7 @@
 // whose lines each fall by 60 dB in the decay time, with damping low-passes in the loop. The tail runs
 // on after switch-off until it has been silent for half a second.
 #include "engine/FxChain.h"
+#include "engine/MathConstants.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 } // namespace
 
 void FxChain::processReverb (float& left, float& right) noexcept

@@ -1,5 +1,6 @@
 #include "engine/OscillatorShaping.h"
 
+#include "engine/MathConstants.h"
 #include "engine/WavetableReader.h"
 
 #include <algorithm>
@@ -10,8 +11,15 @@ namespace vorn
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 constexpr float foldIdentityFloor = 1.0f / 536870912.0f; // 2^-29: below it the fold formula is not exact
+
+// With no fold, a sample within -1..1 (and not too small for the formula to be exact) comes out as it
+// went in, so the fold can be skipped.
+inline bool foldLeavesUnchanged (float v, float k) noexcept
+{
+    const float magnitude = std::abs (v);
+    return k == 0.0f && magnitude >= foldIdentityFloor && magnitude <= 1.0f;
+}
 } // namespace
 
 float mipLevelFor (double frequency, float sync, double rate) noexcept
@@ -24,8 +32,7 @@ float mipLevelFor (double frequency, float sync, double rate) noexcept
 
 float wavefold (float v, float k) noexcept
 {
-    const float magnitude = std::abs (v);
-    if (k == 0.0f && magnitude >= foldIdentityFloor && magnitude <= 1.0f)
+    if (foldLeavesUnchanged (v, k))
         return v;
 
     const double t = wrapPhase ((((double) k + 1.0) * (double) v + 1.0) * 0.25);
@@ -73,10 +80,7 @@ float shapeOscillator (const Bank& bank, const float* group, double phase, doubl
 
     // The fold's identity case inline, so that an unfolded oscillator costs no call.
     const float v = readWavetable (bank, p, scan, level, fastPath);
-    const float magnitude = std::abs (v);
-    if (fold == 0.0f && magnitude >= foldIdentityFloor && magnitude <= 1.0f)
-        return v;
-    return wavefold (v, fold);
+    return foldLeavesUnchanged (v, fold) ? v : wavefold (v, fold);
 }
 
 } // namespace vorn

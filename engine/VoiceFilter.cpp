@@ -1,5 +1,7 @@
 #include "engine/VoiceFilter.h"
 
+#include "engine/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@ namespace vorn
 
 namespace
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
 
 // Clamps that send a non-number to the lower bound.
 inline float clampOrLow (float x, float low, float high) noexcept

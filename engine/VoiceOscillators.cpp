@@ -1,6 +1,7 @@
 #include "engine/VoiceOscillators.h"
 
 #include "engine/EngineLayer.h"
+#include "engine/MathConstants.h"
 #include "engine/OscillatorShaping.h"
 #include "engine/WavetableReader.h"
 #include "engine/RandomSource.h"
@@ -13,7 +14,6 @@ namespace vorn
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 constexpr int extraGroupSize = param::dScan - param::cScan; // scan .. level, enabled
 constexpr int tuneOffset = param::cTune - param::cScan;
 constexpr int levelOffset = param::cLevel - param::cScan;
