@@ -4,8 +4,8 @@
 
 #include <JuceHeader.h>
 
-#include "engine/FxChain.h"
-#include "engine/ParameterTable.h"
+#include "engine/effects/FxChain.h"
+#include "engine/parameters/ParameterTable.h"
 
 #include <array>
 #include <cstdint>

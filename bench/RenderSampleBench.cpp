@@ -2,12 +2,12 @@
 // Reports the time per voice-sub-sample; one iteration is 480 output samples (10 ms at 48 kHz).
 #include <benchmark/benchmark.h>
 
-#include "engine/DefaultBank.h"
-#include "engine/EngineLayer.h"
-#include "engine/ParameterTable.h"
-#include "engine/RandomSource.h"
-#include "engine/RenderSample.h"
-#include "engine/RoutingTable.h"
+#include "engine/banks/DefaultBank.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/dsp/RandomSource.h"
+#include "engine/layer/RenderSample.h"
+#include "engine/parameters/RoutingTable.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "engine/Bank.h"
-#include "engine/ContourSlot.h"
-#include "engine/SharedDataInstall.h"
+#include "engine/banks/Bank.h"
+#include "engine/sounddata/ContourSlot.h"
+#include "engine/sounddata/SharedDataInstall.h"
 
 #include <benchmark/benchmark.h>
 

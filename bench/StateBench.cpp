@@ -1,4 +1,4 @@
-#include "engine/Bank.h"
+#include "engine/banks/Bank.h"
 #include "engine/VornProcessor.h"
 
 #include <JuceHeader.h>

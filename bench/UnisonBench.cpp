@@ -2,7 +2,7 @@
 // with all four effects on, without effects, and the same seven layers with no note (the idle cost).
 #include "bench/ProcessBlockRun.h"
 
-#include "engine/ParameterTable.h"
+#include "engine/parameters/ParameterTable.h"
 
 #include <initializer_list>
 

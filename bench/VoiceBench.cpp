@@ -3,13 +3,13 @@
 // so the reported time is nanoseconds per call.
 #include <benchmark/benchmark.h>
 
-#include "engine/DefaultBank.h"
-#include "engine/EngineLayer.h"
-#include "engine/EnvelopeParameters.h"
-#include "engine/LayerOutputStage.h"
-#include "engine/OscillatorShaping.h"
-#include "engine/VoiceSound.h"
-#include "engine/WavetableReader.h"
+#include "engine/banks/DefaultBank.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/modulation/EnvelopeParameters.h"
+#include "engine/layer/LayerOutputStage.h"
+#include "engine/voice/OscillatorShaping.h"
+#include "engine/layer/VoiceSound.h"
+#include "engine/banks/WavetableReader.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/VornProcessor.h"
 
-#include "engine/EngineLayerMidi.h"
-#include "engine/ParameterLayout.h"
-#include "engine/ParameterTable.h"
-#include "engine/UnisonLayers.h"
+#include "engine/layer/EngineLayerMidi.h"
+#include "engine/parameters/ParameterLayout.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/layer/UnisonLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,20 +3,20 @@
 #include <JuceHeader.h>
 
 // Sound data: banks, tables, contours and their hand-over to the audio thread.
-#include "engine/Bank.h"
-#include "engine/Breakpoints.h"
-#include "engine/ContourSlot.h"
-#include "engine/RetireList.h"
-#include "engine/StepTable.h"
+#include "engine/banks/Bank.h"
+#include "engine/sounddata/Breakpoints.h"
+#include "engine/sounddata/ContourSlot.h"
+#include "engine/sounddata/RetireList.h"
+#include "engine/sounddata/StepTable.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/RouteHistory.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/routes/RouteHistory.h"
 
 // Engine layers, effects and the audio block.
-#include "engine/EngineLayer.h"
-#include "engine/FxChain.h"
-#include "engine/OutputFrame.h"
-#include "engine/UnisonMixState.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/effects/FxChain.h"
+#include "engine/layer/OutputFrame.h"
+#include "engine/layer/UnisonMixState.h"
 
 #include <array>
 #include <atomic>

@@ -5,11 +5,11 @@
 #include "engine/VornProcessor.h"
 
 #include "engine/AudioBlockScope.h"
-#include "engine/EngineLayerMidi.h"
+#include "engine/layer/EngineLayerMidi.h"
 #include "engine/HostPosition.h"
-#include "engine/LayerOutputStage.h"
-#include "engine/RenderSample.h"
-#include "engine/UnisonLayers.h"
+#include "engine/layer/LayerOutputStage.h"
+#include "engine/layer/RenderSample.h"
+#include "engine/layer/UnisonLayers.h"
 
 #include <algorithm>
 #include <cmath>

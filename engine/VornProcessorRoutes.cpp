@@ -1,7 +1,7 @@
 #include "engine/VornProcessor.h"
 
-#include "engine/RouteCodes.h"
-#include "engine/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
+#include "engine/parameters/RoutingTable.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/VornProcessor.h"
 
-#include "engine/DefaultBank.h"
-#include "engine/SharedDataInstall.h"
-#include "engine/WavetableImport.h"
+#include "engine/banks/DefaultBank.h"
+#include "engine/sounddata/SharedDataInstall.h"
+#include "engine/banks/WavetableImport.h"
 
 void VornProcessor::installBank (int slot, std::shared_ptr<const vorn::Bank> bank)
 {

@@ -1,11 +1,11 @@
 #include "engine/VornProcessor.h"
 
-#include "engine/BreakpointsXml.h"
-#include "engine/DefaultBank.h"
-#include "engine/StateBlobReader.h"
-#include "engine/StateBlobWriter.h"
-#include "engine/StateFormat.h"
-#include "engine/StateNumber.h"
+#include "engine/state/BreakpointsXml.h"
+#include "engine/banks/DefaultBank.h"
+#include "engine/state/StateBlobReader.h"
+#include "engine/state/StateBlobWriter.h"
+#include "engine/state/StateFormat.h"
+#include "engine/state/StateNumber.h"
 
 #include <algorithm>
 #include <cmath>

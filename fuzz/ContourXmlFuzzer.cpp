@@ -8,9 +8,9 @@
 // With TINDREL_FUZZ_WRITE_SEEDS=folder the target writes contour elements as the program writes
 // them into that folder and exits.
 
-#include "engine/Breakpoints.h"
-#include "engine/BreakpointsXml.h"
-#include "engine/SafeXml.h"
+#include "engine/sounddata/Breakpoints.h"
+#include "engine/state/BreakpointsXml.h"
+#include "engine/state/SafeXml.h"
 
 #include <JuceHeader.h>
 

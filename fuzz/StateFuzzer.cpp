@@ -9,8 +9,8 @@
 // With TINDREL_FUZZ_WRITE_SEEDS=folder the target writes real blobs of the instrument (the current
 // version with and without instance settings, and older versions) into that folder and exits.
 
-#include "engine/BreakpointsXml.h"
-#include "engine/ParameterTable.h"
+#include "engine/state/BreakpointsXml.h"
+#include "engine/parameters/ParameterTable.h"
 #include "engine/VornProcessor.h"
 
 #include <JuceHeader.h>

@@ -10,9 +10,9 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/DefaultBank.h"
-#include "engine/ParameterTable.h"
-#include "engine/StepTable.h"
+#include "engine/banks/DefaultBank.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/sounddata/StepTable.h"
 #include "engine/VornProcessor.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "engine/AudioBlockScope.h"
-#include "engine/DefaultBank.h"
+#include "engine/banks/DefaultBank.h"
 #include "engine/VornProcessor.h"
 
 #include <gtest/gtest.h>

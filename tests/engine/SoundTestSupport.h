@@ -3,7 +3,7 @@
 // Helpers shared by the voice sound tests: banks built from formulas, and measurements of rendered
 // signals computed independently of the engine (plain double-precision maths).
 
-#include "engine/Bank.h"
+#include "engine/banks/Bank.h"
 
 #include <cmath>
 #include <complex>

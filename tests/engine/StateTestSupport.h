@@ -3,8 +3,8 @@
 // Helpers shared by the state tests: blobs as XML that a test can change, and a record of what a
 // restore may change, to prove that a refused blob changed nothing.
 
-#include "engine/Bank.h"
-#include "engine/ParameterTable.h"
+#include "engine/banks/Bank.h"
+#include "engine/parameters/ParameterTable.h"
 #include "engine/VornProcessor.h"
 
 #include <JuceHeader.h>

@@ -4,8 +4,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/OutputFrame.h"
-#include "engine/ParameterTable.h"
+#include "engine/layer/OutputFrame.h"
+#include "engine/parameters/ParameterTable.h"
 #include "engine/VornProcessor.h"
 
 #include <cmath>

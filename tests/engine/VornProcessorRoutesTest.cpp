@@ -1,8 +1,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/ParameterTable.h"
-#include "engine/RoutingTable.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/ParameterTable.h"
+#include "engine/parameters/ParameterTable.h"
 #include "engine/VornProcessor.h"
 
 #include <limits>

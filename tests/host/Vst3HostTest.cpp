@@ -4,7 +4,7 @@
 
 #include "tests/host/HostedPlugin.h"
 
-#include "engine/ParameterTable.h"
+#include "engine/parameters/ParameterTable.h"
 #include "tests/engine/SoundTestSupport.h"
 
 #include <cmath>

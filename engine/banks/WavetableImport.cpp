@@ -1,0 +1,76 @@
+#include "engine/banks/WavetableImport.h"
+
+#include <cmath>
+#include <vector>
+
+namespace vorn
+{
+
+bool isAllowedImportFrameSize (int frameSize) noexcept
+{
+    return frameSize == 256 || frameSize == 512 || frameSize == 1024 || frameSize == 2048;
+}
+
+namespace
+{
+juce::String readWavetable (const juce::File& file, int frameSize, std::shared_ptr<Bank>& result)
+{
+    // Only WAV and AIFF: the import offers nothing else, and other decoders need not see hostile files.
+    juce::AudioFormatManager formats;
+    formats.registerFormat (new juce::WavAudioFormat(), true);
+    formats.registerFormat (new juce::AiffAudioFormat(), false);
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || reader->numChannels < 1)
+        return importCannotReadText;
+
+    const juce::int64 length = reader->lengthInSamples;
+    if (! isAllowedImportFrameSize (frameSize) || length < frameSize || length % frameSize != 0
+        || length / frameSize > Bank::maxFrames)
+        return importFrameLayoutText;
+
+    const int numSamples = (int) length;
+    std::vector<float> samples ((size_t) numSamples, 0.0f);
+    float* const channels[] = { samples.data() };
+    if (! reader->read (channels, 1, 0, numSamples))
+        return importReadFailedText;
+
+    for (float s : samples)
+        if (! std::isfinite (s))
+            return importReadFailedText;
+
+    auto bank = std::make_shared<Bank>();
+    bank->frameCount = (std::int32_t) (length / frameSize);
+
+    for (int f = 0; f < bank->frameCount; ++f)
+    {
+        const float* source = samples.data() + (size_t) f * (size_t) frameSize;
+        auto& frame = bank->frames[(size_t) f];
+        for (int j = 0; j < Bank::frameSize; ++j)
+        {
+            const double pos = (double) j * frameSize / Bank::frameSize;
+            const int i = (int) std::floor (pos);
+            const double frac = pos - i;
+            frame[(size_t) j] = (float) ((1.0 - frac) * source[i] + frac * source[(i + 1) % frameSize]);
+        }
+    }
+
+    bank->rebuildMipLevels (true);
+    result = std::move (bank);
+    return {};
+}
+} // namespace
+
+juce::String readWavetableFile (const juce::File& file, int frameSize, std::shared_ptr<Bank>& bank)
+{
+    try
+    {
+        return readWavetable (file, frameSize, bank);
+    }
+    catch (...)
+    {
+        return importReadFailedText;
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,97 @@
+// The chain's reverb: a pre-delay, four allpass diffusers per side and an eight-line feedback network
+// whose lines each fall by 60 dB in the decay time, with damping low-passes in the loop. The tail runs
+// on after switch-off until it has been silent for half a second.
+#include "engine/effects/FxChain.h"
+#include "engine/dsp/MathConstants.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vorn
+{
+
+namespace
+{
+} // namespace
+
+void FxChain::processReverb (float& left, float& right) noexcept
+{
+    const float wV = enableWeights[3];
+    const float x[2] { left, right };
+
+    const float size = values[(size_t) param::verbSize];
+    const float decay = values[(size_t) param::verbDecay];
+    const double scale = (double) size * 1.5 + 0.5;
+    if (size != reverbScaleKey || decay != reverbDecayKey)
+    {
+        reverbScaleKey = size;
+        reverbDecayKey = decay;
+        for (size_t k = 0; k < 8; ++k)
+            tankGains[k] = (float) std::pow (0.001, scale * tankTimes[k] / (double) decay);
+    }
+    const float damping = values[(size_t) param::verbDamp];
+    if (damping != reverbDampingKey)
+    {
+        reverbDampingKey = damping;
+        reverbDampingCoefficient = (float) (1.0 - std::exp (-2.0 * pi * 18000.0 * std::pow (1.0 / 45.0, (double) damping) / sampleRate));
+    }
+    const float cd = reverbDampingCoefficient;
+
+    float activity = 0.0f;
+    float taps[8];
+    float sum = 0.0f;
+    for (size_t k = 0; k < 8; ++k)
+    {
+        taps[k] = tankLines[k].read (tankTimes[k] * sampleRate * scale);
+        activity += std::abs (taps[k]);
+        tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
+        sum += tankDamping[k];
+    }
+
+    const double preDelay = std::fmax ((double) values[(size_t) param::verbPre] * sampleRate * 0.001, 1.0);
+    float diffused[2];
+    for (size_t c = 0; c < 2; ++c)
+    {
+        float m = preDelayLines[c].read (preDelay);
+        const float input = x[c] * wV;
+        preDelayLines[c].write (input);
+        activity += std::abs (input);
+
+        for (size_t j = 0; j < 4; ++j)
+        {
+            auto& line = diffuserLines[4 * c + j];
+            const float r = line.read (((double) c * 0.0007 + diffuserTimes[j]) * sampleRate);
+            const float v = r - 0.65f * m;
+            line.write (m + 0.65f * v);
+            m = v;
+        }
+        diffused[c] = m;
+    }
+
+    const float shared = 0.25f * sum;
+    for (size_t k = 0; k < 8; ++k)
+        tankLines[k].write ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f));
+
+    const float a = 0.5f * (taps[0] + taps[2] - taps[4] - taps[6]);
+    const float b = 0.5f * (taps[1] + taps[3] - taps[5] - taps[7]);
+    const float mid = 0.5f * (a + b);
+    const float side = 0.5f * (a - b) * values[(size_t) param::verbWidth];
+    const float mix = values[(size_t) param::verbMix];
+    left = (mid + side) * mix + x[0] * (1.0f - mix * wV);
+    right = (mid - side) * mix + x[1] * (1.0f - mix * wV);
+
+    if (activity < 1.0e-7f)
+    {
+        // Saturates instead of overflowing when the reverb stays on over silence for hours.
+        if (reverbSilence < std::numeric_limits<std::int32_t>::max())
+            ++reverbSilence;
+    }
+    else
+    {
+        reverbSilence = 0;
+    }
+    if (wV == 0.0f && reverbSilence > (std::int32_t) (sampleRate * 0.5))
+        reverbActive = false;
+}
+
+} // namespace vorn

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+#include "engine/sounddata/Breakpoints.h"
+#include "engine/dsp/DecimationFilter.h"
+#include "engine/layer/ModulationCacheEntry.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/sounddata/StepTable.h"
+#include "engine/voice/Voice.h"
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+namespace vorn
+{
+
+/** One complete synthesizer engine: eight voices, the held-note and controller bookkeeping per MIDI
+    channel, three copies of the parameter values (smoothed, block target, modulated), its copies of
+    the shared sound data, and the state of its render path (declick, decimation, DC blocker).
+
+    Plain fixed-size data only, so that the processor can hold it as a member and unison layers can
+    be filled by copying layer 0: the audio thread never allocates. Per-channel arrays are indexed by
+    MIDI channel 1-16 at entries 0-15. */
+struct EngineLayer
+{
+    static constexpr int numVoices = 8;
+    static constexpr int numChannels = 16;
+    static constexpr int numNotes = 128;
+    static constexpr int subSamples = 4;
+    static constexpr std::uint32_t initialSeed = 1234567u;
+
+    EngineLayer() noexcept;
+
+    /** Prepares for a sample rate: coefficients, decimation taps, silent voices, cleared note,
+        controller and render-path state; the smoothing starts settled (currentValues = targetValues).
+        Leaves settings, targets, tables, contours, banks and tempo alone. Never during a block. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Panic: silences the layer at once without declick, clearing voices, held notes, controllers,
+        render-path state and the source displays. */
+    void reset() noexcept;
+
+    /** The sub-sample rate: four times the sample rate. */
+    double subSampleRate() const noexcept { return sampleRate * (double) subSamples; }
+
+    std::array<std::array<ModulationCacheEntry, numVoices>, subSamples> modulationCache {};
+    bool modulationCacheValid = false;
+    float slowCoefficient = 0.0f;
+    float smoothingCoefficient = 0.0f;
+    float dcCoefficient = 0.0f;
+    float cachedGainDb = 1.0e9f;
+    float cachedGain = 1.0f;
+    std::array<const Bank*, 4> extraBanks {};
+    std::array<float, 4> cachedTunes { 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f };
+    std::array<double, 4> cachedTuneRatios {};
+    bool unisonActive = false;
+    int maxPolyphony = 8;
+    int pitchBendRange = 2;
+    std::array<float, numChannels> bendAmount {};
+    double sampleRate = 48000.0;
+    std::array<float, parameterCount> currentValues {};
+    std::array<float, parameterCount> targetValues {};
+    std::array<float, parameterCount> modulatedValues {};
+    std::array<Voice, numVoices> voices {};
+    std::array<Breakpoints, 3> contours {};
+    std::array<float, 7> displayPositions {};
+    std::array<StepTable, 3> lfoTables {};
+    float lfo2Display = 0.0f;
+    float lfo3Display = 0.0f;
+    double hostTempo = 120.0;
+    double ppqPosition = 0.0;
+    bool ppqValid = false;
+    bool hostPlaying = false;
+    std::array<double, 3> lfoClockPositions {};
+    double freeSequencePosition = 0.0;
+    StepTable sequenceTable {};
+    float sequencerDisplay = 0.0f;
+    float envelope2Display = 0.0f;
+    int sequencerStepDisplay = 0;
+    std::int64_t sequenceRevision = 1;
+    std::array<std::array<std::uint64_t, numNotes>, numChannels> noteStamps {};
+    std::array<std::array<bool, numNotes>, numChannels> noteHeld {};
+    std::array<std::array<float, numNotes>, numChannels> noteVelocities {};
+    std::uint64_t noteCounter = 0;
+    int currentVoiceMode = 0;
+    int declickRemaining = 0;
+    float lastOutput = 0.0f;
+    float declickFrom = 0.0f;
+    std::array<float, numChannels> modWheel {};
+    std::array<float, numChannels> channelPressure {};
+    DecimationFilter::Taps decimationTaps {};
+    std::array<float, DecimationFilter::numTaps> decimationHistory {};
+    int decimationIndex = 0;
+    // How many of the newest sub-samples in decimationHistory are zero (counted up to the tap count);
+    // at the tap count the whole history is zero and the decimation filter gives exactly 0. Kept by
+    // pushLayerSubSample and by the functions that clear the history.
+    int silentSubSamples = DecimationFilter::numTaps;
+    std::uint32_t layerSeed = initialSeed; // xorshift32 state of the layer's noise and random draws
+    std::uint64_t voiceCounter = 0;
+    std::array<float, numChannels> bendSemitones {};
+    std::array<bool, numChannels> sustainHeld {};
+    float lfo1Display = 0.0f;
+    float modEnvelopeDisplay = 0.0f;
+    std::array<float, 2> outputFilterState {}; // DC blocker: previous input, previous output
+};
+
+static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");
+
+} // namespace vorn

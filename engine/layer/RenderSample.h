@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+
+namespace vorn
+{
+
+struct EngineLayer;
+
+/** One output sample of an engine layer. Once per call: the structural crossfade check, parameter
+    smoothing, the C-F tune cache, the active routes and the unison sharing decision. Then four
+    sub-samples, in each of which every active voice computes its envelopes, LFOs, random sources and
+    sequencer (or takes them from sharedSource's cache), applies the routes to its own copy of the
+    parameter values and renders its sound. Finally decimation, DC blocker and output level.
+
+    sharedSource is null for layer 0 and layer 0 for the unison layers, which may take layer 0's
+    modulation results when both layers allow sharing. bankA and bankB are the banks of oscillators
+    A and B; with either missing the voices' modulation still runs but they make no sound.
+    A pending voice-mode change is applied first (applyVoiceModeChange).
+    Audio thread; no allocation. */
+float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,148 @@
+#include "engine/layer/UnisonLayers.h"
+
+#include "engine/layer/EngineLayerMidi.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/layer/RenderSample.h"
+
+namespace vorn
+{
+
+namespace
+{
+constexpr std::array<int, 6> semitoneParameters {
+    param::aTune, param::bTune, param::cTune, param::dTune, param::eTune, param::fTune
+};
+
+constexpr int middleOfSeven = 3;
+constexpr float middleWeight = 1.4f;
+} // namespace
+
+int unisonLayerCount (float unisonVoices) noexcept
+{
+    if (unisonVoices < 0.5f)
+        return 1;
+    if (unisonVoices < 1.5f)
+        return 2;
+    return maxUnisonLayers;
+}
+
+float unisonDetuneFactor (int count, int layer) noexcept
+{
+    if (count == 2)
+        return layer == 0 ? -1.0f : 1.0f;
+    if (count == maxUnisonLayers && layer >= 0 && layer < maxUnisonLayers)
+        return unisonDetuneOffsets[(size_t) layer];
+    return 0.0f;
+}
+
+float unisonPan (int count, int layer) noexcept
+{
+    if (count <= 1 || layer < 0)
+        return 0.0f;
+    if (layer == 0)
+        return -1.0f;
+    if (count == 2)
+        return 1.0f;
+    return (float) layer / 3.0f - 1.0f;
+}
+
+float unisonWeight (int count, int layer) noexcept
+{
+    return (count == maxUnisonLayers && layer == middleOfSeven) ? middleWeight : 1.0f;
+}
+
+void setUnisonLayerCount (UnisonLayers& layers, UnisonMixState& mix, int count) noexcept
+{
+    count = count < 1 ? 1 : (count > maxUnisonLayers ? maxUnisonLayers : count);
+    if (count == mix.layerCount)
+        return;
+
+    // Plain assignment of a trivially copyable record: voices, notes, parameters, filters, declick
+    // and decimation state all carry on in the new layer exactly as in layer 0.
+    for (int i = mix.layerCount; i < count; ++i)
+        layers[(size_t) i] = layers[0];
+
+    mix.layerCount = count;
+    mix.startFade();
+}
+
+void applyUnisonDetune (EngineLayer& layer, int index, int count, const float* snapshot) noexcept
+{
+    if (count <= 1)
+        return;
+
+    const float cents = snapshot[param::unisonDetune];
+    const float factor = unisonDetuneFactor (count, index);
+    for (const int p : semitoneParameters)
+    {
+        const auto& info = parameterTable[(size_t) p];
+        const float v = snapshot[p] + factor * cents / 100.0f;
+        // Through the normalised range, as a host-side parameter value would be.
+        const float clamped = v < info.min ? info.min : (v > info.max ? info.max : v);
+        float t = (clamped - info.min) / (info.max - info.min);
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        layer.targetValues[(size_t) p] = info.min + (info.max - info.min) * t;
+    }
+}
+
+void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept
+{
+    layer.contours = layer0.contours;
+    layer.lfoTables = layer0.lfoTables;
+    layer.sequenceTable = layer0.sequenceTable;
+    configure (layer, layer0.maxPolyphony, layer0.pitchBendRange);
+    layer.extraBanks = layer0.extraBanks;
+    layer.hostTempo = layer0.hostTempo;
+    layer.ppqPosition = layer0.ppqPosition;
+    layer.ppqValid = layer0.ppqValid;
+    layer.hostPlaying = layer0.hostPlaying;
+}
+
+StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
+                              float spread, UnisonModulation modulation) noexcept
+{
+    mix.smoothedSpread += (spread - mix.smoothedSpread) * mix.spreadCoefficient;
+
+    auto& layer0 = layers[0];
+    const float x0 = renderSample (layer0, bankA, bankB, nullptr);
+    float left = x0;
+    float right = x0;
+
+    const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
+    if (count > 1)
+    {
+        // Layer 0 sits at the left end of the field, panned by -spread.
+        const float e = mix.smoothedSpread;
+        left = x0 * (1.0f + e);
+        right = x0 * (1.0f - e);
+        float totalWeight = 1.0f;
+
+        const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
+        for (int i = 1; i < count; ++i)
+        {
+            const float xi = renderSample (layers[(size_t) i], bankA, bankB, shared);
+            const float w = unisonWeight (count, i);
+            totalWeight += w;
+            const float l = unisonPan (count, i) * e;
+            left += xi * w * (1.0f - l);
+            right += xi * w * (1.0f + l);
+        }
+        left /= totalWeight;
+        right /= totalWeight;
+    }
+
+    // A change of the layer count or a panic fades from the last mixed sample.
+    if (mix.fadeRemaining > 0)
+    {
+        const float g = (float) mix.fadeRemaining / (float) mix.fadeLength;
+        mix.fadeRemaining -= 1;
+        left = g * mix.fadeFromLeft + (1.0f - g) * left;
+        right = g * mix.fadeFromRight + (1.0f - g) * right;
+    }
+
+    mix.lastLeft = left;
+    mix.lastRight = right;
+    return { left, right };
+}
+
+} // namespace vorn

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/layer/OutputFrame.h"
+#include "engine/layer/UnisonMixState.h"
+
+#include <array>
+
+namespace vorn
+{
+
+// Unison: one, two or seven copies of the whole engine play at once, detuned against each other,
+// placed in the stereo field and mixed. Layer 0 is the main engine; the others are preallocated and
+// become plain copies of layer 0 when they join. Audio thread (and prepareToPlay), no allocation.
+
+inline constexpr int maxUnisonLayers = 7;
+using UnisonLayers = std::array<EngineLayer, maxUnisonLayers>;
+
+/** Detune factor of the seven layers, times the detune in cents (layer 3 stays in tune). */
+inline constexpr std::array<float, maxUnisonLayers> unisonDetuneOffsets {
+    -1.0f, -13.0f / 21.0f, -1.0f / 3.0f, 0.0f, 1.0f / 3.0f, 13.0f / 21.0f, 1.0f
+};
+
+/** The number of layers that a `unisonVoices` value selects: 1 below 0.5, 2 below 1.5, else 7. */
+int unisonLayerCount (float unisonVoices) noexcept;
+
+/** Layer i's place among count layers: its detune factor, its pan (-1 left .. +1 right) and its
+    weight in the mix. One layer: no detune, centre, weight 1. */
+float unisonDetuneFactor (int count, int layer) noexcept;
+float unisonPan (int count, int layer) noexcept;
+float unisonWeight (int count, int layer) noexcept;
+
+/** Follows a new layer count: layers that join become copies of layer 0 (held notes play on in
+    them), layers that leave simply stop, and the mix fades from its last sample. Nothing when count
+    is the count in use. */
+void setUnisonLayerCount (UnisonLayers& layers, UnisonMixState& mix, int count) noexcept;
+
+/** Layer i's targets with the unison detune: with more than one layer each of the six semitone
+    parameters moves by the layer's factor times `unisonDetune` cents, kept within its range. The
+    snapshot holds the block's 343 parameter values. */
+void applyUnisonDetune (EngineLayer& layer, int index, int count, const float* snapshot) noexcept;
+
+/** What a unison layer takes over from layer 0 every block and before every MIDI event: contours,
+    LFO and sequence tables, polyphony and bend range, the C-F banks, tempo and host position. */
+void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept;
+
+/** How the unison layers come by their envelopes, LFOs and sequencer. Layers that may share take
+    layer 0's results; the alternative computes them in every layer, with the same result. */
+enum class UnisonModulation
+{
+    shareWithLayer0,
+    computeInEveryLayer
+};
+
+/** One output sample of the layers in use, mixed to stereo: layer 0 and the others each render one
+    sample, panned by the smoothed spread and weighted; a running fade blends from the last sample.
+    bankA and bankB are the banks of oscillators A and B; spread is the block's `unisonSpread`. */
+StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
+                              float spread, UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,23 @@
+#include "engine/layer/VoiceSound.h"
+
+#include "engine/layer/EngineLayer.h"
+#include "engine/voice/VoiceAmplifier.h"
+#include "engine/voice/VoiceFilterSection.h"
+#include "engine/voice/VoiceOscillators.h"
+
+namespace vorn
+{
+
+float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept
+{
+    const float voiceSignal = renderVoiceOscillators (layer, voice, values, bankA, bankB);
+
+    const double rate = layer.subSampleRate();
+    const VoiceFilterContext context { values, (float) voice.pitch, rate, layer.smoothingCoefficient * 0.25f };
+    const float filtered = filterVoiceSignal (voice, context, voiceSignal);
+
+    return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
+}
+
+} // namespace vorn

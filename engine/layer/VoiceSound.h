@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+
+namespace vorn
+{
+
+struct EngineLayer;
+struct Voice;
+
+/** One sub-sample of an active voice after its modulation sources have run: glide and oscillators,
+    the filter section, then the amplifier (ampEnvelopeOutput x velocity) with the voice declick.
+    values are the voice's modulated parameter values. Returns the voice's output, which the caller
+    adds to the layer's sub-sample sum. */
+float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept;
+
+} // namespace vorn

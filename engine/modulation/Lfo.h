@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/sounddata/Breakpoints.h"
+
+namespace vorn
+{
+
+/** One LFO's settings for one output sample, read from the smoothed parameter values. */
+struct LfoSettings
+{
+    int playback = 0;                     // `LfoPlayback` code
+    int clock = 0;                        // `ClockDivision` 0-9; 0 runs at smoothedRate
+    double clockBeats = 0.0;              // beats per cycle when clock != 0
+    double syncedRate = 0.0;              // Hz at the host tempo when clock != 0
+    float smoothedRate = 0.05f;           // Hz
+    float startPhase = 0.0f;              // 0-1
+    const float* table = nullptr;         // the drawn 32-step shape
+    const Breakpoints* contour = nullptr; // replaces the table when set (an enabled, usable contour)
+};
+
+/** Settings of LFO 0-2 from the smoothed parameter values, its drawn table (32 floats), its contour
+    and the host tempo. The table and contour must outlive the settings. */
+LfoSettings makeLfoSettings (int lfo, const float* smoothedValues, const float* table, const Breakpoints& contour,
+                             double hostTempo) noexcept;
+
+/** The drawn table at phase 0-1: linear between steps, step 31 leading back to step 0 (phase 1.0
+    reads step 0). */
+float readStepTable (const float* table, double phase) noexcept;
+
+/** The contour at phase (clamped to 0-1): the segment containing it, bent by its start point's curve
+    or held when that curve is exactly 2; the last point's value at and beyond the last x. */
+float readContour (const Breakpoints& contour, double phase) noexcept;
+
+/** One sub-sample of an LFO for one voice. */
+struct LfoOutput
+{
+    float value = 0.0f;           // the source value
+    float displayPosition = 0.0f; // the phase that was read
+    bool cycleCompleted = false;  // the voice's own position finished a cycle (clocks the random source)
+};
+
+/** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
+    sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
+    route modulation of the rate, ignored when the LFO is clock-synced. */
+LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
+                          float rateOffset) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,122 @@
+#include "engine/modulation/StepSequencer.h"
+
+#include "engine/modulation/ClockDivisions.h"
+#include "engine/parameters/ParameterCode.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/modulation/SequenceStepIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn
+{
+
+namespace
+{
+
+constexpr double positionLimit = 1.0e12;
+} // namespace
+
+SequencerSettings makeSequencerSettings (const float* smoothedValues, const float* sequenceTable,
+                                         std::int64_t sequenceRevision, double hostTempo, double sampleRate) noexcept
+{
+    SequencerSettings s;
+    s.steps = parameterCode (smoothedValues[param::seqSteps], 1, 32);
+    s.swing = smoothedValues[param::seqSwing];
+    s.direction = parameterCode (smoothedValues[param::seqDirection], 0, 3);
+    s.transport = smoothedValues[param::seqMode] > 0.5f;
+    s.stepBeats = stepRateBeats (parameterCode (smoothedValues[param::seqClock], 0, 8));
+    s.stepsPerSubSample = hostTempo / (s.stepBeats * 60.0 * sampleRate * 4.0);
+
+    const float smoothTime = smoothedValues[param::seqSmooth];
+    s.smoothing = smoothTime > 0.0f;
+    if (s.smoothing)
+        s.smoothCoefficient = (float) (1.0 - std::exp (-1.0 / ((double) smoothTime * sampleRate * 4.0)));
+
+    s.gates = smoothedValues + param::seqGate1;
+    s.chances = smoothedValues + param::seqChance1;
+    s.ties = smoothedValues + param::seqTie1;
+    s.values = sequenceTable;
+    s.revision = sequenceRevision;
+    return s;
+}
+
+bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept
+{
+    if (chance >= 1.0f)
+        return true;
+    if (chance <= 0.0f)
+        return false;
+    const auto hash = splitMix64 ((std::uint64_t) groupStart + 0x12345678ull);
+    const double u = (double) (std::uint32_t) (hash >> 32) * (1.0 / 4294967296.0);
+    return (double) chance > u;
+}
+
+SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+{
+    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+    const int n = s.steps;
+    const int dir = s.direction;
+    const double w = (double) s.swing;
+
+    // Swing pairs: the first step of each pair lasts 1 + w step lengths, the second 1 - w.
+    const double pair = std::floor (pos * 0.5);
+    const double r = pos - 2.0 * pair;
+    const double longStep = 1.0 + w;
+    const bool second = r >= longStep;
+    const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
+    const double frac = second ? (r - longStep) / (2.0 - longStep) : r / longStep;
+
+    int idx;
+    if (dir == 0 && s.swing == 0.0f)
+        idx = (int) ((std::int64_t) std::floor (wrapPhase (pos / n) * n) % n);
+    else
+        idx = sequenceStepIndex (stepCounter, n, dir);
+
+    if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
+    {
+        const std::int64_t period = (dir == (int) SequenceDirection::pingPong && n > 1) ? 2 * n - 2 : n;
+        const std::int64_t cycleStart = floorDivide (stepCounter, period) * period;
+
+        // Walk back to the first step of the tied group, not past the start of this cycle.
+        std::int64_t start = stepCounter;
+        int g = idx;
+        while (start > cycleStart)
+        {
+            const int j = sequenceStepIndex (start - 1, n, dir);
+            if (s.ties[j] < 0.5f)
+                break;
+            start -= 1;
+            g = j;
+        }
+
+        voice.tieContinues = start != stepCounter;
+        voice.groupStep = g;
+        voice.stepFires = sequencerStepFires (s.chances[g], start);
+        voice.lastStepCounter = stepCounter;
+        voice.lastSequenceRevision = s.revision;
+    }
+
+    const bool held = voice.tieContinues || s.ties[idx] > 0.5f;
+    const float gate = s.gates[idx];
+    float value = 0.0f;
+    if (voice.stepFires && (held || gate >= 1.0f || (double) gate > frac))
+        value = s.values[voice.tieContinues ? ((unsigned) voice.groupStep % 32u) : (unsigned) idx];
+
+    if (voice.started && s.smoothing)
+        value = voice.output + (value - voice.output) * s.smoothCoefficient;
+
+    voice.output = value;
+    voice.started = true;
+    voice.position += s.stepsPerSubSample;
+
+    SequencerReading reading;
+    reading.value = value;
+    reading.stepIndex = idx;
+    reading.stepCounter = stepCounter;
+    reading.fraction = frac;
+    reading.displayPosition = (float) ((idx + frac) / n);
+    return reading;
+}
+
+} // namespace vorn

@@ -1,0 +1,121 @@
+#include "engine/parameters/ParameterSmoothing.h"
+
+#include "engine/parameters/RoutingTable.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vorn
+{
+
+namespace
+{
+float truncated (float v) noexcept { return std::trunc (v); }
+
+constexpr int chunkSize = 16;
+constexpr int fullChunks = parameterCount / chunkSize;
+
+// Collects, over values [first, first + count), the bits in which a smoothed value differs from its
+// target and whether a smoothed value is not finite.
+inline void accumulateUnsettled (const float* current, const float* target, int first, int count,
+                                 std::uint32_t& differs, std::uint32_t& nonFinite) noexcept
+{
+    for (int i = first; i < first + count; ++i)
+    {
+        std::uint32_t c, t;
+        std::memcpy (&c, current + i, sizeof (c));
+        std::memcpy (&t, target + i, sizeof (t));
+        differs |= c ^ t;
+        nonFinite |= (c & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+    }
+}
+
+// Whether values [first, first + count) are settled: each smoothed value has its target's exact bit
+// pattern and is finite. For such a value the one-pole step computes c + (+0) x coefficient, which
+// compares equal to c, so the value takes its target, which it already holds bit for bit: the step
+// leaves it unchanged and can be skipped. (A value that is not finite would turn into a NaN.)
+inline bool rangeSettled (const float* current, const float* target, int first, int count) noexcept
+{
+    std::uint32_t differs = 0;
+    std::uint32_t nonFinite = 0;
+    accumulateUnsettled (current, target, first, count, differs, nonFinite);
+    return (differs | nonFinite) == 0;
+}
+
+inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
+{
+    for (int i = first; i < first + count; ++i)
+    {
+        // In float the one-pole stalls a few ulps short of its target once the step rounds away
+        // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
+        // (a mute reaches 1 and its route stops acting). Stepped parameters take it at once.
+        const float c = current[i];
+        const float t = target[i];
+        const float next = c + (t - c) * coefficient;
+        current[i] = (next == c || steppedParameters[(size_t) i]) ? t : next;
+    }
+}
+} // namespace
+
+float parameterSmoothingCoefficient (double sampleRate) noexcept
+{
+    return (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.005)));
+}
+
+bool structuralChangePending (const float* current, const float* target) noexcept
+{
+    if (truncated (current[param::route]) != truncated (target[param::route]))
+        return true;
+
+    for (int r = 0; r < routeCount; ++r)
+    {
+        const auto p = routeParameters (r);
+        if (current[p.source] != target[p.source] || current[p.mainTarget] != target[p.mainTarget])
+            return true;
+    }
+
+    for (int i = param::extDst1; i <= param::bModSource; ++i)
+        if (current[i] != target[i])
+            return true;
+
+    for (int i = param::depthDst1; i <= param::depthDst12; ++i)
+        if (current[i] != target[i])
+            return true;
+
+    return false;
+}
+
+bool parametersSettled (const float* current, const float* target) noexcept
+{
+    // One pass without early exit (usually everything is settled): the whole chunks in a loop of a
+    // fixed multiple of four, which vectorises, then the rest.
+    std::uint32_t differs = 0;
+    std::uint32_t nonFinite = 0;
+    accumulateUnsettled (current, target, 0, fullChunks * chunkSize, differs, nonFinite);
+    accumulateUnsettled (current, target, fullChunks * chunkSize, parameterCount - fullChunks * chunkSize,
+                         differs, nonFinite);
+    return (differs | nonFinite) == 0;
+}
+
+void smoothParameters (float* current, const float* target, float coefficient) noexcept
+{
+    // Settled chunks are left alone: the step would not change a bit of them. Most parameters sit
+    // still most of the time, and every layer smooths all of them once per output sample. (With a
+    // coefficient that is not finite the step would not keep even a settled value.)
+    if (! std::isfinite (coefficient))
+    {
+        smoothRange (current, target, coefficient, 0, parameterCount);
+        return;
+    }
+
+    for (int k = 0; k < fullChunks; ++k)
+        if (! rangeSettled (current, target, k * chunkSize, chunkSize))
+            smoothRange (current, target, coefficient, k * chunkSize, chunkSize);
+
+    const int tail = fullChunks * chunkSize;
+    if (! rangeSettled (current, target, tail, parameterCount - tail))
+        smoothRange (current, target, coefficient, tail, parameterCount - tail);
+}
+
+} // namespace vorn

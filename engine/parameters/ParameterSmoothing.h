@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/parameters/ParameterTable.h"
+#include "engine/parameters/RoutingTable.h"
+
+#include <array>
+
+namespace vorn
+{
+
+namespace detail
+{
+constexpr std::array<bool, parameterCount> makeSteppedParameters() noexcept
+{
+    std::array<bool, parameterCount> stepped {};
+    using namespace param;
+    constexpr int singles[] { filter1On, filter1Type, filter2On, filter2Type, filterRouting, distOn, distMode,
+                              modFxOn, modFxMode, modFxClock, delayOn, delayClock, delayPing, verbOn, seqDirection,
+                              env1Loop, env2Loop, route, lfo1Clock, lfo2Clock, lfo3Clock, voiceMode, envRetrigger,
+                              lfoRetrigger, lfo1Mode, lfo2Mode, lfo3Mode, seqSteps, seqClock, seqQuant, seqMode };
+    for (int i : singles)
+        stepped[(size_t) i] = true;
+    constexpr int spans[][2] { { fxDst1, fxDst12 }, { seqGate1, seqTie32 }, { extDst1, bModSource }, { depthDst1, depthDst12 } };
+    for (const auto& span : spans)
+        for (int i = span[0]; i <= span[1]; ++i)
+            stepped[(size_t) i] = true;
+    for (int r = 0; r < routeCount; ++r)
+    {
+        stepped[(size_t) routeParameters (r).source] = true;
+        stepped[(size_t) routeParameters (r).mainTarget] = true;
+    }
+    return stepped;
+}
+} // namespace detail
+
+/** Parameters that change at once instead of gliding: switches, modes, clocks, route codes and the
+    sequencer's step flags (gates, probabilities, ties). Everything else glides, depths and mutes
+    included, so that a mute fades a route in or out. */
+inline constexpr std::array<bool, parameterCount> steppedParameters = detail::makeSteppedParameters();
+
+/** Coefficient of the 5 ms one-pole parameter smoothing at the host rate. */
+float parameterSmoothingCoefficient (double sampleRate) noexcept;
+
+/** Whether moving the smoothed values to these targets changes the structure of the sound (oscillator
+    routing, a route's source or main target, a C-F or interaction target, the extra-source selectors),
+    which the layer hides with its 3 ms crossfade. Checked before smoothParameters. */
+bool structuralChangePending (const float* smoothedValues, const float* targetValues) noexcept;
+
+/** Whether every smoothed value already holds its target's bit pattern (and is finite): then
+    smoothParameters changes nothing and structuralChangePending is false. */
+bool parametersSettled (const float* smoothedValues, const float* targetValues) noexcept;
+
+/** One output sample of parameter smoothing: every value moves towards its target by coefficient
+    (and takes the target once the step no longer changes the float), then the stepped parameters
+    take their targets at once. */
+void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,61 @@
+#include "engine/state/StateNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vorn
+{
+
+namespace
+{
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+} // namespace
+
+bool parseDecimalNumber (std::string_view text, double& out) noexcept
+{
+    out = 0.0;
+
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
+
+    while (p != end && isSpace (*p))
+        ++p;
+
+    // std::from_chars takes a minus sign but not a plus sign; a plus must be followed by the number.
+    if (p != end && *p == '+')
+    {
+        ++p;
+        if (p == end || *p == '-' || *p == '+')
+            return false;
+    }
+
+    double value = 0.0;
+    // chars_format::general has no hexadecimal form: "0x1p3" stops after the "0" and so fails below.
+    const auto result = std::from_chars (p, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr == p)
+        return false;
+
+    out = value;
+    return result.ptr == end && std::isfinite (value);
+}
+
+bool parseDecimalNumber (const juce::String& text, double& out)
+{
+    const std::string utf8 = text.toStdString();
+    return parseDecimalNumber (std::string_view (utf8), out);
+}
+
+bool parseStateNumber (const juce::ValueTree& tree, const juce::Identifier& property, double& out)
+{
+    const auto* value = tree.getPropertyPointer (property);
+    if (value == nullptr)
+        return false;
+
+    return parseDecimalNumber (value->toString(), out);
+}
+
+} // namespace vorn

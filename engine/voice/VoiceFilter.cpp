@@ -1,0 +1,124 @@
+#include "engine/voice/VoiceFilter.h"
+
+#include "engine/dsp/MathConstants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn
+{
+
+namespace
+{
+
+// Clamps that send a non-number to the lower bound.
+inline float clampOrLow (float x, float low, float high) noexcept
+{
+    return x > low ? (x < high ? x : high) : low;
+}
+} // namespace
+
+double warpFrequency (double x) noexcept
+{
+    const double x2 = x * x;
+    return x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * (62.0 / 2835.0)))));
+}
+
+float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
+{
+    if (tracking == 0.0f)
+        return 1.0f;
+
+    if (pitch != keyPitch || tracking != keyTracking)
+    {
+        keyPitch = pitch;
+        keyTracking = tracking;
+        keyFactor = std::exp2 ((pitch - 60.0f) * tracking / 12.0f);
+    }
+    return keyFactor;
+}
+
+float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,
+                            float driveIn, float mix, double rate, float coefficient) noexcept
+{
+    const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
+
+    if (target < 1.0e-8f && amount < 1.0e-7f)
+    {
+        if (initialized)
+        {
+            stages = {};
+            initialized = false;
+        }
+        amount = 0.0f;
+        return input;
+    }
+
+    type = std::clamp (type, 0, numTypes - 1);
+    const float maxCutoff = (float) std::min (rate * 0.1125, 20000.0);
+    const float c = clampOrLow (cutoffIn, 20.0f, maxCutoff);
+    resonanceIn = clampOrLow (resonanceIn, 0.0f, 1.0f);
+    driveIn = clampOrLow (driveIn, 0.0f, 24.0f);
+
+    if (! initialized)
+    {
+        cutoff = c;
+        typeWeights = {};
+        typeWeights[(size_t) type] = 1.0f;
+        resonance = resonanceIn;
+        drive = driveIn;
+        initialized = true;
+    }
+
+    drive += (driveIn - drive) * coefficient;
+    cutoff += (c - cutoff) * coefficient;
+    resonance += (resonanceIn - resonance) * coefficient;
+    amount += (target - amount) * coefficient;
+    for (int i = 0; i < numTypes; ++i)
+    {
+        auto& w = typeWeights[(size_t) i];
+        w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
+    }
+
+    if (cutoff != warpedCutoff || rate != warpedRate)
+    {
+        warpedCutoff = cutoff;
+        warpedRate = rate;
+        warpedFrequency = warpFrequency (pi * (double) cutoff / rate);
+    }
+    const double g = warpedFrequency;
+
+    if (resonance != dampedResonance)
+    {
+        dampedResonance = resonance;
+        const double q = (double) resonance * 7.29289322 + 0.70710678;
+        damping = 1.0 / q;
+        levelDivisor = std::sqrt (q / 0.70710678);
+    }
+    const double k = damping;
+
+    float stageInput = input;
+    if (drive >= 1.0e-5f)
+    {
+        if (drive != gainDrive)
+        {
+            gainDrive = drive;
+            driveGain = std::exp2 (drive / 6.0206f);
+            driveGainRoot = std::sqrt (driveGain);
+        }
+        stageInput = std::tanh (driveGain * input) / driveGainRoot;
+    }
+
+    const SvfOutputs o1 = stages[0].tick (stageInput, g, k);
+    const SvfOutputs o2 = typeWeights[1] > 1.0e-7f ? stages[1].tick (o1.lowpass, g, 1.41421356) : SvfOutputs {};
+    const SvfOutputs o3 = typeWeights[3] > 1.0e-7f ? stages[2].tick (o1.highpass, g, 1.41421356) : SvfOutputs {};
+
+    const auto& w = typeWeights;
+    const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
+                      + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
+    const float y = std::clamp ((float) ((double) mixed / levelDivisor), -16.0f, 16.0f);
+
+    return input + (y - input) * amount;
+}
+
+} // namespace vorn

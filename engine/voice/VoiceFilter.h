@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/dsp/SvfStage.h"
+
+#include <array>
+#include <limits>
+
+namespace vorn
+{
+
+/** One multimode filter of a voice: a state-variable main stage with optional second low-pass and
+    high-pass stages, types crossfaded by smoothed weights, an input drive and a dry/wet amount.
+
+    Types: 0 low-pass 12 dB/oct, 1 low-pass 24, 2 high-pass 12, 3 high-pass 24, 4 band-pass, 5 notch.
+    The fields after `initialized` only remember values derived from the smoothed settings, so that
+    the tangent, damping and drive gain are recomputed only when those settings move. */
+struct VoiceFilter
+{
+    static constexpr int numTypes = 6;
+
+    std::array<SvfStage, 3> stages {};
+    std::array<float, numTypes> typeWeights { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    float amount = 0.0f;
+    float cutoff = 1000.0f;
+    float resonance = 0.0f;
+    float drive = 0.0f;
+    bool initialized = false;
+
+    // Derived-value caches (NaN keys: nothing cached yet).
+    float warpedCutoff = std::numeric_limits<float>::quiet_NaN();
+    double warpedRate = std::numeric_limits<double>::quiet_NaN();
+    double warpedFrequency = 0.0;
+    float dampedResonance = std::numeric_limits<float>::quiet_NaN();
+    double damping = 0.0;
+    double levelDivisor = 1.0;
+    float gainDrive = std::numeric_limits<float>::quiet_NaN();
+    float driveGain = 1.0f;
+    float driveGainRoot = 1.0f;
+    float keyPitch = std::numeric_limits<float>::quiet_NaN();
+    float keyTracking = std::numeric_limits<float>::quiet_NaN();
+    float keyFactor = 1.0f;
+
+    /** One sub-sample. enable and mix form the dry/wet target (enable x mix); cutoff in Hz, resonance
+        0-1, drive in dB (0-24); rate is the sub-sample rate and coefficient the one-pole smoothing
+        coefficient of the settings. Values that are not numbers are taken as the lowest setting. */
+    float process (float input, float enable, int type, float cutoff, float resonance, float drive,
+                   float mix, double rate, float coefficient) noexcept;
+
+    /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
+        the last (pitch, tracking) pair. */
+    float keyTrackingFactor (float pitch, float tracking) noexcept;
+};
+
+/** tan(x) by its Taylor series up to x^9, accurate for the small angles of audio cutoffs. */
+double warpFrequency (double x) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,204 @@
+#include "engine/voice/VoiceOscillators.h"
+
+#include "engine/layer/EngineLayer.h"
+#include "engine/dsp/MathConstants.h"
+#include "engine/voice/OscillatorShaping.h"
+#include "engine/banks/WavetableReader.h"
+#include "engine/dsp/RandomSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorn
+{
+
+namespace
+{
+constexpr int extraGroupSize = param::dScan - param::cScan; // scan .. level, enabled
+constexpr int tuneOffset = param::cTune - param::cScan;
+constexpr int levelOffset = param::cLevel - param::cScan;
+constexpr int enabledOffset = param::cEnabled - param::cScan;
+
+// A C-F selector (0 none, 1-4 C-F) as an index 0-3, or -1 for none; non-numbers give none.
+inline int extraSourceIndex (float code) noexcept
+{
+    const int c = code > 0.0f ? (code < 4.0f ? (int) code : 4) : 0;
+    return c - 1;
+}
+
+void advanceGlide (Voice& voice) noexcept
+{
+    if (voice.glideRemaining > 0)
+    {
+        voice.pitch += voice.glideStep;
+        voice.glideRemaining -= 1;
+        if (voice.glideRemaining == 0)
+            voice.pitch = (double) voice.note;
+    }
+}
+
+// Sums one sample of a modulator into its running mean; the mean is taken when the cycle ends.
+inline void trackCycleMean (double& sum, std::int32_t& count, float& mean, float sample, bool cycleEnds) noexcept
+{
+    sum += (double) sample;
+    count += 1;
+    if (cycleEnds)
+    {
+        mean = (float) (sum / (double) count);
+        sum = 0.0;
+        count = 0;
+    }
+}
+} // namespace
+
+double semitoneRatio (float semitones) noexcept
+{
+    return std::exp2 ((double) semitones / 12.0);
+}
+
+double noteFrequency (double noteNumber) noexcept
+{
+    return 440.0 * std::exp2 ((noteNumber - 69.0) / 12.0);
+}
+
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept
+{
+    const int channel = std::clamp (voice.channel, 1, EngineLayer::numChannels) - 1;
+    const double pitchWithBend = voice.pitch + (double) layer.bendSemitones[(size_t) channel];
+    const float semitonesA = values[param::aTune];
+    const float semitonesB = values[param::bTune];
+
+    // Keyed by the exact inputs, so the cache gives the direct formula's result bit for bit.
+    auto& cache = voice.pitchCache;
+    const bool baseChanged = pitchWithBend != cache.pitchWithBend;
+    if (baseChanged)
+    {
+        cache.pitchWithBend = pitchWithBend;
+        cache.baseFrequency = noteFrequency (pitchWithBend);
+    }
+    if (baseChanged || (double) semitonesA != cache.semitonesA)
+    {
+        cache.semitonesA = (double) semitonesA;
+        cache.frequencyA = cache.baseFrequency * semitoneRatio (semitonesA);
+    }
+    if (baseChanged || (double) semitonesB != cache.semitonesB)
+    {
+        cache.semitonesB = (double) semitonesB;
+        cache.frequencyB = cache.baseFrequency * semitoneRatio (semitonesB);
+    }
+    return { cache.baseFrequency, cache.frequencyA, cache.frequencyB };
+}
+
+void updateExtraTuneRatios (EngineLayer& layer) noexcept
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const int base = param::cScan + k * extraGroupSize;
+        const float enabled = layer.currentValues[(size_t) (base + enabledOffset)];
+        const float semitones = layer.currentValues[(size_t) (base + tuneOffset)];
+        if (enabled >= 1.0e-7f && layer.extraBanks[(size_t) k] != nullptr && semitones != layer.cachedTunes[(size_t) k])
+        {
+            layer.cachedTunes[(size_t) k] = semitones;
+            layer.cachedTuneRatios[(size_t) k] = semitoneRatio (semitones);
+        }
+    }
+}
+
+float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB) noexcept
+{
+    advanceGlide (voice);
+
+    const double rate = layer.subSampleRate();
+    const VoiceFrequencies f = voiceFrequencies (layer, voice, values);
+
+    // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
+    // (their output) and frequency modulation (their output less the last cycle's mean).
+    float pmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float fmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float extraMix = 0.0f;
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto sk = (size_t) k;
+        const int base = param::cScan + k * extraGroupSize;
+        const float enabled = values[base + enabledOffset];
+        const Bank* bank = layer.extraBanks[sk];
+        if (! (enabled >= 1.0e-7f) || bank == nullptr)
+            continue;
+
+        // The layer's ratio serves every voice whose semitone value is not modulated away from it.
+        const float semitones = values[base + tuneOffset];
+        const double ratio = semitones == layer.cachedTunes[sk] ? layer.cachedTuneRatios[sk] : semitoneRatio (semitones);
+        const double frequency = f.base * ratio;
+
+        const float x = shapeOscillator (*bank, values + base, voice.extraPhases[sk], frequency, rate, true,
+                                         &voice.mipCaches[2 + sk]);
+        pmOut[k] = x * enabled;
+        fmOut[k] = (x - voice.extraMeans[sk]) * enabled;
+        extraMix += x * enabled * values[base + levelOffset];
+
+        const double next = voice.extraPhases[sk] + frequency / rate;
+        trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x, next >= 1.0);
+        voice.extraPhases[sk] = wrapPhase (next);
+    }
+
+    const int sourceA = extraSourceIndex (values[param::aModSource]);
+    const int sourceB = extraSourceIndex (values[param::bModSource]);
+    const float aPM = sourceA >= 0 ? pmOut[sourceA] * values[param::aExtraPM] : 0.0f;
+    const float aFM = sourceA >= 0 ? fmOut[sourceA] * values[param::aExtraFM] : 0.0f;
+    const float bPM = sourceB >= 0 ? pmOut[sourceB] * values[param::bExtraPM] : 0.0f;
+    const float bFM = sourceB >= 0 ? fmOut[sourceB] * values[param::bExtraFM] : 0.0f;
+
+    const float pm = values[param::pm];
+    const float fm = values[param::fm];
+    const bool fastPath = layer.unisonActive;
+    const bool bModulatesA = values[param::route] < 0.5f;
+    float vA, vB;
+
+    if (bModulatesA)
+    {
+        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1]);
+        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) (vB * pm) + (double) aPM,
+                              f.a, rate, fastPath, &voice.mipCaches[0]);
+
+        // Linear FM of A by B with B's mean over its last cycle removed, so that FM does not detune.
+        voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * f.a / rate);
+
+        const double next = voice.phaseB + (1.0 + (double) bFM) * f.b / rate;
+        trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, vB, next >= 1.0);
+        voice.phaseB = wrapPhase (next);
+    }
+    else
+    {
+        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0]);
+        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) (vA * pm) + (double) bPM,
+                              f.b, rate, fastPath, &voice.mipCaches[1]);
+
+        const float meanBefore = voice.modulatorMean;
+        const double next = voice.phaseA + (1.0 + (double) aFM) * f.a / rate;
+        trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, vA, next >= 1.0);
+        voice.phaseA = wrapPhase (next);
+
+        voice.phaseB = wrapPhase (voice.phaseB + ((double) ((vA - meanBefore) * fm) + 1.0 + (double) bFM) * f.b / rate);
+    }
+
+    const float subLevel = values[param::sub];
+    const float subSignal = subLevel != 0.0f ? (float) std::sin (twoPi * voice.subPhase) * subLevel : 0.0f;
+
+    // One draw per voice and sub-sample whether or not the noise is heard: all voices share a stream.
+    layer.layerSeed = xorshift32 (layer.layerSeed);
+    const float noiseSignal = randomSourceValue (layer.layerSeed) * values[param::noise];
+
+    const float levelA = values[param::aLevel];
+    const float levelB = values[param::bLevel];
+    const float ringProduct = vA * vB * (bModulatesA ? levelA : levelB);
+    const float oscillatorMix = levelA * vA + levelB * vB;
+    const float ring = values[param::ring];
+    const float signal = ring * ringProduct + (1.0f - ring) * oscillatorMix + subSignal + noiseSignal + extraMix;
+
+    // The sub sine is one octave below the note, independent of the A and B semitones.
+    voice.subPhase = wrapPhase (voice.subPhase + 0.5 * f.base / rate);
+    return signal;
+}
+
+} // namespace vorn

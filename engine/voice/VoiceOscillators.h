@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+
+namespace vorn
+{
+
+struct EngineLayer;
+struct Voice;
+
+/** 2^(semitones / 12), computed in double. */
+double semitoneRatio (float semitones) noexcept;
+
+/** The base frequency of a note number (with bend): 440 x 2^((noteNumber - 69) / 12). */
+double noteFrequency (double noteNumber) noexcept;
+
+/** A voice's frequencies: f0 of its pitch with pitch bend, and oscillators A and B with their
+    semitone values. */
+struct VoiceFrequencies
+{
+    double base;
+    double a;
+    double b;
+};
+
+/** The frequencies of a voice for its modulated values. They are remembered in the voice's pitch
+    cache and recomputed only when pitch + bend or a semitone value changes; the result is that of
+    the direct formula either way. */
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept;
+
+/** Once per output sample, after smoothing: the C-F semitone ratios are recomputed for each enabled
+    extra oscillator that has a bank and whose smoothed semitone value changed. */
+void updateExtraTuneRatios (EngineLayer& layer) noexcept;
+
+/** One sub-sample of a voice's sound source: the glide step, the frequencies, oscillators C-F, A and
+    B in the order of the routing (with phase modulation, linear FM and the extra modulation from
+    C-F), ring modulation, sub sine and the layer's noise, mixed into the signal for the filters.
+    values are the voice's modulated parameter values; bankA and bankB the banks of A and B (C-F
+    come from the layer's extraBanks). Advances all phases, the modulator means and the layer's noise
+    generator. */
+float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB) noexcept;
+
+} // namespace vorn

@@ -1,0 +1,146 @@
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+#include "engine/HostPosition.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/modulation/SharedModulationClocks.h"
+#include "engine/sounddata/StepTable.h"
+
+#include <array>
+#include <limits>
+
+namespace
+{
+// A layer's clock fields and three LFOs built from parameter values.
+struct ClockFixture
+{
+    std::array<float, vorn::parameterCount> values {};
+    vorn::StepTable table = vorn::makeSineStepTable();
+    vorn::Breakpoints contour;
+    double lfoClockPositions[3] {};
+    double freeSequencePosition = 0.0;
+    vorn::HostPosition host;
+    double subSampleRate = 4000.0;
+    double sequenceStepBeats = 0.25;
+
+    ClockFixture()
+    {
+        for (int i = 0; i < vorn::parameterCount; ++i)
+            values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    }
+
+    vorn::SharedClockReading step()
+    {
+        vorn::LfoSettings lfos[3];
+        for (int k = 0; k < 3; ++k)
+            lfos[k] = vorn::makeLfoSettings (k, values.data(), table.data(), contour, host.tempo);
+        return vorn::advanceSharedClocks (lfos, sequenceStepBeats, subSampleRate,
+                                          { lfoClockPositions, freeSequencePosition, host.ppqPosition, host.tempo,
+                                            host.ppqValid, host.playing });
+    }
+};
+
+TEST (SharedModulationClocksTest, TransportLfoFollowsTheHostPositionAndHoldsWhenStopped)
+{
+    ClockFixture f;
+    f.values[vorn::param::lfo1Mode] = 2.0f;  // transport
+    f.values[vorn::param::lfo1Clock] = 2.0f; // "1 bar"
+    f.host = { 120.0, 6.0, true, false };
+
+    for (int i = 0; i < 100; ++i)
+        EXPECT_DOUBLE_EQ (f.step().lfoPhases[0], 0.5);
+    EXPECT_DOUBLE_EQ (f.host.ppqPosition, 6.0); // stopped: the position stays
+
+    // Playing: the position advances with the sub-samples, 2 beats per second at 120 BPM.
+    f.host.playing = true;
+    f.step();
+    EXPECT_DOUBLE_EQ (f.host.ppqPosition, 6.0 + 2.0 / 4000.0);
+    EXPECT_NEAR (f.step().lfoPhases[0], 0.5 + 2.0 / 4000.0 / 4.0, 1e-12);
+}
+
+TEST (SharedModulationClocksTest, WithoutAHostPositionTransportLfosRunOnTheFreeClock)
+{
+    ClockFixture f;
+    f.values[vorn::param::lfo1Mode] = 2.0f;
+    f.values[vorn::param::lfo1Clock] = 4.0f; // "1/4": 2 Hz at 120 BPM
+    f.host = { 120.0, 6.0, false, true };
+
+    double last = 0.0;
+    for (int i = 0; i < 1000; ++i) // a quarter of a second
+        last = f.step().lfoPhases[0];
+    EXPECT_NEAR (last, 999.0 * 2.0 / 4000.0, 1e-12);
+    EXPECT_NEAR (f.lfoClockPositions[0], 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ (f.host.ppqPosition, 6.0); // an unknown position never advances
+}
+
+TEST (SharedModulationClocksTest, FreeClocksRunAtTheSmoothedRateOrTheDivision)
+{
+    ClockFixture f;
+    f.values[vorn::param::lfoRate] = 3.0f;   // LFO 1 free at 3 Hz
+    f.values[vorn::param::lfo2Clock] = 6.0f; // LFO 2 "1/8" at 120 BPM: 4 Hz
+    f.values[vorn::param::lfo3Rate] = 0.05f;
+    f.step();
+    EXPECT_NEAR (f.lfoClockPositions[0], 3.0 / 4000.0, 1e-15);
+    EXPECT_NEAR (f.lfoClockPositions[1], 4.0 / 4000.0, 1e-15);
+    EXPECT_NEAR (f.lfoClockPositions[2], (double) 0.05f / 4000.0, 1e-15);
+
+    // Positions wrap into [0, 1).
+    f.lfoClockPositions[0] = 0.9999;
+    f.step();
+    EXPECT_NEAR (f.lfoClockPositions[0], 0.9999 + 3.0 / 4000.0 - 1.0, 1e-12);
+}
+
+TEST (SharedModulationClocksTest, SequencerPositionFromHostOrFreeCounter)
+{
+    ClockFixture f;
+    f.sequenceStepBeats = 0.25; // "1/16 / step"
+    f.host = { 120.0, -1.0, true, true };
+    EXPECT_DOUBLE_EQ (f.step().sequencePosition, -4.0); // pre-roll: negative steps
+    f.host.ppqValid = false;
+    f.freeSequencePosition = 10.25;
+    EXPECT_DOUBLE_EQ (f.step().sequencePosition, 10.25);
+    EXPECT_DOUBLE_EQ (f.freeSequencePosition, 10.25 + 120.0 / (0.25 * 60.0 * 4000.0));
+}
+
+TEST (HostPositionTest, ReadsTempoAndPositionWithFallbacks)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // tempo given (or not), ppq given (or not), expected tempo, expected ppq valid
+    const struct { bool hasTempo; double tempo; bool hasPpq; double ppq; double expectedTempo; bool expectedValid; } cases[] = {
+        { true, 140.0, true, 3.5, 140.0, true },
+        { false, 0.0, true, 3.5, 120.0, true },
+        { true, 0.0, false, 0.0, 120.0, false },
+        { true, -10.0, true, nan, 120.0, false },
+        { true, nan, true, inf, 120.0, false },
+        { true, 2000.0, true, -8.0, 999.0, true },
+        { true, 0.5, true, 0.0, 1.0, true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        if (c.hasTempo)
+            info.setBpm (c.tempo);
+        if (c.hasPpq)
+            info.setPpqPosition (c.ppq);
+        info.setIsPlaying (true);
+
+        vorn::HostPosition position;
+        position.ppqPosition = 42.0;
+        vorn::readHostPosition (info, position);
+        EXPECT_EQ (position.tempo, c.expectedTempo);
+        EXPECT_EQ (position.ppqValid, c.expectedValid);
+        EXPECT_EQ (position.ppqPosition, c.expectedValid ? c.ppq : 42.0); // an unusable position keeps the old one
+        EXPECT_TRUE (position.playing);
+    }
+
+    // No report at all: 120 BPM, no position, stopped.
+    vorn::HostPosition position { 90.0, 5.0, true, true };
+    vorn::readHostPosition ({}, position);
+    EXPECT_EQ (position.tempo, 120.0);
+    EXPECT_FALSE (position.ppqValid);
+    EXPECT_FALSE (position.playing);
+    EXPECT_EQ (position.ppqPosition, 5.0);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "engine/parameters/ParameterTable.h"
+#include "engine/modulation/StepSequencer.h"
+#include "engine/sounddata/StepTable.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using namespace vorn::param;
+
+struct SequencerVoice
+{
+    double position = 0.0;
+    float output = 0.0f;
+    bool started = false;
+    std::int64_t lastStepCounter = std::numeric_limits<std::int64_t>::min();
+    std::int64_t lastSequenceRevision = 0;
+    std::int32_t groupStep = 0;
+    bool stepFires = true;
+    bool tieContinues = false;
+
+    vorn::SequencerVoiceState state()
+    {
+        return { position, output, started, lastStepCounter, lastSequenceRevision, groupStep, stepFires, tieContinues };
+    }
+};
+
+// A layer's sequencer parameters and table, with one voice. Step i holds the value (i + 1) / 100.
+struct SequencerFixture
+{
+    std::array<float, vorn::parameterCount> values {};
+    vorn::StepTable table {};
+    std::int64_t revision = 1;
+    double tempo = 120.0;
+    double sampleRate = 1000.0; // 4000 sub-samples per second
+    SequencerVoice voice;
+
+    SequencerFixture()
+    {
+        for (int i = 0; i < vorn::parameterCount; ++i)
+            values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+        for (int i = 0; i < 32; ++i)
+            table[(size_t) i] = (float) (i + 1) / 100.0f;
+        values[seqSteps] = 4.0f;
+        values[seqClock] = 7.0f; // "1/16 / step": 0.125 s at 120 BPM
+    }
+
+    void transport() { values[seqMode] = 1.0f; }
+    void tie (int step, bool on = true) { values[(size_t) (seqTie1 + step)] = on ? 1.0f : 0.0f; }
+
+    vorn::SequencerReading step (double sharedPosition = 0.0)
+    {
+        const auto s = vorn::makeSequencerSettings (values.data(), table.data(), revision, tempo, sampleRate);
+        return vorn::renderSequencer (s, sharedPosition, voice.state());
+    }
+
+    float valueOf (int stepIndex) const { return table[(size_t) stepIndex]; }
+};
+
+TEST (StepSequencerTest, StepLengthsWithAndWithoutSwing)
+{
+    // swing, expected sub-samples of the first four steps (4000 sub-samples per second)
+    const struct { float swing; int lengths[4]; } cases[] = {
+        { 0.0f, { 500, 500, 500, 500 } },   // 0.125 s each
+        { 0.5f, { 750, 250, 750, 250 } },   // 0.1875 s and 0.0625 s
+        { 0.75f, { 875, 125, 875, 125 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "swing " << c.swing);
+        SequencerFixture f;
+        f.values[seqSwing] = c.swing;
+        std::vector<int> lengths { 0 };
+        std::vector<int> indices;
+        std::int64_t counter = 0;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const auto r = f.step();
+            if (r.stepCounter != counter)
+            {
+                counter = r.stepCounter;
+                lengths.push_back (0);
+            }
+            if (lengths.back() == 0)
+                indices.push_back (r.stepIndex);
+            ++lengths.back();
+            EXPECT_EQ (r.value, f.valueOf (r.stepIndex));
+        }
+        ASSERT_GE (lengths.size(), 4u);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_NEAR (lengths[(size_t) k], c.lengths[k], 1) << "step " << k;
+            EXPECT_EQ (indices[(size_t) k], k);
+        }
+    }
+}
+
+TEST (StepSequencerTest, TransportPositionsIncludingPreRoll)
+{
+    // direction, steps, swing, shared position, expected step index, counter and fraction
+    const struct { int dir; int steps; float swing; double pos; int idx; std::int64_t counter; double frac; } cases[] = {
+        { 0, 4, 0.0f, 5.25, 1, 5, 0.25 },
+        { 0, 4, 0.0f, -2.5, 1, -3, 0.5 },
+        { 0, 4, 0.25f, -2.5, 1, -3, 1.0 / 3.0 },     // second of the pair (-4, -3): starts at 1.25
+        { 0, 4, 0.25f, -3.0, 0, -4, 0.8 },           // first of the pair, 1.25 steps long
+        { 1, 4, 0.0f, -0.5, 0, -1, 0.5 },
+        { 2, 4, 0.0f, -1.5, 2, -2, 0.5 },           // ping-pong counter -2 is step 2 (0 1 2 3 2 1)
+        { 2, 1, 0.0f, -7.25, 0, -8, 0.75 },          // ping-pong with one step
+        { 2, 1, 0.5f, 3.2, 0, 2, 0.8 },
+        { 3, 7, 0.0f, -2.0, 6, -2, 0.0 },
+        { 0, 32, 0.0f, 5.0e12, 0, 1000000000000LL, 0.0 }, // clamped to 1e12 steps
+        { 0, 4, 0.0f, -5.0e12, 0, -1000000000000LL, 0.0 },
+        // Forward without swing takes the step from the wrapped position, so a position just below 0
+        // that wraps to exactly 1.0 plays step 0 while its counter is already -1.
+        { 0, 4, 0.0f, -1.0e-17, 0, -1, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dir " << c.dir << " steps " << c.steps << " swing " << c.swing << " pos " << c.pos);
+        SequencerFixture f;
+        f.transport();
+        f.values[seqDirection] = (float) c.dir;
+        f.values[seqSteps] = (float) c.steps;
+        f.values[seqSwing] = c.swing;
+        const auto r = f.step (c.pos);
+        EXPECT_EQ (r.stepIndex, c.idx);
+        EXPECT_EQ (r.stepCounter, c.counter);
+        EXPECT_NEAR (r.fraction, c.frac, 1e-9);
+        EXPECT_NEAR (r.displayPosition, (c.idx + c.frac) / c.steps, 1e-6);
+        EXPECT_EQ (r.value, f.valueOf (c.idx));
+        EXPECT_EQ (f.voice.position, 120.0 / (0.25 * 60.0 * 4000.0)); // the own position runs anyway
+    }
+}
+
+TEST (StepSequencerTest, GateSilencesTheRestOfTheStep)
+{
+    SequencerFixture f;
+    f.transport();
+    f.values[seqGate1 + 1] = 0.25f;
+    const struct { double pos; float expected; } cases[] = {
+        { 1.0, 0.02f }, { 1.2, 0.02f }, { 1.25, 0.0f }, { 1.9, 0.0f }, { 2.0, 0.03f },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (f.step (c.pos).value, c.expected) << "pos " << c.pos;
+
+    // A tied step sounds for its whole length whatever its gate.
+    f.tie (1);
+    f.revision++;
+    EXPECT_EQ (f.step (1.9).value, 0.02f);
+}
+
+TEST (StepSequencerTest, TiesHoldTheFirstStepOfTheGroup)
+{
+    // Ties on steps 0 and 1 of a forward sequence: steps 0-2 play step 0's value; step 2's own gate and
+    // probability are not used. Step 3 plays itself.
+    SequencerFixture f;
+    f.transport();
+    f.tie (0);
+    f.tie (1);
+    f.values[seqGate1 + 2] = 0.0f;
+    f.values[seqChance1 + 2] = 0.0f;
+    const struct { double pos; float expected; bool continues; } forward[] = {
+        { 0.5, 0.01f, false }, { 1.5, 0.01f, true }, { 2.9, 0.01f, true }, { 3.5, 0.04f, false },
+        { 4.5, 0.01f, false },   // a new cycle does not continue the group of the previous one
+        { -2.5, 0.01f, true },   // pre-roll: counter -3 (step 1) belongs to the group from -4
+        { -1.5, 0.01f, true },
+        { -0.5, 0.04f, false },
+    };
+    for (const auto& c : forward)
+    {
+        const auto r = f.step (c.pos);
+        EXPECT_EQ (r.value, c.expected) << "pos " << c.pos;
+        EXPECT_EQ (f.voice.tieContinues, c.continues) << "pos " << c.pos;
+    }
+
+    // Ping-pong over 4 steps plays 0 1 2 3 2 1 per cycle; a tie on step 2 carries into the step that
+    // follows it in that order.
+    SequencerFixture p;
+    p.transport();
+    p.values[seqDirection] = 2.0f;
+    p.tie (2);
+    const float pingPong[] { 0.01f, 0.02f, 0.03f, 0.03f, 0.03f, 0.03f, 0.01f };
+    for (int counter = 0; counter < 7; ++counter)
+        EXPECT_EQ (p.step (counter + 0.5).value, pingPong[counter]) << "counter " << counter;
+}
+
+TEST (StepSequencerTest, ProbabilityIsAFixedDecisionPerGroupStart)
+{
+    // chance 0.5: u of counters -4..11 is 0.51 0.12 0.09 0.89 0.22 0.96 0.77 0.37 0.26 0.84 0.80 0.05 0.03 0.54 0.08 0.12
+    const bool expected[] { false, true, true, false, true, false, false, true, true, false, false, true, true, false, true, true };
+    for (int c = -4; c < 12; ++c)
+        EXPECT_EQ (vorn::sequencerStepFires (0.5f, c), expected[c + 4]) << "counter " << c;
+    EXPECT_TRUE (vorn::sequencerStepFires (1.0f, 5));
+    EXPECT_FALSE (vorn::sequencerStepFires (0.0f, 0));
+    EXPECT_FALSE (vorn::sequencerStepFires (0.03f, 8)); // u = 0.0304
+    EXPECT_TRUE (vorn::sequencerStepFires (0.04f, 8));
+
+    // Through the sequencer: every pass with the same counter takes the same decision, also after a
+    // re-evaluation forced by a revision change.
+    SequencerFixture f;
+    f.transport();
+    for (int i = 0; i < 4; ++i)
+        f.values[(size_t) (seqChance1 + i)] = 0.5f;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        f.revision++;
+        for (int c = -4; c < 12; ++c)
+        {
+            const auto r = f.step (c + 0.5);
+            EXPECT_EQ (r.value != 0.0f, expected[c + 4]) << "counter " << c;
+        }
+    }
+
+    // A tied group plays or stays silent as a whole: the decision of its first counter.
+    SequencerFixture g;
+    g.transport();
+    for (int i = 0; i < 4; ++i)
+    {
+        g.tie (i);
+        g.values[(size_t) (seqChance1 + i)] = 0.5f;
+    }
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (g.step (c + 0.5).value != 0.0f, expected[4]) << "counter " << c; // counter 0 fires
+    for (int c = 4; c < 8; ++c)
+        EXPECT_EQ (g.step (c + 0.5).value != 0.0f, expected[8]) << "counter " << c; // counter 4 fires
+    for (int c = -4; c < 0; ++c)
+        EXPECT_EQ (g.step (c + 0.5).value != 0.0f, expected[0]) << "counter " << c; // counter -4 stays silent
+}
+
+TEST (StepSequencerTest, ARevisionChangeReevaluatesTheCurrentStepAtOnce)
+{
+    SequencerFixture f;
+    f.transport();
+    EXPECT_EQ (f.step (1.1).value, 0.02f);
+    f.tie (0);
+    EXPECT_EQ (f.step (1.2).value, 0.02f); // same step, same revision: the old decision stands
+    f.revision++;
+    EXPECT_EQ (f.step (1.3).value, 0.01f);
+    f.tie (0, false);
+    f.revision++;
+    EXPECT_EQ (f.step (1.4).value, 0.02f);
+}
+
+TEST (StepSequencerTest, SmoothingSparesTheFirstValue)
+{
+    SequencerFixture f;
+    f.values[seqSmooth] = 0.01f;
+    const float c = (float) (1.0 - std::exp (-1.0 / (0.01 * 1000.0 * 4.0)));
+    EXPECT_EQ (f.step().value, 0.01f); // first value after note-on: not smoothed
+    f.table[0] = 1.0f;
+    const auto second = f.step().value;
+    EXPECT_FLOAT_EQ (second, 0.01f + (1.0f - 0.01f) * c);
+    EXPECT_EQ (f.voice.output, second);
+
+    // Note-on restart: not started again, so the next value is taken at once.
+    f.voice = SequencerVoice();
+    EXPECT_EQ (f.step().value, 1.0f);
+}
+
+TEST (StepSequencerTest, VoicePositionRunsAtTheStepRate)
+{
+    SequencerFixture f; // note retrigger: the voice's own position
+    f.tempo = 90.0;
+    f.values[seqClock] = 3.0f; // "1/4 / step": 1.5 steps per second at 90 BPM
+    for (int i = 0; i < 4000; ++i)
+        f.step();
+    EXPECT_NEAR (f.voice.position, 1.5, 1e-9);
+    EXPECT_EQ (f.step().stepIndex, 1);
+}
+
+} // namespace

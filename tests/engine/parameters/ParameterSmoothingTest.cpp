@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/parameters/ParameterSmoothing.h"
+#include "engine/parameters/ParameterTable.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+using namespace vorn::param;
+
+using Values = std::array<float, vorn::parameterCount>;
+
+Values defaults()
+{
+    Values v {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        v[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    return v;
+}
+
+TEST (ParameterSmoothingTest, SwitchesAndCodesStepWhileEverythingElseGlides)
+{
+    // parameter, changes at once
+    const struct { int index; bool stepped; } cases[] = {
+        { src3, true }, { dst3, true }, { depth3, false }, { mute3, false }, { extDst3, true }, { depthDst3, true },
+        { fxDst3, true }, { aModSource, true }, { bModSource, true }, { route, true }, { lfo2Clock, true },
+        { lfo3Mode, true }, { lfoRate, false }, { lfo1Phase, false }, { seqSteps, true }, { seqClock, true },
+        { seqQuant, true }, { seqMode, true }, { seqDirection, true }, { seqSwing, false }, { seqSmooth, false },
+        { seqGate1, true }, { seqChance17, true }, { seqTie32, true }, { voiceMode, true }, { envRetrigger, true },
+        { lfoRetrigger, true }, { filter1On, true }, { filter1Type, true }, { filter1Cutoff, false },
+        { filterRouting, true }, { distMode, true }, { modFxClock, true }, { delayClock, true }, { delayPing, true },
+        { verbOn, true }, { env1Loop, true }, { env2Loop, true }, { env1LoopStart, false }, { cEnabled, false },
+        { macro1, false }, { aScan, false }, { unisonVoices, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto& info = vorn::parameterTable[(size_t) c.index];
+        SCOPED_TRACE (info.id);
+        EXPECT_EQ (vorn::steppedParameters[(size_t) c.index], c.stepped);
+
+        Values current = defaults(), target = defaults();
+        target[(size_t) c.index] = info.max == info.defaultValue ? info.min : info.max;
+        vorn::smoothParameters (current.data(), target.data(), 0.1f);
+        if (c.stepped)
+            EXPECT_EQ (current[(size_t) c.index], target[(size_t) c.index]);
+        else
+            EXPECT_FLOAT_EQ (current[(size_t) c.index], info.defaultValue + (target[(size_t) c.index] - info.defaultValue) * 0.1f);
+    }
+}
+
+TEST (ParameterSmoothingTest, FiveMillisecondOnePole)
+{
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    EXPECT_FLOAT_EQ (c, (float) (1.0 - std::exp (-1.0 / 240.0)));
+    Values current = defaults(), target = defaults();
+    target[depth1] = 1.0f;
+    for (int i = 0; i < 240; ++i) // 5 ms
+        vorn::smoothParameters (current.data(), target.data(), c);
+    EXPECT_NEAR (current[depth1], 1.0 - std::exp (-1.0), 1e-3);
+}
+
+TEST (ParameterSmoothingTest, GlidingValuesArriveAtTheirTargets)
+{
+    // A plain float one-pole stalls short of 1.0 (a mute would never pass 0.999999); the smoothing
+    // takes the target once a step no longer changes the value.
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    for (float target : { 1.0f, -1.0f, 19000.0f, 0.0f, 0.5f })
+    {
+        Values current = defaults(), values = defaults();
+        current[mute1] = 0.0f;
+        values[mute1] = 1.0f;
+        current[depth1] = target == 0.0f ? 1.0f : 0.0f;
+        values[depth1] = target;
+        current[filter1Cutoff] = 20.0f;
+        values[filter1Cutoff] = target == 19000.0f ? target : 20000.0f;
+        for (int i = 0; i < 48000; ++i)
+            vorn::smoothParameters (current.data(), values.data(), c);
+        EXPECT_EQ (current[mute1], 1.0f);
+        EXPECT_EQ (current[depth1], target);
+        EXPECT_EQ (current[filter1Cutoff], values[filter1Cutoff]);
+    }
+}
+
+TEST (ParameterSmoothingTest, StructuralChangesStartTheCrossfade)
+{
+    // parameter, new target, starts the crossfade
+    const struct { int index; float value; bool structural; } cases[] = {
+        { src3, 5.0f, true }, { dst7, 3.0f, true }, { extDst12, 1.0f, true }, { aModSource, 1.0f, true },
+        { bModSource, 2.0f, true }, { depthDst1, 2.0f, true }, { route, 1.0f, true },
+        { route, 0.5f, false },  // the routing switch counts by its truncated value
+        { depth3, 0.5f, false }, { mute3, 1.0f, false }, { fxDst3, 4.0f, false }, { seqSteps, 3.0f, false },
+        { aScan, 0.5f, false },
+    };
+    for (const auto& c : cases)
+    {
+        Values current = defaults(), target = defaults();
+        target[(size_t) c.index] = c.value;
+        EXPECT_EQ (vorn::structuralChangePending (current.data(), target.data()), c.structural)
+            << vorn::parameterTable[(size_t) c.index].id << " " << c.value;
+    }
+}
+
+// Values that already hold their targets are skipped; the result must be the plain step's, bit for
+// bit, including the edges where "equal" and "same bits" part: signed zeros and values that are not
+// finite (which the step turns into a NaN).
+TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
+{
+    const auto bitsOf = [] (float v) { std::uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const auto plainStep = [] (Values current, const Values& target, float coefficient)
+    {
+        for (int i = 0; i < vorn::parameterCount; ++i)
+        {
+            const float c = current[(size_t) i], t = target[(size_t) i];
+            const float next = c + (t - c) * coefficient;
+            current[(size_t) i] = (next == c || vorn::steppedParameters[(size_t) i]) ? t : next;
+        }
+        return current;
+    };
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    // parameter, smoothed value, target (everything else settled at its default)
+    const struct { int index; float current; float target; } cases[] = {
+        { aScan, 0.25f, 0.25f },  { aBend, -0.0f, 0.0f },  { aBend, 0.0f, -0.0f }, { filter2Cutoff, inf, inf },
+        { macro2, -inf, -inf },   { fxDst12, 3.0f, 3.0f }, { fxDst12, 3.0f, 4.0f }, { depth12, 0.5f, 0.5000001f },
+        { gain, -12.0f, -12.0f },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (vorn::parameterTable[(size_t) k.index].id);
+        Values current = defaults(), target = defaults();
+        current[(size_t) k.index] = k.current;
+        target[(size_t) k.index] = k.target;
+        const bool sameBits = bitsOf (k.current) == bitsOf (k.target) && std::isfinite (k.current);
+        EXPECT_EQ (vorn::parametersSettled (current.data(), target.data()), sameBits);
+
+        const Values expected = plainStep (current, target, c);
+        vorn::smoothParameters (current.data(), target.data(), c);
+        for (int i = 0; i < vorn::parameterCount; ++i)
+            ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (expected[(size_t) i])) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "engine/state/StateNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale>
+#include <string>
+
+namespace
+{
+struct NumberCase
+{
+    const char* text;
+    bool accepted;
+    double value;
+};
+
+const NumberCase numberCases[] = {
+    { "0", true, 0.0 },
+    { "1.0", true, 1.0 },
+    { "-0.25", true, -0.25 },
+    { "+0.5", true, 0.5 },
+    { " 0.5", true, 0.5 },
+    { "\t\n 2", true, 2.0 },
+    { ".5", true, 0.5 },
+    { "5.", true, 5.0 },
+    { "1e3", true, 1000.0 },
+    { "-2.5E-2", true, -0.025 },
+    { "0.1000000000000000055511151231257827", true, 0.1 },
+    { "1.7976931348623157e308", true, 1.7976931348623157e308 },
+    { "", false, 0.0 },
+    { " ", false, 0.0 },
+    { "0.5 ", false, 0.5 },
+    { "0.5abc", false, 0.5 },
+    { "1,5", false, 1.0 },
+    { "1e", false, 1.0 },
+    { "+", false, 0.0 },
+    { "-", false, 0.0 },
+    { "+-1", false, 0.0 },
+    { "-+1", false, 0.0 },
+    { "--1", false, 0.0 },
+    { "++1", false, 0.0 },
+    { "+ 1", false, 0.0 },
+    { "0x10", false, 0.0 },
+    { "0X1p3", false, 0.0 },
+    { "-0x1.8p1", false, -0.0 },
+    { "inf", false, 0.0 },
+    { "-infinity", false, 0.0 },
+    { "nan", false, 0.0 },
+    { "NaN(123)", false, 0.0 },
+    { "1e400", false, 0.0 },
+    { "true", false, 0.0 },
+    { "\xef\xbc\x91", false, 0.0 }, // a full-width digit one
+};
+
+void expectAllCases (const char* context)
+{
+    for (const auto& c : numberCases)
+    {
+        double value = 12345.0;
+        EXPECT_EQ (vorn::parseDecimalNumber (std::string_view (c.text), value), c.accepted) << context << ": \"" << c.text << "\"";
+        if (c.accepted)
+            EXPECT_EQ (value, c.value) << context << ": \"" << c.text << "\"";
+    }
+}
+
+TEST (StateNumberTest, ParsesWholeFiniteDecimalNumbersOnly)
+{
+    expectAllCases ("C locale");
+}
+
+TEST (StateNumberTest, ValueIsStoredEvenWhenTheTextIsRefused)
+{
+    double value = 7.0;
+    EXPECT_FALSE (vorn::parseDecimalNumber (std::string_view ("0.5abc"), value));
+    EXPECT_EQ (value, 0.5);
+    EXPECT_FALSE (vorn::parseDecimalNumber (std::string_view ("abc"), value));
+    EXPECT_EQ (value, 0.0);
+}
+
+TEST (StateNumberTest, ReadsValueTreeProperties)
+{
+    juce::ValueTree tree ("T");
+    tree.setProperty ("text", "0.75", nullptr);
+    tree.setProperty ("number", 0.1f, nullptr);
+    tree.setProperty ("integer", 3, nullptr);
+    tree.setProperty ("junk", "0.75x", nullptr);
+
+    double value = 0.0;
+    EXPECT_TRUE (vorn::parseStateNumber (tree, "text", value));
+    EXPECT_EQ (value, 0.75);
+    EXPECT_TRUE (vorn::parseStateNumber (tree, "number", value));
+    EXPECT_EQ ((float) value, 0.1f);
+    EXPECT_TRUE (vorn::parseStateNumber (tree, "integer", value));
+    EXPECT_EQ (value, 3.0);
+    EXPECT_FALSE (vorn::parseStateNumber (tree, "junk", value));
+
+    value = 42.0;
+    EXPECT_FALSE (vorn::parseStateNumber (tree, "missing", value));
+    EXPECT_EQ (value, 42.0) << "a missing property leaves the value alone";
+}
+
+// Switches the process to a locale whose decimal separator is a comma, building one into a private
+// folder with localedef when the system has none installed.
+class CommaLocale
+{
+public:
+    explicit CommaLocale (const juce::File& scratch)
+    {
+        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR" })
+            if (activate (name))
+                return;
+
+        const auto localeFolder = scratch.getChildFile ("locales");
+        if (! localeFolder.createDirectory().wasOk())
+            return;
+
+        juce::ChildProcess localedef;
+        const juce::StringArray args { "localedef", "-i", "de_DE", "-f", "UTF-8",
+                                       localeFolder.getChildFile ("de_DE.UTF-8").getFullPathName() };
+        if (! localedef.start (args) || ! localedef.waitForProcessToFinish (60000))
+            return;
+
+        ::setenv ("LOCPATH", localeFolder.getFullPathName().toRawUTF8(), 1);
+        usedLocPath = true;
+        activate ("de_DE.UTF-8");
+    }
+
+    ~CommaLocale()
+    {
+        std::setlocale (LC_ALL, "C");
+        if (usedLocPath)
+            ::unsetenv ("LOCPATH");
+    }
+
+    bool isActive() const { return active; }
+
+private:
+    bool activate (const char* name)
+    {
+        if (std::setlocale (LC_ALL, name) == nullptr)
+            return false;
+        active = std::localeconv()->decimal_point[0] == ',';
+        if (! active)
+            std::setlocale (LC_ALL, "C");
+        return active;
+    }
+
+    bool active = false;
+    bool usedLocPath = false;
+};
+
+TEST (StateNumberTest, CommaDecimalLocaleChangesNothing)
+{
+    const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getNonexistentChildFile ("tindrel-locale", "", false);
+    ASSERT_TRUE (scratch.createDirectory().wasOk());
+
+    {
+        CommaLocale locale (scratch);
+        if (! locale.isActive())
+        {
+            scratch.deleteRecursively();
+            GTEST_SKIP() << "no comma-decimal locale available";
+        }
+
+        ASSERT_EQ (std::localeconv()->decimal_point[0], ',');
+        expectAllCases ("comma locale");
+
+        juce::ValueTree tree ("T");
+        tree.setProperty ("value", 0.375, nullptr);
+        double value = 0.0;
+        EXPECT_TRUE (vorn::parseStateNumber (tree, "value", value));
+        EXPECT_EQ (value, 0.375);
+    }
+
+    scratch.deleteRecursively();
+}
+
+} // namespace
