@@ -1,7 +1,12 @@
 #include "updates/UpdateCheckLock.h"
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <unistd.h>
 
 namespace vorn::updates
 {
@@ -19,49 +24,103 @@ namespace
         static HeldNames heldNames;
         return heldNames;
     }
+
+    bool claimName (const juce::String& name)
+    {
+        auto& heldNames = getHeldNames();
+        const std::lock_guard<std::mutex> lock (heldNames.mutex);
+        return heldNames.names.insert (name).second;
+    }
+
+    void releaseName (const juce::String& name)
+    {
+        auto& heldNames = getHeldNames();
+        const std::lock_guard<std::mutex> lock (heldNames.mutex);
+        heldNames.names.erase (name);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto retryInterval = std::chrono::milliseconds (10);
 } // namespace
 
 UpdateCheckLock::UpdateCheckLock (const juce::String& lockName) : name (lockName) {}
 
 UpdateCheckLock::~UpdateCheckLock()
 {
-    if (! held)
-        return;
-
-    systemLock->exit();
-    systemLock.reset();
-
-    auto& heldNames = getHeldNames();
-    const std::lock_guard<std::mutex> lock (heldNames.mutex);
-    heldNames.names.erase (name);
+    exit();
 }
 
-bool UpdateCheckLock::tryEnter()
+juce::File UpdateCheckLock::getLockFile (const juce::String& lockName)
 {
-    if (held)
+    juce::File folder ("/var/tmp");
+
+    if (! folder.isDirectory())
+        folder = juce::File ("/tmp");
+
+    return folder.getChildFile (lockName);
+}
+
+bool UpdateCheckLock::enter (int timeoutMs)
+{
+    if (handle >= 0)
         return true;
 
-    auto& heldNames = getHeldNames();
+    const auto deadline = Clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMs));
 
+    while (! claimName (name))
     {
-        const std::lock_guard<std::mutex> lock (heldNames.mutex);
-
-        if (! heldNames.names.insert (name).second)
+        if (Clock::now() >= deadline)
             return false;
+
+        std::this_thread::sleep_for (retryInterval);
     }
 
-    auto candidate = std::make_unique<juce::InterProcessLock> (name);
+    const auto path = getLockFile (name).getFullPathName();
+    const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 
-    if (! candidate->enter (0))
+    if (fd < 0)
     {
-        const std::lock_guard<std::mutex> lock (heldNames.mutex);
-        heldNames.names.erase (name);
+        releaseName (name);
         return false;
     }
 
-    systemLock = std::move (candidate);
-    held = true;
-    return true;
+    for (;;)
+    {
+        struct flock request {};
+        request.l_type = F_WRLCK;
+        request.l_whence = SEEK_SET;
+
+        if (::fcntl (fd, F_SETLK, &request) == 0)
+        {
+            handle = fd;
+            return true;
+        }
+
+        const int error = errno;
+
+        if (error == EINTR)
+            continue;
+
+        if ((error != EACCES && error != EAGAIN) || Clock::now() >= deadline)
+            break;
+
+        std::this_thread::sleep_for (retryInterval);
+    }
+
+    ::close (fd);
+    releaseName (name);
+    return false;
+}
+
+void UpdateCheckLock::exit()
+{
+    if (handle < 0)
+        return;
+
+    // Closing the descriptor drops the fcntl lock.
+    ::close (handle);
+    handle = -1;
+    releaseName (name);
 }
 
 } // namespace vorn::updates
