@@ -1,0 +1,124 @@
+#pragma once
+
+// Helpers shared by the sound library tests: a private folder, sound blobs made by a processor, user
+// preset files written as the library writes them, and the files a folder holds.
+
+#include "engine/VornProcessor.h"
+#include "library/PresetIdentity.h"
+#include "library/UserPresetInfo.h"
+
+#include <JuceHeader.h>
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/time.h>
+
+namespace librarytest
+{
+
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("tindrel-library-test", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~TemporaryFolder() { folder.deleteRecursively (false); }
+
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+};
+
+/** The current sound of a freshly made processor. */
+inline juce::MemoryBlock makeSoundState()
+{
+    VornProcessor processor;
+    juce::MemoryBlock state;
+    processor.getPresetState (state);
+    return state;
+}
+
+inline std::unique_ptr<juce::XmlElement> parseBlob (const juce::MemoryBlock& blob)
+{
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+inline juce::MemoryBlock toBlob (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (xml, blob);
+    return blob;
+}
+
+/** A blob around any XML text (also text that XmlElement could never hold). */
+inline juce::MemoryBlock textToBlob (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+inline juce::String makeId (int n)
+{
+    return juce::String::toHexString (n).paddedLeft ('0', 32);
+}
+
+/** The sound state stamped with a user identity, as a user preset file holds it. */
+inline juce::MemoryBlock makePresetBlob (const juce::MemoryBlock& sound, const juce::String& id,
+                                         const juce::String& name, const juce::String& category = "Pads",
+                                         const juce::String& notes = {})
+{
+    auto tree = juce::ValueTree::fromXml (*parseBlob (sound));
+    UserPresetInfo identity;
+    identity.id = id;
+    identity.name = name;
+    identity.category = category;
+    identity.notes = notes;
+    setPresetIdentity (tree, identity);
+    return toBlob (*tree.createXml());
+}
+
+inline juce::File writePreset (const juce::File& folder, const juce::MemoryBlock& blob, const juce::String& id)
+{
+    const auto file = folder.getChildFile (id + ".vorn");
+    file.replaceWithData (blob.getData(), blob.getSize());
+    return file;
+}
+
+inline juce::MemoryBlock readAll (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+/** Every entry of a folder, hidden ones included. */
+inline juce::StringArray listNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
+                                                            juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+
+/** Sets a file's modification time to the given milliseconds since 1970. */
+inline bool setModificationTimeMs (const juce::File& file, juce::int64 ms)
+{
+    struct timespec times[2];
+    times[0].tv_sec = (time_t) (ms / 1000);
+    times[0].tv_nsec = (long) (ms % 1000) * 1000000;
+    times[1] = times[0];
+    return ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0) == 0;
+}
+
+} // namespace librarytest
