@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // The instrument: the one audio processor that the VST3 module and the standalone program host.
 // It owns every piece of sound data; the editor and the other subsystems hold a reference to it.
@@ -157,6 +158,10 @@ public:
     bool writeState (juce::MemoryBlock& destData, bool includeInstanceSettings);
     // Set by getStateInformation: whether the last host save had to leave content out.
     std::atomic<bool> lastStateTrimmed { false };
+    // Keeps the sound library's writes of the identity properties into the live parameter tree
+    // (message thread) apart from the state writer's copy of that tree (a host may save on its own
+    // thread). Held only for a copy or a few property writes.
+    std::mutex identityLock;
     //==============================================================================================
 
     //==============================================================================================
