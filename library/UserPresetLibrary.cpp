@@ -1,0 +1,273 @@
+#include "library/UserPresetLibrary.h"
+
+#include "engine/state/SafeXml.h"
+#include "engine/state/StateFormat.h"
+#include "library/PresetIdentity.h"
+#include "library/RegularFileReader.h"
+#include "library/SafeFileWriter.h"
+#include "updates/UpdateCheckLock.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+constexpr int lockWaitMs = 1000;
+constexpr size_t maxSoundFileBytes = (size_t) vorn::stateFormat::maxBlobBytes;
+
+bool isPresetId (const juce::String& text)
+{
+    return text.length() == 32 && text.containsOnly ("0123456789abcdef");
+}
+
+bool hasLineBreakOrTab (const juce::String& text)
+{
+    return text.containsAnyOf ("\r\n\t");
+}
+
+// The validity tests of a preset file, in order; the info's texts on success.
+bool readPresetFile (const juce::MemoryBlock& bytes, const juce::File& file, UserPresetInfo& info)
+{
+    if (bytes.isEmpty() || bytes.getSize() > maxSoundFileBytes)
+        return false;
+
+    const auto xml = vorn::parseUntrustedBinaryXml (bytes.getData(), bytes.getSize());
+
+    // Exactly the root every loader accepts, so that no listed preset fails to load.
+    if (xml == nullptr || xml->getTagName() != vorn::stateFormat::rootType.toString())
+        return false;
+
+    const auto id = xml->getStringAttribute ("userPresetId");
+    const auto name = xml->getStringAttribute ("userPresetName");
+    const auto category = xml->getStringAttribute ("userPresetCategory");
+    const auto notes = xml->getStringAttribute ("userPresetNotes");
+
+    if (! isPresetId (id) || file.getFileNameWithoutExtension() != id)
+        return false;
+
+    if (name.trim().isEmpty() || name.length() > UserPresetLibrary::maxNameLength)
+        return false;
+
+    if (category.trim().isEmpty() || category.length() > UserPresetLibrary::maxCategoryLength)
+        return false;
+
+    if (notes.length() > UserPresetLibrary::maxNotesLength)
+        return false;
+
+    info.id = id;
+    info.name = name;
+    info.category = category;
+    info.notes = notes;
+    return true;
+}
+
+bool sameListing (const std::vector<UserPresetInfo>& a, const std::vector<UserPresetInfo>& b)
+{
+    if (a.size() != b.size())
+        return false;
+
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].name != b[i].name || a[i].category != b[i].category
+            || a[i].notes != b[i].notes || a[i].modificationTime != b[i].modificationTime
+            || a[i].fileSize != b[i].fileSize)
+            return false;
+
+    return true;
+}
+
+bool nameIsTaken (const std::vector<UserPresetInfo>& presets, const juce::String& candidate)
+{
+    return std::any_of (presets.begin(), presets.end(),
+                        [&] (const UserPresetInfo& preset) { return preset.name.equalsIgnoreCase (candidate); });
+}
+
+juce::String makeUniqueName (const std::vector<UserPresetInfo>& presets, const juce::String& name)
+{
+    auto candidate = name;
+
+    for (int n = 2; nameIsTaken (presets, candidate); ++n)
+    {
+        const auto suffix = " (" + juce::String (n) + ")";
+        candidate = name.substring (0, UserPresetLibrary::maxNameLength - suffix.length()) + suffix;
+    }
+
+    return candidate;
+}
+} // namespace
+
+UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
+    : folder (folderToUse == juce::File() ? getDefaultFolder() : folderToUse)
+{
+    scanFolder();
+    revisionSeenByRescan = listRevision;
+}
+
+juce::File UserPresetLibrary::getDefaultFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Vorn Zidirozorez")
+        .getChildFile ("Tindrel")
+        .getChildFile ("User Presets");
+}
+
+juce::String UserPresetLibrary::makeLockName (const juce::File& folder)
+{
+    return "TindrelUserPresets-" + juce::String (folder.hashCode64());
+}
+
+bool UserPresetLibrary::rescan()
+{
+    scanFolder();
+    const bool changed = listRevision != revisionSeenByRescan;
+    revisionSeenByRescan = listRevision;
+    return changed;
+}
+
+bool UserPresetLibrary::scanFolder()
+{
+    juce::Array<juce::File> files;
+
+    if (folder.isDirectory())
+        files = folder.findChildFiles (juce::File::findFiles, false, "*.vorn", juce::File::FollowSymlinks::yes);
+
+    std::vector<UserPresetInfo> newList;
+    std::map<juce::String, ScanCacheEntry> newCache;
+
+    for (const auto& file : files)
+    {
+        // Not a regular file (FIFO, device, dangling link): nothing to read and nothing to remember.
+        const auto stamp = stampRegularFile (file);
+
+        if (! stamp)
+            continue;
+
+        const auto path = file.getFullPathName();
+        ScanCacheEntry entry;
+
+        if (const auto cached = scanCache.find (path);
+            cached != scanCache.end() && cached->second.info.modificationTime == stamp->modificationTimeMs
+            && cached->second.info.fileSize == stamp->size)
+        {
+            entry = cached->second;
+        }
+        else
+        {
+            entry.info.file = file;
+            entry.info.modificationTime = stamp->modificationTimeMs;
+            entry.info.fileSize = stamp->size;
+
+            juce::MemoryBlock bytes;
+            FileStamp readStamp;
+            const auto result = readRegularFile (file, maxSoundFileBytes, bytes, &readStamp);
+
+            // Being rewritten right now: left out of this scan and not remembered.
+            if (result == FileReadResult::changed || (result == FileReadResult::read && readStamp != *stamp))
+                continue;
+
+            entry.valid = result == FileReadResult::read && readPresetFile (bytes, file, entry.info);
+        }
+
+        if (entry.valid)
+            newList.push_back (entry.info);
+
+        newCache[path] = std::move (entry);
+    }
+
+    std::stable_sort (newList.begin(), newList.end(), [] (const UserPresetInfo& a, const UserPresetInfo& b)
+    {
+        if (const int byName = a.name.compareIgnoreCase (b.name); byName != 0)
+            return byName < 0;
+        return a.id.compare (b.id) < 0;
+    });
+
+    const bool changed = ! sameListing (presets, newList);
+    scanCache = std::move (newCache);
+    presets = std::move (newList);
+
+    if (changed)
+        ++listRevision;
+
+    return changed;
+}
+
+juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::String name, juce::String category,
+                                         juce::String notes, UserPresetInfo& saved)
+{
+    name = name.trim();
+    category = category.trim();
+    notes = notes.trim();
+
+    if (name.isEmpty() || name.length() > maxNameLength || hasLineBreakOrTab (name))
+        return "Enter a name of 1-80 characters.";
+
+    if (category.isEmpty())
+        category = "Unsorted";
+
+    if (category.length() > maxCategoryLength || hasLineBreakOrTab (category))
+        return "Category must be at most 40 characters.";
+
+    if (notes.length() > maxNotesLength)
+        return "Notes must be at most 4096 characters.";
+
+    const auto xml = state.isEmpty() || state.getSize() > maxSoundFileBytes
+                         ? nullptr
+                         : vorn::parseUntrustedBinaryXml (state.getData(), state.getSize());
+
+    if (xml == nullptr || xml->getTagName() != vorn::stateFormat::rootType.toString())
+        return "Invalid sound data.";
+
+    // Released by its destructor on every path below.
+    vorn::updates::UpdateCheckLock lock (makeLockName (folder));
+
+    if (! lock.enter (lockWaitMs))
+        return "The library is busy. Please try again.";
+
+    if (! folder.createDirectory().wasOk() || ! folder.isDirectory())
+        return "Cannot create the user preset folder.";
+
+    // What other instances saved meanwhile counts for the name and the id.
+    scanFolder();
+
+    const auto uniqueName = makeUniqueName (presets, name);
+
+    juce::String id;
+    juce::File file;
+
+    do
+    {
+        id = juce::Uuid().toString();
+        file = folder.getChildFile (id + ".vorn");
+    } while (file.exists() || juce::File (file.getFullPathName()).isSymbolicLink());
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    tree.removeProperty ("uiScale", nullptr);
+
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (tree.getChild (i).hasType ("MidiMapping"))
+            tree.removeChild (i, nullptr);
+
+    UserPresetInfo identity;
+    identity.id = id;
+    identity.name = uniqueName;
+    identity.category = category;
+    identity.notes = notes;
+    setPresetIdentity (tree, identity);
+
+    juce::MemoryBlock encoded;
+
+    if (const auto out = tree.createXml(); out != nullptr)
+        juce::AudioProcessor::copyXmlToBinary (*out, encoded);
+
+    if (encoded.getSize() > maxSoundFileBytes)
+        return "Sound file is too large.";
+
+    if (encoded.isEmpty() || ! writeFileSafely (file, encoded))
+        return "Could not save the preset. Your existing sounds are unchanged.";
+
+    saved = identity;
+    saved.file = file;
+    saved.modificationTime = 0;
+    saved.fileSize = 0;
+    scanFolder();
+    return {};
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "library/UserPresetInfo.h"
+
+#include <map>
+#include <vector>
+
+/** The user presets of one folder that every instance and process shares: one file per preset, named
+    by its id, never rewritten. Keeps the valid presets sorted for display and adds new ones. Message
+    thread only. */
+class UserPresetLibrary
+{
+public:
+    /** What the last scan learnt of a file, valid or not. */
+    struct ScanCacheEntry
+    {
+        UserPresetInfo info;
+        bool valid = false;
+    };
+
+    static constexpr int maxNameLength = 80;
+    static constexpr int maxCategoryLength = 40;
+    static constexpr int maxNotesLength = 4096;
+
+    /** The folder (the default one for an empty file); scans it once. */
+    explicit UserPresetLibrary (juce::File folderToUse = {});
+
+    /** Rescans the folder. True when the list differs from what the previous call of rescan (or the
+        constructor) left, including changes that scans inside saveNew picked up meanwhile. */
+    bool rescan();
+
+    /** Adds a new preset with a fresh id and a unique name; the empty text on success (saved then
+        describes the new preset), else the message for the user. No existing file ever changes. */
+    juce::String saveNew (const juce::MemoryBlock& state, juce::String name, juce::String category,
+                          juce::String notes, UserPresetInfo& saved);
+
+    /** "User Presets" in "Vorn Zidirozorez/Tindrel" of the user application-data folder. */
+    static juce::File getDefaultFolder();
+
+    /** The named system-wide lock that serialises saves into folder. */
+    static juce::String makeLockName (const juce::File& folder);
+
+    const juce::File folder;
+    std::vector<UserPresetInfo> presets;
+    std::map<juce::String, ScanCacheEntry> scanCache; // by full path, case-sensitive
+
+private:
+    // One scan of the folder; true when the list changed. Raises listRevision on a change.
+    bool scanFolder();
+
+    int listRevision = 0;
+    int revisionSeenByRescan = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (UserPresetLibrary)
+};
