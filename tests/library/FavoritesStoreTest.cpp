@@ -1,0 +1,106 @@
+#include "library/FavoritesStore.h"
+
+#include "LibraryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace librarytest;
+
+TEST (FavoritesStoreTest, ReadingRules)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("favorites.txt");
+
+    FavoritesStore store (file);
+    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_FALSE (store.reload());
+
+    struct Row
+    {
+        const char* what;
+        const char* text;
+        juce::StringArray keys;
+    };
+    const std::vector<Row> rows {
+        { "blank lines, duplicates, any line ends", "Pad\n\r\nBass\rPad\r\n   \n", { "Bass", "Pad" } },
+        { "trailing space is a key of its own", "Pad \nPad", { "Pad", "Pad " } },
+        { "capitals, then small letters, then user keys", "user:0a\nbass\nBass\nZeta", { "Bass", "Zeta", "bass", "user:0a" } },
+        { "empty file", "", {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        file.replaceWithText (row.text);
+        store.reload();
+        EXPECT_EQ (store.keys, row.keys) << row.what;
+        EXPECT_FALSE (store.reload()) << row.what;
+    }
+
+    // A folder in the file's place reads as empty; a file over the cap too.
+    file.replaceWithText ("Pad");
+    EXPECT_TRUE (store.reload());
+    file.deleteFile();
+    file.createDirectory();
+    EXPECT_TRUE (store.reload());
+    EXPECT_TRUE (store.keys.isEmpty());
+}
+
+TEST (FavoritesStoreTest, ChangesKeepOtherInstancesKeysAndWriteTheFileAsSpecified)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("deeper").getChildFile ("favorites.txt");
+
+    FavoritesStore here (file);
+    FavoritesStore other (file);
+
+    EXPECT_TRUE (here.setFavorite ("Pad", true));
+    EXPECT_TRUE (other.setFavorite ("user:00ff", true));
+    EXPECT_TRUE (here.setFavorite ("Bass", true));
+    EXPECT_EQ (file.loadFileAsString(), "Bass\r\nPad\r\nuser:00ff");
+    EXPECT_EQ (here.keys, juce::StringArray ({ "Bass", "Pad", "user:00ff" }));
+
+    EXPECT_TRUE (other.reload());
+    EXPECT_EQ (other.keys, here.keys);
+
+    // Present key added again, absent key removed: file rewritten unchanged.
+    EXPECT_TRUE (here.setFavorite ("Pad", true));
+    EXPECT_TRUE (here.setFavorite ("Lead", false));
+    EXPECT_EQ (file.loadFileAsString(), "Bass\r\nPad\r\nuser:00ff");
+
+    for (const auto* key : { "Bass", "Pad", "user:00ff" })
+        EXPECT_TRUE (here.setFavorite (key, false));
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getSize(), 0);
+    EXPECT_TRUE (here.keys.isEmpty());
+    EXPECT_TRUE (listNames (file.getParentDirectory()) == juce::StringArray ({ "favorites.txt" }));
+}
+
+TEST (FavoritesStoreTest, AFileThatCannotBeReadWholeIsNeverReplaced)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("favorites.txt");
+
+    // Over the read cap.
+    std::string big;
+    for (int i = 0; big.size() <= FavoritesStore::maxFileBytes; ++i)
+        big += "Preset number " + std::to_string (i) + "\r\n";
+    file.replaceWithData (big.data(), big.size());
+    const auto before = readAll (file);
+
+    FavoritesStore store (file);
+    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_FALSE (store.setFavorite ("Pad", true));
+    EXPECT_EQ (readAll (file), before);
+    EXPECT_TRUE (store.keys.isEmpty());
+
+    // A folder where the file should be: nothing written, false.
+    const auto blocked = folder.get().getChildFile ("blocked.txt");
+    blocked.createDirectory();
+    FavoritesStore blockedStore (blocked);
+    EXPECT_FALSE (blockedStore.setFavorite ("Pad", true));
+    EXPECT_TRUE (blocked.isDirectory());
+}
+
+} // namespace
