@@ -8,6 +8,7 @@
 #include "updates/UpdateCheckLock.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <optional>
 
 namespace
@@ -59,6 +60,34 @@ bool readPresetFile (const juce::MemoryBlock& bytes, const juce::File& file, Use
     info.category = category;
     info.notes = notes;
     return true;
+}
+
+// The folder's entries named "*.vorn" (case-sensitive, hidden ones included), each with the stamp of
+// the regular file it is or links to; entries that are no regular file are left out. One stat per
+// entry: the once-a-second rescan of a large folder costs little more than reading the folder.
+std::vector<std::pair<juce::File, FileStamp>> listPresetFiles (const juce::File& folder)
+{
+    std::vector<std::pair<juce::File, FileStamp>> found;
+    DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (dir == nullptr)
+        return found;
+
+    while (const auto* entry = ::readdir (dir))
+    {
+        const auto name = juce::String::fromUTF8 (entry->d_name);
+
+        if (! name.endsWith (".vorn"))
+            continue;
+
+        const auto file = folder.getChildFile (name);
+
+        if (const auto stamp = stampRegularFile (file))
+            found.emplace_back (file, *stamp);
+    }
+
+    ::closedir (dir);
+    return found;
 }
 
 bool sameListing (const std::vector<UserPresetInfo>& a, const std::vector<UserPresetInfo>& b)
@@ -125,22 +154,13 @@ bool UserPresetLibrary::rescan()
 
 bool UserPresetLibrary::scanFolder()
 {
-    juce::Array<juce::File> files;
-
-    if (folder.isDirectory())
-        files = folder.findChildFiles (juce::File::findFiles, false, "*.vorn", juce::File::FollowSymlinks::yes);
-
     std::vector<UserPresetInfo> newList;
     std::map<juce::String, ScanCacheEntry> newCache;
 
-    for (const auto& file : files)
+    // A FIFO, a device or a dangling link is not listed: nothing to read and nothing to remember.
+    for (const auto& [file, fileStamp] : listPresetFiles (folder))
     {
-        // Not a regular file (FIFO, device, dangling link): nothing to read and nothing to remember.
-        const auto stamp = stampRegularFile (file);
-
-        if (! stamp)
-            continue;
-
+        const auto* stamp = &fileStamp;
         const auto path = file.getFullPathName();
         ScanCacheEntry entry;
 

@@ -174,6 +174,10 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
     ASSERT_TRUE (fifo.createSymbolicLink (folder.get().getChildFile (makeId (30) + ".vorn"), false));
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.get().getChildFile (makeId (31) + ".vorn"), false));
     ASSERT_TRUE (folder.get().getChildFile ("missing").createSymbolicLink (folder.get().getChildFile (makeId (32) + ".vorn"), false));
+    // A file whose size changes while it is read (the kernel reports 0 bytes, then gives more):
+    // left out and not remembered, so the next scan tries again.
+    const auto changing = folder.get().getChildFile (makeId (34) + ".vorn");
+    ASSERT_TRUE (juce::File ("/proc/self/status").createSymbolicLink (changing, false));
     const auto badName = folder.get().getFullPathName().toStdString() + "/\xff\xfe" + "bad.vorn";
     {
         const auto blob = withId (33);
@@ -190,6 +194,8 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
     EXPECT_EQ (library.presets[0].id, bigId);
     EXPECT_EQ (library.presets[1].id, goodId);
     EXPECT_FALSE (library.rescan());
+    EXPECT_EQ (library.scanCache.count (changing.getFullPathName()), 0u);
+    EXPECT_EQ (library.scanCache.count (folder.get().getChildFile (makeId (2) + ".vorn").getFullPathName()), 1u);
     EXPECT_EQ (listNames (folder.get()), namesBefore);
     EXPECT_EQ (readAll (folder.get().getChildFile (goodId + ".vorn")), good);
 

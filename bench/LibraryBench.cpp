@@ -1,0 +1,227 @@
+#include "engine/VornProcessor.h"
+#include "engine/state/SafeXml.h"
+#include "library/PresetIdentity.h"
+#include "library/RegularFileReader.h"
+#include "library/UserPresetLibrary.h"
+
+#include <JuceHeader.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace
+{
+struct JuceScope
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+class BenchFolder
+{
+public:
+    BenchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tindrel-library-bench", "", false))
+    {
+        folder.createDirectory();
+    }
+    ~BenchFolder() { folder.deleteRecursively (false); }
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+};
+
+// A processor with six banks of 16 frames each: the largest sound a preset can hold.
+std::unique_ptr<VornProcessor> makeFullProcessor (unsigned seed)
+{
+    auto p = std::make_unique<VornProcessor>();
+    for (int slot = 0; slot < VornProcessor::numBankSlots; ++slot)
+    {
+        auto bank = std::make_shared<vorn::Bank>();
+        bank->frameCount = vorn::Bank::maxFrames;
+        for (auto& frame : bank->frames)
+            for (auto& s : frame)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                s = (float) ((seed >> 8) & 0xffff) / 32768.0f - 1.0f;
+            }
+        bank->rebuildMipLevels (false);
+        p->installBank (slot, std::move (bank));
+    }
+    return p;
+}
+
+juce::String makeId (int n) { return juce::String::toHexString (n).paddedLeft ('0', 32); }
+
+juce::MemoryBlock stamp (const juce::MemoryBlock& sound, const juce::String& id, const juce::String& name)
+{
+    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (sound.getData(), (int) sound.getSize()));
+    UserPresetInfo identity;
+    identity.id = id;
+    identity.name = name;
+    identity.category = "Bench";
+    setPresetIdentity (tree, identity);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
+    return blob;
+}
+
+void setTimeMs (const juce::File& file, juce::int64 ms)
+{
+    struct timespec times[2];
+    times[0].tv_sec = (time_t) (ms / 1000);
+    times[0].tv_nsec = (long) (ms % 1000) * 1000000;
+    times[1] = times[0];
+    ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0);
+}
+
+// A folder of 1,000 presets: the `touched` first ones are full sounds (six 16-frame banks), which a
+// rescan reads again after each touch; the others are small identity-only files that an unchanged
+// rescan never opens.
+void runRescan (benchmark::State& state, int touched)
+{
+    JuceScope scope;
+    BenchFolder folder;
+    juce::MemoryBlock full;
+    makeFullProcessor (7)->getPresetState (full);
+
+    std::vector<juce::File> touchedFiles;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto id = juce::Uuid().toString(); // random, as saved presets are named
+        const auto file = folder.get().getChildFile (id + ".vorn");
+        juce::MemoryBlock blob;
+        if (i < touched)
+        {
+            blob = stamp (full, id, "Full " + juce::String (i));
+            touchedFiles.push_back (file);
+        }
+        else
+        {
+            juce::XmlElement xml ("Tindrel");
+            xml.setAttribute ("userPresetId", id);
+            xml.setAttribute ("userPresetName", "Preset " + juce::String (i));
+            xml.setAttribute ("userPresetCategory", "Bench");
+            juce::AudioProcessor::copyXmlToBinary (xml, blob);
+        }
+        file.replaceWithData (blob.getData(), blob.getSize());
+    }
+
+    UserPresetLibrary library (folder.get());
+    if (library.presets.size() != 1000)
+        state.SkipWithError ("not every preset was listed");
+
+    juce::int64 time = juce::Time::currentTimeMillis() - 100000;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ++time;
+        for (const auto& file : touchedFiles)
+            setTimeMs (file, time);
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize (library.rescan());
+    }
+    state.counters["presets"] = (double) library.presets.size();
+}
+
+void BM_RescanUnchangedFolder (benchmark::State& state) { runRescan (state, 0); }
+BENCHMARK (BM_RescanUnchangedFolder)->Unit (benchmark::kMillisecond);
+
+void BM_RescanWithTenTouchedPresets (benchmark::State& state) { runRescan (state, 10); }
+BENCHMARK (BM_RescanWithTenTouchedPresets)->Unit (benchmark::kMillisecond);
+
+// Mean and worst of a timed step, in milliseconds.
+struct StepTimes
+{
+    double total = 0.0, worst = 0.0;
+    int count = 0;
+
+    template <typename Step>
+    void time (Step&& step)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        worst = std::max (worst, ms);
+        ++count;
+    }
+
+    void report (benchmark::State& state) const
+    {
+        state.counters["mean_ms"] = count > 0 ? total / count : 0.0;
+        state.counters["worst_ms"] = worst;
+    }
+};
+
+// Loading a user preset from disk as the browser does: the capped regular-file read, the guarded
+// parse with the checks of a listed preset, then the processor's own checks and restore.
+void BM_LoadFullUserPresetFromDisk (benchmark::State& state)
+{
+    JuceScope scope;
+    BenchFolder folder;
+    juce::MemoryBlock full;
+    makeFullProcessor (11)->getPresetState (full);
+    const auto id = makeId (1);
+    const auto file = folder.get().getChildFile (id + ".vorn");
+    const auto blob = stamp (full, id, "Full");
+    file.replaceWithData (blob.getData(), blob.getSize());
+
+    auto processor = std::make_unique<VornProcessor>();
+    StepTimes times;
+
+    for (auto _ : state)
+    {
+        times.time ([&]
+        {
+            juce::MemoryBlock bytes;
+            if (readRegularFile (file, 2097152, bytes) != FileReadResult::read)
+                state.SkipWithError ("read failed");
+            const auto xml = vorn::parseUntrustedBinaryXml (bytes.getData(), bytes.getSize());
+            if (xml == nullptr || xml->getTagName() != "Tindrel" || xml->getStringAttribute ("userPresetId") != id)
+                state.SkipWithError ("checks failed");
+            const int revision = processor->stateRevision.load();
+            processor->loadPresetState (bytes.getData(), (int) bytes.getSize());
+            if (processor->stateRevision.load() == revision)
+                state.SkipWithError ("load refused");
+        });
+    }
+    times.report (state);
+    state.counters["bytes"] = (double) blob.getSize();
+}
+BENCHMARK (BM_LoadFullUserPresetFromDisk)->Iterations (50)->Unit (benchmark::kMillisecond);
+
+// A/B at processor level: store the active slot's sound, restore the other slot, then back.
+void BM_CompareRoundTrip (benchmark::State& state)
+{
+    JuceScope scope;
+    auto processor = makeFullProcessor (3);
+    makeFullProcessor (5)->getPresetState (processor->compareStates[0]);
+    processor->compareSlot = 1;
+    StepTimes times;
+
+    const auto switchTo = [&] (int slot)
+    {
+        processor->getPresetState (processor->compareStates[(size_t) processor->compareSlot]);
+        const auto& target = processor->compareStates[(size_t) slot];
+        processor->loadPresetState (target.getData(), (int) target.getSize());
+        processor->compareSlot = slot;
+    };
+
+    for (auto _ : state)
+        times.time ([&]
+        {
+            switchTo (0);
+            switchTo (1);
+        });
+
+    times.report (state);
+}
+BENCHMARK (BM_CompareRoundTrip)->Iterations (50)->Unit (benchmark::kMillisecond);
+
+} // namespace
