@@ -45,6 +45,9 @@ public:
 
     UpdateStatus getStatus() const;
 
+    /** The configuration this manager checks with (its allowed hosts decide which links may open). */
+    const Configuration& getConfiguration() const noexcept { return config; }
+
     /** Lower-case hex of the 64-bit hash of the update target; names the state file and the lock. */
     juce::String getStateKey() const;
 
