@@ -257,7 +257,7 @@ private:
     // Contours, tables and the C-F banks into layer 0; the banks of oscillators A and B for the block.
     void pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*& bankB) noexcept;
     // Tempo and position of the host's play head into layer 0.
-    void readPlayHead();
+    void readPlayHead() noexcept;
     // Every layer in use takes paramSnapshot as its targets, with its unison detune added.
     void syncLayerParameters() noexcept;
     // Layer count, parameter hand-over and shared block state of the layers in use; at block start

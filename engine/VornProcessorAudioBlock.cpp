@@ -168,16 +168,26 @@ void VornProcessor::pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*
     bankB = getPublishedBank (1);
 }
 
-void VornProcessor::readPlayHead()
+void VornProcessor::readPlayHead() noexcept
 {
     auto& layer0 = engineLayers[0];
 
+    // The play head is the host's code: an exception from it ends here, and the block goes on with
+    // the position unknown (as if the host reported none).
+    juce::Optional<juce::AudioPlayHead::PositionInfo> report;
+    try
+    {
+        if (auto* head = getPlayHead())
+            report = head->getPosition();
+    }
+    catch (...)
+    {
+        report = {};
+    }
+
     vorn::HostPosition position;
     position.ppqPosition = layer0.ppqPosition; // kept when the host reports none
-    if (auto* head = getPlayHead())
-        vorn::readHostPosition (head->getPosition(), position);
-    else
-        vorn::readHostPosition ({}, position);
+    vorn::readHostPosition (report, position);
 
     layer0.hostTempo = position.tempo;
     layer0.ppqPosition = position.ppqPosition;

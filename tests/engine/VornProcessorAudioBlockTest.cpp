@@ -312,7 +312,7 @@ struct TestPlayHead : juce::AudioPlayHead
     }
 };
 
-TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCountersAlsoWhenTheBlockThrows)
+TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCounters)
 {
     ProcessorFixture f;
     TestPlayHead head;
@@ -355,12 +355,48 @@ TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCountersAlsoWhenTheBlo
     EXPECT_EQ (f.layer0().hostTempo, 120.0);
     EXPECT_FALSE (f.layer0().ppqValid);
 
-    // A block left by an exception still finishes its counters in order.
+    f.p->setPlayHead (nullptr);
+}
+
+TEST (VornProcessorAudioBlockTest, APlayHeadThatThrowsLeavesThePositionUnknownAndTheBlockWhole)
+{
+    ProcessorFixture f;
+    TestPlayHead head;
+    head.processor = f.p.get();
+    f.p->setPlayHead (&head);
+
+    juce::AudioPlayHead::PositionInfo info;
+    info.setBpm (133.0);
+    info.setPpqPosition (8.0);
+    info.setIsPlaying (true);
+    head.report = info;
+    f.block (16, { { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } });
+    ASSERT_EQ (f.layer0().hostTempo, 133.0);
+    const double ppqBefore = f.layer0().ppqPosition;
+
     head.fail = true;
     const auto counter = f.p->audioBlockCounter.load();
-    EXPECT_THROW (f.block (16), std::runtime_error);
+    juce::AudioBuffer<float> out;
+    EXPECT_NO_THROW (out = f.block (512));
     EXPECT_EQ (f.p->audioBlockCounter.load(), counter + 1);
     EXPECT_EQ (f.p->audioCallbacksActive.load(), 0);
+    EXPECT_EQ (f.p->lastBlockSize.load(), 512);
+
+    // Unknown position: the defaults, with the last quarter-note position kept.
+    EXPECT_EQ (f.layer0().hostTempo, 120.0);
+    EXPECT_FALSE (f.layer0().ppqValid);
+    EXPECT_FALSE (f.layer0().hostPlaying);
+    EXPECT_EQ (f.layer0().ppqPosition, ppqBefore);
+
+    // The block was rendered: the held note still sounds.
+    EXPECT_GT (peak (out.getReadPointer (0), 512), 0.0f);
+    EXPECT_EQ (f.p->activeVoiceCount.load(), 1);
+
+    // The next good report is taken again.
+    head.fail = false;
+    f.block (16);
+    EXPECT_EQ (f.layer0().hostTempo, 133.0);
+    EXPECT_TRUE (f.layer0().ppqValid);
     f.p->setPlayHead (nullptr);
 }
 
