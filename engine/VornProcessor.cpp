@@ -24,6 +24,8 @@ VornProcessor::VornProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Tindrel", createParameterLayout())
 {
+    blockEvents.ensureSize ((size_t) blockEventBytes);
+
     // Analyzer: two zeroed buffers allocated once, so the audio thread never allocates.
     for (auto& buffer : analyzerBuffers)
         buffer.assign ((size_t) analyzerCapacity, 0.0f);
@@ -112,7 +114,6 @@ void VornProcessor::prepareToPlay (double sampleRate, int)
     seenStateRevision.store (stateRevision.load());
 
     keyboardState.reset();
-    blockEvents.ensureSize ((size_t) blockEventBytes);
     setLatencySamples (latencySamples);
 }
 

@@ -140,10 +140,22 @@ void VornProcessor::takeBlockEvents (juce::MidiBuffer& midi, int numSamples)
 
     // The host's channel messages (at most three bytes). Longer events (system exclusive, meta) mean
     // nothing to the engine, and making a juce::MidiMessage of one, as the keyboard merge would,
-    // copies it to the heap.
+    // copies it to the heap. Events that would outgrow the reserved storage are dropped (growing it
+    // would allocate here) and counted.
+    constexpr int eventHeaderBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+    constexpr int hostEventBytes = blockEventBytes - keyboardEventBytes;
+    std::uint64_t dropped = 0;
     for (const auto event : midi)
-        if (event.numBytes >= 1 && event.numBytes <= 3)
+    {
+        if (event.numBytes < 1 || event.numBytes > 3)
+            continue;
+        if (blockEvents.data.size() + eventHeaderBytes + event.numBytes > hostEventBytes)
+            ++dropped;
+        else
             blockEvents.addEvent (event.data, event.numBytes, event.samplePosition);
+    }
+    if (dropped > 0)
+        midiEventsDropped.fetch_add (dropped);
 
     // The host's notes update the key display; keys pressed on screen join the block's events.
     keyboardState.processNextMidiBuffer (blockEvents, 0, numSamples, true);
