@@ -320,8 +320,6 @@ void fillWithNotes (juce::MidiBuffer& midi, int numEvents, int numSamples)
 
 TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
 {
-    auto processor = std::make_unique<VornProcessor>();
-    auto& p = *processor;
     constexpr int numSamples = 256;
     juce::AudioBuffer<float> buffer (2, numSamples);
     juce::MidiBuffer midi;
@@ -330,7 +328,7 @@ TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
     // What the reserved storage holds of the host's events: 9 bytes each, the keyboard's room kept.
     constexpr int kept = (VornProcessor::blockEventBytes - VornProcessor::keyboardEventBytes) / 9;
     static_assert (kept > 3600);
-    constexpr int flood = 10000;
+    constexpr int flood = 15000; // 135,000 bytes: more than the reserved storage holds
 
     AllocationCounter counter;
     const struct { const char* name; bool prepared; int events; std::uint64_t dropped; } cases[] {
@@ -341,6 +339,9 @@ TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
     };
     for (const auto& c : cases)
     {
+        // A fresh processor each time, so that no earlier case has grown its storage.
+        auto processor = std::make_unique<VornProcessor>();
+        auto& p = *processor;
         if (c.prepared)
             p.prepareToPlay (48000.0, numSamples);
         fillWithNotes (midi, c.events, numSamples);
@@ -358,8 +359,6 @@ TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
         EXPECT_EQ (releaseCount.load(), 0) << c.name;
         EXPECT_EQ (p.midiEventsDropped.load() - droppedBefore, c.dropped) << c.name;
         EXPECT_GT (p.activeVoiceCount.load(), 0) << c.name;
-        for (int k = 0; k < 40; ++k)
-            p.keyboardState.noteOff (1 + k % 16, 40 + k, 0.0f);
     }
 }
 #else
