@@ -5,6 +5,7 @@
 #include "engine/VornProcessor.h"
 
 #include "engine/AudioBlockScope.h"
+#include "engine/BlockPeak.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/HostPosition.h"
 #include "engine/layer/LayerOutputStage.h"
@@ -34,19 +35,6 @@ bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noe
         if (differs (snapshot[i], targets[(size_t) i]))
             return true;
     return false;
-}
-
-// The largest absolute sample of a channel; a sample that is not finite counts as full scale.
-float blockPeak (const float* samples, int numSamples) noexcept
-{
-    float peak = 0.0f;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const float x = samples[j];
-        const float a = std::isfinite (x) ? std::abs (x) : 1.0f;
-        peak = std::max (peak, a);
-    }
-    return peak;
 }
 } // namespace
 
@@ -266,10 +254,10 @@ void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexc
     for (int side = 0; side < 2; ++side)
     {
         const int channel = std::min (side, numChannels - 1);
-        const float peak = blockPeak (buffer.getReadPointer (channel), numSamples);
+        const float peak = vorn::blockPeak (buffer.getReadPointer (channel), numSamples);
         auto& level = peakLevels[(size_t) side];
         level.store (std::max (level.load(), peak));
-        if (peak >= 1.0f)
+        if (vorn::peakClips (peak))
             clipMask |= 1 << side;
     }
     if (clipMask != 0)
