@@ -10,10 +10,6 @@
 namespace vorn
 {
 
-namespace
-{
-} // namespace
-
 void FxChain::processModulation (float& left, float& right, const float* in, double tempo) noexcept
 {
     const float s = smoothing;
