@@ -4,6 +4,7 @@
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/effects/FxChain.h"
 #include "engine/dsp/MathConstants.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #include <cmath>
 

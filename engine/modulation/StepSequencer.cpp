@@ -1,5 +1,6 @@
 #include "engine/modulation/StepSequencer.h"
 
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/SubSampling.h"
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/parameters/ParameterCode.h"
