@@ -293,3 +293,29 @@ TEST_F (LookPaintTest, HorizontalDialMarksTheModulatedValue)
     EXPECT_LE (maxX - minX, 3);          // one vertical line
     EXPECT_NEAR ((minX + maxX) / 2, 140, 12); // at 0.7 of the track
 }
+
+TEST_F (LookPaintTest, LookFontsAreTheInterfaceFamily)
+{
+    juce::TextButton button;
+    juce::ComboBox box;
+    juce::Slider slider;
+    std::unique_ptr<juce::Label> textBox (look->createSliderTextBox (slider));
+
+    const struct { juce::Font font; float height; bool bold; } cases[] = {
+        { look->getTextButtonFont (button, 24), 12.0f, true },
+        { look->getComboBoxFont (box), 12.0f, false },
+        { look->getPopupMenuFont(), 13.0f, false },
+        { textBox->getFont(), 12.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.font.getTypefaceName(), ui::uiFontFamily);
+        EXPECT_FLOAT_EQ (c.font.getHeight(), c.height);
+        EXPECT_EQ (c.font.isBold(), c.bold);
+        EXPECT_EQ (c.font.getTypefacePtr()->getName(), "Noto Sans");
+    }
+
+    EXPECT_EQ (textBox->findColour (juce::Label::textColourId), paletteText);
+    EXPECT_EQ (textBox->findColour (juce::Label::outlineColourId).getARGB(), 0u);
+}
