@@ -4,7 +4,9 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace
 {
@@ -39,14 +41,14 @@ void BM_LoadFactoryPreset (benchmark::State& state)
 }
 BENCHMARK (BM_LoadFactoryPreset)->Arg (0)->Arg (6)->Arg (302)->Arg (350)->Arg (392)->Arg (418)->Unit (benchmark::kMillisecond);
 
-// Times every entry once per iteration and reports the slowest load of the sweep.
+// Loads every entry once per pass; each entry's time is its best of the passes (so that a moment of
+// load on the machine does not decide), and the slowest entry is reported.
 void BM_LoadFactoryPresetSlowestOfSweep (benchmark::State& state)
 {
     JuceScope scope;
     VornProcessor p;
     const int count = (int) vorn::getFactoryLibrary().size() + vorn::factoryInitEntryCount;
-    double slowestMs = 0.0;
-    int slowestEntry = -1;
+    std::vector<double> best ((size_t) count, 1.0e9);
     for (auto _ : state)
     {
         for (int entry = 0; entry < count; ++entry)
@@ -54,16 +56,13 @@ void BM_LoadFactoryPresetSlowestOfSweep (benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             p.loadFactoryPreset (entry);
             const double ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-            if (ms > slowestMs)
-            {
-                slowestMs = ms;
-                slowestEntry = entry;
-            }
+            best[(size_t) entry] = std::min (best[(size_t) entry], ms);
         }
     }
-    state.counters["slowestMs"] = slowestMs;
-    state.counters["slowestEntry"] = slowestEntry;
+    const auto slowest = std::max_element (best.begin(), best.end());
+    state.counters["slowestMs"] = *slowest;
+    state.counters["slowestEntry"] = (double) (slowest - best.begin());
     state.counters["frameMs"] = editorFrameMs;
 }
-BENCHMARK (BM_LoadFactoryPresetSlowestOfSweep)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (BM_LoadFactoryPresetSlowestOfSweep)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace

@@ -7,6 +7,11 @@
 namespace vorn
 {
 
+// The builders name parameters through the param constants; they are the table's own indices.
+static_assert (findParameterIndex ("gain") == param::gain && param::gain == 43);
+static_assert (findParameterIndex ("src11") == param::src11 && findParameterIndex ("depth12") == param::depth12);
+static_assert (findParameterIndex ("seqGate1") == param::seqGate1 && findParameterIndex ("fxDst6") == param::fxDst6);
+
 std::array<float, parameterCount> makeParamValues (const ParamOverride* overrides, std::size_t count)
 {
     std::array<float, parameterCount> values {};
