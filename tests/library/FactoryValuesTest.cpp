@@ -637,3 +637,120 @@ TEST (FactoryValuesTest, BassSets)
     EXPECT_STREQ (entryRecord (447).description, "One-shot falling noise burst through serial high/band filtering and a decaying room. Macro 1: Vent. Macro 2: Chamber.");
     EXPECT_STREQ (entryRecord (400).description, "Heavy bass: machine / rhythmic. Macro 1: Cut; Macro 2: metallic position. Self-contained bass; audition MIDI 28-52.");
 }
+
+TEST (FactoryValuesTest, MotionDefinitions)
+{
+    struct Row { int entry; int bankA, bankB, shape; Values overrides; };
+    const Row rows[] {
+        { 368, 0, 0, 0, { { aScan, 0.28f }, { aBend, 0.3f }, { aPD, 0.22f }, { sub, 0.18f }, { sustain, 0.8f }, { lfo1Clock, 4.0f }, { depth1, 0.28f }, { dst2, 1.0f }, { depth2, 0.14f }, { modDecay, 0.21f } } },
+        { 369, 7, 0, 1, { { aScan, 0.35f }, { aFold, 0.4f }, { sub, 0.2f }, { lfo1Clock, 3.0f }, { depth1, 0.2f }, { aLevel, 0.58f }, { sustain, 0.85f } } },
+        { 370, 10, 0, 3, { { aScan, 0.4f }, { aBend, -0.25f }, { sub, 0.14f }, { lfo1Clock, 2.0f }, { depth1, 0.22f }, { env1Loop, 1.0f }, { modAttack, 0.3f }, { modDecay, 0.6f }, { depth2, 0.14f }, { dst2, 4.0f } } },
+        { 372, 11, 0, 2, { { aScan, 0.28f }, { pm, 0.32f }, { bTune, 12.0f }, { aFold, 0.6f }, { lfo1Clock, 4.0f }, { depth1, 0.23f }, { dst2, 12.0f }, { depth2, 0.12f }, { modDecay, 0.12f }, { sub, 0.12f } } },
+        { 374, 6, 0, 4, { { aScan, 0.42f }, { fm, 0.45f }, { bTune, 12.0f }, { lfo1Clock, 3.0f }, { depth1, 0.36f }, { aPD, 0.2f }, { sub, 0.1f }, { dst2, 13.0f }, { depth2, 0.08f } } },
+        { 378, 3, 0, 4, { { aScan, 0.4f }, { pm, 0.22f }, { bTune, 19.0f }, { lfoRate, 0.37f }, { depth1, 0.27f }, { attack, 0.01f }, { release, 0.35f }, { sustain, 0.75f } } },
+        { 379, 8, 0, 5, { { aScan, 0.3f }, { lfo1Clock, 2.0f }, { depth1, 0.3f }, { aFold, 0.2f }, { dst2, 4.0f }, { depth2, 0.09f }, { modDecay, 0.26f }, { release, 0.18f } } },
+        { 380, 3, 0, 4, { { aScan, 0.18f }, { pm, 0.12f }, { bTune, 12.0f }, { decay, 0.32f }, { dst2, 4.0f }, { release, 0.2f }, { lfoRate, 0.31f }, { depth1, 0.12f }, { dst2, 12.0f }, { depth2, 0.14f }, { modDecay, 0.09f } } },
+        { 381, 9, 0, 2, { { aScan, 0.24f }, { aFold, 0.5f }, { aBend, 0.2f }, { decay, 0.23f }, { sustain, 0.08f }, { release, 0.12f }, { depth1, 0.1f }, { lfo1Clock, 4.0f }, { dst2, 4.0f }, { depth2, 0.14f }, { modDecay, 0.08f } } },
+        { 382, 11, 2, 0, { { aScan, 0.22f }, { fm, 0.65f }, { bTune, 7.0f }, { decay, 0.6f }, { sustain, 0.08f }, { release, 0.3f }, { depth1, 0.12f }, { lfoRate, 0.27f }, { dst2, 13.0f }, { depth2, 0.12f }, { modDecay, 0.16f } } },
+        { 383, 4, 0, 3, { { aScan, 0.1f }, { attack, 0.009f }, { decay, 0.42f }, { decay, 0.6f }, { release, 0.18f }, { sub, 0.08f }, { depth1, 0.08f }, { lfoRate, 0.15f }, { dst2, 13.0f }, { depth2, 0.2f }, { modDecay, 0.11f } } },
+        { 384, 12, 3, 0, { { aScan, 0.3f }, { bScan, 0.2f }, { bLevel, 0.18f }, { attack, 0.8f }, { decay, 1.2f }, { sustain, 0.85f }, { release, 1.6f }, { depth1, 0.22f }, { lfoRate, 0.09f }, { unisonVoices, 1.0f }, { unisonDetune, 7.0f }, { unisonSpread, 0.7f } } },
+        { 386, 6, 10, 4, { { aScan, 0.25f }, { bScan, 0.35f }, { bLevel, 0.14f }, { bTune, 12.0f }, { attack, 0.65f }, { sustain, 0.8f }, { release, 1.4f }, { depth1, 0.2f }, { lfoRate, 0.11f }, { pm, 0.08f } } },
+        { 387, 15, 0, 4, { { aScan, 0.42f }, { attack, 0.45f }, { sustain, 0.9f }, { release, 1.8f }, { depth1, 0.25f }, { lfoRate, 0.13f }, { unisonVoices, 1.0f }, { unisonDetune, 11.0f }, { unisonSpread, 0.6f }, { aPD, -0.15f } } },
+        { 388, 8, 0, 5, { { aScan, 0.38f }, { lfo1Clock, 2.0f }, { depth1, 0.35f }, { aFold, 0.3f }, { sustain, 0.85f }, { src2, 1.0f }, { dst2, 17.0f }, { depth2, 0.28f }, { aLevel, 0.48f } } },
+        { 389, 7, 0, 1, { { aScan, 0.28f }, { lfo1Clock, 3.0f }, { depth1, 0.26f }, { src2, 1.0f }, { dst2, 4.0f }, { depth2, 0.17f }, { aFold, 1.1f }, { env1Loop, 1.0f }, { modAttack, 0.08f }, { modDecay, 0.28f }, { src3, 2.0f }, { dst3, 1.0f }, { depth3, 0.12f }, { sub, 0.12f } } },
+        { 390, 12, 0, 2, { { aScan, 0.4f }, { lfo1Clock, 2.0f }, { depth1, 0.3f }, { src2, 1.0f }, { dst2, 17.0f }, { depth2, 0.22f }, { aLevel, 0.5f }, { attack, 0.08f }, { release, 0.5f }, { pm, 0.15f }, { bTune, 12.0f } } },
+        { 391, 13, 0, 1, { { aScan, 0.3f }, { lfo1Clock, 4.0f }, { depth1, 0.2f }, { env1Loop, 1.0f }, { modAttack, 0.16f }, { modDecay, 0.34f }, { dst2, 4.0f }, { depth2, 0.18f }, { aFold, 0.35f }, { sub, 0.1f } } },
+    };
+    const int shapePoints[6] { 4, 7, 5, 3, 5, 5 };
+    const std::set<int> levelSetLater { 380, 381, 382, 383 };
+
+    for (const auto& row : rows)
+    {
+        const auto& r = entryRecord (row.entry);
+        EXPECT_EQ (r.bankA, row.bankA) << row.entry;
+        EXPECT_EQ (r.bankB, row.bankB) << row.entry;
+        ASSERT_NE (r.contours[0], nullptr);
+        EXPECT_TRUE (r.contours[0]->enabled);
+        EXPECT_EQ (r.contours[0]->count, shapePoints[row.shape]) << row.entry;
+        EXPECT_STREQ (r.description, "Editable LFO 1 motion. Macro 1: table scan. Macro 2: fold. Wheel: phase modulation. Pressure: bend. Pads bloom on held chords; plucks suit short notes; rhythmic sounds follow host tempo.");
+
+        auto listed = row.overrides;
+        listed.insert (listed.end(), { { src9, 11 }, { dst9, 0 }, { depth9, 0.2f }, { src10, 12 }, { dst10, 4 }, { depth10, 0.13f },
+                                       { src11, 9 }, { dst11, 12 }, { depth11, 0.08f }, { src12, 10 }, { dst12, 1 }, { depth12, 0.12f },
+                                       { env1LoopStart, 0.1f }, { env1LoopEnd, 0.9f } });
+        expectOnlyListedDiffer (r, listed, false);
+        if (levelSetLater.count (row.entry) == 0)
+            EXPECT_NE (r.params[gain], -20.0f) << row.entry;
+    }
+}
+
+TEST (FactoryValuesTest, BassSetRows)
+{
+    struct Row { int entry; int bankA, bankB; const char* description; };
+    const Row rows[] {
+        { 392, 200, 0, "Heavy bass: sustained wall / chesty. Macro 1: Stress; Macro 2: Edge. Self-contained bass; audition MIDI 28-52." },
+        { 393, 4, 3, "Heavy bass: bright ripping wall. Macro 1: Rip; Macro 2: Alloy. Self-contained bass; audition MIDI 28-52." },
+        { 394, 1, 200, "Heavy bass: dark sustained pressure. Macro 1: Grind; Macro 2: Open. Self-contained bass; audition MIDI 28-52." },
+        { 395, 203, 0, "Heavy bass: slow evolving wall. Macro 1: Heat; Macro 2: Tension. Self-contained bass; audition MIDI 28-52." },
+        { 396, 201, 0, "Heavy bass: growl / vowel. Macro 1: Vowel; Macro 2: Snarl. Self-contained bass; audition MIDI 28-52." },
+        { 397, 201, 10, "Heavy bass: chesty double vowel. Macro 1: Speak; Macro 2: Growl. Self-contained bass; audition MIDI 28-52." },
+        { 398, 0, 201, "Heavy bass: envelope talking. Macro 1: Mouth; Macro 2: Grain. Self-contained bass; audition MIDI 28-52." },
+        { 399, 3, 0, "Heavy bass: metallic / rotating. Macro 1: Tool; Macro 2: Hollow. Self-contained bass; audition MIDI 28-52." },
+        { 400, 11, 7, "Heavy bass: machine / rhythmic. Macro 1: Cut; Macro 2: metallic position. Self-contained bass; audition MIDI 28-52." },
+        { 401, 203, 3, "Heavy bass: metallic scrape. Macro 1: Abrasion; Macro 2: Body. Mid-bass layer; add a separate sub." },
+        { 402, 0, 11, "Heavy bass: machine / harmonic clang. Macro 1: Steel; Macro 2: Impact. Self-contained bass; audition MIDI 28-52." },
+        { 403, 202, 201, "Heavy bass: distorted vowel reese. Macro 1: saw position; Macro 2: tear. Mid-bass layer; add a separate sub." },
+        { 404, 7, 202, "Heavy bass: neuro / phase counter-motion. Macro 1: Twist; Macro 2: Stress. Self-contained bass; audition MIDI 28-52." },
+        { 405, 4, 203, "Heavy bass: wide tearing reese. Macro 1: Splinter; Macro 2: Metal. Mid-bass layer; add a separate sub." },
+        { 406, 0, 203, "Heavy bass: quarter-note wobble. Macro 1: Jaw; Macro 2: Edge. Self-contained bass; audition MIDI 28-52." },
+        { 407, 4, 1, "Heavy bass: triplet ripping wobble. Macro 1: Open; Macro 2: Rough. Self-contained bass; audition MIDI 28-52." },
+        { 408, 203, 0, "Heavy bass: syncopated machine bass. Macro 1: Clench; Macro 2: Curl. Self-contained bass; audition MIDI 28-52." },
+        { 409, 200, 0, "Heavy bass: short / low-mid impact. Macro 1: Knock; Macro 2: Snap. Self-contained bass; audition MIDI 28-52." },
+        { 410, 3, 0, "Heavy bass: short / metallic stab. Macro 1: Clang; Macro 2: Burr. Self-contained bass; audition MIDI 28-52." },
+        { 411, 7, 1, "Heavy bass: short / hollow punch. Macro 1: Bark; Macro 2: Cavity. Self-contained bass; audition MIDI 28-52." },
+        { 412, 200, 0, "Heavy bass: sub hybrid / legato. Macro 1: Upper; Macro 2: Weight. Self-contained bass; audition MIDI 28-52." },
+        { 413, 0, 0, "Heavy bass: sub hybrid / FM. Macro 1: Charge; Macro 2: Weight. Self-contained bass; audition MIDI 28-52." },
+        { 414, 1, 201, "Heavy bass: sub hybrid / rhythmic. Macro 1: Gravel; Macro 2: Vowel. Self-contained bass; audition MIDI 28-52." },
+        { 415, 201, 203, "Heavy bass: experimental / dual interaction. Macro 1: Bind; Macro 2: Rupture. Self-contained bass; audition MIDI 28-52." },
+        { 416, 11, 202, "Heavy bass: experimental / ring tearing. Macro 1: Split; Macro 2: Texture. Self-contained bass; audition MIDI 28-52." },
+        { 417, 203, 201, "Heavy bass: experimental / one-shot evolution. Macro 1: Rip; Macro 2: Voice. Self-contained bass; audition MIDI 28-52." },
+        { 418, 203, 3, "Parallel low body and driven metallic band; restrained mono distortion. Macro 1: Pressure. Macro 2: Throat." },
+        { 419, 4, 1, "Screaming band-pass mid layer with hard-clipped transient and short slap. Macro 1: Bite. Macro 2: Reach." },
+        { 420, 0, 200, "Serial high-pass and driven low-pass carve a rough reverse-PM bass. Macro 1: Cut. Macro 2: Grain." },
+        { 421, 11, 3, "Dual resonant band-pass tear with detuned upper ring partials. Macro 1: Tension. Macro 2: Tear." },
+        { 422, 202, 203, "Wide upper wall with notch erosion; deliberately a mid-bass layer. Macro 1: Erode. Macro 2: Width." },
+        { 423, 200, 0, "Mono impact: short folded body opens a resonant low-pass then closes. Macro 1: Strike. Macro 2: Body." },
+        { 424, 0, 4, "Counter-moving notch Reese above a stable low-pass parallel body. Macro 1: Notch. Macro 2: Sweep." },
+        { 425, 202, 1, "Dark low-pass Reese, chorus confined by conservative width and a dry center. Macro 1: Open. Macro 2: Haze." },
+        { 426, 201, 10, "Serial high-pass/low-pass mouth driven by opposite envelope contours. Macro 1: Vowel. Macro 2: Growl." },
+        { 427, 10, 7, "Parallel resonant bands articulate a hollow key-tracked vowel. Macro 1: Speak. Macro 2: Rasp." },
+        { 428, 203, 0, "Eight-step cutoff accents against sustained sub, with restrained flanger teeth. Macro 1: Throw. Macro 2: Teeth." },
+        { 429, 7, 200, "Free-running phaser and slow cutoff/resonance breathing on a legato reed bass. Macro 1: Motion. Macro 2: Heat." },
+        { 430, 1, 11, "Triplet filter wobble: low body parallel to a moving high-pass edge. Macro 1: Cam. Macro 2: Grip." },
+        { 431, 1, 0, "Resonant Filter 2 strike and a single dark echo on a low wooden pluck. Macro 1: Mallet. Macro 2: Room." },
+        { 432, 4, 0, "Brassy sync lead with an opening LP envelope and pitched short echoes. Macro 1: Flare. Macro 2: Space." },
+        { 433, 3, 0, "Narrow resonant band-pass lead with stereo flanger and restrained clipped edge. Macro 1: Wire. Macro 2: Spread." },
+        { 434, 11, 0, "Split high/low parallel lead, with a crystalline octave and stereo dotted echoes. Macro 1: Edge. Macro 2: Echo." },
+        { 435, 0, 3, "Fast filter-envelope pluck with tuned band-pass resonance and a small room. Macro 1: Pin. Macro 2: Space." },
+        { 436, 1, 7, "Folded string through Filter 2 with sine distortion and tempo-locked echoes. Macro 1: Tension. Macro 2: Return." },
+        { 437, 0, 0, "Soft FM tine with velocity opening, warm saturation and low-depth chorus. Macro 1: Hammer. Macro 2: Felt." },
+        { 438, 5, 0, "Parallel low and high sync drawbars with phaser rotation and a gated attack. Macro 1: Drawbar. Macro 2: Rotate." },
+        { 439, 8, 14, "Parallel low-pass foundation and high-pass shimmer in a slow chorus space. Macro 1: Light. Macro 2: Tide." },
+        { 440, 1, 5, "Warm moving notch pad with a slow phaser and dark stereo repeats. Macro 1: Weave. Macro 2: Distance." },
+        { 441, 0, 9, "Slow FM harmonics into resonant Filter 2; evolving reverb above a dry center. Macro 1: Halo. Macro 2: Drift." },
+        { 442, 10, 8, "Wide noise-edged harmonic choir through split resonant bands and filtered delay. Macro 1: Front. Macro 2: Air." },
+        { 443, 4, 0, "Eight-step resonant cutoff accents with a triplet-eighth echo answer. Macro 1: Switch. Macro 2: Answer." },
+        { 444, 0, 7, "Five-step pitch phrase with envelope-opened Filter 2 and dotted ping-pong delay. Macro 1: Stone. Macro 2: Skip." },
+        { 445, 11, 1, "Offset gate/cutoff rhythms with synced flanger and short feedback echoes. Macro 1: Divide. Macro 2: Return." },
+        { 446, 13, 16, "Slow resonant noise/harmonic bed with parallel filtering, phaser and long diffusion. Macro 1: Tension. Macro 2: Distance." },
+        { 447, 17, 0, "One-shot falling noise burst through serial high/band filtering and a decaying room. Macro 1: Vent. Macro 2: Chamber." },
+    };
+    ASSERT_EQ (std::size (rows), 56u);
+    for (const auto& row : rows)
+    {
+        const auto& r = entryRecord (row.entry);
+        EXPECT_EQ (r.bankA, row.bankA) << row.entry;
+        EXPECT_EQ (r.bankB, row.bankB) << row.entry;
+        EXPECT_STREQ (r.description, row.description) << row.entry;
+    }
+}
