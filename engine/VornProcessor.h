@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace vorn { struct FactoryPreset; }
+
 // The instrument: the one audio processor that the VST3 module and the standalone program host.
 // It owns every piece of sound data; the editor and the other subsystems hold a reference to it.
 class VornProcessor : public juce::AudioProcessor
@@ -163,10 +165,23 @@ public:
     bool writeState (juce::MemoryBlock& destData, bool includeInstanceSettings);
     // Set by getStateInformation: whether the last host save had to leave content out.
     std::atomic<bool> lastStateTrimmed { false };
-    // Keeps the sound library's writes of the identity properties into the live parameter tree
-    // (message thread) apart from the state writer's copy of that tree (a host may save on its own
-    // thread). Held only for a copy or a few property writes.
+    // Guards the sound identity properties of the live parameter tree: their writers (a factory load,
+    // the user preset identity) and the state writer's copy of the tree take it, so a host saving on
+    // its own thread never copies a half-written identity. Held only for a copy or a few writes.
     std::mutex identityLock;
+    //==============================================================================================
+
+    //==============================================================================================
+    // Factory sounds (engine/VornProcessorFactoryPreset.cpp). Message thread only.
+
+    // Applies factory entry 0-447 (0-5 the initial sounds, i >= 6 library record i - 6): contours,
+    // banks, all parameters through the host without a gesture, tables and the identity properties.
+    // loadRevision rises once, stateRevision once per contour write and install. An entry outside
+    // 0 to library size + 5 changes nothing.
+    void loadFactoryPreset (int entry);
+    // The library steps of a load with a given record standing at entry (6 or more; smaller entries
+    // change nothing). loadFactoryPreset uses it for every library entry.
+    void loadFactoryRecord (int entry, const vorn::FactoryPreset& record);
     //==============================================================================================
 
     //==============================================================================================
