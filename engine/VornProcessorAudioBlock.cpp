@@ -7,6 +7,7 @@
 #include "engine/AudioBlockScope.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/HostPosition.h"
+#include "engine/PeakLevel.h"
 #include "engine/layer/LayerOutputStage.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"
@@ -245,8 +246,7 @@ void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexc
     {
         const int channel = std::min (side, numChannels - 1);
         const float peak = blockPeak (buffer.getReadPointer (channel), numSamples);
-        auto& level = peakLevels[(size_t) side];
-        level.store (std::max (level.load(), peak));
+        vorn::raisePeakLevel (peakLevels[(size_t) side], peak);
         if (peak >= 1.0f)
             clipMask |= 1 << side;
     }
