@@ -16,13 +16,14 @@ namespace
 // was undone by the publisher.
 TEST (PeakLevel, MeterExchangeBetweenLoadAndRaiseIsNeverUndone)
 {
-    constexpr int rounds = 2'000'000;
+    constexpr int rounds = 4'000'000; // i - 0.5 stays exact below 2^23
     std::atomic<float> level { 0.0f };
-    std::atomic<bool> done { false };
+    std::atomic<bool> started { false }, done { false };
     std::vector<float> taken;
     taken.reserve ((size_t) rounds * 2 + 1);
 
     std::thread meter ([&] {
+        started.store (true);
         while (! done.load())
             if (const float v = level.exchange (0.0f); v != 0.0f)
                 taken.push_back (v);
@@ -30,6 +31,8 @@ TEST (PeakLevel, MeterExchangeBetweenLoadAndRaiseIsNeverUndone)
             taken.push_back (v);
     });
 
+    while (! started.load())
+        std::this_thread::yield();
     for (int i = 1; i <= rounds; ++i)
     {
         vorn::raisePeakLevel (level, (float) i);
