@@ -42,10 +42,18 @@ int SpectrumAnalysis::readFifo (AnalyzerQueue queue) noexcept
 {
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
-    storeSamples (queue.left, queue.right, start1, size1);
-    storeSamples (queue.left, queue.right, start2, size2);
-    queue.fifo.finishedRead (size1 + size2);
-    return size1 + size2;
+    const int total = size1 + size2;
+
+    // Only the latest fftSize samples can stay in the rings; the older ones only move the position.
+    const int skip = std::max (0, total - fftSize);
+    writePosition = (writePosition + skip) % fftSize;
+    const int skip1 = std::min (skip, size1);
+    storeSamples (queue.left, queue.right, start1 + skip1, size1 - skip1);
+    storeSamples (queue.left, queue.right, start2 + (skip - skip1), size2 - (skip - skip1));
+    filledCount = std::min (filledCount + skip, fftSize);
+
+    queue.fifo.finishedRead (total);
+    return total;
 }
 
 void SpectrumAnalysis::update (AnalyzerQueue queue, double sampleRate) noexcept

@@ -115,6 +115,29 @@ TEST (SpectrumAnalysis, ReadsBothRegionsOfAWrappedQueue)
     EXPECT_EQ (queue.fifo.getNumReady(), 0);
 }
 
+TEST (SpectrumAnalysis, AFullQueueAnalysesItsLatestSamples)
+{
+    // 16383 waiting samples (wrapped in the fifo) give the same levels as their last 4096 alone.
+    auto sample = [] (int n) { return 0.5f * (float) std::sin (0.0123 * n * n * 1.0e-3) + 0.25f * binCentredSine (n); };
+    Queue full (16384);
+    SpectrumAnalysis analysis;
+    analysis.update (full.view(), rate);
+    full.push (5000, sample);
+    SpectrumAnalysis::discardFifo (full.fifo);
+    full.written = 0;
+    full.push (16383, sample);
+    analysis.update (full.view(), rate);
+    EXPECT_EQ (full.fifo.getNumReady(), 0);
+
+    Queue last (16384);
+    SpectrumAnalysis reference;
+    last.written = 16383 - 4096;
+    last.push (4096, sample);
+    reference.update (last.view(), rate);
+    EXPECT_EQ (analysis.getLevels(), reference.getLevels());
+    EXPECT_EQ (peakBin (analysis), sineBin);
+}
+
 TEST (SpectrumAnalysis, NonFiniteSamplesCountAsSilence)
 {
     Queue queue (16384);
