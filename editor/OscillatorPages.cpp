@@ -9,7 +9,7 @@ juce::String letterOfPage (int page) { return juce::String::charToString ((juce:
 bool isActive (int page, int mask) noexcept { return page >= 2 && page <= 5 && (mask & (1 << (page - 2))) != 0; }
 } // namespace
 
-int activeOscillatorMask (const std::array<float, 4>& enableValues) noexcept
+int oscillatorMaskFromEnables (const std::array<float, 4>& enableValues) noexcept
 {
     int mask = 0;
     for (size_t k = 0; k < enableValues.size(); ++k)

@@ -16,7 +16,7 @@ inline constexpr int allExtraOscillators = 15;
 constexpr int oscillatorEnableParameter (int page) noexcept { return 9 * page + 87; }
 
 /** The mask from the enable values of C, D, E and F. */
-int activeOscillatorMask (const std::array<float, 4>& enableValues) noexcept;
+int oscillatorMaskFromEnables (const std::array<float, 4>& enableValues) noexcept;
 
 struct SelectorItem
 {

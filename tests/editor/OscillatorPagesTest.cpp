@@ -15,8 +15,8 @@ TEST (OscillatorPages, EnableParametersAndMask)
     EXPECT_EQ (oscillatorEnableParameter (3), 114);
     EXPECT_EQ (oscillatorEnableParameter (4), 123);
     EXPECT_EQ (oscillatorEnableParameter (5), 132);
-    EXPECT_EQ (activeOscillatorMask ({ 0.5f, 0.49f, 1.0f, 0.0f }), C | E);
-    EXPECT_EQ (activeOscillatorMask ({ 1.0f, 1.0f, 1.0f, 1.0f }), allExtraOscillators);
+    EXPECT_EQ (oscillatorMaskFromEnables ({ 0.5f, 0.49f, 1.0f, 0.0f }), C | E);
+    EXPECT_EQ (oscillatorMaskFromEnables ({ 1.0f, 1.0f, 1.0f, 1.0f }), allExtraOscillators);
 }
 
 TEST (OscillatorPages, MaskToSelectorItemsAndAdd)
