@@ -8,6 +8,7 @@
 #include "engine/BlockPeak.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/HostPosition.h"
+#include "engine/PeakLevel.h"
 #include "engine/layer/LayerOutputStage.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"
@@ -255,8 +256,7 @@ void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexc
     {
         const int channel = std::min (side, numChannels - 1);
         const float peak = vorn::blockPeak (buffer.getReadPointer (channel), numSamples);
-        auto& level = peakLevels[(size_t) side];
-        level.store (std::max (level.load(), peak));
+        vorn::raisePeakLevel (peakLevels[(size_t) side], peak);
         if (vorn::peakClips (peak))
             clipMask |= 1 << side;
     }

@@ -14,6 +14,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
 #include "engine/VornProcessor.h"
+#include "editor/SpectrumAnalysis.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -360,6 +361,38 @@ TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
         EXPECT_EQ (p.midiEventsDropped.load() - droppedBefore, c.dropped) << c.name;
         EXPECT_GT (p.activeVoiceCount.load(), 0) << c.name;
     }
+}
+
+// The spectrum view's analysis keeps fixed buffers: no step allocates after construction, whether it
+// waits for samples, analyses, meets a wrapped queue, a rate change or an unusable rate.
+TEST (NoAllocationTest, SpectrumAnalysisStepsAllocateNothing)
+{
+    constexpr int capacity = VornProcessor::analyzerCapacity;
+    juce::AbstractFifo fifo (capacity);
+    std::vector<float> left ((size_t) capacity, 0.25f), right ((size_t) capacity, -0.25f);
+    const vorn::AnalyzerQueue queue { fifo, left.data(), right.data() };
+    auto analysis = std::make_unique<vorn::SpectrumAnalysis>();
+
+    auto publish = [&fifo] (int count) {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        fifo.prepareToWrite (count, start1, size1, start2, size2);
+        fifo.finishedWrite (size1 + size2);
+    };
+
+    AllocationCounter counter;
+    const long before = allocationCount.load(), releasesBefore = releaseCount.load();
+    counter.arm();
+    const double rates[] = { 48000.0, 48000.0, 44100.0, 44100.0, 0.0, 96000.0 };
+    for (int step = 0; step < 60; ++step)
+    {
+        publish (step % 7 == 0 ? capacity - 1 - fifo.getNumReady() : 1600);
+        analysis->update (queue, rates[(size_t) (step / 10)]);
+    }
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+    EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
+    EXPECT_GT (analysis->getLevels()[0], -96.0f); // the last steps did analyse
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)

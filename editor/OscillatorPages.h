@@ -1,0 +1,43 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <array>
+#include <vector>
+
+namespace vorn::page
+{
+
+/** The oscillator pages: 1 = B, 2-5 = C-F. Oscillators C-F have an enable parameter each and are
+    active when it is at least 0.5; the active ones form a mask, bit k for oscillator C + k. */
+inline constexpr int allExtraOscillators = 15;
+
+/** The enable parameter of oscillator page 2-5 (cEnabled 105 .. fEnabled 132). */
+constexpr int oscillatorEnableParameter (int page) noexcept { return 9 * page + 87; }
+
+/** The mask from the enable values of C, D, E and F. */
+int oscillatorMaskFromEnables (const std::array<float, 4>& enableValues) noexcept;
+
+struct SelectorItem
+{
+    juce::String text;
+    int id = 0;
+
+    bool operator== (const SelectorItem& other) const { return text == other.text && id == other.id; }
+};
+
+/** The oscillator selector's items: "OSC B" (id 2), then "OSC C" .. "OSC F" (ids 3-6) when active. */
+std::vector<SelectorItem> oscillatorSelectorItems (int mask);
+
+/** The page actually shown for a requested page: B when it is outside 1-5 or not active. */
+int shownOscillatorPage (int requestedPage, int mask) noexcept;
+
+/** The page that "+" activates: the first inactive of C-F, or -1 when all four are active. */
+int oscillatorToAdd (int mask) noexcept;
+
+/** The status line after adding oscillator `page`. */
+juce::String oscillatorAddedText (int page);
+
+inline const char* const oscillatorRemovedText = "Oscillator removed. + restores the first available slot with its settings.";
+
+} // namespace vorn::page
