@@ -89,6 +89,8 @@ public:
     std::array<vorn::EngineLayer, numEngineLayers> engineLayers;
     vorn::UnisonMixState unisonState;
     vorn::FxChain fxChain;
+    /** Blocks rendered at once because nothing could sound (audio thread; read by tests between blocks). */
+    std::int64_t silentBlocksRendered = 0;
     // The events that the current block handles; storage reserved by prepareToPlay.
     juce::MidiBuffer blockEvents;
     static constexpr int blockEventBytes = 32768;
@@ -271,6 +273,10 @@ private:
     void dispatchMidiEvent (const juce::MidiMessageMetadata& event);
     // One output sample of the layers in use, mixed to stereo.
     vorn::StereoSample mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept;
+    /** Renders the block at once when nothing can sound (no event, no voice, settled parameters and
+        mix, effects passing through, no tail): the state ends where running every sample would put
+        it. Returns false, having changed nothing the sample loop would not, when the block must run. */
+    bool renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept;
     // Meters and the analyzer queue (only while analysisEnabled), then the display values.
     void publishMeters (const juce::AudioBuffer<float>& buffer) noexcept;
     void publishDisplayValues() noexcept;

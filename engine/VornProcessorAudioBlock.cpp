@@ -94,9 +94,11 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     float* const* channels = numChannels > 0 ? buffer.getArrayOfWritePointers() : nullptr;
 
+    const bool silent = blockEvents.getNumEvents() == 0 && renderSilentBlock (channels, numChannels, numSamples);
+
     auto event = blockEvents.cbegin();
     const auto lastEvent = blockEvents.cend();
-    for (int j = 0; j < numSamples; ++j)
+    for (int j = 0; j < (silent ? 0 : numSamples); ++j)
     {
         // Events at or before this sample; those at or beyond the block length are never handled.
         for (; event != lastEvent && (*event).samplePosition <= j; ++event)
@@ -233,6 +235,38 @@ vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, cons
     static_assert (numEngineLayers == vorn::maxUnisonLayers);
     return vorn::mixUnisonLayers (engineLayers, unisonState, bankA, bankB,
                                   paramSnapshot[(size_t) vorn::param::unisonSpread]);
+}
+
+bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    // When nothing can sound, every sample of the block is the same: the layers return the same
+    // value and only their clocks move, the mix stands still and the effects pass it through.
+    if (numSamples <= 0)
+        return false;
+    const int count = std::min (unisonState.layerCount, (int) numEngineLayers);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& layer = engineLayers[(size_t) i];
+        vorn::applyVoiceModeChange (layer); // as the block's first sample would
+        if (! vorn::layerIsSilent (layer))
+            return false;
+    }
+    const float spread = paramSnapshot[(size_t) vorn::param::unisonSpread];
+    // The layers hand the effects their settled values (no voice applies routes).
+    if (! vorn::unisonMixSettled (unisonState, spread) || ! fxChain.passesThrough (engineLayers[0].currentValues.data()))
+        return false;
+
+    float outputs[numEngineLayers] {};
+    for (int i = 0; i < count; ++i)
+        outputs[i] = vorn::renderSilentSamples (engineLayers[(size_t) i], numSamples, i == 0 ? nullptr : &engineLayers[0]);
+    const auto mixed = vorn::combineUnisonLayers (unisonState, outputs, spread);
+    const vorn::StereoSample out { std::isfinite (mixed.left) ? mixed.left : 0.0f,
+                                   std::isfinite (mixed.right) ? mixed.right : 0.0f };
+    if (channels != nullptr)
+        for (int j = 0; j < numSamples; ++j)
+            vorn::writeOutputFrame (channels, numChannels, j, out);
+    silentBlocksRendered += 1;
+    return true;
 }
 
 void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexcept
