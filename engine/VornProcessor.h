@@ -273,9 +273,10 @@ private:
     void dispatchMidiEvent (const juce::MidiMessageMetadata& event);
     // One output sample of the layers in use, mixed to stereo.
     vorn::StereoSample mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept;
-    /** Renders the block at once when nothing can sound (no event, no voice, settled parameters and
-        mix, effects passing through, no tail): the state ends where running every sample would put
-        it. Returns false, having changed nothing the sample loop would not, when the block must run. */
+    /** Renders the block's layers at once when none can sound (no event, no voice, settled parameters
+        and mix, no layer tail), then the effects sample by sample on their constant output (nothing
+        when they are off without a tail): the state ends where running every sample would put it.
+        Returns false, having changed nothing the sample loop would not, when the block must run. */
     bool renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept;
     // Meters and the analyzer queue (only while analysisEnabled), then the display values.
     void publishMeters (const juce::AudioBuffer<float>& buffer) noexcept;

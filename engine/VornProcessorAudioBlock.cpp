@@ -239,8 +239,9 @@ vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, cons
 
 bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept
 {
-    // When nothing can sound, every sample of the block is the same: the layers return the same
-    // value and only their clocks move, the mix stands still and the effects pass it through.
+    // When no layer can sound, every sample of the block mixes to the same value: the layers return
+    // the same value and only their clocks move, and the mix stands still. The effects then run on
+    // that value (or pass it through when they are off and without a tail).
     if (numSamples <= 0)
         return false;
     const int count = std::min (unisonState.layerCount, (int) numEngineLayers);
@@ -252,19 +253,33 @@ bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, 
             return false;
     }
     const float spread = paramSnapshot[(size_t) vorn::param::unisonSpread];
-    // The layers hand the effects their settled values (no voice applies routes).
-    if (! vorn::unisonMixSettled (unisonState, spread) || ! fxChain.passesThrough (engineLayers[0].currentValues.data()))
+    if (! vorn::unisonMixSettled (unisonState, spread))
         return false;
 
     float outputs[numEngineLayers] {};
     for (int i = 0; i < count; ++i)
         outputs[i] = vorn::renderSilentSamples (engineLayers[(size_t) i], numSamples, i == 0 ? nullptr : &engineLayers[0]);
     const auto mixed = vorn::combineUnisonLayers (unisonState, outputs, spread);
-    const vorn::StereoSample out { std::isfinite (mixed.left) ? mixed.left : 0.0f,
-                                   std::isfinite (mixed.right) ? mixed.right : 0.0f };
-    if (channels != nullptr)
+
+    // The layers hand the effects their settled values (no voice applies routes).
+    const auto& layer0 = engineLayers[0];
+    if (fxChain.passesThrough (layer0.modulatedValues.data()))
+    {
+        const vorn::StereoSample out { std::isfinite (mixed.left) ? mixed.left : 0.0f,
+                                       std::isfinite (mixed.right) ? mixed.right : 0.0f };
+        if (channels != nullptr)
+            for (int j = 0; j < numSamples; ++j)
+                vorn::writeOutputFrame (channels, numChannels, j, out);
+    }
+    else
+    {
         for (int j = 0; j < numSamples; ++j)
-            vorn::writeOutputFrame (channels, numChannels, j, out);
+        {
+            const auto out = fxChain.process (mixed.left, mixed.right, layer0.modulatedValues.data(), layer0.hostTempo);
+            if (channels != nullptr)
+                vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+        }
+    }
     silentBlocksRendered += 1;
     return true;
 }

@@ -1,8 +1,8 @@
-// A block in which nothing can sound is rendered at once. It must leave the processor exactly where
-// running every sample leaves it: the same output bits, the same clocks of every layer (free LFOs,
-// the free sequencer position), and therefore the same sound when the next note comes. The twin that
-// runs every sample gets a MIDI message that changes nothing in each block (a block with an event
-// always runs sample by sample).
+// The layers of a block in which none can sound are rendered at once (the effects then run on their
+// constant output). That must leave the processor exactly where running every sample leaves it: the
+// same output bits, the same clocks of every layer (free LFOs, the free sequencer position), and so
+// the same sound when the next note comes. The twin that runs every sample gets a MIDI message that
+// changes nothing in each block (a block with an event always runs sample by sample).
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace param = vorn::param;
 
 constexpr double sampleRate = 48000.0;
 
-std::unique_ptr<VornProcessor> makeProcessor (float unisonVoices, bool randomIntoVoice)
+std::unique_ptr<VornProcessor> makeProcessor (float unisonVoices, bool randomIntoVoice, bool effects)
 {
     auto p = std::make_unique<VornProcessor>();
     const auto set = [&p] (int index, float value) { p->rawParameters[(size_t) index]->store (value); };
@@ -43,6 +43,8 @@ std::unique_ptr<VornProcessor> makeProcessor (float unisonVoices, bool randomInt
     if (randomIntoVoice)
         route (3, 7, 17, 0.3f); // random / hold -> A level: the layers do not share
     set (param::bLevel, 0.5f);
+    for (const int enable : { param::distOn, param::modFxOn, param::delayOn, param::verbOn })
+        set (enable, effects ? 1.0f : 0.0f);
     p->setPlayConfigDetails (0, 2, sampleRate, 512);
     p->prepareToPlay (sampleRate, 512);
     return p;
@@ -58,13 +60,15 @@ TEST (VornProcessorSilentBlockTest, SilentBlocksLeaveTheStateWhereEverySampleWou
     struct Case
     {
         float unisonVoices;
-        bool randomIntoVoice;
+        bool randomIntoVoice, effects;
     };
-    for (const auto c : { Case { 0.0f, false }, Case { 2.0f, false }, Case { 2.0f, true }, Case { 1.0f, true } })
+    for (const auto c : { Case { 0.0f, false, false }, Case { 2.0f, false, false }, Case { 2.0f, true, false },
+                          Case { 1.0f, true, true }, Case { 2.0f, false, true } })
     {
-        SCOPED_TRACE (testing::Message() << "unison " << c.unisonVoices << ", random into voice " << c.randomIntoVoice);
-        auto fast = makeProcessor (c.unisonVoices, c.randomIntoVoice);
-        auto full = makeProcessor (c.unisonVoices, c.randomIntoVoice);
+        SCOPED_TRACE (testing::Message() << "unison " << c.unisonVoices << ", random into voice " << c.randomIntoVoice
+                                         << ", effects " << c.effects);
+        auto fast = makeProcessor (c.unisonVoices, c.randomIntoVoice, c.effects);
+        auto full = makeProcessor (c.unisonVoices, c.randomIntoVoice, c.effects);
 
         constexpr int blockSizes[] { 512, 333, 64, 1, 480, 7 };
         int position = 0;
@@ -113,6 +117,8 @@ TEST (VornProcessorSilentBlockTest, SilentBlocksLeaveTheStateWhereEverySampleWou
         }
         EXPECT_TRUE (sameBits (fast->unisonState.lastLeft, full->unisonState.lastLeft));
         EXPECT_TRUE (sameBits (fast->unisonState.lastRight, full->unisonState.lastRight));
+        EXPECT_EQ (fast->fxChain.modPhase, full->fxChain.modPhase);
+        EXPECT_EQ (fast->fxChain.reverbActive, full->fxChain.reverbActive);
     }
 }
 
