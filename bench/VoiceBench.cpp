@@ -10,6 +10,7 @@
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/layer/VoiceSound.h"
 #include "engine/banks/WavetableReader.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,9 @@
 #include "engine/VornProcessor.h"
 
 #include "engine/layer/EngineLayerMidi.h"
+#include "engine/dsp/DeclickLength.h"
 #include "engine/parameters/ParameterLayout.h"
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/layer/UnisonLayers.h"
 
@@ -22,6 +24,8 @@ VornProcessor::VornProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Tindrel", createParameterLayout())
 {
+    blockEvents.ensureSize ((size_t) blockEventBytes);
+
     // Analyzer: two zeroed buffers allocated once, so the audio thread never allocates.
     for (auto& buffer : analyzerBuffers)
         buffer.assign ((size_t) analyzerCapacity, 0.0f);
@@ -90,13 +94,13 @@ void VornProcessor::prepareToPlay (double sampleRate, int)
 
     // The layer mix: as many layers as unisonVoices asks for, a 5 ms spread smoothing and a 3 ms fade.
     auto& mix = unisonState;
-    mix.spreadCoefficient = (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.005)));
+    mix.spreadCoefficient = vorn::parameterSmoothingCoefficient (sampleRate);
     mix.layerCount = vorn::unisonLayerCount (paramSnapshot[(size_t) vorn::param::unisonVoices]);
     mix.smoothedSpread = paramSnapshot[(size_t) vorn::param::unisonSpread];
     mix.fadeRemaining = 0;
     mix.lastLeft = mix.lastRight = 0.0f;
     mix.fadeFromLeft = mix.fadeFromRight = 0.0f;
-    mix.fadeLength = std::max (1, (int) (sampleRate * 0.003));
+    mix.fadeLength = vorn::declickLength (sampleRate);
 
     syncLayerParameters();
     for (int i = 0; i < mix.layerCount; ++i)
@@ -110,7 +114,6 @@ void VornProcessor::prepareToPlay (double sampleRate, int)
     seenStateRevision.store (stateRevision.load());
 
     keyboardState.reset();
-    blockEvents.ensureSize ((size_t) blockEventBytes);
     setLatencySamples (latencySamples);
 }
 

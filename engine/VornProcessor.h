@@ -91,9 +91,14 @@ public:
     vorn::FxChain fxChain;
     /** Blocks rendered at once because nothing could sound (audio thread; read by tests between blocks). */
     std::int64_t silentBlocksRendered = 0;
-    // The events that the current block handles; storage reserved by prepareToPlay.
+    // The events that the current block handles, in storage reserved at construction (so that a block
+    // before prepareToPlay finds it too). An event takes 6 bytes besides its own (at most 3). The host's
+    // events fill it up to blockEventBytes - keyboardEventBytes; what is beyond is dropped and counted
+    // in midiEventsDropped, and the rest is kept for keys pressed on screen.
     juce::MidiBuffer blockEvents;
-    static constexpr int blockEventBytes = 32768;
+    static constexpr int blockEventBytes = 65536;
+    static constexpr int keyboardEventBytes = 1024 * 9;
+    std::atomic<std::uint64_t> midiEventsDropped { 0 };
     //==============================================================================================
 
     //==============================================================================================
@@ -259,7 +264,7 @@ private:
     // Contours, tables and the C-F banks into layer 0; the banks of oscillators A and B for the block.
     void pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*& bankB) noexcept;
     // Tempo and position of the host's play head into layer 0.
-    void readPlayHead();
+    void readPlayHead() noexcept;
     // Every layer in use takes paramSnapshot as its targets, with its unison detune added.
     void syncLayerParameters() noexcept;
     // Layer count, parameter hand-over and shared block state of the layers in use; at block start

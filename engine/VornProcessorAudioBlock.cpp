@@ -5,6 +5,7 @@
 #include "engine/VornProcessor.h"
 
 #include "engine/AudioBlockScope.h"
+#include "engine/BlockPeak.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/HostPosition.h"
 #include "engine/layer/LayerOutputStage.h"
@@ -34,19 +35,6 @@ bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noe
         if (differs (snapshot[i], targets[(size_t) i]))
             return true;
     return false;
-}
-
-// The largest absolute sample of a channel; a sample that is not finite counts as full scale.
-float blockPeak (const float* samples, int numSamples) noexcept
-{
-    float peak = 0.0f;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const float x = samples[j];
-        const float a = std::isfinite (x) ? std::abs (x) : 1.0f;
-        peak = std::max (peak, a);
-    }
-    return peak;
 }
 } // namespace
 
@@ -142,10 +130,22 @@ void VornProcessor::takeBlockEvents (juce::MidiBuffer& midi, int numSamples)
 
     // The host's channel messages (at most three bytes). Longer events (system exclusive, meta) mean
     // nothing to the engine, and making a juce::MidiMessage of one, as the keyboard merge would,
-    // copies it to the heap.
+    // copies it to the heap. Events that would outgrow the reserved storage are dropped (growing it
+    // would allocate here) and counted.
+    constexpr int eventHeaderBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+    constexpr int hostEventBytes = blockEventBytes - keyboardEventBytes;
+    std::uint64_t dropped = 0;
     for (const auto event : midi)
-        if (event.numBytes >= 1 && event.numBytes <= 3)
+    {
+        if (event.numBytes < 1 || event.numBytes > 3)
+            continue;
+        if (blockEvents.data.size() + eventHeaderBytes + event.numBytes > hostEventBytes)
+            ++dropped;
+        else
             blockEvents.addEvent (event.data, event.numBytes, event.samplePosition);
+    }
+    if (dropped > 0)
+        midiEventsDropped.fetch_add (dropped);
 
     // The host's notes update the key display; keys pressed on screen join the block's events.
     keyboardState.processNextMidiBuffer (blockEvents, 0, numSamples, true);
@@ -170,16 +170,26 @@ void VornProcessor::pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*
     bankB = getPublishedBank (1);
 }
 
-void VornProcessor::readPlayHead()
+void VornProcessor::readPlayHead() noexcept
 {
     auto& layer0 = engineLayers[0];
 
+    // The play head is the host's code: an exception from it ends here, and the block goes on with
+    // the position unknown (as if the host reported none).
+    juce::Optional<juce::AudioPlayHead::PositionInfo> report;
+    try
+    {
+        if (auto* head = getPlayHead())
+            report = head->getPosition();
+    }
+    catch (...)
+    {
+        report = {};
+    }
+
     vorn::HostPosition position;
     position.ppqPosition = layer0.ppqPosition; // kept when the host reports none
-    if (auto* head = getPlayHead())
-        vorn::readHostPosition (head->getPosition(), position);
-    else
-        vorn::readHostPosition ({}, position);
+    vorn::readHostPosition (report, position);
 
     layer0.hostTempo = position.tempo;
     layer0.ppqPosition = position.ppqPosition;
@@ -293,10 +303,10 @@ void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexc
     for (int side = 0; side < 2; ++side)
     {
         const int channel = std::min (side, numChannels - 1);
-        const float peak = blockPeak (buffer.getReadPointer (channel), numSamples);
+        const float peak = vorn::blockPeak (buffer.getReadPointer (channel), numSamples);
         auto& level = peakLevels[(size_t) side];
         level.store (std::max (level.load(), peak));
-        if (peak >= 1.0f)
+        if (vorn::peakClips (peak))
             clipMask |= 1 << side;
     }
     if (clipMask != 0)

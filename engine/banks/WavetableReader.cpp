@@ -1,5 +1,7 @@
 #include "engine/banks/WavetableReader.h"
 
+#include "engine/dsp/ClampOrLow.h"
+
 namespace vorn
 {
 
@@ -7,12 +9,6 @@ namespace
 {
 constexpr int indexMask = Bank::frameSize - 1;
 static_assert ((Bank::frameSize & indexMask) == 0, "the table size must be a power of two");
-
-// Clamp that sends a non-number to the lower bound.
-inline float clampOrLow (float x, float low, float high) noexcept
-{
-    return x > low ? (x < high ? x : high) : low;
-}
 
 struct TableTap
 {

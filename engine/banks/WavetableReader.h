@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
-#include "engine/modulation/ClockDivisions.h" // wrapPhase: x - floor(x) unless 0 < x < 1
+#include "engine/dsp/PhaseWrap.h"
 
 namespace vorn
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/SubSampling.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -42,10 +44,10 @@ constexpr std::uint32_t noteOnRandomState (std::uint64_t voiceCounter, int chann
     return xorshift32 (0x6d2b79f5u ^ mixed);
 }
 
-/** Coefficient of the 80 ms glide of "Random / smooth" at the sub-sample rate (4 x sampleRate). */
+/** Coefficient of the 80 ms glide of "Random / smooth" at the sub-sample rate of the host rate sampleRate. */
 inline float randomSmoothCoefficient (double sampleRate) noexcept
 {
-    return (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.08 * 4.0)));
+    return (float) (1.0 - std::exp (-1.0 / (subSampleRateOf (sampleRate) * 0.08)));
 }
 
 } // namespace vorn

@@ -9,10 +9,6 @@
 namespace vorn
 {
 
-namespace
-{
-} // namespace
-
 void FxChain::processDistortion (float& left, float& right, const float* in) noexcept
 {
     const float s = smoothing;

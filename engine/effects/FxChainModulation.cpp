@@ -4,15 +4,12 @@
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/effects/FxChain.h"
 #include "engine/dsp/MathConstants.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #include <cmath>
 
 namespace vorn
 {
-
-namespace
-{
-} // namespace
 
 void FxChain::processModulation (float& left, float& right, const float* in, double tempo) noexcept
 {

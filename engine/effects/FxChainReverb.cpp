@@ -10,10 +10,6 @@
 namespace vorn
 {
 
-namespace
-{
-} // namespace
-
 void FxChain::processReverb (float& left, float& right) noexcept
 {
     const float wV = enableWeights[3];

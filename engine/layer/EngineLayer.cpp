@@ -1,5 +1,9 @@
 #include "engine/layer/EngineLayer.h"
 
+#include "engine/dsp/RandomSource.h"
+#include "engine/layer/EngineLayerMidi.h"
+#include "engine/parameters/ParameterSmoothing.h"
+
 #include <cmath>
 
 namespace vorn
@@ -7,12 +11,6 @@ namespace vorn
 
 namespace
 {
-// Truncation toward zero that cannot overflow; a non-number gives 0.
-inline int truncateMode (float x) noexcept
-{
-    return x > -1000.0f && x < 1000.0f ? (int) x : 0;
-}
-
 void clearChannelControllers (EngineLayer& layer) noexcept
 {
     layer.bendAmount = {};
@@ -58,8 +56,8 @@ void EngineLayer::prepare (double newSampleRate) noexcept
     sampleRate = newSampleRate;
     cachedTunes.fill (1.0e9f);
 
-    slowCoefficient = (float) (1.0 - std::exp (-1.0 / (newSampleRate * 0.08 * 4.0)));
-    smoothingCoefficient = (float) (1.0 - std::exp (-1.0 / (newSampleRate * 0.005)));
+    slowCoefficient = randomSmoothCoefficient (newSampleRate);
+    smoothingCoefficient = parameterSmoothingCoefficient (newSampleRate);
     dcCoefficient = (float) std::exp (-50.26548245743669 / newSampleRate);
     cachedGainDb = 1.0e9f;
 
@@ -76,7 +74,7 @@ void EngineLayer::prepare (double newSampleRate) noexcept
     hostPlaying = false;
     ppqPosition = 0.0;
 
-    currentVoiceMode = truncateMode (targetValues[(size_t) param::voiceMode]);
+    currentVoiceMode = voiceModeFromValue (targetValues[(size_t) param::voiceMode]);
     declickRemaining = 0;
     lastOutput = 0.0f;
     declickFrom = 0.0f;

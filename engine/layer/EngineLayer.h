@@ -3,6 +3,7 @@
 #include "engine/banks/Bank.h"
 #include "engine/sounddata/Breakpoints.h"
 #include "engine/dsp/DecimationFilter.h"
+#include "engine/dsp/SubSampling.h"
 #include "engine/layer/ModulationCacheEntry.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
@@ -27,7 +28,7 @@ struct EngineLayer
     static constexpr int numVoices = 8;
     static constexpr int numChannels = 16;
     static constexpr int numNotes = 128;
-    static constexpr int subSamples = 4;
+    static constexpr int subSamples = subSamplesPerSample;
     static constexpr std::uint32_t initialSeed = 1234567u;
 
     EngineLayer() noexcept;
@@ -42,7 +43,7 @@ struct EngineLayer
     void reset() noexcept;
 
     /** The sub-sample rate: four times the sample rate. */
-    double subSampleRate() const noexcept { return sampleRate * (double) subSamples; }
+    double subSampleRate() const noexcept { return subSampleRateOf (sampleRate); }
 
     std::array<std::array<ModulationCacheEntry, numVoices>, subSamples> modulationCache {};
     bool modulationCacheValid = false;

@@ -2,9 +2,11 @@
 
 #include <JuceHeader.h>
 
+#include "engine/dsp/DeclickLength.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
+#include "engine/parameters/ParameterCode.h"
 #include "engine/dsp/RandomSource.h"
 
 #include <algorithm>
@@ -21,12 +23,6 @@ constexpr int legatoMode = 2;
 float target (const EngineLayer& layer, int index) noexcept
 {
     return layer.targetValues[(size_t) index];
-}
-
-// Sub-samples of the 3 ms crossfades (layer and voice).
-int declickLength (const EngineLayer& layer) noexcept
-{
-    return (int) (layer.sampleRate * 4.0 * 0.003);
 }
 
 // Both random sources of a voice start from the seed of its note-on.
@@ -62,7 +58,7 @@ void startPolyNote (EngineLayer& layer, int note, float velocity, int channel) n
     if (wasActive)
     {
         voice.declickFrom = stolenOutput;
-        voice.declickRemaining = declickLength (layer);
+        voice.declickRemaining = declickLength (layer.subSampleRate());
     }
 
     voice.velocity = velocity;
@@ -162,7 +158,8 @@ void allNotesOff (EngineLayer& layer, int channel) noexcept
 
 int voiceModeFromValue (float value) noexcept
 {
-    return value > -1000.0f && value < 1000.0f ? (int) value : polyMode;
+    static_assert (truncatedCode (std::numeric_limits<float>::quiet_NaN()) == polyMode);
+    return truncatedCode (value);
 }
 
 void configure (EngineLayer& layer, int maxPolyphony, int pitchBendRange) noexcept
@@ -272,7 +269,7 @@ void startMonoNote (EngineLayer& layer, int note, float velocity, int channel) n
         const float glide = target (layer, param::glide);
         if (glide > 0.0f)
         {
-            const int steps = std::max (1, (int) ((double) glide * layer.sampleRate * 4.0));
+            const int steps = std::max (1, (int) ((double) glide * layer.subSampleRate()));
             voice.glideStep = ((double) note - voice.pitch) / (double) steps;
             voice.glideRemaining = steps;
         }

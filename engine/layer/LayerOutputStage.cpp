@@ -38,7 +38,7 @@ inline void accumulateTaps (const float* taps, const float* newest, int count, f
 void startLayerDeclick (EngineLayer& layer) noexcept
 {
     layer.declickFrom = layer.lastOutput;
-    layer.declickRemaining = (int) (layer.subSampleRate() * 0.003);
+    layer.declickRemaining = declickLength (layer.subSampleRate());
 }
 
 void pushLayerSubSample (EngineLayer& layer, float sum) noexcept

@@ -45,12 +45,13 @@ void applyUnisonDetune (EngineLayer& layer, int index, int count, const float* s
     LFO and sequence tables, polyphony and bend range, the C-F banks, tempo and host position. */
 void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept;
 
-/** How the unison layers come by their envelopes, LFOs and sequencer. Layers that may share take
-    layer 0's results; the alternative computes them in every layer, with the same result. */
+/** How the unison layers come by their envelopes, LFOs and sequencer. The engine always shares:
+    layers that may share take layer 0's results. computeInEveryLayer is a test seam only: it computes
+    them in every layer, which the unison tests compare with sharing to show the result is the same. */
 enum class UnisonModulation
 {
     shareWithLayer0,
-    computeInEveryLayer
+    computeInEveryLayer // test seam
 };
 
 /** One output sample of the layers in use, mixed to stereo: layer 0 and the others each render one

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 namespace vorn
 {
 
@@ -38,12 +36,6 @@ constexpr double stepRateBeats (int s) noexcept
 constexpr double cyclesPerSecond (double bpm, double beats) noexcept
 {
     return bpm / (beats * 60.0);
-}
-
-/** Wraps a position into one cycle; values already strictly inside (0, 1) pass unchanged. */
-inline double wrapPhase (double x) noexcept
-{
-    return (x > 0.0 && x < 1.0) ? x : x - std::floor (x);
 }
 
 } // namespace vorn

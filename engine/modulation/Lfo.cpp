@@ -1,5 +1,6 @@
 #include "engine/modulation/Lfo.h"
 
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"

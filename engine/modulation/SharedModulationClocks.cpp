@@ -1,5 +1,6 @@
 #include "engine/modulation/SharedModulationClocks.h"
 
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/modulation/ClockDivisions.h"
 
 namespace vorn

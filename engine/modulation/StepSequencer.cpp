@@ -1,5 +1,7 @@
 #include "engine/modulation/StepSequencer.h"
 
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/SubSampling.h"
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
@@ -26,12 +28,12 @@ SequencerSettings makeSequencerSettings (const float* smoothedValues, const floa
     s.direction = parameterCode (smoothedValues[param::seqDirection], 0, 3);
     s.transport = smoothedValues[param::seqMode] > 0.5f;
     s.stepBeats = stepRateBeats (parameterCode (smoothedValues[param::seqClock], 0, 8));
-    s.stepsPerSubSample = hostTempo / (s.stepBeats * 60.0 * sampleRate * 4.0);
+    s.stepsPerSubSample = hostTempo / (s.stepBeats * 60.0 * subSampleRateOf (sampleRate));
 
     const float smoothTime = smoothedValues[param::seqSmooth];
     s.smoothing = smoothTime > 0.0f;
     if (s.smoothing)
-        s.smoothCoefficient = (float) (1.0 - std::exp (-1.0 / ((double) smoothTime * sampleRate * 4.0)));
+        s.smoothCoefficient = (float) (1.0 - std::exp (-1.0 / ((double) smoothTime * subSampleRateOf (sampleRate))));
 
     s.gates = smoothedValues + param::seqGate1;
     s.chances = smoothedValues + param::seqChance1;

@@ -16,4 +16,11 @@ constexpr int parameterCode (float value, int minimum, int maximum) noexcept
     return code < minimum ? minimum : code;
 }
 
+/** A mode or type code truncated toward zero, for values read without limits: anything outside
+    -1000..1000 and every non-number gives 0, so the conversion cannot overflow. */
+constexpr int truncatedCode (float value) noexcept
+{
+    return value > -1000.0f && value < 1000.0f ? (int) value : 0;
+}
+
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "engine/voice/OscillatorShaping.h"
 
 #include "engine/dsp/MathConstants.h"
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/banks/WavetableReader.h"
 
 #include <algorithm>

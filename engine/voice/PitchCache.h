@@ -3,8 +3,9 @@
 namespace vorn
 {
 
-/** The last base, A and B frequencies of one voice and the inputs they came from (used while unison
-    is active, when every layer detunes the same pitch). 1e9 marks an input that was never computed. */
+/** The last base, A and B frequencies of one voice and the exact inputs they came from, so that
+    voiceFrequencies recomputes an exponential only when pitch + bend or a semitone value changes
+    (every voice, every sub-sample). 1e9 marks an input that was never computed. */
 struct PitchCache
 {
     double pitchWithBend = 1.0e9;

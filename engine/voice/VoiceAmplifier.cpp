@@ -7,11 +7,6 @@
 namespace vorn
 {
 
-int declickLength (double rate) noexcept
-{
-    return std::max (1, (int) (rate * 0.003));
-}
-
 float amplifyVoice (Voice& voice, float filteredSignal, float ampEnvelopeOutput, double rate) noexcept
 {
     float out = filteredSignal * ampEnvelopeOutput * voice.velocity;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/DeclickLength.h"
+
 namespace vorn
 {
 
@@ -9,8 +11,5 @@ struct Voice;
     output and the note velocity, then the 3 ms crossfade from a stolen note's last output while the
     voice declick runs. Stores and returns the voice's output. rate is the sub-sample rate. */
 float amplifyVoice (Voice& voice, float filteredSignal, float ampEnvelopeOutput, double rate) noexcept;
-
-/** Length of a 3 ms declick in sub-samples: at least 1. */
-int declickLength (double rate) noexcept;
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceFilter.h"
 
+#include "engine/dsp/ClampOrLow.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <algorithm>
@@ -7,16 +8,6 @@
 
 namespace vorn
 {
-
-namespace
-{
-
-// Clamps that send a non-number to the lower bound.
-inline float clampOrLow (float x, float low, float high) noexcept
-{
-    return x > low ? (x < high ? x : high) : low;
-}
-} // namespace
 
 double warpFrequency (double x) noexcept
 {

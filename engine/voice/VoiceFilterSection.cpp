@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceFilterSection.h"
 
+#include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 
@@ -8,20 +9,11 @@
 namespace vorn
 {
 
-namespace
-{
-// Truncation toward zero that cannot overflow; a non-number gives 0.
-inline int truncateCode (float x) noexcept
-{
-    return x > -1000.0f && x < 1000.0f ? (int) x : 0;
-}
-} // namespace
-
 float runVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, float input, int firstIndex) noexcept
 {
     const float* v = context.values + firstIndex;
     const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
-    return filter.process (input, v[0], truncateCode (v[1]), v[2] * factor, v[3], v[4], v[5],
+    return filter.process (input, v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5],
                            context.rate, context.coefficient);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/MathConstants.h"
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"

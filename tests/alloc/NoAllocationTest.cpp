@@ -338,6 +338,63 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
     EXPECT_NE (p.midiCcMap[(size_t) param::filter1Cutoff].load(), -1);
     EXPECT_EQ (layerCountsSeen, (1 << 1) | (1 << 2) | (1 << 7));
 }
+
+// A host buffer of numEvents three-byte events spread over the block (notes on and off), filled
+// before the count is armed.
+void fillWithNotes (juce::MidiBuffer& midi, int numEvents, int numSamples)
+{
+    midi.clear();
+    for (int i = 0; i < numEvents; ++i)
+    {
+        const int note = 36 + i % 48;
+        const auto message = i % 2 == 0 ? MidiMessage::noteOn (1, note, (juce::uint8) 90) : MidiMessage::noteOff (1, note);
+        midi.addEvent (message, (int) ((long) i * numSamples / numEvents));
+    }
+}
+
+TEST (NoAllocationTest, ABlockBeforePrepareAndAFloodOfEventsAllocateNothing)
+{
+    constexpr int numSamples = 256;
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    juce::MidiBuffer midi;
+    midi.ensureSize (200000);
+
+    // What the reserved storage holds of the host's events: 9 bytes each, the keyboard's room kept.
+    constexpr int kept = (VornProcessor::blockEventBytes - VornProcessor::keyboardEventBytes) / 9;
+    static_assert (kept > 3600);
+    constexpr int flood = 15000; // 135,000 bytes: more than the reserved storage holds
+
+    AllocationCounter counter;
+    const struct { const char* name; bool prepared; int events; std::uint64_t dropped; } cases[] {
+        { "before prepareToPlay, a few events", false, 40, 0 },
+        { "before prepareToPlay, a flood", false, flood, (std::uint64_t) (flood - kept) },
+        { "after prepareToPlay, exactly what fits", true, kept, 0 },
+        { "after prepareToPlay, a flood", true, flood, (std::uint64_t) (flood - kept) },
+    };
+    for (const auto& c : cases)
+    {
+        // A fresh processor each time, so that no earlier case has grown its storage.
+        auto processor = std::make_unique<VornProcessor>();
+        auto& p = *processor;
+        if (c.prepared)
+            p.prepareToPlay (48000.0, numSamples);
+        fillWithNotes (midi, c.events, numSamples);
+        for (int k = 0; k < 40; ++k) // keys pressed on screen meanwhile
+            p.keyboardState.noteOn (1 + k % 16, 40 + k, 0.8f);
+        const auto droppedBefore = p.midiEventsDropped.load();
+
+        allocationCount = 0;
+        releaseCount = 0;
+        counter.arm();
+        p.processBlock (buffer, midi);
+        counter.disarm();
+
+        EXPECT_EQ (allocationCount.load(), 0) << c.name;
+        EXPECT_EQ (releaseCount.load(), 0) << c.name;
+        EXPECT_EQ (p.midiEventsDropped.load() - droppedBefore, c.dropped) << c.name;
+        EXPECT_GT (p.activeVoiceCount.load(), 0) << c.name;
+    }
+}
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)
 {

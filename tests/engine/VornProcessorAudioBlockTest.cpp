@@ -312,7 +312,7 @@ struct TestPlayHead : juce::AudioPlayHead
     }
 };
 
-TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCountersAlsoWhenTheBlockThrows)
+TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCounters)
 {
     ProcessorFixture f;
     TestPlayHead head;
@@ -355,12 +355,48 @@ TEST (VornProcessorAudioBlockTest, HostPositionAndTheBlockCountersAlsoWhenTheBlo
     EXPECT_EQ (f.layer0().hostTempo, 120.0);
     EXPECT_FALSE (f.layer0().ppqValid);
 
-    // A block left by an exception still finishes its counters in order.
+    f.p->setPlayHead (nullptr);
+}
+
+TEST (VornProcessorAudioBlockTest, APlayHeadThatThrowsLeavesThePositionUnknownAndTheBlockWhole)
+{
+    ProcessorFixture f;
+    TestPlayHead head;
+    head.processor = f.p.get();
+    f.p->setPlayHead (&head);
+
+    juce::AudioPlayHead::PositionInfo info;
+    info.setBpm (133.0);
+    info.setPpqPosition (8.0);
+    info.setIsPlaying (true);
+    head.report = info;
+    f.block (16, { { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } });
+    ASSERT_EQ (f.layer0().hostTempo, 133.0);
+    const double ppqBefore = f.layer0().ppqPosition;
+
     head.fail = true;
     const auto counter = f.p->audioBlockCounter.load();
-    EXPECT_THROW (f.block (16), std::runtime_error);
+    juce::AudioBuffer<float> out;
+    EXPECT_NO_THROW (out = f.block (512));
     EXPECT_EQ (f.p->audioBlockCounter.load(), counter + 1);
     EXPECT_EQ (f.p->audioCallbacksActive.load(), 0);
+    EXPECT_EQ (f.p->lastBlockSize.load(), 512);
+
+    // Unknown position: the defaults, with the last quarter-note position kept.
+    EXPECT_EQ (f.layer0().hostTempo, 120.0);
+    EXPECT_FALSE (f.layer0().ppqValid);
+    EXPECT_FALSE (f.layer0().hostPlaying);
+    EXPECT_EQ (f.layer0().ppqPosition, ppqBefore);
+
+    // The block was rendered: the held note still sounds.
+    EXPECT_GT (peak (out.getReadPointer (0), 512), 0.0f);
+    EXPECT_EQ (f.p->activeVoiceCount.load(), 1);
+
+    // The next good report is taken again.
+    head.fail = false;
+    f.block (16);
+    EXPECT_EQ (f.layer0().hostTempo, 133.0);
+    EXPECT_TRUE (f.layer0().ppqValid);
     f.p->setPlayHead (nullptr);
 }
 
@@ -419,6 +455,60 @@ TEST (VornProcessorAudioBlockTest, SettingsParametersAndDisplaysFlowThroughTheBl
     EXPECT_EQ (f.p->getAnalyzerBuffer (1)[511], b.getSample (1, 511));
     EXPECT_EQ (f.p->envelopeDisplayLevels[0].load(), f.layer0().modEnvelopeDisplay);
     EXPECT_NE (f.p->sourceDisplayPhases[6].load(), 0.0f);
-    EXPECT_GE (f.p->cpuLoad.load(), 0.0f);
+}
+
+TEST (VornProcessorAudioBlockTest, LoadIsASmoothedShareOfTheBlocksRealTime)
+{
+    ProcessorFixture f;
+    f.block (512, { { MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 } });
+
+    // From 0, one block of 512 samples at 48 kHz moves the load by 512 / (0.3 s x 48000) of the
+    // block's own load, and the block took no longer than the whole call around it.
+    f.p->cpuLoad.store (0.0f);
+    const auto start = juce::Time::getHighResolutionTicks();
+    f.block (512);
+    const double seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+    const double weight = 512.0 / (0.3 * rate);
+    const double wholeCallLoad = seconds * rate / 512.0 * 100.0;
+    const float load = f.p->cpuLoad.load();
+    EXPECT_GT (load, 0.0f);
+    EXPECT_LE (load, weight * wholeCallLoad * 1.0001);
+
+    // An empty block leaves it alone.
+    f.block (0);
+    EXPECT_EQ (f.p->cpuLoad.load(), load);
+}
+
+TEST (VornProcessorAudioBlockTest, ClipFlagsMarkTheSidesThatReachFullScale)
+{
+    // A loud chord at 0 dB: well over full scale.
+    ProcessorFixture f ({ { param::gain, 0.0f }, { param::unisonVoices, 2.0f } });
+    f.p->analysisEnabled.store (true);
+    std::initializer_list<std::pair<MidiMessage, int>> chord {
+        { MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0 }, { MidiMessage::noteOn (1, 43, (juce::uint8) 127), 0 },
+        { MidiMessage::noteOn (1, 48, (juce::uint8) 127), 0 }, { MidiMessage::noteOn (1, 52, (juce::uint8) 127), 0 },
+        { MidiMessage::noteOn (1, 55, (juce::uint8) 127), 0 }, { MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0 },
+    };
+    const auto first = f.block (4096, chord);
+    const float left = peak (first.getReadPointer (0), 4096);
+    const float right = peak (first.getReadPointer (1), 4096);
+    ASSERT_GE (std::max (left, right), 1.0f) << "the chord must clip for this test";
+    const int expected = (left >= 1.0f ? 1 : 0) | (right >= 1.0f ? 2 : 0);
+    EXPECT_EQ (f.p->clipFlags.load(), expected);
+
+    // The flags stay set through quiet blocks until the reader takes them.
+    f.p->resetRequested.store (true);
+    f.block (512);
+    EXPECT_EQ (f.p->clipFlags.load(), expected);
+    f.p->clipFlags.store (0);
+    f.block (512);
+    EXPECT_EQ (f.p->clipFlags.load(), 0);
+
+    // One output channel carries the mean, and both sides read it.
+    ProcessorFixture mono ({ { param::gain, 0.0f }, { param::unisonVoices, 2.0f } });
+    mono.p->analysisEnabled.store (true);
+    const auto m = mono.block (4096, chord, 1);
+    ASSERT_GE (peak (m.getReadPointer (0), 4096), 1.0f);
+    EXPECT_EQ (mono.p->clipFlags.load(), 3);
 }
 } // namespace

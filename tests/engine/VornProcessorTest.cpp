@@ -1,6 +1,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "engine/dsp/DeclickLength.h"
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/VornProcessor.h"
 
@@ -64,6 +66,10 @@ TEST (VornProcessorTest, PrepareFallsBackTo48kForUnusableRates)
         p.prepareToPlay (c.rate, 512);
         EXPECT_EQ (p.currentSampleRate.load(), c.expected) << "rate " << c.rate;
         EXPECT_EQ (p.getLatencySamples(), 32);
+
+        // The unison mix at the host rate: the 5 ms parameter smoothing for the spread, a 3 ms fade.
+        EXPECT_EQ (p.unisonState.spreadCoefficient, vorn::parameterSmoothingCoefficient (c.expected)) << "rate " << c.rate;
+        EXPECT_EQ (p.unisonState.fadeLength, vorn::declickLength (c.expected)) << "rate " << c.rate;
     }
 }
 

@@ -89,36 +89,46 @@ Frame spectralReference (int id, int i)
     }
 }
 
-double waveShapeReference (int shape, double p)
+// The wave shapes' stored frames (mean removed, peaks above 1 normalised), worked out by hand at
+// phases 0, 1/32, 1/16, 1/8, 1/4, 1/2 and 3/4. The saw's sampled ramp has the mean -1/1024; the
+// pulses' means are -0.5 and -0.75, which lifts their peaks to 1.5 and 1.75. The sums of sines are
+// given by their partials (harmonic: amplitude) over their peak bound; at phase 1/32 harmonic h has
+// sin (h pi / 16), at 1/16 sin (h pi / 8), and the phases 1/32 and 1/16 are the ones where the upper
+// partials (4, 8, 13) show.
+constexpr int shapeSamples[7] { 0, 32, 64, 128, 256, 512, 768 };
+
+std::array<double, 7> handWorkedShape (int shape)
 {
-    const double w = 2.0 * pi * p;
+    const double r = std::sqrt (0.5);
+    const double s = 1.0 / N;
+    const auto a = [] (double h) { return std::sin (h * pi / 16.0); }; // phase 1/32
+    const auto b = [] (double h) { return std::sin (h * pi / 8.0); };  // phase 1/16
     switch (shape)
     {
-        case 0: return std::sin (w);
-        case 1: return 1.0 - 4.0 * std::abs (p - 0.5);
-        case 2: return 2.0 * p - 1.0;
-        case 3: return p < 0.5 ? 1.0 : -1.0;
-        case 4: return p < 0.25 ? 1.0 : -1.0;
-        case 5: return p < 0.125 ? 1.0 : -1.0;
-        case 6: return (0.5 * std::sin (2 * w) + std::sin (w) + 0.3 * std::sin (4 * w)) / 1.8;
-        case 7: return (0.7 * std::sin (7 * w) + std::sin (w) + 0.5 * std::sin (13 * w)) / 2.2;
-        case 8: return (0.6 * std::sin (3 * w) + std::sin (w) + 0.3 * std::sin (8 * w)) / 1.9;
-        case 9: return (0.6 * std::sin (3 * w) + std::sin (w) + 0.35 * std::sin (5 * w)) / 1.95;
-        default: return 0.0;
+        case 0: return { 0.0, a (1), b (1), r, 1.0, 0.0, -1.0 };                                            // sine
+        case 1: return { -1.0, -0.875, -0.75, -0.5, 0.0, 1.0, 0.0 };                                        // triangle
+        case 2: return { -1.0 + s, -0.9375 + s, -0.875 + s, -0.75 + s, -0.5 + s, s, 0.5 + s };              // saw
+        case 3: return { 1.0, 1.0, 1.0, 1.0, 1.0, -1.0, -1.0 };                                             // square
+        case 4: return { 1.0, 1.0, 1.0, 1.0, -1.0 / 3.0, -1.0 / 3.0, -1.0 / 3.0 };                          // pulse 25 %
+        case 5: return { 1.0, 1.0, 1.0, -1.0 / 7.0, -1.0 / 7.0, -1.0 / 7.0, -1.0 / 7.0 };                   // pulse 12.5 %
+        case 6: return { 0.0, (a (1) + 0.5 * a (2) + 0.3 * a (4)) / 1.8, (b (1) + 0.5 * b (2) + 0.3) / 1.8, // organ 1: 1, 2: 0.5, 4: 0.3
+                         (0.5 + r) / 1.8, 1.0 / 1.8, 0.0, -1.0 / 1.8 };
+        case 7: return { 0.0, (a (1) + 0.7 * a (7) + 0.5 * a (13)) / 2.2, (b (1) + 0.7 * b (7) + 0.5 * b (13)) / 2.2, // metallic 1, 7: 0.7, 13: 0.5
+                         -0.2 * r / 2.2, 0.8 / 2.2, 0.0, -0.8 / 2.2 };
+        case 8: return { 0.0, (a (1) + 0.6 * a (3) + 0.3) / 1.9, (b (1) + 0.6 * b (3)) / 1.9,              // bell 1, 3: 0.6, 8: 0.3
+                         1.6 * r / 1.9, 0.4 / 1.9, 0.0, -0.4 / 1.9 };
+        case 9: return { 0.0, (a (1) + 0.6 * a (3) + 0.35 * a (5)) / 1.95, (b (1) + 0.95 * b (3)) / 1.95,  // hollow 1, 3: 0.6, 5: 0.35
+                         1.25 * r / 1.95, 0.75 / 1.95, 0.0, -0.75 / 1.95 };
+        default: ADD_FAILURE() << "no shape " << shape; return {};
     }
 }
 
-// All seven frames of a procedural variant, given the family's four shapes and contour row.
-std::array<Frame, 7> proceduralReference (const std::array<int, 4>& shapes, const std::array<double, 8>& contour, bool odd)
+// The in-between frames of a procedural variant from the bank's own shape frames: each is 72 % the
+// mean of its neighbours plus 28 % of the family's cyclic contour (shifted by 1/8 cycle in odd
+// variants), cleaned.
+std::array<Frame, 3> morphReference (const Bank& bank, const std::array<double, 8>& contour, bool odd)
 {
-    std::array<Frame, 7> frames {};
-    for (int n = 0; n < 4; ++n)
-    {
-        Frame raw {};
-        for (int j = 0; j < N; ++j)
-            raw[(size_t) j] = (float) waveShapeReference (shapes[(size_t) n], (double) j / N);
-        frames[(size_t) (2 * n)] = cleaned (raw);
-    }
+    std::array<Frame, 3> frames {};
     for (int m = 0; m < 3; ++m)
     {
         Frame raw {};
@@ -129,13 +139,11 @@ std::array<Frame, 7> proceduralReference (const std::array<int, 4>& shapes, cons
             const double u = 8.0 * t;
             const int idx = (int) std::floor (u);
             const double p = contour[(size_t) idx] + (contour[(size_t) ((idx + 1) % 8)] - contour[(size_t) idx]) * (u - idx);
-            raw[(size_t) j] = 0.28 * p + ((double) (float) frames[(size_t) (2 * m)][(size_t) j]
-                                          + (double) (float) frames[(size_t) (2 * m + 2)][(size_t) j]) * 0.5 * 0.72;
+            raw[(size_t) j] = 0.28 * p + ((double) bank.frames[(size_t) (2 * m)][(size_t) j]
+                                          + (double) bank.frames[(size_t) (2 * m + 2)][(size_t) j]) * 0.5 * 0.72;
         }
-        frames[(size_t) (2 * m + 1)] = cleaned (raw);
+        frames[(size_t) m] = cleaned (raw);
     }
-    for (auto& frame : frames)
-        frame = cleaned (frame);
     return frames;
 }
 
@@ -204,15 +212,24 @@ TEST (BuiltInBanksTest, ProceduralVariantsMatchTheirFamilies)
         { 102, { 0, 9, 5, 4 }, { -0.8, -0.4, 0.9, 0.2, -0.1, 0.6, -0.7, 0.0 }, false },
         // family 47, odd: (47 mod 6 = 5; 5 + 1 + 0, 7, 5, 8) mod 10 = 6, 3, 1, 4; contour row 5
         { 195, { 6, 3, 1, 4 }, { -0.3, 0.8, -0.6, 0.4, 0.9, -0.8, 0.1, -0.2 }, true },
+        // family 11, even: 0, 3, 5, 8 (the bell); contour row 5
+        { 122, { 0, 3, 5, 8 }, { -0.3, 0.8, -0.6, 0.4, 0.9, -0.8, 0.1, -0.2 }, false },
     };
 
     for (const auto& c : cases)
     {
         const auto bank = vorn::makeBankById (c.id);
         ASSERT_EQ (bank->frameCount, 7) << c.id;
-        const auto expected = proceduralReference (c.shapes, c.contour, c.odd);
-        for (int f = 0; f < 7; ++f)
-            expectFrameMatches (*bank, f, expected[(size_t) f], ("procedural " + std::to_string (c.id)).c_str());
+        for (int n = 0; n < 4; ++n)
+        {
+            const auto expected = handWorkedShape (c.shapes[(size_t) n]);
+            for (int k = 0; k < 7; ++k)
+                EXPECT_NEAR (bank->frames[(size_t) (2 * n)][(size_t) shapeSamples[k]], expected[(size_t) k], 2e-6)
+                    << "procedural " << c.id << " frame " << 2 * n << " shape " << c.shapes[(size_t) n] << " sample " << shapeSamples[k];
+        }
+        const auto morphs = morphReference (*bank, c.contour, c.odd);
+        for (int m = 0; m < 3; ++m)
+            expectFrameMatches (*bank, 2 * m + 1, morphs[(size_t) m], ("procedural " + std::to_string (c.id)).c_str());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/banks/WavetableReader.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #include "tests/engine/SoundTestSupport.h"
 

@@ -3,6 +3,8 @@
 #include "engine/layer/LayerOutputStage.h"
 #include "engine/voice/VoiceAmplifier.h"
 #include "engine/layer/VoiceSound.h"
+#include "engine/dsp/RandomSource.h"
+#include "engine/parameters/ParameterSmoothing.h"
 
 #include "tests/engine/SoundTestSupport.h"
 
@@ -132,6 +134,9 @@ TEST (EngineLayerTest, PrepareSetsTheRateAndStartsSilentAndSettled)
     EXPECT_EQ (layer->subSampleRate(), 384000.0);
     EXPECT_EQ (layer->dcCoefficient, (float) std::exp (-2.0 * pi * 8.0 / 96000.0));
     EXPECT_EQ (layer->smoothingCoefficient, (float) (1.0 - std::exp (-1.0 / 480.0)));
+    EXPECT_EQ (layer->smoothingCoefficient, vorn::parameterSmoothingCoefficient (96000.0));
+    EXPECT_EQ (layer->slowCoefficient, (float) (1.0 - std::exp (-1.0 / (0.08 * 384000.0))));
+    EXPECT_EQ (layer->slowCoefficient, vorn::randomSmoothCoefficient (96000.0));
     EXPECT_EQ (layer->cachedTunes[1], 1.0e9f);
     EXPECT_EQ (layer->cachedGainDb, 1.0e9f);
     expectInitialVoice (layer->voices[3]);

@@ -1,3 +1,4 @@
+#include "engine/dsp/SubSampling.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/modulation/EnvelopeState.h"
 #include "engine/parameters/ParameterTable.h"
@@ -60,7 +61,7 @@ TEST (EnvelopeStateTest, StageTimingsAtBothRates)
 {
     for (double sampleRate : { 48000.0, 96000.0 })
     {
-        const double rate = 4.0 * sampleRate;
+        const double rate = vorn::subSampleRateOf (sampleRate);
         for (float curve : { 0.0f, 0.8f, -0.6f }) // curves reshape the output, never the timing
         {
             Settings s;

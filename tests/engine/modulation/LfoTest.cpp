@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sounddata/Breakpoints.h"
+#include "engine/dsp/SubSampling.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
@@ -30,7 +31,7 @@ struct LfoFixture
     vorn::StepTable table = vorn::makeSineStepTable();
     vorn::Breakpoints contour;
     double tempo = 120.0;
-    double subSampleRate = 4.0 * 48000.0;
+    double subSampleRate = vorn::subSampleRateOf (48000.0);
     double voicePhase = 0.0;
 
     vorn::LfoSettings settings() const

@@ -52,12 +52,33 @@ TEST (SequenceStepIndexTest, RandomDirectionIsAFixedHashOfTheCounter)
     for (int c = -3; c <= 3; ++c)
         EXPECT_EQ (vorn::sequenceStepIndex (c, 7, 3), sevens[c + 3]) << "counter " << c;
 
-    for (std::int64_t c = -100; c < 100; ++c)
+    // Over many counters (pre-roll included) every one of 13 steps comes about equally often (13,000
+    // draws: 1,000 each, a standard deviation of about 30), and the next step is no walk from the
+    // last: the forward successor follows about one time in 13.
+    std::vector<int> counts (13, 0);
+    int successors = 0;
+    int previous = vorn::sequenceStepIndex (-6501, 13, 3);
+    for (std::int64_t c = -6500; c < 6500; ++c)
     {
         const int idx = vorn::sequenceStepIndex (c, 13, 3);
-        EXPECT_GE (idx, 0);
-        EXPECT_LT (idx, 13);
-        EXPECT_EQ (idx, vorn::sequenceStepIndex (c, 13, 3));
+        ASSERT_GE (idx, 0) << c;
+        ASSERT_LT (idx, 13) << c;
+        ++counts[(size_t) idx];
+        successors += idx == (previous + 1) % 13 ? 1 : 0;
+        previous = idx;
+    }
+    for (int step = 0; step < 13; ++step)
+        EXPECT_NEAR (counts[(size_t) step], 1000, 150) << "step " << step;
+    EXPECT_NEAR (successors, 1000, 150);
+
+    // One hash taken modulo the step count: with power-of-two step counts the smaller index is the
+    // larger one's low bits.
+    for (std::int64_t c = -300; c < 300; ++c)
+    {
+        const int of32 = vorn::sequenceStepIndex (c, 32, 3);
+        EXPECT_EQ (vorn::sequenceStepIndex (c, 16, 3), of32 % 16) << c;
+        EXPECT_EQ (vorn::sequenceStepIndex (c, 4, 3), of32 % 4) << c;
+        EXPECT_EQ (vorn::sequenceStepIndex (c, 1, 3), 0) << c;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/banks/WavetableReader.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #include "tests/engine/SoundTestSupport.h"
 

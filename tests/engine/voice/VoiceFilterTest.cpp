@@ -1,3 +1,4 @@
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/dsp/SvfStage.h"
 #include "engine/voice/Voice.h"
@@ -22,7 +23,8 @@ using soundtest::twoPi;
 using Complex = std::complex<double>;
 
 constexpr double rate = 192000.0;
-const float coefficient = (float) (1.0 - std::exp (-1.0 / (48000.0 * 0.005))) * 0.25f;
+// The filter settings glide at a quarter of the layer's parameter smoothing per sub-sample.
+const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
 
 constexpr int settleSamples = 40000;   // about 40 time constants of the 5 ms setting smoothing
 constexpr int measureSamples = 76800;  // whole periods of every test frequency below
