@@ -92,6 +92,8 @@ public:
     std::array<vorn::EngineLayer, numEngineLayers> engineLayers;
     vorn::UnisonMixState unisonState;
     vorn::FxChain fxChain;
+    /** Blocks rendered at once because nothing could sound (audio thread; read by tests between blocks). */
+    std::int64_t silentBlocksRendered = 0;
     // The events that the current block handles, in storage reserved at construction (so that a block
     // before prepareToPlay finds it too). An event takes 6 bytes besides its own (at most 3). The host's
     // events fill it up to blockEventBytes - keyboardEventBytes; what is beyond is dropped and counted
@@ -296,6 +298,11 @@ private:
     void dispatchMidiEvent (const juce::MidiMessageMetadata& event);
     // One output sample of the layers in use, mixed to stereo.
     vorn::StereoSample mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept;
+    /** Renders the block's layers at once when none can sound (no event, no voice, settled parameters
+        and mix, no layer tail), then the effects sample by sample on their constant output (nothing
+        when they are off without a tail): the state ends where running every sample would put it.
+        Returns false, having changed nothing the sample loop would not, when the block must run. */
+    bool renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept;
     // Meters and the analyzer queue (only while analysisEnabled), then the display values.
     void publishMeters (const juce::AudioBuffer<float>& buffer) noexcept;
     void publishDisplayValues() noexcept;

@@ -83,9 +83,11 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     float* const* channels = numChannels > 0 ? buffer.getArrayOfWritePointers() : nullptr;
 
+    const bool silent = blockEvents.getNumEvents() == 0 && renderSilentBlock (channels, numChannels, numSamples);
+
     auto event = blockEvents.cbegin();
     const auto lastEvent = blockEvents.cend();
-    for (int j = 0; j < numSamples; ++j)
+    for (int j = 0; j < (silent ? 0 : numSamples); ++j)
     {
         // Events at or before this sample; those at or beyond the block length are never handled.
         for (; event != lastEvent && (*event).samplePosition <= j; ++event)
@@ -244,6 +246,53 @@ vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, cons
     static_assert (numEngineLayers == vorn::maxUnisonLayers);
     return vorn::mixUnisonLayers (engineLayers, unisonState, bankA, bankB,
                                   paramSnapshot[(size_t) vorn::param::unisonSpread]);
+}
+
+bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    // When no layer can sound, every sample of the block mixes to the same value: the layers return
+    // the same value and only their clocks move, and the mix stands still. The effects then run on
+    // that value (or pass it through when they are off and without a tail).
+    if (numSamples <= 0)
+        return false;
+    const int count = std::min (unisonState.layerCount, (int) numEngineLayers);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& layer = engineLayers[(size_t) i];
+        vorn::applyVoiceModeChange (layer); // as the block's first sample would
+        if (! vorn::layerIsSilent (layer))
+            return false;
+    }
+    const float spread = paramSnapshot[(size_t) vorn::param::unisonSpread];
+    if (! vorn::unisonMixSettled (unisonState, spread))
+        return false;
+
+    float outputs[numEngineLayers] {};
+    for (int i = 0; i < count; ++i)
+        outputs[i] = vorn::renderSilentSamples (engineLayers[(size_t) i], numSamples, i == 0 ? nullptr : &engineLayers[0]);
+    const auto mixed = vorn::combineUnisonLayers (unisonState, outputs, spread);
+
+    // The layers hand the effects their settled values (no voice applies routes).
+    const auto& layer0 = engineLayers[0];
+    if (fxChain.passesThrough (layer0.modulatedValues.data()))
+    {
+        const vorn::StereoSample out { std::isfinite (mixed.left) ? mixed.left : 0.0f,
+                                       std::isfinite (mixed.right) ? mixed.right : 0.0f };
+        if (channels != nullptr)
+            for (int j = 0; j < numSamples; ++j)
+                vorn::writeOutputFrame (channels, numChannels, j, out);
+    }
+    else
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto out = fxChain.process (mixed.left, mixed.right, layer0.modulatedValues.data(), layer0.hostTempo);
+            if (channels != nullptr)
+                vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+        }
+    }
+    silentBlocksRendered += 1;
+    return true;
 }
 
 void VornProcessor::publishMeters (const juce::AudioBuffer<float>& buffer) noexcept

@@ -99,6 +99,13 @@ void FxChain::reset() noexcept
     modFxModeWeights[(size_t) fxCode (values[(size_t) param::modFxMode], 0, 2)] = 1.0f;
 }
 
+bool FxChain::passesThrough (const float* in) const noexcept
+{
+    return in[param::distOn] < 0.5f && in[param::modFxOn] < 0.5f && in[param::delayOn] < 0.5f
+        && in[param::verbOn] < 0.5f && enableWeights[0] == 0.0f && enableWeights[1] == 0.0f
+        && enableWeights[2] == 0.0f && enableWeights[3] == 0.0f && ! delayActive && ! reverbActive;
+}
+
 FxChain::Output FxChain::process (float left, float right, const float* in, double tempo) noexcept
 {
     // A sample that is not finite enters as silence: taken into the distortion history, the tone
@@ -113,9 +120,7 @@ FxChain::Output FxChain::process (float left, float right, const float* in, doub
     const bool delayOn = in[param::delayOn] > 0.5f;
     const bool reverbOn = in[param::verbOn] > 0.5f;
 
-    if (in[param::distOn] < 0.5f && in[param::modFxOn] < 0.5f && in[param::delayOn] < 0.5f
-        && in[param::verbOn] < 0.5f && enableWeights[0] == 0.0f && enableWeights[1] == 0.0f
-        && enableWeights[2] == 0.0f && enableWeights[3] == 0.0f && ! delayActive && ! reverbActive)
+    if (passesThrough (in))
         return { left, right };
 
     if (! std::isfinite (tempo))

@@ -51,6 +51,10 @@ public:
         faded out and without a tail, the input is returned unchanged. Audio thread. */
     Output process (float left, float right, const float* in, double tempo) noexcept;
 
+    /** Whether process, given the same parameter values in, returns its input (made finite) and
+        changes nothing: every effect switched off, faded out and without a tail. */
+    bool passesThrough (const float* in) const noexcept;
+
     double sampleRate = 48000.0;
     double modPhase = 0.0;
     float smoothing = 0.001f;

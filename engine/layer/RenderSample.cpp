@@ -254,4 +254,73 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     return finishLayerOutputSample (layer);
 }
 
+bool layerIsSilent (const EngineLayer& layer) noexcept
+{
+    for (const auto& voice : layer.voices)
+        if (voice.isActive())
+            return false;
+    const auto isZero = [] (float x) { return x == 0.0f; };
+    return parametersSettled (layer.currentValues.data(), layer.targetValues.data())
+        && layer.declickRemaining == 0
+        && layer.silentSubSamples >= DecimationFilter::numTaps
+        && isZero (layer.outputFilterState[0]) && isZero (layer.outputFilterState[1]);
+}
+
+float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer* sharedSource) noexcept
+{
+    if (numSamples <= 0)
+        return 0.0f;
+
+    // What renderSample does once per call on settled values without a voice: every call repeats it
+    // with the same inputs and the same result, so once stands for all.
+    const float* current = layer.currentValues.data();
+    updateExtraTuneRatios (layer);
+
+    ActiveRouteList routes;
+    const int activeRouteCount = collectActiveRoutes (current, routes);
+    const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
+    layer.modulationCacheValid = sharing;
+    const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
+    if (sharing && ! takeShared)
+        for (auto& row : layer.modulationCache)
+            for (auto& entry : row)
+                entry.active = false;
+
+    layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
+    layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
+
+    const int subSampleCount = numSamples * EngineLayer::subSamples;
+    if (takeShared)
+    {
+        copyModulationState (layer, *sharedSource);
+    }
+    else
+    {
+        const auto lfoSettings = [&] (int k)
+        {
+            return makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
+        };
+        const LfoSettings lfos[3] { lfoSettings (0), lfoSettings (1), lfoSettings (2) };
+        const auto sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
+                                                      layer.hostTempo, layer.sampleRate);
+        advanceSharedClocksBy (lfos, sequencer.stepBeats, layer.subSampleRate(),
+                               { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
+                                 layer.hostTempo, layer.ppqValid, layer.hostPlaying },
+                               subSampleCount);
+    }
+
+    layer.modulatedValues = layer.currentValues;
+
+    // Every sub-sample pushes +0: the history's write position moves on and what it passes holds +0.
+    layer.lastOutput = 0.0f;
+    constexpr int taps = DecimationFilter::numTaps;
+    const int written = subSampleCount < taps ? subSampleCount : taps;
+    for (int i = 0, k = layer.decimationIndex; i < written; ++i, k = k + 1 < taps ? k + 1 : 0)
+        layer.decimationHistory[(size_t) k] = 0.0f;
+    layer.decimationIndex = (int) (((std::int64_t) layer.decimationIndex + subSampleCount) % taps);
+
+    // The DC blocker settles on +0 at its first step and the gain is cached then.
+    return finishLayerOutputSample (layer);
+}
+
 } // namespace vorn

@@ -20,4 +20,15 @@ struct EngineLayer;
     Audio thread; no allocation. */
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
 
+/** Whether the layer can only render silence: no voice sounds, every parameter has settled on its
+    target, no layer declick runs, and the decimation history and the DC blocker hold zeros. Call it
+    after applyVoiceModeChange. Pure. */
+bool layerIsSilent (const EngineLayer& layer) noexcept;
+
+/** numSamples calls of renderSample on a silent layer (layerIsSilent) in a block without events, at
+    the cost of one: the layer ends in exactly the state the calls would leave, its shared clocks
+    (LFOs, sequencer, host position) advanced by every sub-sample, and each call would return the
+    value returned here. sharedSource as for renderSample. Audio thread; no allocation. */
+float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer* sharedSource) noexcept;
+
 } // namespace vorn

@@ -4,6 +4,8 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/layer/RenderSample.h"
 
+#include <cmath>
+
 namespace vorn
 {
 
@@ -101,10 +103,23 @@ void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept
 StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
                               float spread, UnisonModulation modulation) noexcept
 {
+    auto& layer0 = layers[0];
+    float outputs[maxUnisonLayers] {};
+    outputs[0] = renderSample (layer0, bankA, bankB, nullptr);
+
+    const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
+    const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
+    for (int i = 1; i < count; ++i)
+        outputs[i] = renderSample (layers[(size_t) i], bankA, bankB, shared);
+
+    return combineUnisonLayers (mix, outputs, spread);
+}
+
+StereoSample combineUnisonLayers (UnisonMixState& mix, const float* outputs, float spread) noexcept
+{
     mix.smoothedSpread += (spread - mix.smoothedSpread) * mix.spreadCoefficient;
 
-    auto& layer0 = layers[0];
-    const float x0 = renderSample (layer0, bankA, bankB, nullptr);
+    const float x0 = outputs[0];
     float left = x0;
     float right = x0;
 
@@ -117,10 +132,9 @@ StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const B
         right = x0 * (1.0f - e);
         float totalWeight = 1.0f;
 
-        const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
         for (int i = 1; i < count; ++i)
         {
-            const float xi = renderSample (layers[(size_t) i], bankA, bankB, shared);
+            const float xi = outputs[i];
             const float w = unisonWeight (count, i);
             totalWeight += w;
             const float l = unisonPan (count, i) * e;
@@ -143,6 +157,13 @@ StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const B
     mix.lastLeft = left;
     mix.lastRight = right;
     return { left, right };
+}
+
+bool unisonMixSettled (const UnisonMixState& mix, float spread) noexcept
+{
+    // The spread glide then adds (+0) x coefficient, which leaves it as it is.
+    return mix.fadeRemaining <= 0 && spread == mix.smoothedSpread && std::isfinite (spread)
+        && std::isfinite (mix.spreadCoefficient);
 }
 
 } // namespace vorn

@@ -60,4 +60,12 @@ enum class UnisonModulation
 StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
                               float spread, UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
 
+/** The mix of one output sample of the layers in use (outputs holds one value per layer in use):
+    the spread glide, panning and weighting, and the running fade. mixUnisonLayers ends with it. */
+StereoSample combineUnisonLayers (UnisonMixState& mix, const float* outputs, float spread) noexcept;
+
+/** Whether the mix stands still: no fade runs and the smoothed spread has reached spread. Then
+    every output sample of the same layer outputs mixes to the same stereo sample. */
+bool unisonMixSettled (const UnisonMixState& mix, float spread) noexcept;
+
 } // namespace vorn

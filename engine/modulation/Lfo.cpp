@@ -102,12 +102,27 @@ LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double sub
     out.displayPosition = (float) phase;
 
     // The voice's own position runs in every playback mode; a synced LFO ignores rate modulation.
-    double rate = (double) std::clamp (lfo.smoothedRate + rateOffset, minimumRate, maximumRate);
-    if (lfo.clock != 0)
-        rate = lfo.syncedRate;
+    // An offset of +-0 leaves the smoothed rate as it is (up to the sign of a zero rate, which the
+    // clamp removes), so every unmodulated voice takes the same step, computed once.
+    double step;
+    if (lfo.clock != 0 || rateOffset == 0.0f)
+    {
+        if (! (lfo.stepRate == subSampleRate))
+        {
+            const double rate = lfo.clock != 0 ? lfo.syncedRate
+                                               : (double) std::clamp (lfo.smoothedRate + 0.0f, minimumRate, maximumRate);
+            lfo.step = rate / subSampleRate;
+            lfo.stepRate = subSampleRate;
+        }
+        step = lfo.step;
+    }
+    else
+    {
+        step = (double) std::clamp (lfo.smoothedRate + rateOffset, minimumRate, maximumRate) / subSampleRate;
+    }
 
     const double old = voicePhase;
-    const double next = old + rate / subSampleRate;
+    const double next = old + step;
     out.cycleCompleted = next >= 1.0 && ! (oneShot && old >= 1.0);
     voicePhase = oneShot ? std::min (next, 1.0) : wrapPhase (next);
     return out;

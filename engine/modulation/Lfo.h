@@ -2,6 +2,8 @@
 
 #include "engine/sounddata/Breakpoints.h"
 
+#include <limits>
+
 namespace vorn
 {
 
@@ -16,6 +18,11 @@ struct LfoSettings
     float startPhase = 0.0f;              // 0-1
     const float* table = nullptr;         // the drawn 32-step shape
     const Breakpoints* contour = nullptr; // replaces the table when set (an enabled, usable contour)
+
+    // The voice position's step per sub-sample without rate modulation, worked out by the first
+    // renderVoiceLfo for stepRate (the sub-sample rate; NaN: not yet) and shared by every voice.
+    mutable double stepRate = std::numeric_limits<double>::quiet_NaN();
+    mutable double step = 0.0;
 };
 
 /** Settings of LFO 0-2 from the smoothed parameter values, its drawn table (32 floats), its contour

@@ -30,4 +30,44 @@ SharedClockReading advanceSharedClocks (const LfoSettings (&lfos)[3], double seq
     return reading;
 }
 
+void advanceSharedClocksBy (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
+                            SharedClockState state, int subSamples) noexcept
+{
+    if (subSamples <= 0)
+        return;
+
+    double steps[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto& lfo = lfos[k];
+        const double rate = lfo.clock != 0 ? lfo.syncedRate : (double) lfo.smoothedRate;
+        steps[k] = rate / subSampleRate;
+    }
+    double p0 = state.lfoClockPositions[0], p1 = state.lfoClockPositions[1], p2 = state.lfoClockPositions[2];
+    for (int n = 0; n < subSamples; ++n)
+    {
+        p0 = wrapPhase (p0 + steps[0]);
+        p1 = wrapPhase (p1 + steps[1]);
+        p2 = wrapPhase (p2 + steps[2]);
+    }
+    state.lfoClockPositions[0] = p0;
+    state.lfoClockPositions[1] = p1;
+    state.lfoClockPositions[2] = p2;
+
+    const double sequenceStep = state.hostTempo / (sequenceStepBeats * 60.0 * subSampleRate);
+    double sequence = state.freeSequencePosition;
+    for (int n = 0; n < subSamples; ++n)
+        sequence += sequenceStep;
+    state.freeSequencePosition = sequence;
+
+    if (state.ppqValid && state.hostPlaying)
+    {
+        const double beatStep = state.hostTempo / (60.0 * subSampleRate);
+        double ppq = state.ppqPosition;
+        for (int n = 0; n < subSamples; ++n)
+            ppq += beatStep;
+        state.ppqPosition = ppq;
+    }
+}
+
 } // namespace vorn

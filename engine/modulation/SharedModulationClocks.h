@@ -31,4 +31,10 @@ struct SharedClockState
 SharedClockReading advanceSharedClocks (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
                                         SharedClockState state) noexcept;
 
+/** The state after subSamples calls of advanceSharedClocks with the same settings, bit for bit: each
+    clock's step is worked out once (the same expression, hence the same double) and added subSamples
+    times with the same wrap, without the readings. For layers that render nothing. */
+void advanceSharedClocksBy (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
+                            SharedClockState state, int subSamples) noexcept;
+
 } // namespace vorn

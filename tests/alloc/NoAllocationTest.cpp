@@ -193,6 +193,40 @@ TEST (NoAllocationTest, TheCounterSeesOnlyTheArmedThread)
     EXPECT_EQ (releaseCount.load(), 0);
 }
 
+// Silence is rendered a block at a time (once the note and the output have died away); those blocks
+// allocate nothing either, with one and with seven layers.
+TEST (NoAllocationTest, SilentBlocksAllocateNothing)
+{
+    for (const float unisonVoices : { 0.0f, 2.0f })
+    {
+        auto processor = std::make_unique<VornProcessor>();
+        auto& p = *processor;
+        p.rawParameters[(size_t) param::unisonVoices]->store (unisonVoices);
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        for (int b = 0; b < 1200; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                midi.addEvent (MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            if (b == 20)
+                midi.addEvent (MidiMessage::noteOff (1, 60), 0);
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+        }
+        EXPECT_EQ (allocationCount.load(), 0);
+        EXPECT_EQ (releaseCount.load(), 0);
+        EXPECT_GT (p.silentBlocksRendered, 500);
+    }
+}
+
 TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
 {
     auto processor = std::make_unique<VornProcessor>();

@@ -103,3 +103,54 @@ TEST (SharedModulationClocksTest, SequencerPositionFromHostOrFreeCounter)
 }
 
 } // namespace
+
+namespace
+{
+// advanceSharedClocksBy lands every clock on the exact bits that as many single steps reach, for
+// free and synced LFOs, extreme rates, a playing and a stopped host and odd step counts.
+TEST (SharedModulationClocksTest, AdvancingByManyStepsMatchesSteppingOneByOneBitForBit)
+{
+    struct Case
+    {
+        float rate1, clock2, rate3;
+        vorn::HostPosition host;
+        int steps;
+    };
+    const Case cases[] {
+        { 2.0f, 0.0f, 0.05f, { 120.0, 0.0, false, false }, 2048 },
+        { 20.0f, 3.0f, 7.3f, { 97.5, 3.25, true, true }, 4099 },
+        { 0.05f, 9.0f, 19.99f, { 999.0, 1.0e6, true, false }, 1 },
+        { 13.7f, 1.0f, 0.3f, { 61.0, -2.5, true, true }, 20000 },
+    };
+    for (const auto& c : cases)
+    {
+        ClockFixture stepped, jumped;
+        for (auto* f : { &stepped, &jumped })
+        {
+            f->values[vorn::param::lfoRate] = c.rate1;
+            f->values[vorn::param::lfo2Clock] = c.clock2;
+            f->values[vorn::param::lfo3Rate] = c.rate3;
+            f->values[vorn::param::lfo2Mode] = 1.0f;
+            f->host = c.host;
+            f->lfoClockPositions[0] = 0.999;
+            f->lfoClockPositions[2] = 0.5;
+            f->freeSequencePosition = 3.0;
+        }
+        for (int n = 0; n < c.steps; ++n)
+            stepped.step();
+
+        vorn::LfoSettings lfos[3];
+        for (int k = 0; k < 3; ++k)
+            lfos[k] = vorn::makeLfoSettings (k, jumped.values.data(), jumped.table.data(), jumped.contour, jumped.host.tempo);
+        vorn::advanceSharedClocksBy (lfos, jumped.sequenceStepBeats, jumped.subSampleRate,
+                                     { jumped.lfoClockPositions, jumped.freeSequencePosition, jumped.host.ppqPosition,
+                                       jumped.host.tempo, jumped.host.ppqValid, jumped.host.playing },
+                                     c.steps);
+
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ (jumped.lfoClockPositions[k], stepped.lfoClockPositions[k]) << "LFO " << k + 1 << ", " << c.steps;
+        EXPECT_EQ (jumped.freeSequencePosition, stepped.freeSequencePosition) << c.steps;
+        EXPECT_EQ (jumped.host.ppqPosition, stepped.host.ppqPosition) << c.steps;
+    }
+}
+} // namespace
