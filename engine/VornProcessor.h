@@ -132,7 +132,7 @@ public:
     // Message thread. A consistent copy of contour slot 0-2 (the default contour for other slots).
     vorn::Breakpoints readContour (int slot) const;
     // Message thread. Imports a WAV/AIFF wavetable into oscillator slot 0-5; empty on success, else
-    // the status text, with the slot unchanged.
+    // the status text, with the slot unchanged (a slot outside 0-5 gives "Cannot read audio file.").
     juce::String importWavetableFile (int slot, const juce::File& file, int frameSize);
 
     // Audio thread, inside a vorn::AudioBlockScope. Lock-free, allocation-free.

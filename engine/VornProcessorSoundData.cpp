@@ -48,6 +48,10 @@ vorn::Breakpoints VornProcessor::readContour (int slot) const
 
 juce::String VornProcessor::importWavetableFile (int slot, const juce::File& file, int frameSize)
 {
+    // A slot that installBank would ignore must not be reported as imported.
+    if (slot < 0 || slot >= numBankSlots)
+        return vorn::importCannotReadText;
+
     std::shared_ptr<vorn::Bank> bank;
     const auto status = vorn::readWavetableFile (file, frameSize, bank);
     if (status.isNotEmpty())

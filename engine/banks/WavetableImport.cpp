@@ -1,5 +1,8 @@
 #include "engine/banks/WavetableImport.h"
 
+#include "engine/banks/AudioContainerCheck.h"
+#include "engine/banks/RegularFileBytes.h"
+
 #include <cmath>
 #include <vector>
 
@@ -15,13 +18,26 @@ namespace
 {
 juce::String readWavetable (const juce::File& file, int frameSize, std::shared_ptr<Bank>& result)
 {
+    // The file is read once, as a regular file of bounded size, and its chunk headers are checked
+    // before JUCE's WAV or AIFF reader parses the same bytes: those readers trust their headers.
     // Only WAV and AIFF: the import offers nothing else, and other decoders need not see hostile files.
-    juce::AudioFormatManager formats;
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
+    juce::MemoryBlock bytes;
+    if (! readRegularFileBytes (file, maxImportFileBytes, bytes))
+        return importCannotReadText;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->numChannels < 1)
+    const auto container = checkAudioContainer (bytes.getData(), bytes.getSize());
+    if (container == AudioContainer::refused)
+        return importCannotReadText;
+
+    std::unique_ptr<juce::AudioFormat> format;
+    if (container == AudioContainer::wav)
+        format = std::make_unique<juce::WavAudioFormat>();
+    else
+        format = std::make_unique<juce::AiffAudioFormat>();
+
+    // The reader owns the stream; the stream reads bytes, which outlives the reader.
+    std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    if (reader == nullptr || reader->numChannels < 1 || (int) reader->numChannels > maxImportChannels)
         return importCannotReadText;
 
     const juce::int64 length = reader->lengthInSamples;

@@ -1,10 +1,19 @@
 #include "engine/VornProcessor.h"
+#include "engine/banks/AudioContainerCheck.h"
 #include "engine/banks/WavetableImport.h"
+#include "tests/engine/banks/CraftedAudioFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -267,6 +276,119 @@ TEST_F (WavetableImportTest, SuccessfulImportInstallsTheBankInItsSlot)
     EXPECT_NEAR (installed->frames[2][256], 0.38, 1e-4);
     EXPECT_EQ (processor.stateRevision.load(), revisionBefore + 1);
     EXPECT_EQ (processor.bankPointers[3].load(), std::atomic_load (&processor.banks[3]).get()) << "other slots untouched";
+}
+
+// Files whose headers would make JUCE's readers allocate gigabytes, loop for ever or divide by zero
+// are refused before any reader sees them, with the slot, its published bank and the revision as
+// they were.
+TEST_F (WavetableImportTest, HeaderFaultsAreRefusedBeforeAnyReader)
+{
+    using namespace tindrel::test;
+    const auto processorOwner = std::make_unique<VornProcessor>();
+    auto& processor = *processorOwner;
+
+    const auto write = [&] (const std::string& name, const Bytes& bytes)
+    {
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    };
+
+    std::vector<float> samples (4096);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * (float) std::sin (twoPi * (double) i / 1024.0);
+    const auto pcm16 = wavSamples (samples, 16, false);
+    const auto honestWav = [&] (std::vector<Bytes> extra)
+    {
+        std::vector<Bytes> chunks = extra;
+        chunks.push_back (wavFormatChunk ({}));
+        chunks.push_back (chunk ("data", pcm16));
+        return riff (chunks);
+    };
+
+    // The honest file is accepted, so each refusal below is the header's doing.
+    ASSERT_EQ (processor.importWavetableFile (1, write ("honest.wav", honestWav ({})), 1024), juce::String());
+    ASSERT_EQ (processor.importWavetableFile (1, write ("honest.aiff", form ({ aiffCommon (1, 4096, 16), aiffSound (aiffSamples16 (samples)) })), 1024),
+               juce::String());
+
+    struct Case { std::string name; juce::File file; };
+    std::vector<Case> cases;
+    for (const char* id : { "bext", "smpl", "inst", "cue " })
+        cases.push_back ({ std::string ("\"") + id + "\" of about 4 GiB",
+                           write (std::string ("big-") + id[0] + ".wav", honestWav ({ chunk (id, Bytes (700, 0), false, 0xfffffff0u) })) });
+
+    std::vector<float> wide (2000 * 4096, 0.1f);
+    cases.push_back ({ "2000 channels of 32-bit float",
+                       write ("wide.wav", riff ({ wavFormatChunk ({ 3, 2000, 48000, 32 }), chunk ("data", wavSamples (std::vector<float> (2000 * 8, 0.1f), 32, true), false, 2000u * 4u * 4096u) })) });
+    cases.push_back ({ "2000 channels, honest length",
+                       write ("wide2.wav", riff ({ wavFormatChunk ({ 3, 2000, 48000, 32 }), chunk ("data", wavSamples (wide, 32, true)) })) });
+    cases.push_back ({ "AIFF of 0-bit samples",
+                       write ("zero.aiff", form ({ aiffCommon (1, 4096, 0), aiffSound (aiffSamples16 (samples)) })) });
+    cases.push_back ({ "AIFF of 0-bit samples, sound first",
+                       write ("zero2.aiff", form ({ aiffSound (aiffSamples16 (samples)), aiffCommon (1, 4096, 0) })) });
+    cases.push_back ({ "AIFF of 2000 channels",
+                       write ("wide.aiff", form ({ aiffCommon (2000, 4096, 24), aiffSound (Bytes (2000 * 3 * 4, 0)) })) });
+    cases.push_back ({ "data chunk longer than the file",
+                       write ("short.wav", riff ({ wavFormatChunk ({}), chunk ("data", pcm16, false, 1u << 30) })) });
+
+    // More than the size cap (sparse: nothing is written to disk).
+    const auto huge = write ("huge.wav", honestWav ({}));
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), vorn::maxImportFileBytes + 1);
+    cases.push_back ({ "larger than the cap", huge });
+
+    const auto folderFile = folder.getChildFile ("folder.wav");
+    ASSERT_TRUE (folderFile.createDirectory().wasOk());
+    cases.push_back ({ "a folder", folderFile });
+    cases.push_back ({ "a device", juce::File ("/dev/zero") });
+    cases.push_back ({ "empty path", juce::File() });
+
+    for (const auto& c : cases)
+    {
+        const auto* bankBefore = processor.bankPointers[1].load();
+        const int revisionBefore = processor.stateRevision.load();
+
+        EXPECT_EQ (processor.importWavetableFile (1, c.file, 1024), juce::String (vorn::importCannotReadText)) << c.name;
+        EXPECT_EQ (processor.bankPointers[1].load(), bankBefore) << c.name;
+        EXPECT_EQ (std::atomic_load (&processor.banks[1]).get(), bankBefore) << c.name;
+        EXPECT_EQ (processor.stateRevision.load(), revisionBefore) << c.name;
+    }
+}
+
+TEST_F (WavetableImportTest, AFifoIsRefusedWithoutBlocking)
+{
+    const auto processorOwner = std::make_unique<VornProcessor>();
+    auto& processor = *processorOwner;
+    const auto fifo = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto* bankBefore = processor.bankPointers[3].load();
+    const int revisionBefore = processor.stateRevision.load();
+
+    auto result = std::async (std::launch::async, [&] { return processor.importWavetableFile (3, fifo, 1024); });
+    if (result.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the import blocked on a FIFO";
+        // Release the blocked open so that the test can end.
+        const int writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close (writer);
+    }
+    EXPECT_EQ (result.get(), juce::String (vorn::importCannotReadText));
+    EXPECT_EQ (processor.bankPointers[3].load(), bankBefore);
+    EXPECT_EQ (processor.stateRevision.load(), revisionBefore);
+}
+
+TEST_F (WavetableImportTest, ASlotOutsideTheOscillatorsIsNotReportedAsImported)
+{
+    const auto processorOwner = std::make_unique<VornProcessor>();
+    auto& processor = *processorOwner;
+    const auto file = folder.getChildFile ("good.wav");
+    ASSERT_TRUE (writeAudio (file, FileKind::wav32Float, { frames (1024, 2) }));
+    const int revisionBefore = processor.stateRevision.load();
+
+    for (int slot : { -1, 6, 100 })
+        EXPECT_EQ (processor.importWavetableFile (slot, file, 1024), juce::String (vorn::importCannotReadText)) << slot;
+    EXPECT_EQ (processor.stateRevision.load(), revisionBefore);
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#include "workshops/WavetableImportCompletion.h"
+
+#include "engine/VornProcessor.h"
+#include "engine/banks/WavetableImport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+class WavetableImportCompletionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("tindrel-import-completion", "", false);
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writeWav (const char* name, int numSamples)
+    {
+        const auto file = folder.getChildFile (name);
+        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
+        EXPECT_NE (writer, nullptr);
+        stream.release();
+        juce::AudioBuffer<float> buffer (1, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (0, i, 0.4f * (float) std::sin (6.283185307179586 * i / 1024.0));
+        EXPECT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, numSamples));
+        return file;
+    }
+
+    static int frameSizeOfBox (int id) { return 128 << id; }
+
+    juce::File folder;
+};
+
+TEST_F (WavetableImportCompletionTest, ReturnsTheTextToShowAndImportsOnlyWhenAFileWasChosen)
+{
+    const auto processorOwner = std::make_unique<VornProcessor>();
+    auto& processor = *processorOwner;
+    const auto text = folder.getChildFile ("notes.wav");
+    ASSERT_TRUE (text.replaceWithText ("not audio"));
+
+    struct Case { const char* name; int slot; juce::File file; int boxId; std::optional<juce::String> expected; int frames; };
+    const Case cases[] = {
+        { "cancelled", 0, juce::File(), 3, std::nullopt, 0 },
+        { "box 3, 4096 samples: 4 frames of 1024", 0, writeWav ("a.wav", 4096), 3, juce::String (vorn::wavetableImportedText), 4 },
+        { "box 1, 1000 samples", 2, writeWav ("b.wav", 1000), 1, juce::String (vorn::importFrameLayoutText), 0 },
+        { "box 4, 4096 samples: 2 frames of 2048", 5, writeWav ("c.wav", 4096), 4, juce::String (vorn::wavetableImportedText), 2 },
+        { "not audio", 1, text, 3, juce::String (vorn::importCannotReadText), 0 },
+        { "missing", 1, folder.getChildFile ("gone.wav"), 3, juce::String (vorn::importCannotReadText), 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto* before = processor.bankPointers[(size_t) c.slot].load();
+        const int revisionBefore = processor.stateRevision.load();
+
+        EXPECT_EQ (vorn::completeWavetableImport (processor, c.slot, c.file, frameSizeOfBox (c.boxId)), c.expected) << c.name;
+
+        const auto* after = processor.bankPointers[(size_t) c.slot].load();
+        if (c.frames > 0)
+        {
+            ASSERT_NE (after, before) << c.name;
+            EXPECT_EQ (after->frameCount, c.frames) << c.name;
+            EXPECT_EQ (processor.stateRevision.load(), revisionBefore + 1) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (after, before) << c.name;
+            EXPECT_EQ (processor.stateRevision.load(), revisionBefore) << c.name;
+        }
+    }
+}
+
+} // namespace
