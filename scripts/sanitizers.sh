@@ -15,7 +15,8 @@ run_tests() {
     setarch "$(uname -m)" -R "$build/tindrel_tests" --gtest_filter="$filter"
 }
 
-# ThreadSanitizer: the tests that run threads against each other.
+# ThreadSanitizer: the tests that run threads against each other (tests/CMakeLists.txt builds only
+# their files in this folder; a new threaded test goes into both lists).
 start=$SECONDS
 tindrel_configure_thread "$base-thread"
 cmake --build "$base-thread" --parallel "$jobs" --target tindrel_tests
