@@ -1,0 +1,3 @@
+#include "workshops/WaveView.h"
+
+void WaveView::paint (juce::Graphics&) {}
