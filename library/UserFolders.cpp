@@ -1,0 +1,7 @@
+#include "library/UserFolders.h"
+
+juce::File getUserDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Vorn Zidirozorez").getChildFile ("Tindrel");
+}
