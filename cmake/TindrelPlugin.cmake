@@ -49,6 +49,7 @@ target_compile_definitions(Tindrel PUBLIC
 target_link_libraries(Tindrel
     PRIVATE
         juce::juce_audio_utils
+        juce::juce_cryptography
         juce::juce_audio_formats
         juce::juce_dsp
         juce::juce_gui_extra

@@ -22,6 +22,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace vorn { struct FactoryPreset; }
+
 // The instrument: the one audio processor that the VST3 module and the standalone program host.
 // It owns every piece of sound data; the editor and the other subsystems hold a reference to it.
 class VornProcessor : public juce::AudioProcessor
@@ -157,6 +159,24 @@ public:
     bool writeState (juce::MemoryBlock& destData, bool includeInstanceSettings);
     // Set by getStateInformation: whether the last host save had to leave content out.
     std::atomic<bool> lastStateTrimmed { false };
+    //==============================================================================================
+
+    //==============================================================================================
+    // Factory sounds (engine/VornProcessorFactoryPreset.cpp). Message thread only.
+
+    // Applies factory entry 0-447 (0-5 the initial sounds, i >= 6 library record i - 6): contours,
+    // banks, all parameters through the host without a gesture, tables and the identity properties.
+    // loadRevision rises once, stateRevision once per contour write and install. An entry outside
+    // 0 to library size + 5 changes nothing.
+    void loadFactoryPreset (int entry);
+    // The library steps of a load with a given record standing at entry (6 or more; smaller entries
+    // change nothing). loadFactoryPreset uses it for every library entry.
+    void loadFactoryRecord (int entry, const vorn::FactoryPreset& record);
+
+    // Guards the sound identity properties of the parameter tree: the writers of the identity (a
+    // factory load, the user preset identity) and the state writer's copy of the tree take it, so a
+    // host saving on another thread never copies a half-written identity.
+    juce::SpinLock stateIdentityLock;
     //==============================================================================================
 
     //==============================================================================================

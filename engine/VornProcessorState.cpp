@@ -80,7 +80,11 @@ int storableMaxPolyphony (int value) { return value == 1 || value == 2 || value 
 
 bool VornProcessor::writeState (juce::MemoryBlock& destData, bool includeInstanceSettings)
 {
-    auto state = parameters.copyState();
+    juce::ValueTree state;
+    {
+        const juce::SpinLock::ScopedLockType identityGuard (stateIdentityLock);
+        state = parameters.copyState();
+    }
 
     state.removeProperty (sf::maxPolyphony, nullptr);
     state.removeProperty (sf::pitchBendRange, nullptr);

@@ -1,0 +1,168 @@
+#include "library/FactoryLibrary.h"
+
+#include "engine/banks/BuiltInShapes.h"
+
+#include <vector>
+
+namespace vorn
+{
+
+namespace
+{
+using namespace param;
+
+constexpr int firstWorkshopEntry = 302;
+constexpr int workshopCount = 48;
+
+enum Family { morph, fold, pluck, bell, lead, pad, seq, texture };
+
+// One workshop sound's own part: base shape, Output dB trim, per-record family value and own values.
+struct WorkshopSound
+{
+    int baseShape;
+    float trim;
+    std::vector<ParamOverride> own;
+};
+
+const char* describe (int family, int variant)
+{
+    const bool odd = (variant & 1) != 0;
+    if (family == pluck || family == bell)
+        return odd ? "Play separate notes; allow the tail to ring. Macro 1: table position; Macro 2: phase modulation. Wheel: phase distortion; pressure: FM."
+                   : "Play separate notes; allow the tail to ring. Macro 1: table position; Macro 2: fold. Wheel: phase distortion; pressure: FM.";
+    if (family == lead)
+        return odd ? "Hold to hear frame travel. Overlap notes for legato glide. Macro 1: table position; Macro 2: phase modulation. Wheel: phase distortion; pressure: FM."
+                   : "Hold to hear frame travel. Overlap notes for legato glide. Macro 1: table position; Macro 2: fold. Wheel: phase distortion; pressure: FM.";
+    return odd ? "Hold to hear frame travel. Macro 1: table position; Macro 2: phase modulation. Wheel: phase distortion; pressure: FM."
+               : "Hold to hear frame travel. Macro 1: table position; Macro 2: fold. Wheel: phase distortion; pressure: FM.";
+}
+
+// The sounds whose own values are decided; every other record is a stand-in (factoryPlaceholderEntries).
+WorkshopSound soundOf (int k)
+{
+    const int family = k / 6, v = k % 6;
+    switch (k)
+    {
+        case 6:  return { 6, 6.375907f, { { aFold, 1.6f }, { aSync, 1.15f } } };
+        case 38: return { 6, 8.222388f, { { aPD, 0.45f } } };
+        case 39: return { 3, 4.397034f, { { aBend, 0.2f } } };
+        case 43: return { 8, 9.98206f, { { aLevel, 0.0f }, { pm, 1.7f }, { bTune, -7.0f }, { route, 1.0f }, { bLevel, 0.7f } } };
+        default: break;
+    }
+
+    WorkshopSound sound { k % 10, 8.0f, { { aFold, 0.3f } } };
+    // The per-record family values inside their stated ranges.
+    if (family == pluck) sound.own.push_back ({ decay, 0.12f + 0.18f * (float) v });
+    if (family == bell) sound.own.push_back ({ decay, 0.9f + 0.3f * (float) v });
+    if (family == lead) sound.own.push_back ({ glide, v < 4 ? 0.065f : (v == 4 ? 0.14f : 0.025f) });
+    if (family == pad) sound.own.push_back ({ attack, 0.7f + 0.2f * (float) v });
+    return sound;
+}
+
+std::vector<ParamOverride> workshopOverrides (int k, const WorkshopSound& sound)
+{
+    const int family = k / 6, v = k % 6;
+    const bool last = v == 5;
+
+    std::vector<ParamOverride> list;
+    auto add = [&list] (int index, float value) { list.push_back ({ index, value }); };
+
+    // Template.
+    add (gain, -20.0f);
+    add (aLevel, 0.7f);
+    add (bScan, 0.35f);
+    constexpr float lfoRates[6] { 0.45f, 0.8f, 1.3f, 2.2f, 0.65f, 3.1f };
+    constexpr float padLfoRates[6] { 0.07f, 0.089f, 0.108f, 0.127f, 0.146f, 0.165f };
+    constexpr float lfo2Rates[6] { 0.19f, 0.3f, 0.41f, 0.52f, 0.63f, 0.74f };
+    constexpr float padLfo2Rates[6] { 0.05f, 0.063f, 0.076f, 0.089f, 0.102f, 0.115f };
+    constexpr float textureLfo2Rates[6] { 0.11f, 0.34f, 0.57f, 0.8f, 1.03f, 1.26f };
+    constexpr float lfo3Rates[6] { 2.0f, 2.6f, 3.2f, 3.8f, 4.4f, 5.0f };
+    add (lfoRate, family == pad ? padLfoRates[v] : lfoRates[v]);
+    add (lfo2Rate, family == pad ? padLfo2Rates[v] : (family == texture ? textureLfo2Rates[v] : lfo2Rates[v]));
+    add (lfo3Rate, lfo3Rates[v]);
+
+    // Routes: 1 and 2 by family, 3-8 fixed.
+    struct FamilyRoutes { float src1Code, depth1Value, dst2Code, depth2Value; };
+    constexpr FamilyRoutes routes[8] {
+        { 1.0f, 0.38f, 4.0f, 0.035f }, { 1.0f, 0.38f, 4.0f, 0.035f }, { 2.0f, 0.72f, 12.0f, 0.3f }, { 14.0f, 0.65f, 4.0f, 0.06f },
+        { 1.0f, 0.38f, 4.0f, 0.035f }, { 1.0f, 0.38f, 4.0f, 0.018f }, { 13.0f, 0.48f, 4.0f, 0.035f }, { 1.0f, 0.38f, 4.0f, 0.11f },
+    };
+    add (src1, routes[family].src1Code); add (dst1, 0.0f); add (depth1, routes[family].depth1Value);
+    add (src2, 2.0f); add (dst2, routes[family].dst2Code); add (depth2, routes[family].depth2Value);
+    add (src3, 5.0f); add (dst3, 6.0f); add (depth3, 0.27f);
+    add (src4, 11.0f); add (dst4, 0.0f); add (depth4, 0.24f);
+    add (src5, 12.0f); add (dst5, (v & 1) == 0 ? 4.0f : 12.0f); add (depth5, 0.14f);
+    add (src6, 9.0f); add (dst6, 5.0f); add (depth6, 0.22f);
+    add (src7, 10.0f); add (dst7, 13.0f); add (depth7, 0.09f);
+    add (src8, 3.0f); add (dst8, 17.0f); add (depth8, 0.08f);
+
+    // Family values.
+    constexpr float scans[8] { 0.45f, 0.45f, 0.05f, 0.1f, 0.45f, 0.45f, 0.5f, 0.45f };
+    add (aScan, scans[family]);
+    switch (family)
+    {
+        case morph: add (attack, 0.008f); add (decay, 0.3f); add (sustain, 0.72f); add (release, 0.13f); add (sub, 0.1f); break;
+        case fold:  add (attack, 0.004f); add (decay, 0.23f); add (sustain, 0.6f); add (release, 0.1f); add (sub, 0.07f); break;
+        case pluck: add (attack, 0.002f); add (sustain, 0.0f); add (release, 0.12f); add (modDecay, 0.09f); break;
+        case bell:  add (attack, 0.003f); add (sustain, 0.0f); add (release, 0.85f); add (modDecay, 0.6f); add (mod2Decay, 1.1f); break;
+        case lead:  add (attack, 0.025f); add (decay, 0.5f); add (sustain, 0.8f); add (release, 0.25f); add (voiceMode, 2.0f); break;
+        case pad:   add (decay, 2.0f); add (sustain, 0.7f); add (release, last ? 3.6f : 2.4f); add (lfo1Mode, 1.0f); add (lfo2Mode, 1.0f); break;
+        case seq:
+        {
+            constexpr float steps[6] { 8.0f, 8.0f, 7.0f, 8.0f, 12.0f, 5.0f };
+            constexpr float clocks[6] { 5.0f, 7.0f, 5.0f, 6.0f, 5.0f, 5.0f };
+            add (attack, 0.005f); add (decay, 0.3f); add (sustain, 0.8f); add (release, 0.14f);
+            add (seqSteps, steps[v]); add (seqClock, clocks[v]); add (seqSmooth, last ? 0.04f : 0.012f); add (seqQuant, 2.0f);
+            add (src9, 13.0f); add (dst9, 17.0f); add (depth9, 0.35f);
+            add (src10, 13.0f); add (dst10, 15.0f); add (depth10, 0.125f);
+            break;
+        }
+        case texture:
+            if (last) { add (attack, 0.02f); add (decay, 0.6f); add (sustain, 0.25f); add (release, 1.5f); }
+            else      { add (attack, 0.35f); add (decay, 1.5f); add (sustain, 0.65f); add (release, 1.5f); }
+            add (src9, 6.0f); add (dst9, 12.0f); add (depth9, 0.12f);
+            break;
+        default: break;
+    }
+
+    list.insert (list.end(), sound.own.begin(), sound.own.end());
+    return list;
+}
+} // namespace
+
+void addWorkshopPresets (FactoryLibrary& library)
+{
+    FactoryPreset record;
+    for (int k = 0; k < workshopCount; ++k)
+    {
+        const int entry = firstWorkshopEntry + k;
+        const int family = k / 6, v = k % 6;
+        const auto sound = soundOf (k);
+
+        record = FactoryPreset {};
+        record.category = factoryPresetTags[(size_t) entry].category;
+        record.name = factoryPresetTags[(size_t) entry].name;
+        record.bankA = 100 + 2 * k;
+        record.bankB = 101 + 2 * k;
+        record.lfo1Shape = record.lfo2Shape = record.lfo3Shape = 0;
+        record.params = makeParamValues (workshopOverrides (k, sound));
+        record.description = describe (family, v);
+
+        // Tables from the base shape: table t uses shape (s + 3t) mod 10, sampled at j / 32.
+        record.hasLfoTables = true;
+        for (int t = 0; t < 3; ++t)
+            for (int j = 0; j < 32; ++j)
+                record.lfoTables[(size_t) t][(size_t) j] = shapeValue ((sound.baseShape + 3 * t) % 10, (double) j / 32.0, true);
+
+        // The base shape once every n steps, repeated over the 32 steps.
+        record.hasSeqTable = true;
+        const int n = juce::jlimit (1, 32, (int) record.params[(size_t) seqSteps]);
+        for (int j = 0; j < 32; ++j)
+            record.seq[(size_t) j] = shapeValue (sound.baseShape, (double) (j % n) / (double) n, true);
+
+        record.params[(size_t) gain] = -20.0f + sound.trim;
+        library.push_back (record);
+    }
+}
+
+} // namespace vorn
