@@ -18,7 +18,8 @@ run_sanitizer() {
     cmake --build "$build" --parallel "$jobs" --target tindrel_tests
     echo "== $name sanitizer: $filter"
     # Some kernels randomise mmap addresses beyond what ThreadSanitizer accepts; setarch -R turns it off.
-    setarch "$(uname -m)" -R "$build/tindrel_tests" --gtest_filter="$filter"
+    # The GUI tests among them need a (virtual) display.
+    xvfb-run -a setarch "$(uname -m)" -R "$build/tindrel_tests" --gtest_filter="$filter"
 }
 
 # ThreadSanitizer: the tests that run threads against each other. AddressSanitizer: every unit test.

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+/** The panel box: a rounded rectangle (corner 9) in the panel colour, outlined 1 px in the outline
+    colour on the rectangle inset by half a pixel. */
+void drawPanelBox (juce::Graphics& g, int x, int y, int width, int height);
