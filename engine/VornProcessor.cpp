@@ -137,11 +137,6 @@ double VornProcessor::getTailLengthSeconds() const
 bool VornProcessor::acceptsMidi() const { return true; }
 bool VornProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* VornProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool VornProcessor::hasEditor() const { return true; }
 int VornProcessor::getNumPrograms() { return 1; }
 int VornProcessor::getCurrentProgram() { return 0; }

@@ -16,11 +16,15 @@ std::shared_ptr<Manager> getOrCreateUpdateManager (SharedManagerCache& cache,
     return created;
 }
 
-std::shared_ptr<Manager> getSharedUpdateManager()
+SharedManagerCache& getSharedManagerCache()
 {
     static SharedManagerCache sharedUpdateManager;
+    return sharedUpdateManager;
+}
 
-    return getOrCreateUpdateManager (sharedUpdateManager, [] { return std::make_unique<Manager>(); });
+std::shared_ptr<Manager> getSharedUpdateManager()
+{
+    return getOrCreateUpdateManager (getSharedManagerCache(), [] { return std::make_unique<Manager>(); });
 }
 
 } // namespace vorn::updates

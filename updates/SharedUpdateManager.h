@@ -20,6 +20,10 @@ struct SharedManagerCache
 std::shared_ptr<Manager> getOrCreateUpdateManager (SharedManagerCache& cache,
                                                    const std::function<std::unique_ptr<Manager>()>& makeManager);
 
+/** The process-wide cache behind getSharedUpdateManager. Tests put a manager of their own into it
+    (getOrCreateUpdateManager) before anything asks for the shared one. */
+SharedManagerCache& getSharedManagerCache();
+
 /** The one update manager of this process, with the built-in configuration. The process keeps only
     a weak reference, so the manager ends with its last owner; a later call makes a new one. */
 std::shared_ptr<Manager> getSharedUpdateManager();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <functional>
+
+/** The transparent layer over the page that draws the route cables and takes clicks only on a cable
+    (everything else falls through to the controls beneath). Its coordinates are canvas coordinates. */
+class CableLayer : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    CableLayer() = default;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    bool hitTest (int x, int y) override;
+    void paint (juce::Graphics&) override;
+
+    std::function<void (juce::Graphics&)> onPaint;
+    std::function<int (juce::Point<float>)> routeAtPoint;
+    std::function<void (const juce::MouseEvent&, int)> onMouse;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableLayer)
+};

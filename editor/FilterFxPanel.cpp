@@ -1,0 +1,78 @@
+#include "editor/FilterFxPanel.h"
+
+#include "editor/ui/PanelBox.h"
+#include "editor/ui/Palette.h"
+#include "editor/ui/UiFont.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
+
+FilterFxPanel::FilterFxPanel (VornProcessor& p) : processor (p)
+{
+    setComponentID ("filterFxPanel");
+    setWantsKeyboardFocus (true);
+
+    connectButton.setComponentID ("fxModConnect");
+    modSourceBox.setComponentID ("fxModSource");
+    modTargetBox.setComponentID ("fxModTarget");
+    for (int s = 1; s < vorn::modSourceCount; ++s)
+        modSourceBox.addItem (vorn::modSourceNames[(size_t) s], s);
+    modSourceBox.setSelectedId (1, juce::dontSendNotification);
+    for (int id = 61; id <= 80; ++id)
+        modTargetBox.addItem (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) (id - 1)]].name, id);
+    modTargetBox.setSelectedId (61, juce::dontSendNotification);
+
+    for (juce::Component* c : { (juce::Component*) &oscillatorsButton, (juce::Component*) &modSourceBox,
+                                (juce::Component*) &modTargetBox, (juce::Component*) &connectButton,
+                                (juce::Component*) &connectStatus })
+        addAndMakeVisible (c);
+    oscillatorsButton.setBounds (977, 12, 140, 28);
+    modSourceBox.setBounds (20, 692, 200, 28);
+    modTargetBox.setBounds (230, 692, 260, 28);
+    connectButton.setBounds (502, 692, 100, 28);
+    connectStatus.setBounds (612, 692, 500, 28);
+    oscillatorsButton.onClick = [this] { if (onClose) onClose(); };
+}
+
+FilterFxPanel::~FilterFxPanel() = default;
+
+void FilterFxPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (paletteBackground);
+    auto text = [&g] (const juce::String& s, juce::Colour c, float size, bool bold, int x, int y, int w, int h)
+    {
+        g.setColour (c);
+        g.setFont (makeUiFont (size, bold ? juce::Font::bold : 0));
+        g.drawText (s, x, y, w, h, juce::Justification::centredLeft, true);
+    };
+    text ("FILTER + FX", paletteText, 22.0f, true, 18, 8, 600, 32);
+    for (int n = 1; n <= 2; ++n)
+    {
+        const int x = 16 + 560 * (n - 1);
+        drawPanelBox (g, x, 49, 544, 163);
+        text ("FILTER " + juce::String (n), paletteAccent1, 16.0f, true, x + 12, 55, 220, 25);
+    }
+    text ("VOICE MIX > DUAL FILTERS > AMP", paletteMutedText, 12.0f, true, 25, 225, 410, 27);
+    text ("Parallel averages both branches", paletteMutedText, 12.0f, false, 715, 225, 390, 27);
+    const char* titles[] = { "DISTORTION", "MOD FX", "DELAY", "REVERB" };
+    for (int k = 0; k < 4; ++k)
+    {
+        const int x = 16 + 280 * k;
+        drawPanelBox (g, x, 268, 264, 404);
+        text (titles[k], paletteAccent1, 16.0f, true, x + 12, 276, 240, 26);
+    }
+    text ("GLOBAL CHAIN: DISTORTION > MOD FX > DELAY > REVERB", paletteMutedText, 11.0f, false, 20, 673, 1080, 22);
+    text ("Filters follow each voice. Global FX modulation follows the last evaluated voice. Delay sync is capped at 8 seconds.",
+          paletteMutedText, 11.0f, false, 20, 733, 1090, 23);
+}
+
+bool FilterFxPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (onClose)
+            onClose();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <functional>
+
+class VornProcessor;
+
+/** The filter and effects page: the two voice filters, the filter routing and the four global effects.
+    The editor moves the parameter controls of those sections into it and shows and hides it. */
+class FilterFxPanel : public juce::Component
+{
+public:
+    explicit FilterFxPanel (VornProcessor& processor);
+    ~FilterFxPanel() override;
+
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    VornProcessor& processor;
+    juce::TextButton oscillatorsButton { "Oscillators" };
+    juce::TextButton connectButton { "Connect" };
+    juce::ComboBox modSourceBox;
+    juce::ComboBox modTargetBox;
+    juce::Label connectStatus;
+    std::function<void()> onClose;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterFxPanel)
+};

@@ -1,0 +1,44 @@
+#include "editor/ReesePanel.h"
+
+#include "editor/ui/PanelBox.h"
+#include "editor/ui/Palette.h"
+#include "editor/ui/UiFont.h"
+
+ReesePanel::ReesePanel()
+{
+    setComponentID ("reesePanel");
+    setWantsKeyboardFocus (true);
+    doneButton.setComponentID ("closeReese");
+    doneButton.setBounds (852, 298, 88, 30);
+    doneButton.onClick = [this] { if (onClose) onClose(); };
+    addAndMakeVisible (doneButton);
+}
+
+ReesePanel::~ReesePanel() = default;
+
+void ReesePanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black.withAlpha (0.7f));
+    drawPanelBox (g, 400, 275, 580, 395);
+    auto text = [&g] (const juce::String& s, juce::Colour c, float size, bool bold, int x, int y, int w, int h)
+    {
+        g.setColour (c);
+        g.setFont (makeUiFont (size, bold ? juce::Font::bold : 0));
+        g.drawText (s, x, y, w, h, juce::Justification::centredLeft, true);
+    };
+    text ("REESE / UNISON", paletteText, 21.0f, true, 435, 295, 380, 35);
+    text ("Choose 2 or 7 voices. Hold a note and raise Detune.", paletteMutedText, 13.0f, false, 435, 335, 510, 25);
+    text ("Spread 0% keeps it centred. Both oscillators detune together.", paletteMutedText, 12.0f, false, 435, 584, 510, 23);
+    text ("Try factory presets: search UNISON. Right-click controls for MIDI Learn.", paletteMutedText, 11.0f, false, 435, 613, 510, 23);
+}
+
+bool ReesePanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (onClose)
+            onClose();
+        return true;
+    }
+    return false;
+}

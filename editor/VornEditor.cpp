@@ -1,0 +1,839 @@
+#include "editor/VornEditor.h"
+
+#include "editor/CanvasScale.h"
+#include "editor/ParameterWidgetSpec.h"
+#include "editor/ui/ApplyTheme.h"
+#include "editor/ui/PanelBox.h"
+#include "editor/ui/Palette.h"
+#include "editor/ui/UiFont.h"
+#include "engine/VornProcessor.h"
+#include "engine/banks/BuiltInShapes.h"
+#include "engine/parameters/ParameterPredicates.h"
+#include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
+#include "engine/sounddata/FactoryPreset.h"
+#include "library/FactoryCatalogue.h"
+#include "library/PresetTags.h"
+#include "updates/SharedUpdateManager.h"
+
+namespace
+{
+juce::Colour paletteSlot (int slot)
+{
+    return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
+}
+
+const char* const initEntryNames[] = { "Init sine", "Bent / asymmetric", "Sync / fold", "Phase modulation", "FM / ring", "Moving sculpture" };
+} // namespace
+
+juce::StringArray VornEditor::sourceNames()
+{
+    juce::StringArray a;
+    for (auto* s : vorn::modSourceNames)
+        a.add (s);
+    return a;
+}
+
+juce::StringArray VornEditor::targetNames()
+{
+    juce::StringArray a;
+    for (auto* s : vorn::routeTargetNames)
+        a.add (s);
+    return a;
+}
+
+VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const juce::File& userPresetFolder)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      updateManager (vorn::updates::getSharedUpdateManager()),
+      themeKey (makeThemeKey (currentTheme, currentAccent)),
+      waveA (p, 0),
+      waveB (p, 1),
+      lfoDraw (p, -1),
+      ampEnvelopeView (p, 22, paletteAccent1),
+      modEnvelopeView (p, 26, paletteAccent3),
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      favorites (favoritesFile),
+      userPresets (userPresetFolder)
+{
+    // 2. The interface size, read before the resize limits: JUCE's setResizeLimits ends with
+    //    setBoundsConstrained, which gives the empty editor the minimum size and stores 70 through resized.
+    const int initialScale = processor.uiScale.load();
+
+    // 3.
+    setLookAndFeel (&look);
+    waveA.setComponentID ("waveA");
+    waveB.setComponentID ("waveB");
+    lfoDraw.setComponentID ("lfoDraw");
+    addAndMakeVisible (canvas);
+    canvas.addAndMakeVisible (settingsButton);
+    settingsButton.setComponentID ("settingsButton");
+    settingsButton.setTooltip ("Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    settingsButton.onClick = [this] { toggleSettings(); };
+    canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
+
+    // 4. Adding order is z-order.
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &presetSearch, &presetCategory,
+             &importSizeBox, &presetBrowser, &patchTitle, &patchCategoryLabel, &statusMessage, &emptyListLabel,
+             &previousPresetButton, &nextPresetButton, &savePatch, &openPatch, &importButtonA, &importButtonB,
+             &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &keyboard, &morphA, &morphB,
+             &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
+        canvas.addAndMakeVisible (c);
+
+    // 5. Browser entries: the six initial sounds, then the factory library in order.
+    for (int i = 0; i < vorn::factoryInitEntryCount; ++i)
+    {
+        const auto& row = vorn::factoryPresetTags[(size_t) i];
+        presetEntries.push_back ({ i, initEntryNames[i], row.category, {}, row.tags });
+    }
+    const auto& library = vorn::getFactoryLibrary();
+    for (size_t k = 0; k < library.size(); ++k)
+    {
+        const int index = (int) k + vorn::factoryInitEntryCount;
+        const auto* tags = index < vorn::factoryEntryCount ? vorn::factoryPresetTags[(size_t) index].tags : "";
+        presetEntries.push_back ({ index, library[k].name, library[k].category, {}, tags });
+    }
+    factoryEntryCount = (int) presetEntries.size();
+
+    // 6.
+    presetCategory.setComponentID ("presetCategory");
+    presetCategory.addItem ("Favorites", 10000);
+    presetCategory.addItem ("User presets", 10001);
+    presetCategory.addSeparator();
+    presetCategory.addItem ("All categories", 1);
+    {
+        int id = 2;
+        for (auto* category : vorn::factoryCategories)
+            if (std::any_of (presetEntries.begin(), presetEntries.end(), [category] (const auto& e) { return e.category == category; }))
+                presetCategory.addItem (category, id++);
+    }
+    presetCategory.setSelectedId (1, juce::dontSendNotification);
+    presetCategory.onChange = [this] { rebuildPresetList(); };
+
+    // 7.
+    presetSearch.setComponentID ("presetSearch");
+    presetBrowser.setComponentID ("presetBrowser");
+    canvas.addAndMakeVisible (presetTag);
+    presetTag.setComponentID ("presetTag");
+    presetTag.addItemList (vorn::getPresetTagNames(), 1);
+    presetTag.setSelectedId (1, juce::dontSendNotification);
+    presetTag.setTooltip ("Filter by sound type, combined with category, search and Favorites.");
+    presetTag.onChange = [this] { rebuildPresetList(); };
+
+    // 8.
+    for (auto* b : { &favoritesOnly, &randomPreset, &compareA, &compareB, &copyAtoB })
+        canvas.addAndMakeVisible (b);
+    favoritesOnly.setComponentID ("favoritesOnly");
+    randomPreset.setComponentID ("randomPreset");
+    compareA.setComponentID ("compareA");
+    compareB.setComponentID ("compareB");
+    copyAtoB.setComponentID ("copyAtoB");
+    favoritesOnly.setClickingTogglesState (true);
+    favoritesOnly.setTooltip ("Show starred presets within the current filters.");
+    favoritesOnly.onClick = [this] { rebuildPresetList(); };
+    randomPreset.setTooltip ("Load a random matching preset; avoids repeating the current sound when possible.");
+    randomPreset.onClick = [this] { loadRandomPreset(); };
+    compareA.setTooltip ("Compare A: starts as the loaded sound. Edits in each slot are retained.");
+    compareB.setTooltip ("Compare B: working copy. Loading another preset resets both slots.");
+    copyAtoB.setTooltip ("Replace B with A, then select B. This overwrites the previous B comparison.");
+    compareA.onClick = [this] { switchCompare (0); };
+    compareB.onClick = [this] { switchCompare (1); };
+    copyAtoB.onClick = [this]
+    {
+        switchCompare (0);
+        storeCompareSlot();
+        processor.compareStates[1] = processor.compareStates[0];
+        processor.compareEdited[1] = processor.compareEdited[0];
+        switchCompare (1);
+    };
+
+    // 9.
+    presetSearch.setTextToShowWhenEmpty ("Search presets...", paletteMutedText);
+    presetSearch.setFont (makeUiFont (13.0f, 0));
+    presetSearch.onTextChange = [this] { rebuildPresetList(); };
+    presetSearch.onReturnKey = [this]
+    {
+        if (! visibleRows.empty())
+            loadPresetEntry (visibleRows.front());
+    };
+    presetSearch.onEscapeKey = [this] { presetSearch.setText ({}, juce::sendNotification); };
+    presetBrowser.setRowHeight (45);
+    presetBrowser.setOutlineThickness (0);
+    presetBrowser.setMultipleSelectionEnabled (false);
+
+    // 10.
+    emptyListLabel.setText ("No matching presets", juce::dontSendNotification);
+    emptyListLabel.setFont (makeUiFont (12.0f, 0));
+    emptyListLabel.setColour (juce::Label::textColourId, paletteMutedText);
+    emptyListLabel.setJustificationType (juce::Justification::centred);
+    patchTitle.setComponentID ("patchTitle");
+    patchTitle.setFont (makeUiFont (22.0f, juce::Font::bold));
+    patchTitle.setColour (juce::Label::textColourId, paletteText);
+    patchCategoryLabel.setComponentID ("patchCategoryLabel");
+    patchCategoryLabel.setFont (makeUiFont (10.0f, juce::Font::bold));
+    patchCategoryLabel.setColour (juce::Label::textColourId, paletteMutedText);
+    statusMessage.setComponentID ("statusMessage");
+    statusMessage.setFont (makeUiFont (11.0f, 0));
+    statusMessage.setColour (juce::Label::textColourId, paletteMutedText);
+    statusMessage.setText ("Draw a waveform. Shape it. Make it move.", juce::dontSendNotification);
+
+    // 11.
+    previousPresetButton.setTooltip ("Previous preset in the filtered library");
+    nextPresetButton.setTooltip ("Next preset in the filtered library");
+    savePatch.setComponentID ("savePatch");
+    openPatch.setComponentID ("openPatch");
+    auto stepPreset = [this] (int direction)
+    {
+        const int count = (int) visibleRows.size();
+        if (count == 0)
+            return;
+        const auto found = std::find (visibleRows.begin(), visibleRows.end(), currentEntry);
+        const bool shown = found != visibleRows.end();
+        const int pos = shown ? (int) (found - visibleRows.begin()) : (direction < 0 ? 0 : -1);
+        loadPresetEntry (visibleRows[(size_t) ((pos + count + direction) % count)]);
+    };
+    previousPresetButton.onClick = [stepPreset] { stepPreset (-1); };
+    nextPresetButton.onClick = [stepPreset] { stepPreset (1); };
+    savePatch.onClick = [this] { showUserSavePanel(); };
+    openPatch.onClick = [this] { launchPatchChooser (false); };
+    importButtonA.onClick = [this] { openWavetableImport (0); };
+    importButtonB.onClick = [this] { openWavetableImport (waveB.layerIndex); };
+
+    // 12.
+    morphA.setComponentID ("morphA");
+    morphB.setComponentID ("morphB");
+    morphA.setTooltip ("Draw two endpoints, build a morph and animate it.");
+    morphB.setTooltip ("Draw two endpoints, build a morph and animate it.");
+    morphA.onClick = [this] { openMorphPanel (waveA); };
+    morphB.onClick = [this] { openMorphPanel (waveB); };
+    expandA.setComponentID ("expandA");
+    expandB.setComponentID ("expandB");
+    expandLfo.setComponentID ("expandLfo");
+    expandA.onClick = [this] { openDrawingOverlay (waveA); };
+    expandB.onClick = [this] { openDrawingOverlay (waveB); };
+    expandLfo.onClick = [this] { openModulationWorkshop (lfoPage); };
+    canvas.addAndMakeVisible (expandMod);
+    canvas.addAndMakeVisible (expandAmp);
+    expandMod.setComponentID ("expandMod");
+    expandAmp.setComponentID ("expandAmp");
+    expandMod.onClick = [this] { openModulationWorkshop (4 + envPage); };
+    expandAmp.onClick = [this] { openModulationWorkshop (6); };
+    undoButtonA.onClick = [this] { waveA.undoWaveEdit(); };
+    undoButtonB.onClick = [this] { waveB.undoWaveEdit(); };
+    undoButtonLfo.onClick = [this] { lfoDraw.undoWaveEdit(); };
+
+    // 13.
+    const juce::String warpedTip = "Switch between the source waveform and local warped preview. Drawing edits the raw frame.";
+    for (auto* pair : { &warpedButtonA, &warpedButtonB })
+    {
+        pair->setClickingTogglesState (true);
+        pair->setToggleState (true, juce::dontSendNotification);
+        pair->setTooltip (warpedTip);
+    }
+    warpedButtonB.setColour (juce::TextButton::textColourOnId, paletteAccent2);
+    warpedButtonA.onClick = [this]
+    {
+        waveA.showWarped = warpedButtonA.getToggleState();
+        warpedButtonA.setButtonText (waveA.showWarped ? "Warped" : "Raw");
+        waveA.repaint();
+    };
+    warpedButtonB.onClick = [this]
+    {
+        waveB.showWarped = warpedButtonB.getToggleState();
+        warpedButtonB.setButtonText (waveB.showWarped ? "Warped" : "Raw");
+        waveB.repaint();
+    };
+
+    // 14.
+    importSizeBox.addItemList ({ "256 samples", "512 samples", "1024 samples", "2048 samples" }, 1);
+    importSizeBox.setSelectedId (3, juce::sendNotificationAsync);
+    importSizeBox.setTooltip ("Samples per frame for WAV/AIFF imports");
+
+    // 15.
+    for (auto* view : { &waveA, &waveB, &lfoDraw })
+        view->onStatus = [this] (const juce::String& text) { setWaveStatus (text); };
+
+    // 16.
+    lfoSelect.setComponentID ("lfoSelect");
+    lfoSelect.addItemList ({ "LFO 1", "LFO 2", "LFO 3", "Sequencer" }, 1);
+    lfoSelect.setSelectedId (1, juce::dontSendNotification);
+    lfoSelect.setTooltip ("Select an independent drawable LFO. Each retriggers with the note.");
+    lfoSelect.onChange = [this]
+    {
+        lfoPage = juce::jlimit (0, 3, lfoSelect.getSelectedId() - 1);
+        lfoDraw.layerIndex = -1 - lfoPage;
+        resized();
+        lfoDraw.repaint();
+    };
+    routePageBox.setComponentID ("routePage");
+    routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
+    routePageBox.setSelectedId (1, juce::dontSendNotification);
+    routePageBox.onChange = [this]
+    {
+        routePage = juce::jlimit (0, 2, routePageBox.getSelectedId() - 1);
+        resized();
+        canvas.repaint();
+    };
+    envSelect.setComponentID ("envSelect");
+    envSelect.addItemList ({ "MOD ENVELOPE 1", "MOD ENVELOPE 2" }, 1);
+    envSelect.setSelectedId (1, juce::dontSendNotification);
+    envSelect.onChange = [this]
+    {
+        envPage = juce::jlimit (0, 1, envSelect.getSelectedId() - 1);
+        modEnvelopeView.firstParameter = envPage == 1 ? 85 : 26;
+        resized();
+        modEnvelopeView.repaint();
+    };
+
+    // 17, 18. Parameter widgets in index order, each added when made.
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        buildParameterWidget (i);
+
+    // 19, 20.
+    buildRouteRows();
+    canvas.addAndMakeVisible (interactionsButton);
+    interactionsButton.setComponentID ("interactions");
+    interactionsButton.setTooltip ("Choose independent C-F sources for A and B. Removed sources fade out; routes resume when re-added. No feedback loops.");
+    interactionsButton.onClick = [this]
+    {
+        interactionsView = ! interactionsView;
+        interactionsButton.setButtonText (interactionsView ? "A/B + sources" : "C-F > A/B...");
+        resized();
+        canvas.repaint();
+    };
+    for (int r = 0; r < 12; ++r)
+        choices[(size_t) vorn::routeParameters (r).extraTarget]->setTooltip (
+            "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
+    choices[16]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+
+    // 21.
+    spectrumView = std::make_unique<SpectrumView> (processor);
+    canvas.addAndMakeVisible (*spectrumView);
+    spectrumView->onExpandChanged = [this] { resized(); };
+    outputMeter = std::make_unique<OutputMeter> (processor);
+    canvas.addAndMakeVisible (*outputMeter);
+
+    // 22.
+    keyboard.setAvailableRange (24, 108);
+    keyboard.setLowestVisibleKey (36);
+    keyboard.setKeyWidth (20.0f);
+    keyboard.setScrollButtonsVisible (true);
+    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xFFDDDDDD));
+    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xFF222222));
+    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, paletteAccent1);
+    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, paletteAccent1.withAlpha (0.3f));
+    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xFF555555));
+
+    // 23. The filter and effects page takes the widgets of its parameters.
+    const auto layout = vorn::page::computePageLayout (getPageState());
+    filterFxPanel = std::make_unique<FilterFxPanel> (processor);
+    canvas.addChildComponent (*filterFxPanel);
+    filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
+    filterFxPanel->onClose = [this] { filterFxPanel->setVisible (false); };
+    canvas.addAndMakeVisible (filterFxButton);
+    filterFxButton.setComponentID ("filterFxButton");
+    filterFxButton.onClick = [this] { showFilterFxPanel(); };
+    for (int i = 288; i < vorn::parameterCount; ++i)
+    {
+        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
+                                                                   : (juce::Component*) choices[(size_t) i].get();
+        const auto& place = layout.parameters[(size_t) i];
+        filterFxPanel->addChildComponent (widget);
+        widget->setBounds (place.bounds);
+        widget->setVisible (place.visible);
+    }
+
+    // 24. The unison page.
+    reesePanel = std::make_unique<ReesePanel>();
+    canvas.addChildComponent (*reesePanel);
+    reesePanel->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
+    reesePanel->onClose = [this] { reesePanel->setVisible (false); };
+    reeseButton.setComponentID ("reeseButton");
+    canvas.addAndMakeVisible (reeseButton);
+    reeseButton.onClick = [this] { showReesePanel(); };
+    for (int i : { 94, 95, 96 })
+    {
+        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
+                                                                   : (juce::Component*) choices[(size_t) i].get();
+        reesePanel->addAndMakeVisible (widget);
+        widget->setBounds (layout.parameters[(size_t) i].bounds);
+    }
+
+    // 25.
+    oscillatorSelect.setComponentID ("oscillatorSelect");
+    oscillatorSelect.setTooltip ("Select oscillator B, C, D, E or F to edit. All enabled oscillators play together.");
+    addOscillator.setComponentID ("addOscillator");
+    addOscillator.setTooltip ("Add an oscillator, up to six total. Removed slots keep their waveform and settings.");
+    removeOscillator.setComponentID ("removeOscillator");
+    removeOscillator.setTooltip ("Remove this extra oscillator from the sound. Its settings are retained for re-adding.");
+    canvas.addAndMakeVisible (oscillatorSelect);
+    canvas.addAndMakeVisible (addOscillator);
+    canvas.addAndMakeVisible (removeOscillator);
+    oscillatorSelect.onChange = [this] { selectOscillatorPage (oscillatorSelect.getSelectedId() - 1); };
+    addOscillator.onClick = [this]
+    {
+        for (int page = 2; page <= 5; ++page)
+            if (processor.rawParameters[(size_t) (9 * page + 87)]->load() < 0.5f)
+            {
+                moveHostParameter (9 * page + 87, 1.0f);
+                refreshOscillatorSelector();
+                selectOscillatorPage (page);
+                statusMessage.setText ("Oscillator " + juce::String::charToString ((juce::juce_wchar) ('A' + page))
+                                           + " added. Choose Shape, tune or draw its wave.", juce::dontSendNotification);
+                return;
+            }
+    };
+    removeOscillator.onClick = [this]
+    {
+        const int page = waveB.layerIndex;
+        if (page < 2)
+            return;
+        moveHostParameter (9 * page + 87, 0.0f);
+        refreshOscillatorSelector();
+        statusMessage.setText ("Oscillator removed. + restores the first available slot with its settings.", juce::dontSendNotification);
+    };
+
+    // 26-28.
+    refreshOscillatorSelector();
+    rebuildCategoryMenu();
+    updatePresetTitle();
+    if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
+        presetCategory.setSelectedId (10001, juce::dontSendNotification);
+    presetBrowser.setModel (this);
+    rebuildPresetList();
+    rememberPresetBaseline();
+
+    // 29.
+    if (processor.loadRevision.load() != processor.compareLoadRevision)
+        resetCompare();
+    edited = processor.compareEdited[(size_t) juce::jlimit (0, 1, processor.compareSlot)];
+    compareA.setToggleState (processor.compareSlot == 0, juce::dontSendNotification);
+    compareB.setToggleState (processor.compareSlot == 1, juce::dontSendNotification);
+    refreshPatchHeader();
+    undoButtonA.setEnabled (false);
+    undoButtonB.setEnabled (false);
+    undoButtonLfo.setEnabled (false);
+
+    // 30. Shape boxes and jacks.
+    WaveView* views[] = { &waveA, &waveB, &lfoDraw };
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& box = shapeChoice[(size_t) k];
+        canvas.addAndMakeVisible (box);
+        box.setComponentID ("shapeChoice" + juce::String (k));
+        box.addItemList (vorn::getShapeNames (k == 2), 1);
+        box.setTextWhenNothingSelected ("Shape...");
+        box.setTooltip ("Load a shape into the selected frame or motion source. Drawing and Undo remain available. Expand for frame editing and redo.");
+        box.onChange = [this, &box, view = views[k]]
+        {
+            const int id = box.getSelectedId();
+            if (id > 0)
+            {
+                view->loadShape (id - 1);
+                box.setSelectedId (0, juce::dontSendNotification);
+            }
+        };
+    }
+    for (int j = 0; j < 16; ++j)
+    {
+        auto& jack = jacks[(size_t) j];
+        canvas.addAndMakeVisible (jack);
+        jack.setComponentID ("cableSource" + juce::String (j));
+        jack.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        jack.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
+    }
+
+    // 31. Cables and routing buttons.
+    canvas.addAndMakeVisible (wireOverlay);
+    canvas.addAndMakeVisible (showWiring);
+    showWiring.setComponentID ("showWiring");
+    showWiring.setClickingTogglesState (true);
+    showWiring.setTooltip ("Show or hide assigned modulation cables. This changes the view only. Wires follow visible knobs; choose another oscillator to see its connections. Dragging a new cable remains available when hidden.");
+    showWiring.onClick = [this]
+    {
+        const bool on = showWiring.getToggleState();
+        showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
+        if (! on)
+        {
+            if (amountDragParameter >= 0)
+            {
+                processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
+                amountDragParameter = -1;
+                processor.commitRouteEdit();
+            }
+            selectedRoute = -1;
+            hoveredTarget = -1;
+        }
+        wireOverlay.repaint();
+    };
+    wireOverlay.setComponentID ("wireOverlay");
+    wireOverlay.setTooltip ("Click to select; drag up/down for amount; double-click for an exact amount. Right-click for mute, remove and source filter.");
+    wireOverlay.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    canvas.addAndMakeVisible (routingUndo);
+    canvas.addAndMakeVisible (routingRedo);
+    routingUndo.setComponentID ("routingUndo");
+    routingRedo.setComponentID ("routingRedo");
+    routingUndo.setTooltip ("Undo the last routing edit.");
+    routingRedo.setTooltip ("Redo the last routing edit.");
+    routingUndo.onClick = [this] { processor.undoRouteEdit(); refreshRoutingButtons(); refreshRouteRows(); };
+    routingRedo.onClick = [this] { processor.redoRouteEdit(); refreshRoutingButtons(); refreshRouteRows(); };
+    canvas.addAndMakeVisible (wireSourceFilter);
+    wireSourceFilter.setComponentID ("wireSourceFilter");
+    wireSourceFilter.addItem ("Wires: all sources", 1);
+    for (int s = 1; s < vorn::modSourceCount; ++s)
+        wireSourceFilter.addItem (vorn::modSourceNames[(size_t) s], s + 1);
+    wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
+    wireSourceFilter.setTooltip ("Show wiring from one source. This changes the view only.");
+
+    // 32.
+    refreshRoutingButtons();
+    setResizable (true, true);
+    setResizeLimits (966, 658, 1725, 1175);
+    const auto size = vorn::page::windowSizeForScale (initialScale);
+    setSize (size.x, size.y);
+    themeObservers.add (this);
+    startTimerHz (24);
+}
+
+VornEditor::~VornEditor()
+{
+    if (processor.loadRevision.load() == processor.compareLoadRevision)
+        storeCompareSlot();
+    themeObservers.remove (this);
+    if (amountDragParameter >= 0)
+    {
+        processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
+        amountDragParameter = -1;
+        processor.commitRouteEdit();
+    }
+    processor.commitRouteEdit();
+    processor.midiLearnArmed.exchange (-1);
+    stopTimer();
+    presetBrowser.setModel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void VornEditor::buildParameterWidget (int i)
+{
+    const auto& info = vorn::parameterTable[(size_t) i];
+    if (vorn::isSteppedParameter (i))
+    {
+        auto box = std::make_unique<ui::MidiComboBox>();
+        box->setComponentID (info.id);
+        box->onRightClick = [this, i, b = box.get()] (const juce::MouseEvent&) { showParameterMenu (i, *b); };
+        box->addItemList (vorn::page::choiceItemsFor (i, processor.maxPolyphony.load()), 1);
+        box->setTooltip (vorn::page::choiceTooltipFor (i));
+        canvas.addAndMakeVisible (*box);
+        auto& added = *box;
+        choices[(size_t) i] = std::move (box);
+
+        if (vorn::isRouteSourceParameter (i))
+        {
+            added.onChange = [this, i, &added]
+            {
+                if (! refreshingRoutes && added.getSelectedId() > 0)
+                    processor.setRouteParameter (i, (float) (added.getSelectedId() - 1));
+            };
+            auto attachment = std::make_unique<juce::ParameterAttachment> (
+                *processor.parameterObjects[(size_t) i],
+                [&added] (float value) { added.setSelectedId (juce::roundToInt (value) + 1, juce::dontSendNotification); });
+            attachment->sendInitialUpdate();
+            sourceAttachments.push_back (std::move (attachment));
+        }
+        else
+            comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+                processor.parameters, info.id, added));
+        return;
+    }
+
+    const auto style = vorn::page::knobStyleFor (i);
+    auto control = std::make_unique<ParameterControl> (processor, i, style.caption, paletteSlot (style.accentSlot), style.horizontal);
+    control->dial.onRightClick = [this, i, c = control.get()] { showParameterMenu (i, c->dial); };
+    canvas.addAndMakeVisible (*control);
+    controls[(size_t) i] = std::move (control);
+}
+
+void VornEditor::buildRouteRows()
+{
+    const auto targets = [] {
+        juce::StringArray a;
+        for (int k = 0; k < vorn::routeTargetListSize; ++k)
+        {
+            if (k < 24)
+                a.add (vorn::routeTargetNames[(size_t) k]);
+            else if (k < 56)
+            {
+                static const char* const words[] = { "position", "bend", "asymmetry", "sync", "fold", "phase", "pitch", "level" };
+                a.add (juce::String::charToString ((juce::juce_wchar) ('C' + (k - 24) / 8)) + " / " + words[(k - 24) % 8]);
+            }
+            else if (k < 60)
+                a.add (vorn::interactionTargetNames[(size_t) (k - 55)]);
+            else
+                a.add (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name);
+        }
+        return a;
+    }();
+
+    for (int r = 0; r < 12; ++r)
+    {
+        auto& box = routeTarget[(size_t) r];
+        canvas.addAndMakeVisible (box);
+        box.setComponentID ("routeTarget" + juce::String (r + 1));
+        box.addItemList (targets, 1);
+        box.setTooltip ("Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.");
+        box.onRightClick = [this, r] (const juce::MouseEvent&)
+        {
+            const int id = routeTarget[(size_t) r].getSelectedId();
+            if (id > 0)
+                showParameterMenu (vorn::routeTargetParameters[(size_t) (id - 1)], routeTarget[(size_t) r]);
+        };
+    }
+    refreshRouteRows();
+    for (int r = 0; r < 12; ++r)
+    {
+        const int depth = vorn::routeParameters (r).depth;
+        auto& dial = controls[(size_t) depth]->dial;
+        // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
+        dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
+        dial.onDragEnd = [this] { processor.commitRouteEdit(); };
+
+        auto& mute = routeMute[(size_t) r];
+        mute.setButtonText ("M");
+        canvas.addAndMakeVisible (mute);
+        mute.setComponentID ("routeMute" + juce::String (r + 1));
+        mute.setTooltip ("Mute/unmute this connection without losing its amount.");
+        mute.onClick = [this, r]
+        {
+            const int m = vorn::routeParameters (r).mute;
+            processor.setRouteParameter (m, processor.rawParameters[(size_t) m]->load() > 0.5f ? 0.0f : 1.0f);
+            refreshRoutingButtons();
+        };
+    }
+}
+
+vorn::page::PageState VornEditor::getPageState() const
+{
+    vorn::page::PageState s;
+    s.interactionsView = interactionsView;
+    s.oscillatorPage = juce::jlimit (1, 5, waveB.layerIndex);
+    s.lfoPage = lfoPage;
+    s.envPage = envPage;
+    s.routePage = routePage;
+    s.spectrumExpanded = spectrumView != nullptr && spectrumView->expanded;
+    return s;
+}
+
+void VornEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (paletteBackground);
+}
+
+void VornEditor::resized()
+{
+    const auto scale = vorn::page::computeCanvasScale (getWidth(), getHeight());
+    if (scale.storedScale > 0)
+        processor.uiScale.exchange (scale.storedScale);
+    canvas.setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
+    canvas.setTransform (scale.transform);
+    applyLayout (vorn::page::computePageLayout (getPageState()));
+}
+
+void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
+{
+    using W = vorn::page::Widget;
+    auto place = [] (juce::Component& c, const vorn::page::Placement& p)
+    {
+        c.setBounds (p.bounds);
+        c.setVisible (p.visible);
+    };
+    auto placeBounds = [] (juce::Component& c, const vorn::page::Placement& p) { c.setBounds (p.bounds); };
+
+    place (previousPresetButton, layout[W::previousPresetButton]);
+    place (patchTitle, layout[W::patchTitle]);
+    place (patchCategoryLabel, layout[W::patchCategoryLabel]);
+    place (wireSourceFilter, layout[W::wireSourceFilter]);
+    place (showWiring, layout[W::showWiring]);
+    place (compareA, layout[W::compareA]);
+    place (compareB, layout[W::compareB]);
+    place (copyAtoB, layout[W::copyAtoB]);
+    place (nextPresetButton, layout[W::nextPresetButton]);
+    place (settingsButton, layout[W::settingsButton]);
+    place (savePatch, layout[W::savePatch]);
+    place (openPatch, layout[W::openPatch]);
+    place (presetCategory, layout[W::presetCategory]);
+    place (presetSearch, layout[W::presetSearch]);
+    place (presetTag, layout[W::presetTag]);
+    place (favoritesOnly, layout[W::favoritesOnly]);
+    place (randomPreset, layout[W::randomPreset]);
+    place (presetBrowser, layout[W::presetBrowser]);
+    placeBounds (emptyListLabel, layout[W::emptyListLabel]); // shown by the list rebuild
+    place (importSizeBox, layout[W::importSizeBox]);
+    place (oscillatorSelect, layout[W::oscillatorSelect]);
+    place (addOscillator, layout[W::addOscillator]);
+    place (removeOscillator, layout[W::removeOscillator]);
+    place (shapeChoice[0], layout[W::shapeChoiceA]);
+    place (shapeChoice[1], layout[W::shapeChoiceB]);
+    place (shapeChoice[2], layout[W::shapeChoiceLfo]);
+    place (morphA, layout[W::morphA]);
+    place (morphB, layout[W::morphB]);
+    place (expandA, layout[W::expandA]);
+    place (expandB, layout[W::expandB]);
+    place (warpedButtonA, layout[W::warpedButtonA]);
+    place (warpedButtonB, layout[W::warpedButtonB]);
+    place (undoButtonA, layout[W::undoButtonA]);
+    place (undoButtonB, layout[W::undoButtonB]);
+    place (importButtonA, layout[W::importButtonA]);
+    place (importButtonB, layout[W::importButtonB]);
+    if (drawingOverlay == nullptr || &drawingOverlay->getView() != &waveA)
+        place (waveA, layout[W::waveA]);
+    if (drawingOverlay == nullptr || &drawingOverlay->getView() != &waveB)
+        place (waveB, layout[W::waveB]);
+    place (interactionsButton, layout[W::interactionsButton]);
+    place (ampEnvelopeView, layout[W::ampEnvelopeView]);
+    place (expandAmp, layout[W::expandAmp]);
+    place (envSelect, layout[W::envSelect]);
+    place (expandMod, layout[W::expandMod]);
+    place (modEnvelopeView, layout[W::modEnvelopeView]);
+    place (lfoSelect, layout[W::lfoSelect]);
+    place (expandLfo, layout[W::expandLfo]);
+    place (undoButtonLfo, layout[W::undoButtonLfo]);
+    place (lfoDraw, layout[W::lfoDraw]);
+    place (routingUndo, layout[W::routingUndo]);
+    place (routingRedo, layout[W::routingRedo]);
+    place (routePageBox, layout[W::routePageBox]);
+    place (reeseButton, layout[W::reeseButton]);
+    place (filterFxButton, layout[W::filterFxButton]);
+    place (statusMessage, layout[W::statusMessage]);
+    place (keyboard, layout[W::keyboard]);
+    if (outputMeter != nullptr)
+        place (*outputMeter, layout[W::outputMeter]);
+    if (spectrumView != nullptr)
+        place (*spectrumView, layout[W::spectrumView]);
+    place (wireOverlay, layout[W::wireOverlay]);
+
+    for (int i = 0; i < vorn::parameterCount; ++i)
+    {
+        const auto& p = layout.parameters[(size_t) i];
+        if (p.parent != vorn::page::Parent::canvas)
+            continue; // placed once inside their panel
+        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
+                                                                   : (juce::Component*) choices[(size_t) i].get();
+        if (widget != nullptr)
+            place (*widget, p);
+    }
+    for (int j = 0; j < vorn::page::jackCount; ++j)
+        place (jacks[(size_t) j], layout.jacks[(size_t) j]);
+    for (int r = 0; r < vorn::page::routeCount; ++r)
+    {
+        place (routeTarget[(size_t) r], layout.routeTargets[(size_t) r]);
+        place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
+    }
+
+    // A RATE knob is editable only while its LFO runs free.
+    for (int n = 0; n < 3; ++n)
+        if (auto& rate = controls[(size_t) vorn::lfoRateParameters[(size_t) n]])
+            rate->setEnabled (processor.rawParameters[(size_t) vorn::lfoClockParameters[(size_t) n]]->load() < 0.5f);
+
+    if (drawingOverlay != nullptr)
+        drawingOverlay->resized();
+}
+
+void VornEditor::paintBackground (juce::Graphics& g)
+{
+    auto text = [&g] (const juce::String& s, float size, bool bold, juce::Colour colour, int x, int y, int w, int h,
+                      juce::Justification j = juce::Justification::centredLeft)
+    {
+        g.setColour (colour);
+        g.setFont (makeUiFont (size, bold ? juce::Font::bold : 0));
+        g.drawText (s, x, y, w, h, j, true);
+    };
+
+    g.fillAll (paletteBackground);
+    g.setColour (paletteField);
+    g.fillRect (0, 0, 216, 940);
+    g.setColour (paletteOutline);
+    g.drawVerticalLine (215, 0.0f, 940.0f);
+    g.drawHorizontalLine (64, 0.0f, 1380.0f);
+
+    g.setColour (paletteAccent1);
+    for (int d = 0; d <= 15; d += 5)
+    {
+        juce::Path chevron;
+        chevron.startNewSubPath ((float) (19 + d), 21.0f);
+        chevron.lineTo ((float) (29 + d), 39.0f);
+        chevron.lineTo ((float) (19 + d), 49.0f);
+        g.strokePath (chevron, juce::PathStrokeType (1.5f));
+    }
+
+    text ("TINDREL", 18.0f, true, paletteText, 53, 18, 157, 26);
+    text ("WAVEFORM INSTRUMENT", 8.0f, true, paletteMutedText, 54, 43, 151, 13);
+    text ("SOUND LIBRARY", 11.0f, true, paletteMutedText, 18, 77, 180, 17);
+    text (juce::String ((int) visibleRows.size()) + " / " + juce::String ((int) presetEntries.size()) + " PRESETS",
+          9.0f, true, paletteMutedText, 19, 249, 180, 14);
+    text ("IMPORT FRAME SIZE", 9.0f, true, paletteMutedText, 18, 863, 180, 18);
+
+    drawPanelBox (g, 230, 76, 561, 282);
+    drawPanelBox (g, 803, 76, 561, 282);
+    text ("OSCILLATOR", 10.0f, true, paletteMutedText, 248, 86, 91, 22);
+    text ("A", 18.0f, true, paletteAccent1, 340, 85, 26, 23);
+
+    drawPanelBox (g, 230, 370, 1134, 100);
+    text (interactionsView ? "EXTRA SOURCE > A / B" : "MODULATOR  >  CARRIER", 10.0f, true, paletteMutedText, 248, 386, 200, 18);
+    g.setColour (paletteOutline);
+    g.drawVerticalLine (817, 388.0f, 452.0f);
+    g.drawVerticalLine (1205, 388.0f, 452.0f);
+    if (! interactionsView)
+        text ("SOURCES", 8.0f, true, paletteMutedText, 840, 448, 175, 14);
+
+    drawPanelBox (g, 230, 482, 350, 192);
+    drawPanelBox (g, 592, 482, 350, 192);
+    drawPanelBox (g, 954, 482, 410, 192);
+    text ("AMP ENVELOPE", 11.0f, true, paletteAccent1, 248, 491, 200, 23);
+
+    drawPanelBox (g, 230, 686, 1134, 148);
+    text ("MODULATION", 11.0f, true, paletteText, 248, 695, 160, 22);
+    const std::pair<const char*, std::array<int, 4>> headings[] = {
+        { "SOURCE", { 272, 720, 120, 13 } }, { "DESTINATION", { 414, 720, 170, 13 } }, { "AMOUNT", { 610, 720, 150, 13 } },
+        { "SOURCE", { 836, 720, 120, 13 } }, { "DESTINATION", { 978, 720, 170, 13 } }, { "AMOUNT", { 1174, 720, 150, 13 } } };
+    for (const auto& [s, r] : headings)
+        text (s, 9.0f, false, paletteMutedText, r[0], r[1], r[2], r[3]);
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto area = vorn::page::routeNumberArea (j);
+        text (juce::String (vorn::page::routeNumberFor (routePage, j)), 10.0f, true, paletteAccent4,
+              area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred);
+    }
+}
+
+void VornEditor::themeChanged()
+{
+    const int key = makeThemeKey (currentTheme, currentAccent);
+    if (key == themeKey)
+        return;
+    look.applyPalette();
+    applyThemeToComponent (*this, themeKey);
+    themeKey = key;
+    sendLookAndFeelChange();
+    repaint();
+}
+
+void VornEditor::setWaveStatus (const juce::String& text)
+{
+    edited = true;
+    statusMessage.setText (text, juce::dontSendNotification);
+    refreshPatchHeader();
+}
+
+void VornEditor::moveHostParameter (int index, float plainValue)
+{
+    auto* parameter = processor.parameterObjects[(size_t) index];
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+}
+
+VornEditor* getEditorFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer)
+{
+    return dynamic_cast<VornEditor*> (pointer.getComponent());
+}

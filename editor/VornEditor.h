@@ -1,0 +1,249 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "editor/CableJack.h"
+#include "editor/CableLayer.h"
+#include "editor/EnvelopeView.h"
+#include "editor/FilterFxPanel.h"
+#include "editor/OutputMeter.h"
+#include "editor/PageLayout.h"
+#include "editor/ReesePanel.h"
+#include "editor/SettingsOverlay.h"
+#include "editor/SpectrumView.h"
+#include "editor/ui/Canvas.h"
+#include "editor/ui/Look.h"
+#include "editor/ui/MidiComboBox.h"
+#include "editor/ui/ParameterControl.h"
+#include "editor/ui/ThemeInterfaces.h"
+#include "engine/parameters/ParameterTable.h"
+#include "library/FavoritesStore.h"
+#include "library/PresetListEntry.h"
+#include "library/UserPresetLibrary.h"
+#include "library/UserSavePanel.h"
+#include "workshops/DrawingOverlay.h"
+#include "workshops/ModulationWorkshop.h"
+#include "workshops/MorphPanel.h"
+#include "workshops/WaveView.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class VornProcessor;
+namespace vorn::updates { class Manager; }
+
+/** The instrument's window: the whole instrument on one 1380 x 940 page (the canvas), scaled and
+    centred as a whole in the window. It owns every widget, panel and overlay of the page and never
+    owns sound data: the controls read and write the processor's parameters. */
+class VornEditor : public juce::AudioProcessorEditor,
+                   public ui::ThemeObserver,
+                   public juce::Timer,
+                   public juce::ListBoxModel
+{
+public:
+    /** Empty files select the default favorites file and user preset folder. */
+    VornEditor (VornProcessor& processor, const juce::File& favoritesFile, const juce::File& userPresetFolder);
+    ~VornEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void themeChanged() override;
+
+    // Preset list model.
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+    juce::Component* refreshComponentForRow (int row, bool isRowSelected, juce::Component* existing) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+
+    // Pages and overlays.
+    void closeOverlay();
+    void openDrawingOverlay (WaveView& view);
+    void openModulationWorkshop (int source);
+    void openMorphPanel (WaveView& view);
+    void toggleSettings();
+    void refreshOscillatorSelector();
+    void selectOscillatorPage (int page);
+    void showFilterFxPanel();
+    void showReesePanel();
+
+    // Routes.
+    void refreshRouteRows();
+    void refreshRoutingButtons();
+
+    // Parameter menu (MIDI learn).
+    void showParameterMenu (int parameterIndex, juce::Component& target);
+    void handleParameterMenuResult (int parameterIndex, int result);
+
+    // Files.
+    void openWavetableImport (int slot);
+
+    // Sound library (browser, title, edit baseline, A/B store).
+    void rebuildPresetList();
+    void rebuildCategoryMenu();
+    void updatePresetTitle();
+    juce::String getPresetIdentity();
+    void rememberPresetBaseline();
+    void refreshPatchHeader();
+    void loadPresetEntry (int entryIndex);
+    void loadRandomPreset();
+    void resetCompare();
+    void storeCompareSlot();
+    void switchCompare (int slot);
+    void launchPatchChooser (bool save);
+    void showUserSavePanel();
+
+    /** The page state as the layout reads it. */
+    vorn::page::PageState getPageState() const;
+
+    /** The full names of the route sources and of the main route targets, in code order. */
+    static juce::StringArray sourceNames();
+    static juce::StringArray targetNames();
+
+    //==============================================================================================
+    // Core. Declaration order is destruction order reversed: the update manager outlives everything,
+    // the look outlives the canvas and every widget.
+    VornProcessor& processor;
+    std::shared_ptr<vorn::updates::Manager> updateManager;
+    ui::Look look;
+    int themeKey = 0;
+    ui::Canvas canvas;
+
+    // Displays and editors on the page.
+    std::unique_ptr<SpectrumView> spectrumView;
+    std::unique_ptr<OutputMeter> outputMeter;
+    WaveView waveA;
+    WaveView waveB;
+    WaveView lfoDraw;
+    EnvelopeView ampEnvelopeView;
+    EnvelopeView modEnvelopeView;
+
+    // Parameter widgets, indexed by parameter; attachments after the widgets they attach.
+    std::array<std::unique_ptr<ParameterControl>, vorn::parameterCount> controls;
+    std::array<std::unique_ptr<ui::MidiComboBox>, vorn::parameterCount> choices;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+    std::vector<std::unique_ptr<juce::ParameterAttachment>> sourceAttachments;
+
+    // Header and preset browser.
+    juce::TextEditor presetSearch;
+    juce::ComboBox presetCategory;
+    juce::ComboBox presetTag;
+    juce::TextButton favoritesOnly { "Favorites" };
+    juce::TextButton randomPreset { "Random" };
+    juce::TextButton previousPresetButton { "<" };
+    juce::TextButton nextPresetButton { ">" };
+    juce::TextButton compareA { "A" };
+    juce::TextButton compareB { "B" };
+    juce::TextButton copyAtoB { "A>B" };
+    juce::TextButton savePatch { "Save patch" };
+    juce::TextButton openPatch { "Open patch" };
+    juce::TextButton settingsButton { "Settings" };
+
+    // Oscillator, interaction, envelope and motion sections.
+    juce::ComboBox oscillatorSelect;
+    juce::TextButton addOscillator { "+" };
+    juce::TextButton removeOscillator { "-" };
+    std::array<juce::ComboBox, 3> shapeChoice;
+    juce::TextButton importButtonA { "Import" };
+    juce::TextButton importButtonB { "Import" };
+    juce::TextButton undoButtonA { "Undo" };
+    juce::TextButton undoButtonB { "Undo" };
+    juce::TextButton undoButtonLfo { "Undo" };
+    juce::TextButton warpedButtonA { "Warped" };
+    juce::TextButton warpedButtonB { "Warped" };
+    juce::TextButton expandA { "Expand" };
+    juce::TextButton expandB { "Expand" };
+    juce::TextButton expandLfo { "Expand" };
+    juce::TextButton expandMod { "Expand" };
+    juce::TextButton expandAmp { "Expand" };
+    juce::TextButton morphA { "Morph..." };
+    juce::TextButton morphB { "Morph..." };
+    juce::ComboBox importSizeBox;
+    juce::TextButton interactionsButton { "C-F > A/B..." };
+    juce::ComboBox lfoSelect;
+    juce::ComboBox envSelect;
+    juce::TextButton filterFxButton { "FILTER + FX" };
+    juce::TextButton reeseButton { "Reese..." };
+
+    // Modulation section.
+    std::array<ui::MidiComboBox, 12> routeTarget;
+    std::array<CableJack, 16> jacks;
+    CableLayer wireOverlay;
+    juce::TextButton showWiring { "Show wiring" };
+    juce::ComboBox wireSourceFilter;
+    juce::TextButton routingUndo { "Undo" };
+    juce::TextButton routingRedo { "Redo" };
+    std::array<juce::TextButton, 12> routeMute;
+    juce::ComboBox routePageBox;
+    std::unique_ptr<juce::Component> routeAmountPanel;
+    int cableSource = 0;
+    int cableHoverTarget = -1;
+    juce::Point<float> cableStart, cableEnd, cablePressPoint;
+    int selectedRoute = -1;
+    int selectedRouteSource = 0;
+    int selectedRouteTarget = -1;
+    int selectedRouteRevision = -1;
+    int hoveredTarget = -1;
+    float amountDragStartY = 0.0f;
+    float amountDragStartValue = 0.0f;
+    int amountDragParameter = -1; // -1: no amount drag
+    bool refreshingRoutes = false;
+
+    // Page state.
+    bool interactionsView = false;
+    int activeOscillatorMask = -1;
+    int lfoPage = 0;
+    int routePage = 0;
+    int envPage = 0;
+
+    // Browser widgets.
+    juce::ListBox presetBrowser { "Preset library" };
+    juce::Label emptyListLabel;
+    juce::Label patchTitle;
+    juce::Label patchCategoryLabel;
+    juce::Label statusMessage;
+
+    // Keyboard and tooltips.
+    juce::MidiKeyboardComponent keyboard;
+    juce::TooltipWindow tooltipWindow { this, 700 };
+
+    // Panels and overlays.
+    std::unique_ptr<juce::FileChooser> activeFileChooser;
+    std::unique_ptr<DrawingOverlay> drawingOverlay;
+    std::unique_ptr<ModulationWorkshop> modulationWorkshop;
+    std::unique_ptr<MorphPanel> morphPanel;
+    std::unique_ptr<ReesePanel> reesePanel;
+    std::unique_ptr<FilterFxPanel> filterFxPanel;
+    std::unique_ptr<SettingsOverlay> settingsOverlay;
+    std::unique_ptr<UserSavePanel> savePanel;
+
+    // Browser and edit-detection state.
+    std::vector<PresetListEntry> presetEntries;
+    std::vector<int> visibleRows;
+    FavoritesStore favorites;
+    UserPresetLibrary userPresets;
+    int factoryEntryCount = 0;
+    juce::String baselineIdentity;
+    int timerTicks = 0;
+    bool rebuildingPresetList = false;
+    bool edited = false;
+    int currentEntry = -1;
+    int baselineRevision = 0;
+    std::array<float, vorn::parameterCount> baselineValues {};
+    juce::String titleName, titleCategory;
+
+private:
+    void timerCallback() override;
+
+    void buildParameterWidget (int index);
+    void buildRouteRows();
+    void applyLayout (const vorn::page::PageLayout& layout);
+    void paintBackground (juce::Graphics& g);
+    void setWaveStatus (const juce::String& text);
+    void moveHostParameter (int index, float plainValue);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
+};
+
+/** The editor a safe pointer refers to, or nullptr when it is gone or not a VornEditor. */
+VornEditor* getEditorFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer);

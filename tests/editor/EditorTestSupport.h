@@ -1,0 +1,59 @@
+#pragma once
+
+// An editor built for tests: temporary favorites file and user preset folder, and a not-configured
+// update manager put into the process-wide cache first, so that no test ever starts an update check.
+#include "tests/editor/GuiTestSupport.h"
+
+#include "editor/VornEditor.h"
+#include "engine/VornProcessor.h"
+#include "updates/SharedUpdateManager.h"
+#include "updates/UpdateManager.h"
+
+#include <memory>
+
+namespace edittest
+{
+
+inline std::shared_ptr<vorn::updates::Manager> holdIdleUpdateManager (const juce::File& stateFolder)
+{
+    return vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [stateFolder]
+    {
+        return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {}, stateFolder, nullptr);
+    });
+}
+
+class EditorTest : public guitest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        guitest::GuiTest::SetUp();
+        folder = std::make_unique<juce::TemporaryFile>();
+        folder->getFile().createDirectory();
+        manager = holdIdleUpdateManager (folder->getFile().getChildFile ("updates"));
+        processor = std::make_unique<VornProcessor>();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+        manager.reset();
+        folder->getFile().deleteRecursively();
+        guitest::GuiTest::TearDown();
+    }
+
+    VornEditor& openEditor()
+    {
+        editor = std::make_unique<VornEditor> (*processor, folder->getFile().getChildFile ("favorites.txt"),
+                                               folder->getFile().getChildFile ("User Presets"));
+        return *editor;
+    }
+
+    std::unique_ptr<juce::TemporaryFile> folder;
+    std::shared_ptr<vorn::updates::Manager> manager;
+    std::unique_ptr<VornProcessor> processor;
+    std::unique_ptr<VornEditor> editor;
+};
+
+} // namespace edittest

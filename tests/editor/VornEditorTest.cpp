@@ -1,0 +1,302 @@
+// The editor window: construction, attachments, IDs and texts, the scale rule, page switches, route
+// boxes and depth knobs, closing, and the theme.
+#include "tests/editor/EditorTestSupport.h"
+
+#include "editor/ui/ThemeFile.h"
+#include "engine/parameters/ParameterPredicates.h"
+#include "engine/parameters/RoutingTable.h"
+
+#include <map>
+
+namespace
+{
+using edittest::EditorTest;
+
+void collectIds (juce::Component& c, std::map<juce::String, int>& ids)
+{
+    // A knob's dial carries its parameter's ID as well; count the knob once.
+    if (c.getComponentID().isNotEmpty() && dynamic_cast<ParameterControl*> (c.getParentComponent()) == nullptr)
+        ++ids[c.getComponentID()];
+    for (auto* child : c.getChildren())
+        collectIds (*child, ids);
+}
+
+void setPlain (VornProcessor& p, int index, float value)
+{
+    auto* parameter = p.parameterObjects[(size_t) index];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
+{
+    ASSERT_EQ (manager->getStatus().state, 0); // the editor shares the idle manager
+    auto& e = openEditor();
+    EXPECT_EQ (e.updateManager, manager);
+
+    int knobs = 0, boxes = 0;
+    for (int i = 0; i < vorn::parameterCount; ++i)
+    {
+        const auto& info = vorn::parameterTable[(size_t) i];
+        EXPECT_NE (e.controls[(size_t) i] == nullptr, e.choices[(size_t) i] == nullptr) << info.id;
+        if (auto& box = e.choices[(size_t) i])
+        {
+            ++boxes;
+            EXPECT_EQ (box->getNumItems(), (int) (info.max - info.min) + 1) << info.id;
+            EXPECT_EQ (box->getComponentID(), juce::String (info.id));
+            // The box shows the parameter's value (item id = value - minimum + 1).
+            EXPECT_EQ (box->getSelectedId(), juce::roundToInt (e.processor.rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
+        }
+        else
+            ++knobs;
+    }
+    EXPECT_EQ (knobs, 201);
+    EXPECT_EQ (boxes, 142);
+    EXPECT_EQ (e.comboAttachments.size(), 130u);
+    EXPECT_EQ (e.sourceAttachments.size(), 12u);
+    EXPECT_EQ (e.factoryEntryCount, (int) e.presetEntries.size());
+
+    std::map<juce::String, int> ids;
+    collectIds (e, ids);
+    juce::StringArray named { "waveA", "waveB", "lfoDraw", "settingsButton", "presetSearch", "presetCategory", "presetTag",
+                              "favoritesOnly", "randomPreset", "presetBrowser", "patchTitle", "patchCategoryLabel",
+                              "statusMessage", "compareA", "compareB", "copyAtoB", "savePatch", "openPatch",
+                              "oscillatorSelect", "addOscillator", "removeOscillator", "expandA", "expandB", "expandLfo",
+                              "expandMod", "expandAmp", "morphA", "morphB", "interactions", "lfoSelect", "envSelect",
+                              "routePage", "filterFxButton", "reeseButton", "reesePanel", "closeReese", "filterFxPanel",
+                              "wireOverlay", "showWiring", "routingUndo", "routingRedo", "wireSourceFilter",
+                              "spectrumView", "outputMeter", "closeSpectrum" };
+    for (int k = 0; k < 3; ++k)
+        named.add ("shapeChoice" + juce::String (k));
+    for (int j = 0; j < 16; ++j)
+        named.add ("cableSource" + juce::String (j));
+    for (int r = 1; r <= 12; ++r)
+    {
+        named.add ("routeTarget" + juce::String (r));
+        named.add ("routeMute" + juce::String (r));
+    }
+    for (const auto& info : vorn::parameterTable)
+        named.add (info.id);
+    for (const auto& id : named)
+        EXPECT_EQ (ids[id], 1) << id;
+}
+
+TEST_F (EditorTest, ExactTextsAndTooltips)
+{
+    auto& e = openEditor();
+    EXPECT_EQ (e.statusMessage.getText(), "Draw a waveform. Shape it. Make it move.");
+    EXPECT_EQ (e.settingsButton.getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (e.choices[16]->getItemText (0), "B  >  A");
+    EXPECT_EQ (e.choices[16]->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    EXPECT_EQ (e.choices[75]->getItemText (0), "Poly / 8 voices");
+    EXPECT_TRUE (e.choices[46]->getTooltip().startsWith ("Host-tempo division."));
+    EXPECT_EQ (e.choices[133]->getTooltip(), "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
+    EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
+    EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
+    EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
+    EXPECT_EQ (e.routeTarget[0].getItemText (79), "Reverb mix");
+    EXPECT_EQ (e.presetTag.getNumItems(), 48);
+    EXPECT_EQ (e.presetCategory.getItemText (2), "All categories");
+    EXPECT_EQ (e.shapeChoice[2].getItemText (9), "Curve down");
+    EXPECT_EQ (e.shapeChoice[0].getItemText (9), "Hollow");
+    EXPECT_EQ (e.shapeChoice[0].getText(), "");
+    EXPECT_EQ (e.shapeChoice[0].getTextWhenNothingSelected(), "Shape...");
+    EXPECT_EQ (e.importSizeBox.getItemText (3), "2048 samples");
+    EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
+    EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
+    EXPECT_EQ (e.controls[0]->label, "POSITION");
+    EXPECT_TRUE (e.controls[0]->horizontal);
+    EXPECT_EQ (e.emptyListLabel.getText(), "No matching presets");
+    EXPECT_TRUE (e.warpedButtonA.getToggleState());
+    EXPECT_FALSE (e.undoButtonA.isEnabled());
+    EXPECT_TRUE (e.isTimerRunning());
+    EXPECT_EQ (e.getTimerInterval(), 41); // 24 Hz
+}
+
+TEST_F (EditorTest, WindowSizesSetTheStoredScale)
+{
+    auto& e = openEditor();
+    struct Case { int w, h, stored; };
+    for (const auto& c : { Case { 966, 658, 70 }, Case { 1725, 1175, 125 }, Case { 1725, 940, 100 }, Case { 1380, 940, 100 } })
+    {
+        e.setSize (c.w, c.h);
+        EXPECT_EQ (e.processor.uiScale.load(), c.stored) << c.w << "x" << c.h;
+    }
+
+    // 1725 x 940: scale 1, bars of 172.5 units left and right in the background colour.
+    e.setSize (1725, 940);
+    float x = 0.0f, y = 0.0f;
+    e.canvas.getTransform().transformPoint (x, y);
+    EXPECT_FLOAT_EQ (x, 172.5f);
+    EXPECT_FLOAT_EQ (y, 0.0f);
+    const auto image = guitest::paintToImage (e);
+    for (int px : { 1, 100, 171, 1554, 1620, 1723 })
+        EXPECT_TRUE (guitest::isInk (image.getPixelAt (px, 470), paletteBackground, 2)) << px;
+    // The canvas starts after the bar: its left column is the library field colour.
+    EXPECT_TRUE (guitest::isInk (image.getPixelAt (180, 470), paletteField, 2));
+}
+
+TEST_F (EditorTest, OpensAtTheProcessorsInterfaceSize)
+{
+    processor->uiScale.store (85);
+    auto& e = openEditor();
+    EXPECT_EQ (e.getWidth(), 1173);
+    EXPECT_EQ (e.getHeight(), 799);
+    EXPECT_EQ (processor->uiScale.load(), 85);
+    EXPECT_TRUE (e.isResizable());
+}
+
+TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+
+    e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    for (int r = 0; r < 12; ++r)
+    {
+        const bool shown = r >= 8;
+        EXPECT_EQ (e.choices[(size_t) vorn::routeParameters (r).source]->isVisible(), shown) << r;
+        EXPECT_EQ (e.jacks[(size_t) (4 + r)].isVisible(), shown) << r;
+        EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
+    }
+
+    setPlain (*processor, 114, 1.0f); // D enabled
+    e.refreshOscillatorSelector();
+    e.selectOscillatorPage (3);
+    EXPECT_EQ (e.waveB.layerIndex, 3);
+    EXPECT_TRUE (e.controls[106]->isVisible());
+    EXPECT_FALSE (e.controls[8]->isVisible());
+    EXPECT_EQ (e.controls[106]->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
+    EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
+    e.selectOscillatorPage (4); // E is not active: back to B
+    EXPECT_EQ (e.waveB.layerIndex, 1);
+
+    e.lfoSelect.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (e.lfoDraw.layerIndex, -4);
+    EXPECT_EQ (e.lfoDraw.getWidth(), 278);
+    for (int i : { 30, 44, 45, 82, 83, 84 })
+        EXPECT_FALSE (e.controls[(size_t) i]->isVisible()) << i;
+
+    e.interactionsButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_TRUE (e.interactionsView);
+    EXPECT_EQ (e.interactionsButton.getButtonText(), "A/B + sources");
+    EXPECT_FALSE (e.controls[20]->isVisible());
+    EXPECT_FALSE (e.controls[21]->isVisible());
+    EXPECT_TRUE (e.controls[43]->isVisible());
+    EXPECT_TRUE (e.choices[145]->isVisible());
+
+    // The background: slot-3 lines at x 215 and y 64.
+    const auto page = guitest::paintToImage (e.canvas);
+    EXPECT_TRUE (guitest::isInk (page.getPixelAt (215, 880), paletteOutline, 2));
+    EXPECT_TRUE (guitest::isInk (page.getPixelAt (1370, 64), paletteOutline, 2));
+    EXPECT_FALSE (guitest::isInk (page.getPixelAt (214, 880), paletteOutline, 2));
+}
+
+TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
+{
+    setPlain (*processor, 46, 3.0f);
+    auto& e = openEditor();
+    EXPECT_FALSE (e.controls[30]->isEnabled());
+    setPlain (*processor, 46, 0.0f);
+    e.resized();
+    EXPECT_TRUE (e.controls[30]->isEnabled());
+}
+
+TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
+{
+    auto& e = openEditor();
+    processor->setRouteParameter (vorn::routeParameters (2).depth, 0.5f);
+    const auto steps = processor->routeUndo.size();
+    ASSERT_EQ (steps, 1u);
+
+    setPlain (*processor, 37, 6.0f); // src3 := LFO 3 from the host
+    EXPECT_EQ (e.choices[37]->getSelectedId(), 7);
+    EXPECT_FALSE (processor->routeEditOpen);
+    EXPECT_LE (processor->routeUndo.size(), steps); // no step of its own (the history may be cleared)
+
+    // A user choice in the box is one route edit.
+    e.choices[40]->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
+    EXPECT_EQ (processor->rawParameters[40]->load(), 2.0f);
+    EXPECT_TRUE (processor->canUndoRouteEdit());
+}
+
+TEST_F (EditorTest, DepthDragIsOneRouteStep)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    auto& dial = e.controls[33]->dial; // depth1
+    ASSERT_TRUE (dial.isVisible());
+    const auto before = processor->routeUndo.size();
+    const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);
+    dial.mouseDown (guitest::mouseEvent (dial, start, guitest::leftButton(), start));
+    for (int k = 1; k <= 5; ++k)
+    {
+        const auto p = start.translated (10.0f * (float) k, 0.0f);
+        dial.mouseDrag (guitest::mouseEvent (dial, p, guitest::leftButton(), start, 1, true));
+    }
+    EXPECT_TRUE (processor->routeEditOpen);
+    dial.mouseUp (guitest::mouseEvent (dial, start.translated (50.0f, 0.0f), juce::ModifierKeys(), start, 1, true));
+    EXPECT_FALSE (processor->routeEditOpen);
+    EXPECT_NE (processor->rawParameters[33]->load(), 0.0f);
+    EXPECT_EQ (processor->routeUndo.size(), before + 1);
+}
+
+TEST_F (EditorTest, ClosingDisarmsMidiLearnAndCommitsAnOpenRouteEdit)
+{
+    openEditor();
+    processor->midiLearnArmed.store (17);
+    processor->beginRouteEdit (33);
+    processor->setParameterViaHost (33, 0.4f);
+    editor.reset();
+    EXPECT_EQ (processor->midiLearnArmed.load(), -1);
+    EXPECT_FALSE (processor->routeEditOpen);
+    EXPECT_EQ (processor->routeUndo.size(), 1u);
+}
+
+TEST_F (EditorTest, ObservesTheThemeForItsLife)
+{
+    auto& e = openEditor();
+    EXPECT_TRUE (themeObservers.contains (&e));
+    const auto before = e.statusMessage.findColour (juce::Label::textColourId);
+    setUiTheme (5, 3, false);
+    EXPECT_EQ (e.themeKey, makeThemeKey (5, 3));
+    EXPECT_NE (e.statusMessage.findColour (juce::Label::textColourId), before);
+    EXPECT_EQ (e.statusMessage.findColour (juce::Label::textColourId), paletteMutedText);
+    ui::ThemeObserver* observer = &e;
+    editor.reset();
+    EXPECT_FALSE (themeObservers.contains (observer));
+}
+
+TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    e.expandA.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.waveA.getParentComponent(), e.drawingOverlay.get());
+    e.expandA.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.drawingOverlay->getParentComponent(), &e.canvas); // still one workshop
+    e.drawingOverlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    guitest::pumpMessages();
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
+    EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+
+    e.expandLfo.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.modulationWorkshop, nullptr);
+    e.modulationWorkshop->doneButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.modulationWorkshop, nullptr);
+
+    e.morphB.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.morphPanel, nullptr);
+    e.morphPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    guitest::pumpMessages();
+    EXPECT_EQ (e.morphPanel, nullptr);
+}
+
+} // namespace

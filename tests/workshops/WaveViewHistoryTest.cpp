@@ -1,0 +1,127 @@
+// Built-in shapes through a wave view and the per-source undo history.
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+#include "engine/VornProcessor.h"
+#include "engine/banks/BuiltInShapes.h"
+#include "workshops/WaveView.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+void setPlain (VornProcessor& p, int index, float value)
+{
+    auto* parameter = p.parameterObjects[(size_t) index];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+std::shared_ptr<const vorn::Bank> bankOf (VornProcessor& p, int slot) { return std::atomic_load (&p.banks[(size_t) slot]); }
+std::shared_ptr<const vorn::StepTable> tableOf (VornProcessor& p, int slot) { return std::atomic_load (&p.tables[(size_t) slot]); }
+
+TEST (WaveView, ShapesLoadIntoTheSelectedFrameOrTheMotionTable)
+{
+    VornProcessor p;
+    WaveView lfo (p, -2);
+    juce::String status;
+    lfo.onStatus = [&status] (const juce::String& s) { status = s; };
+
+    ASSERT_TRUE (lfo.loadShape (0));
+    EXPECT_EQ (status, "Motion shape loaded. Draw to customise; Undo to restore.");
+    for (int k = 0; k < 32; ++k)
+        EXPECT_NEAR ((*tableOf (p, 1))[(size_t) k], std::sin (2.0 * juce::MathConstants<double>::pi * k / 32.0), 1.0e-5) << k;
+
+    // The sequencer repeats one period over its active cells.
+    WaveView seq (p, -4);
+    setPlain (p, 89, 8.0f);
+    ASSERT_TRUE (seq.loadShape (2)); // ramp up
+    for (int k = 0; k < 32; ++k)
+        EXPECT_FLOAT_EQ ((*tableOf (p, 3))[(size_t) k], vorn::shapeValue (2, (double) (k % 8) / 8.0, true)) << k;
+
+    // Oscillator: pulse 25% into frame 3 of the default bank, other frames untouched.
+    WaveView osc (p, 0);
+    const auto before = bankOf (p, 0);
+    ASSERT_GE (before->framesInUse(), 4);
+    const int frames = before->framesInUse();
+    setPlain (p, 0, 3.0f / (float) (frames - 1));
+    ASSERT_EQ (osc.getSelectedFrame(), 3);
+    ASSERT_TRUE (osc.loadShape (4));
+    const auto after = bankOf (p, 0);
+    EXPECT_NE (after, before);
+    EXPECT_EQ (after->frameCount, before->frameCount);
+    EXPECT_NEAR (after->frames[3][10], 1.0f, 1.0e-5f);
+    EXPECT_NEAR (after->frames[3][600], -1.0f / 3.0f, 1.0e-5f);
+    for (int f = 0; f < frames; ++f)
+        if (f != 3)
+            EXPECT_EQ (after->frames[(size_t) f], before->frames[(size_t) f]) << f;
+    EXPECT_EQ (osc.getSelectedFrame(), 3);
+
+    EXPECT_FALSE (osc.loadShape (10));
+    EXPECT_FALSE (osc.loadShape (-1));
+}
+
+TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
+{
+    VornProcessor p;
+    WaveView osc (p, 1);
+    juce::String status;
+    osc.onStatus = [&status] (const juce::String& s) { status = s; };
+
+    const auto original = bankOf (p, 1);
+    EXPECT_FALSE (osc.canUndo());
+    osc.undoWaveEdit(); // nothing to undo: nothing happens
+    EXPECT_EQ (bankOf (p, 1), original);
+
+    ASSERT_TRUE (osc.loadShape (1));
+    EXPECT_TRUE (osc.isSourceUnchanged (osc.history[1].lastPublished));
+    EXPECT_TRUE (osc.canUndo());
+    osc.undoWaveEdit();
+    EXPECT_EQ (status, "Wave edit undone.");
+    EXPECT_EQ (bankOf (p, 1)->frames, original->frames);
+    EXPECT_NE (bankOf (p, 1), original); // a copy is installed
+    EXPECT_TRUE (osc.canRedo());
+
+    // Another writer replaces the bank behind the view: undo refuses, the next edit starts afresh.
+    ASSERT_TRUE (osc.loadShape (2));
+    p.installBank (1, std::make_shared<vorn::Bank> (*original));
+    EXPECT_FALSE (osc.isSourceUnchanged (osc.history[1].lastPublished));
+    EXPECT_FALSE (osc.canUndo());
+    const auto replaced = bankOf (p, 1);
+    osc.undoWaveEdit();
+    EXPECT_EQ (bankOf (p, 1), replaced);
+    ASSERT_TRUE (osc.loadShape (3));
+    EXPECT_EQ (osc.history[1].undoList.size(), 1u);
+    EXPECT_TRUE (osc.history[1].redoList.empty());
+
+    // The history keeps 24 steps.
+    for (int i = 0; i < 30; ++i)
+        osc.loadShape (i % 10);
+    EXPECT_EQ (osc.history[1].undoList.size(), 24u);
+
+    // An LFO in contour mode has no undo and refuses shapes.
+    WaveView lfo (p, -1);
+    lfo.onStatus = [&status] (const juce::String& s) { status = s; };
+    ASSERT_TRUE (lfo.loadShape (0));
+    auto contour = p.readContour (0);
+    contour.enabled = true;
+    p.setContour (0, contour);
+    EXPECT_FALSE (lfo.canUndo());
+    EXPECT_FALSE (lfo.loadShape (1));
+    EXPECT_EQ (status, "Use Expand and convert to drawing before loading a drawing shape.");
+}
+
+TEST (WaveView, DrawingAreaLeavesMarginsAndNeverGoesNegative)
+{
+    VornProcessor p;
+    WaveView osc (p, 0), lfo (p, -1);
+    osc.setBounds (0, 0, 537, 126);
+    lfo.setBounds (0, 0, 202, 101);
+    EXPECT_EQ (osc.getDrawingArea(), juce::Rectangle<float> (12.0f, 27.0f, 513.0f, 80.0f));
+    EXPECT_EQ (lfo.getDrawingArea(), juce::Rectangle<float> (12.0f, 27.0f, 178.0f, 61.0f));
+    osc.setBounds (0, 0, 10, 20);
+    EXPECT_EQ (osc.getDrawingArea().getWidth(), 0.0f);
+    EXPECT_EQ (osc.getDrawingArea().getHeight(), 0.0f);
+}
+
+} // namespace

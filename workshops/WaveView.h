@@ -1,0 +1,78 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "workshops/WaveEditHistory.h"
+
+#include <array>
+#include <functional>
+
+class VornProcessor;
+
+/** The drawing surface of one wave source: oscillator A-F (layer 0-5), LFO 1-3 (-1..-3) or the
+    sequencer (-4). It shows the source (raw or with the oscillator's shaping) and edits it only by
+    installing whole new banks and tables, each edit recorded per source for undo. */
+class WaveView : public juce::Component
+{
+public:
+    WaveView (VornProcessor& processor, int layerIndex);
+    ~WaveView() override;
+
+    void paint (juce::Graphics&) override;
+
+    /** The part of the view that strokes and curves use. */
+    juce::Rectangle<float> getDrawingArea() const;
+    /** Frame count of the oscillator's current bank; 0 for a motion layer. */
+    int getFrameCount() const;
+    /** The frame the scan parameter points at; 0 for a motion layer. */
+    int getSelectedFrame() const;
+    /** Moves the scan parameter to a frame, as one host gesture; nothing for a motion layer. */
+    void setSelectedFrame (int frame);
+
+    /** Loads built-in shape 0-9 into the current source; true when a shape was installed. */
+    bool loadShape (int shape);
+
+    // Edit history of the current layer.
+    WaveEditSnapshot captureSnapshot() const;
+    bool isSourceUnchanged (const WaveEditSnapshot& snapshot) const;
+    void pushUndoSnapshot();
+    void publishEdit (const juce::String& status);
+    void commitBank (std::shared_ptr<vorn::Bank> bank, int frame, const juce::String& status);
+    void undoWaveEdit();
+    void redoWaveEdit();
+    bool canUndo() const;
+    bool canRedo() const;
+
+    bool isMotionLayer() const noexcept { return layerIndex < 0; }
+    bool isLfoLayer() const noexcept { return layerIndex <= -1 && layerIndex >= -3; }
+    /** True for an LFO whose breakpoint contour is enabled (it is then edited as breakpoints). */
+    bool isContourMode() const;
+    /** Cells of the sequencer: seqSteps truncated and kept within 1-32. */
+    int getSequenceCellCount() const;
+
+    VornProcessor& processor;
+    int layerIndex = 0;
+    bool showWarped = true;
+    std::function<void (const juce::String&)> onStatus;
+
+    bool strokeActive = false;
+    int strokeLayer = 0;
+    int lastIndex = -1;
+    int strokeFrame = 0;
+    std::array<float, 1024> drawBuffer {};
+    std::array<float, 32> motionBuffer {};
+    std::shared_ptr<const vorn::Bank> capturedBank;
+    std::shared_ptr<const vorn::StepTable> capturedTable;
+    std::array<WaveEditHistory, 6> history;
+
+private:
+    WaveEditHistory& currentHistory();
+    const WaveEditHistory& currentHistory() const;
+    int scanParameter() const noexcept;
+    float scanValue() const;
+    void setScanValue (float value);
+    void applySnapshot (const WaveEditSnapshot& snapshot);
+    void reportStatus (const juce::String& text);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveView)
+};
