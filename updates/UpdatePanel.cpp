@@ -1,0 +1,91 @@
+#include "updates/UpdatePanel.h"
+
+#include "editor/ui/Palette.h"
+#include "editor/ui/UiFont.h"
+#include "updates/BrowserLinkOpener.h"
+#include "updates/TrustedUpdateLink.h"
+
+using vorn::updates::UpdateState;
+
+UpdatePanel::UpdatePanel (vorn::updates::Manager& m) : manager (m)
+{
+    setComponentID ("updatePanel");
+    addAndMakeVisible (checkButton);
+    addAndMakeVisible (viewUpdateButton);
+    addAndMakeVisible (releaseNotesButton);
+    addAndMakeVisible (statusLabel);
+    checkButton.setComponentID ("checkForUpdates");
+    viewUpdateButton.setComponentID ("viewUpdate");
+    releaseNotesButton.setComponentID ("updateReleaseNotes");
+    statusLabel.setFont (makeUiFont (14.0f, juce::Font::plain));
+
+    checkButton.onClick = [this]
+    {
+        manager.requestCheck (true);
+        refresh(); // shows "Checking..." at once
+    };
+    viewUpdateButton.onClick = [this] { openLink (false); };
+    releaseNotesButton.onClick = [this] { openLink (true); };
+
+    refresh();
+    startTimerHz (2);
+}
+
+UpdatePanel::~UpdatePanel() = default;
+
+void UpdatePanel::resized()
+{
+    checkButton.setBounds (0, 0, 176, 28);
+    viewUpdateButton.setBounds (190, 0, 135, 28);
+    releaseNotesButton.setBounds (339, 0, 145, 28);
+    statusLabel.setBounds (0, 31, getWidth(), 49);
+}
+
+void UpdatePanel::timerCallback()
+{
+    if (isShowing())
+        refresh();
+}
+
+void UpdatePanel::refresh()
+{
+    const auto s = manager.getStatus();
+    const bool available = s.state == UpdateState::updateAvailable;
+
+    checkButton.setEnabled (! s.checking && s.state != UpdateState::notConfigured);
+    checkButton.setButtonText (s.checking ? "Checking..." : "Check for Updates");
+    viewUpdateButton.setVisible (available);
+    releaseNotesButton.setVisible (available);
+
+    // Set every time, so a theme change shows within half a second.
+    statusLabel.setColour (juce::Label::textColourId, currentPalette[available ? 6 : 5]);
+
+    juce::String text = s.message;
+
+    if (available)
+    {
+        // A plain result (fresh or cached) starts with the product name; anything else is a failure
+        // text that still shows the last successful result.
+        const auto secondLine = s.message.startsWith ("Tindrel ") ? s.release.message : s.message;
+        text = "Update Available: Tindrel " + s.release.version + " is available.\n" + secondLine;
+    }
+
+    statusLabel.setText (text, juce::dontSendNotification);
+
+    juce::String tip = s.message;
+
+    if (s.lastSuccessTime >= 1)
+        tip << "\nLast successful check: " << juce::Time (s.lastSuccessTime).toString (true, true, true, false);
+
+    statusLabel.setTooltip (tip);
+}
+
+void UpdatePanel::openLink (bool releaseNotes)
+{
+    const auto s = manager.getStatus();
+    const auto& link = releaseNotes ? s.release.releaseNotesUrl : s.release.updateUrl;
+
+    if (s.state == UpdateState::updateAvailable
+        && vorn::updates::isTrustedUpdateLink (link, manager.getConfiguration().allowedHosts))
+        vorn::updates::linkOpener() (link);
+}
