@@ -3,11 +3,13 @@
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
 #include "updates/SharedUpdateManager.h"
+#include "updates/UpdateConfiguration.h"
 
 SettingsOverlay::SettingsOverlay (VornProcessor& p)
-    : processor (p), updateManager (vorn::updates::getSharedUpdateManager())
+    : processor (p), updateManager (vorn::updates::getSharedUpdateManager()), updatePanel (*updateManager)
 {
     setComponentID ("settingsOverlay");
+    addAndMakeVisible (updatePanel);
     setWantsKeyboardFocus (true);
     refresh();
 }
@@ -25,6 +27,16 @@ void SettingsOverlay::paint (juce::Graphics& g)
     g.setColour (paletteText);
     g.setFont (makeUiFont (22.0f, juce::Font::bold));
     g.drawText ("SETTINGS", 326, 90, 690, 32, juce::Justification::centredLeft, true);
+
+    g.setColour (paletteMutedText);
+    g.setFont (makeUiFont (12.0f, juce::Font::plain));
+    g.drawFittedText ("Tindrel " + vorn::updates::getBuildConfiguration().getDisplayVersion(),
+                      326, 148, 690, 24, juce::Justification::centredLeft, 1);
+}
+
+void SettingsOverlay::resized()
+{
+    updatePanel.setBounds (326, 756, 730, 84);
 }
 
 bool SettingsOverlay::keyPressed (const juce::KeyPress& key)

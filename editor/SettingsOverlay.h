@@ -2,11 +2,12 @@
 
 #include <JuceHeader.h>
 
+#include "updates/UpdatePanel.h"
+
 #include <functional>
 #include <memory>
 
 class VornProcessor;
-namespace vorn::updates { class Manager; }
 
 /** The settings page: a full-page overlay with the instance and interface settings. The editor
     creates it on first opening and then shows and hides it. */
@@ -17,13 +18,16 @@ public:
     ~SettingsOverlay() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
 
     /** Brings every control and text up to date with the processor and the theme. */
     void refresh();
 
     VornProcessor& processor;
+    // Declared before the panel, so that the manager outlives it.
     std::shared_ptr<vorn::updates::Manager> updateManager;
+    UpdatePanel updatePanel;
     std::function<void()> onClose;
     std::function<void (int)> onInterfaceScale;
 
