@@ -26,6 +26,10 @@ file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
 file(GLOB_RECURSE tindrel_binary_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 
 target_sources(Tindrel PRIVATE ${tindrel_sources})
+# StateNumber.cpp and SafeXml.cpp each have a file-local isSpace.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})
 
 if(tindrel_binary_files)
@@ -38,6 +42,10 @@ juce_generate_juce_header(Tindrel)
 target_compile_definitions(Tindrel PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=1
+    # JUCE is compiled once, here, for every target of a build, the VST3 host tests included: so it
+    # carries JUCE's VST3 hosting. The plug-in's VST3 wrapper then takes the VST3 SDK's definitions
+    # from the hosting code (JUCE includes the SDK headers only in the wrapper in that case).
+    JUCE_PLUGINHOST_VST3=1
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
@@ -62,4 +70,17 @@ function(tindrel_use_shared_code target)
         $<TARGET_PROPERTY:Tindrel,INCLUDE_DIRECTORIES>
         ${CMAKE_BINARY_DIR}/Tindrel_artefacts/JuceLibraryCode)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Tindrel,COMPILE_DEFINITIONS>)
+endfunction()
+
+# Test files each define their own file-local helpers, so they are not merged into unity chunks;
+# instead the JUCE module headers (the ones JuceHeader.h includes, without its using-directive) and
+# the given extra headers are precompiled once per program. Worth it for programs of many files.
+function(tindrel_precompile_headers target)
+    target_precompile_headers(${target} PRIVATE
+        <juce_audio_utils/juce_audio_utils.h>
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_gui_extra/juce_gui_extra.h>
+        <juce_audio_formats/juce_audio_formats.h>
+        <juce_dsp/juce_dsp.h>
+        ${ARGN})
 endfunction()

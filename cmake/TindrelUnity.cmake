@@ -1,0 +1,51 @@
+# Unity builds of the project's own sources: the files of one folder are compiled together (in
+# chunks of at most TINDREL_UNITY_CHUNK files), so that the JUCE headers most of them include are
+# parsed once per chunk instead of once per file. JUCE's module sources, which are compiled into the
+# shared-code target too, stay translation units of their own (GROUP mode only merges grouped files).
+option(TINDREL_UNITY_BUILD "Compile the project's sources in unity chunks, one folder at a time" ON)
+set(TINDREL_UNITY_CHUNK 8 CACHE STRING "Largest number of source files in one unity chunk")
+
+# Call in the folder that created the target: source properties belong to that folder. A file whose
+# file-local names clash with another's in its folder is marked before the call with
+#   set_source_files_properties(FILE PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# and stays a translation unit of its own.
+function(tindrel_unity_build target)
+    if(NOT TINDREL_UNITY_BUILD)
+        return()
+    endif()
+    set(sources)
+    foreach(source IN LISTS ARGN)
+        get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT skip)
+            list(APPEND sources "${source}")
+        endif()
+    endforeach()
+    set(dirs)
+    foreach(source IN LISTS sources)
+        get_filename_component(dir "${source}" DIRECTORY)
+        list(APPEND dirs "${dir}")
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    set(group 0)
+    foreach(dir IN LISTS dirs)
+        set(in_dir)
+        foreach(source IN LISTS sources)
+            get_filename_component(source_dir "${source}" DIRECTORY)
+            if(source_dir STREQUAL dir)
+                list(APPEND in_dir "${source}")
+            endif()
+        endforeach()
+        list(SORT in_dir)
+        # Split a folder into equal chunks: 9 files give chunks of 5 and 4, not 8 and 1.
+        list(LENGTH in_dir n)
+        math(EXPR chunks "(${n} + ${TINDREL_UNITY_CHUNK} - 1) / ${TINDREL_UNITY_CHUNK}")
+        set(i 0)
+        foreach(source IN LISTS in_dir)
+            math(EXPR g "${group} + ${i} * ${chunks} / ${n}")
+            set_property(SOURCE "${source}" PROPERTY UNITY_GROUP "${target}_${g}")
+            math(EXPR i "${i} + 1")
+        endforeach()
+        math(EXPR group "${group} + ${chunks}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
