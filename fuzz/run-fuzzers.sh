@@ -3,7 +3,7 @@
 # them with real blobs written by the build itself, and runs each for a bounded time. Any crash,
 # sanitizer report or broken property fails the script (exit code != 0); the input that caused it is
 # kept in the artifacts folder. The build folder is the AddressSanitizer folder of scripts/sanitizers.sh
-# (configured the same way), so after that script only the two fuzz programs are compiled here.
+# (configured the same way), so after that script only the fuzz programs are compiled here.
 #
 #   TINDREL_FUZZ_BUILD_DIR  build folder (default: build-address beside build/)
 #   TINDREL_FUZZ_SECONDS    seconds per target (default 30)
@@ -17,7 +17,7 @@ source "$root/scripts/sanitizer-builds.sh"
 
 start=$SECONDS
 tindrel_configure_address "$build"
-cmake --build "$build" --parallel "$jobs" --target tindrel_state_fuzzer tindrel_contour_xml_fuzzer
+cmake --build "$build" --parallel "$jobs" --target tindrel_state_fuzzer tindrel_contour_xml_fuzzer tindrel_modulation_preset_fuzzer
 echo "== time: fuzz build $((SECONDS - start)) s"
 
 # A temporary home folder, so that nothing touches the real user folders.
@@ -50,5 +50,6 @@ run_fuzzer() {
 start=$SECONDS
 run_fuzzer state_fuzzer state.dict
 run_fuzzer contour_xml_fuzzer contour.dict
+run_fuzzer modulation_preset_fuzzer modulation.dict
 echo "== time: fuzz run $((SECONDS - start)) s"
 echo "Fuzzing found no fault."

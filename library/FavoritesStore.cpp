@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr int lockWaitMs = 1000;
-
 void sortKeys (juce::StringArray& keys)
 {
     keys.sort (false); // case-sensitive: by character code
@@ -69,7 +67,7 @@ bool FavoritesStore::setFavorite (const juce::String& key, bool add)
     // Released by its destructor on every path below.
     vorn::updates::UpdateCheckLock lock (makeLockName (file));
 
-    if (! lock.enter (lockWaitMs))
+    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
         return false;
 
     // The change applies to the file as other instances left it.

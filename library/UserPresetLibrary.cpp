@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int lockWaitMs = 1000;
 constexpr size_t maxSoundFileBytes = (size_t) vorn::stateFormat::maxBlobBytes;
 
 bool isPresetId (const juce::String& text)
@@ -239,7 +238,7 @@ juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::S
     // Released by its destructor on every path below.
     vorn::updates::UpdateCheckLock lock (makeLockName (folder));
 
-    if (! lock.enter (lockWaitMs))
+    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
         return "The library is busy. Please try again.";
 
     if (! folder.createDirectory().wasOk() || ! folder.isDirectory())

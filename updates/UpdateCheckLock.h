@@ -13,6 +13,10 @@ namespace vorn::updates
     without any lock when the lock file cannot be opened. An fcntl lock cannot exclude a second
     holder inside the same process (and is dropped when any of the process's handles on the lock
     file closes), so holders in this process are also excluded by name here. */
+/** How long the savers of the shared user folders (favorites, user presets, modulation presets) wait
+    for the folder's lock before they report it busy. */
+inline constexpr int sharedFolderLockWaitMs = 1000;
+
 class UpdateCheckLock
 {
 public:

@@ -1,5 +1,7 @@
 #include "engine/state/StateNumber.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -101,56 +103,6 @@ TEST (StateNumberTest, ReadsValueTreeProperties)
     EXPECT_EQ (value, 42.0) << "a missing property leaves the value alone";
 }
 
-// Switches the process to a locale whose decimal separator is a comma, building one into a private
-// folder with localedef when the system has none installed.
-class CommaLocale
-{
-public:
-    explicit CommaLocale (const juce::File& scratch)
-    {
-        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR" })
-            if (activate (name))
-                return;
-
-        const auto localeFolder = scratch.getChildFile ("locales");
-        if (! localeFolder.createDirectory().wasOk())
-            return;
-
-        juce::ChildProcess localedef;
-        const juce::StringArray args { "localedef", "-i", "de_DE", "-f", "UTF-8",
-                                       localeFolder.getChildFile ("de_DE.UTF-8").getFullPathName() };
-        if (! localedef.start (args) || ! localedef.waitForProcessToFinish (60000))
-            return;
-
-        ::setenv ("LOCPATH", localeFolder.getFullPathName().toRawUTF8(), 1);
-        usedLocPath = true;
-        activate ("de_DE.UTF-8");
-    }
-
-    ~CommaLocale()
-    {
-        std::setlocale (LC_ALL, "C");
-        if (usedLocPath)
-            ::unsetenv ("LOCPATH");
-    }
-
-    bool isActive() const { return active; }
-
-private:
-    bool activate (const char* name)
-    {
-        if (std::setlocale (LC_ALL, name) == nullptr)
-            return false;
-        active = std::localeconv()->decimal_point[0] == ',';
-        if (! active)
-            std::setlocale (LC_ALL, "C");
-        return active;
-    }
-
-    bool active = false;
-    bool usedLocPath = false;
-};
-
 TEST (StateNumberTest, CommaDecimalLocaleChangesNothing)
 {
     const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -158,7 +110,7 @@ TEST (StateNumberTest, CommaDecimalLocaleChangesNothing)
     ASSERT_TRUE (scratch.createDirectory().wasOk());
 
     {
-        CommaLocale locale (scratch);
+        statetest::CommaLocale locale (scratch);
         if (! locale.isActive())
         {
             scratch.deleteRecursively();
