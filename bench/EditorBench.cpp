@@ -12,8 +12,9 @@
 
 namespace
 {
-// One GUI scope, an idle update manager in the process cache (no check ever starts) and a
-// temporary folder for the favorites file and the user presets.
+// An idle update manager in the process cache (no check ever starts) and a temporary folder for the
+// favorites file and the user presets. JUCE's GUI scope is the benchmark main's: a second one held by
+// this process-lifetime object would shut JUCE down again after main has returned.
 struct EditorBenchScope
 {
     EditorBenchScope()
@@ -33,7 +34,6 @@ struct EditorBenchScope
                                              folder.getFile().getChildFile ("User Presets"));
     }
 
-    juce::ScopedJuceInitialiser_GUI juce;
     juce::TemporaryFile folder;
     std::shared_ptr<vorn::updates::Manager> manager;
 };
