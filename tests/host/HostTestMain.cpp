@@ -1,8 +1,11 @@
-// Main of the VST3 host tests: JUCE initialised without a display, a private temporary home.
+// Main of the VST3 host tests: JUCE's GUI initialised (the editor test opens a window on the virtual
+// display CTest provides), a private temporary home.
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
 #include "tests/host/HostedPlugin.h"
+
+#include "tests/host/WindowManagerAtoms.h"
 
 #include <cstdlib>
 
@@ -15,6 +18,8 @@ int main (int argc, char** argv)
     ::setenv ("HOME", home, 1);
     ::setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
     ::setenv ("XDG_DATA_HOME", (std::string (home) + "/.local/share").c_str(), 1);
+
+    createWindowManagerAtoms();
 
     int result = 0;
     {
