@@ -5,6 +5,7 @@
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
+#include "library/PatchFiles.h"
 #include "library/PresetTags.h"
 
 #include <random>
@@ -12,7 +13,6 @@
 namespace
 {
 constexpr int firstUserCategoryId = 20000;
-constexpr juce::int64 maxPatchBytes = 2 * 1024 * 1024;
 
 juce::String favoriteKeyOf (const PresetListEntry& e)
 {
@@ -282,36 +282,63 @@ void VornEditor::switchCompare (int slot)
     refreshRoutingButtons();
 }
 
+namespace
+{
+// What the editor does with a patch file the user chose: the file work is completePatchChoice's
+// (regular files within the size limit only, a checked temporary file replacing the target); the
+// editor shows the status and refreshes what a new sound or a saved one changes.
+void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
+{
+    auto* editor = getEditorFromSafePointer (request.editor);
+    if (editor == nullptr)
+        return;
+
+    const auto result = completePatchChoice (editor->processor, request, chosen, overwriteConfirmed);
+
+    if (result.outcome == PatchOutcome::needsOverwriteConfirmation)
+    {
+        // The chosen name was given the ".vorn" extension after the dialog's own overwrite question.
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Save patch",
+                                            result.target.getFileName() + " already exists. Do you want to replace it?",
+                                            "Replace", "Cancel", nullptr,
+                                            juce::ModalCallbackFunction::create ([request, chosen] (int choice)
+                                            {
+                                                if (choice == 1)
+                                                    handlePatchChoice (request, chosen, true);
+                                            }));
+        return;
+    }
+
+    if (result.status.isNotEmpty())
+        editor->statusMessage.setText (result.status, juce::dontSendNotification);
+
+    if (result.outcome == PatchOutcome::opened)
+    {
+        editor->updatePresetTitle();
+        editor->edited = false;
+        editor->rememberPresetBaseline();
+        editor->refreshPatchHeader();
+        editor->rebuildPresetList();
+    }
+    else if (result.outcome == PatchOutcome::saved)
+    {
+        editor->edited = false;
+        editor->rememberPresetBaseline();
+        editor->refreshPatchHeader();
+    }
+}
+} // namespace
+
 void VornEditor::launchPatchChooser (bool save)
 {
     activeFileChooser = std::make_unique<juce::FileChooser> (save ? "Save patch" : "Open patch", juce::File(), "*.vorn");
     const int flags = juce::FileBrowserComponent::canSelectFiles
                       | (save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                               : juce::FileBrowserComponent::openMode);
-    juce::Component::SafePointer<juce::Component> safe (this);
-    activeFileChooser->launchAsync (flags, [safe, save] (const juce::FileChooser& chooser)
+    const PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (this), save, {} };
+    activeFileChooser->launchAsync (flags, [request] (const juce::FileChooser& chooser)
     {
-        auto* editor = getEditorFromSafePointer (safe);
-        const auto file = chooser.getResult();
-        if (editor == nullptr || file == juce::File())
-            return;
-        auto& p = editor->processor;
-        if (save)
-        {
-            juce::MemoryBlock state;
-            p.getPresetState (state);
-            editor->statusMessage.setText (file.replaceWithData (state.getData(), state.getSize())
-                                               ? "Patch saved." : "Could not save the patch. Your existing sounds are unchanged.",
-                                           juce::dontSendNotification);
-            return;
-        }
-        const auto size = file.getSize();
-        juce::MemoryBlock data;
-        const int before = p.stateRevision.load();
-        if (size >= 1 && size <= maxPatchBytes && file.loadFileAsData (data))
-            p.loadPresetState (data.getData(), (int) data.getSize());
-        editor->statusMessage.setText (p.stateRevision.load() == before ? "Invalid or incompatible patch." : "Patch loaded.",
-                                       juce::dontSendNotification);
+        handlePatchChoice (request, chooser.getResult(), false);
     });
 }
 
