@@ -87,7 +87,7 @@ inline Bytes wavSamples (const std::vector<float>& samples, int bits, bool isFlo
         }
         else if (bits == 8)
             b.push_back ((unsigned char) (128 + (int) (s * 127.0f)));
-        else
+        else if (bits > 8) // a crafted 0-bit format has no sample bytes
         {
             const double scale = (double) ((1ll << (bits - 1)) - 1);
             putLe (b, (std::uint64_t) (std::int64_t) (s * scale), bits / 8);
