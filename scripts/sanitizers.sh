@@ -10,10 +10,35 @@ source "$root/scripts/sanitizer-builds.sh"
 
 run_tests() {
     local name="$1" build="$2" filter="$3"
-    echo "== $name sanitizer: $filter"
-    # Some kernels randomise mmap addresses beyond what ThreadSanitizer accepts; setarch -R turns it off.
-    # The GUI tests among them need a (virtual) display.
-    xvfb-run -a setarch "$(uname -m)" -R "$build/tindrel_tests" --gtest_filter="$filter"
+    # The matching tests are dealt round-robin into one shard per job (at most 4), run side by side:
+    # each shard is its own process with its own temporary home and virtual display (tests that start
+    # this program again as a child pass their own filter), and the run fails when any shard fails.
+    local shards=$(( jobs < 4 ? jobs : 4 ))
+    [ "$shards" -ge 1 ] || shards=1
+    local tests=()
+    mapfile -t tests < <("$build/tindrel_tests" --gtest_filter="$filter" --gtest_list_tests 2>/dev/null \
+                         | awk '/^[^ ]/ { suite = $1; next } { print suite $1 }')
+    echo "== $name sanitizer: $filter (${#tests[@]} tests in $shards shards)"
+    local pids=() status=0 i j
+    for ((i = 0; i < shards; i++)); do
+        local list=()
+        for ((j = i; j < ${#tests[@]}; j += shards)); do list+=("${tests[$j]}"); done
+        [ ${#list[@]} -gt 0 ] || continue
+        local shardFilter
+        shardFilter=$(IFS=:; echo "${list[*]}")
+        # Some kernels randomise mmap addresses beyond what ThreadSanitizer accepts; setarch -R turns
+        # it off. The GUI tests among them need a (virtual) display.
+        xvfb-run -a -n $((100 + 20 * i)) setarch "$(uname -m)" -R "$build/tindrel_tests" \
+            --gtest_filter="$shardFilter" > "$build/shard-$i.log" 2>&1 &
+        pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || status=1
+        echo "-- $name shard $i:"
+        cat "$build/shard-$i.log"
+    done
+    [ ${#tests[@]} -gt 0 ] || { echo "no test matches $filter"; status=1; }
+    return $status
 }
 
 # ThreadSanitizer: the tests that run threads against each other (tests/CMakeLists.txt builds only
