@@ -1,7 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
-#include "editor/ParameterWidgetSpec.h"
+#include "editor/ParameterWidgetStyle.h"
 #include "editor/ui/ApplyTheme.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"

@@ -2,7 +2,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
-#include "editor/ParameterWidgetSpec.h"
+#include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
 #include "updates/UpdateManager.h"
 

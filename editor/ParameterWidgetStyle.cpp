@@ -1,4 +1,4 @@
-#include "editor/ParameterWidgetSpec.h"
+#include "editor/ParameterWidgetStyle.h"
 
 #include "engine/parameters/ParameterPredicates.h"
 #include "engine/parameters/ParameterTable.h"

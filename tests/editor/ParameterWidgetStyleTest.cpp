@@ -2,7 +2,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "editor/ParameterWidgetSpec.h"
+#include "editor/ParameterWidgetStyle.h"
 #include "engine/parameters/ParameterPredicates.h"
 #include "engine/parameters/ParameterTable.h"
 
@@ -10,7 +10,7 @@ namespace
 {
 using namespace vorn::page;
 
-TEST (ParameterWidgetSpec, EverySteppedParameterHasOneItemPerValue)
+TEST (ParameterWidgetStyle, EverySteppedParameterHasOneItemPerValue)
 {
     // The JUCE 7 combo box attachment spreads the items over the normalised range by index, so a box
     // with a different item count would select the wrong value.
@@ -33,7 +33,7 @@ TEST (ParameterWidgetSpec, EverySteppedParameterHasOneItemPerValue)
     EXPECT_EQ (vorn::parameterCount - boxes, 201);
 }
 
-TEST (ParameterWidgetSpec, ExactTexts)
+TEST (ParameterWidgetStyle, ExactTexts)
 {
     struct Case { int index; int item; const char* text; };
     const Case cases[] = {
@@ -54,7 +54,7 @@ TEST (ParameterWidgetSpec, ExactTexts)
     EXPECT_EQ (choiceTooltipFor (75), juce::String (vorn::parameterTable[75].name));
 }
 
-TEST (ParameterWidgetSpec, KnobCaptionsAccentsAndForms)
+TEST (ParameterWidgetStyle, KnobCaptionsAccentsAndForms)
 {
     struct Case { int index; const char* caption; int accent; bool horizontal; };
     const Case cases[] = {
