@@ -25,9 +25,15 @@ file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/updates/*.cpp)
 file(GLOB_RECURSE tindrel_binary_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 
-target_sources(Tindrel PRIVATE ${tindrel_sources})
-# StateNumber.cpp and SafeXml.cpp each have a file-local isSpace.
+# The build identifier lives in one generated file (rewritten only when it changes), not in a compile
+# definition that every file would see.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/SourceBuildId.cpp.in ${CMAKE_BINARY_DIR}/generated/SourceBuildId.cpp @ONLY)
+
+target_sources(Tindrel PRIVATE ${tindrel_sources} ${CMAKE_BINARY_DIR}/generated/SourceBuildId.cpp)
+# StateNumber.cpp and SafeXml.cpp each have a file-local isSpace; CompiledAt.cpp expands __TIME__ and stays a
+# tiny file of its own.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
+    ${CMAKE_SOURCE_DIR}/engine/CompiledAt.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})
@@ -51,8 +57,7 @@ target_compile_definitions(Tindrel PUBLIC
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
-    TINDREL_UPDATE_HOST="${TINDREL_UPDATE_HOST}"
-    TINDREL_BUILD_ID="${TINDREL_BUILD_ID}")
+    TINDREL_UPDATE_HOST="${TINDREL_UPDATE_HOST}")
 
 target_link_libraries(Tindrel
     PRIVATE

@@ -1,10 +1,8 @@
 #include "engine/VornProcessor.h"
 
-#include <charconv>
+#include "engine/SourceBuildId.h"
 
-#ifndef TINDREL_BUILD_ID
- #define TINDREL_BUILD_ID "0000000000000000"
-#endif
+#include <charconv>
 
 namespace
 {
@@ -26,8 +24,8 @@ juce::String VornProcessor::buildSystemInfo() const
     auto line = [&text] (const juce::String& s) { text << s << "\n"; };
 
     line ("Tindrel " JucePlugin_VersionString);
-    line ("Source build: " TINDREL_BUILD_ID);
-    line ("Compiled: " __DATE__ " " __TIME__);
+    line (juce::String ("Source build: ") + vorn::sourceBuildId());
+    line (juce::String ("Compiled: ") + vorn::compiledAt());
     line ("Format: " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (wrapperType)));
     line ("Architecture: 64-bit");
     line ("Host (framework detection): " + juce::String (juce::PluginHostType().getHostDescription()));

@@ -1,16 +1,14 @@
 #include "updates/UpdateConfiguration.h"
 
+#include "engine/SourceBuildId.h"
 #include "updates/SemanticVersion.h"
 #include "updates/TrustedUpdateLink.h"
 
-// Both come from the build system; the fallbacks keep the code building on its own.
+// The update host comes from the build system; the fallback keeps the code building on its own.
 #ifndef TINDREL_UPDATE_HOST
  #define TINDREL_UPDATE_HOST "updates.tindrel.localhost"
 #endif
 
-#ifndef TINDREL_BUILD_ID
- #define TINDREL_BUILD_ID "0000000000000000"
-#endif
 
 #ifdef JucePlugin_VersionString
  #define TINDREL_INSTALLED_VERSION JucePlugin_VersionString
@@ -80,7 +78,7 @@ Configuration getBuildConfiguration()
     configuration.manifestUrl = "https://" + host + manifestPath;
     configuration.allowedHosts = host;
     configuration.platform = "linux";
-    configuration.buildId = TINDREL_BUILD_ID;
+    configuration.buildId = vorn::sourceBuildId();
     return configuration;
 }
 
