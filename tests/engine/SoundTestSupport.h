@@ -4,6 +4,7 @@
 // signals computed independently of the engine (plain double-precision maths).
 
 #include "engine/banks/Bank.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <cmath>
 #include <complex>
@@ -14,8 +15,11 @@
 namespace soundtest
 {
 
-constexpr double pi = 3.141592653589793238462643383279502884;
-constexpr double twoPi = 2.0 * pi;
+using vorn::pi;
+using vorn::twoPi;
+
+// The rate a layer prepared for 48 kHz runs its voices at (four sub-samples per sample).
+constexpr double subSampleRate = 192000.0;
 
 /** A bank whose frame f holds formula (f, x) at x = j / 1024, with its mip levels rebuilt (not
     cleaned, so the formula's amplitudes stay as they are). */

@@ -1,4 +1,5 @@
 #include "library/FactoryLibrary.h"
+#include "tests/library/FactoryEntryRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace
 using namespace vorn;
 using namespace vorn::param;
 
-const FactoryPreset& entryRecord (int entry) { return getFactoryLibrary()[(size_t) (entry - factoryInitEntryCount)]; }
+using vorn::testing::entryRecord;
 
 bool isPlaceholder (int entry)
 {

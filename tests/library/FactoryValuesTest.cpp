@@ -1,6 +1,7 @@
 // The values that the factory sounds fix, checked against the finished library (or against a
 // stage run on its own where a later stage overwrites the value).
 #include "library/FactoryLibrary.h"
+#include "tests/library/FactoryEntryRecord.h"
 
 #include "engine/banks/BuiltInShapes.h"
 
@@ -17,7 +18,7 @@ namespace
 using namespace vorn;
 using namespace vorn::param;
 
-const FactoryPreset& entryRecord (int entry) { return getFactoryLibrary()[(size_t) (entry - factoryInitEntryCount)]; }
+using vorn::testing::entryRecord;
 
 using Values = std::vector<std::pair<int, float>>;
 

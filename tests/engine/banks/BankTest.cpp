@@ -1,5 +1,6 @@
 #include "engine/banks/Bank.h"
 #include "engine/banks/DefaultBank.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace
 {
 using vorn::Bank;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+using vorn::twoPi;
 constexpr int N = Bank::frameSize;
 
 // A plain double-precision DFT, independent of the FFT that builds the levels.

@@ -1,5 +1,6 @@
 #include "engine/banks/BuiltInBanks.h"
 #include "engine/banks/DefaultBank.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,20 @@ namespace
 {
 using vorn::Bank;
 
-constexpr double pi = 3.141592653589793238462643383279502884;
-constexpr int N = Bank::frameSize;
+using vorn::pi;
+constexpr int frameSize = Bank::frameSize;
 
-using Frame = std::array<double, N>;
+using Frame = std::array<double, frameSize>;
 
 // The clean of a rebuild: mean out, peaks above 1 normalised (reference in double).
 Frame cleaned (const Frame& in)
 {
     Frame stored {};
     double mean = 0.0;
-    for (int j = 0; j < N; ++j)
+    for (int j = 0; j < frameSize; ++j)
     {
         stored[(size_t) j] = (double) (float) in[(size_t) j]; // the bank holds floats
-        mean += stored[(size_t) j] / N;
+        mean += stored[(size_t) j] / frameSize;
     }
     double peak = 0.0;
     for (auto& v : stored)
@@ -46,8 +47,8 @@ Frame harmonicSum (int harmonics, const std::function<double (int)>& amplitude, 
 {
     Frame out {};
     for (int k = 1; k <= harmonics; ++k)
-        for (int j = 0; j < N; ++j)
-            out[(size_t) j] += amplitude (k) * std::sin (2.0 * pi * k * j / N + phase (k));
+        for (int j = 0; j < frameSize; ++j)
+            out[(size_t) j] += amplitude (k) * std::sin (2.0 * pi * k * j / frameSize + phase (k));
     double peak = 0.0;
     for (double v : out)
         peak = std::max (peak, std::abs (v));
@@ -100,7 +101,7 @@ constexpr int shapeSamples[7] { 0, 32, 64, 128, 256, 512, 768 };
 std::array<double, 7> handWorkedShape (int shape)
 {
     const double r = std::sqrt (0.5);
-    const double s = 1.0 / N;
+    const double s = 1.0 / frameSize;
     const auto a = [] (double h) { return std::sin (h * pi / 16.0); }; // phase 1/32
     const auto b = [] (double h) { return std::sin (h * pi / 8.0); };  // phase 1/16
     switch (shape)
@@ -132,9 +133,9 @@ std::array<Frame, 3> morphReference (const Bank& bank, const std::array<double, 
     for (int m = 0; m < 3; ++m)
     {
         Frame raw {};
-        for (int j = 0; j < N; ++j)
+        for (int j = 0; j < frameSize; ++j)
         {
-            double t = (double) j / N + (odd ? 0.125 : 0.0);
+            double t = (double) j / frameSize + (odd ? 0.125 : 0.0);
             t -= std::floor (t);
             const double u = 8.0 * t;
             const int idx = (int) std::floor (u);

@@ -1,4 +1,5 @@
 #include "engine/banks/BuiltInShapes.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
+using vorn::twoPi;
 
 TEST (BuiltInShapesTest, NamedListsInShapeOrder)
 {

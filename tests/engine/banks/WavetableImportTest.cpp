@@ -2,6 +2,7 @@
 #include "engine/banks/AudioContainerCheck.h"
 #include "engine/banks/WavetableImport.h"
 #include "tests/engine/banks/CraftedAudioFiles.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace
 {
 using vorn::Bank;
 
-constexpr double twoPi = 6.283185307179586476925286766559;
+using vorn::twoPi;
 
 enum class FileKind { wav32Float, wav16, aiff24, flac16 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/effects/FxChainTestSupport.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ struct DelayFixture : FxHarness
     }
 };
 
-constexpr double pi = 3.14159265358979323846;
+using vorn::pi;
 
 // A 10 ms Hann-windowed 1 kHz burst starting at sample `at`: inside the pass band of both feedback
 // filters, so that its echoes show the feedback itself.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/effects/FxChainTestSupport.h"
+#include "engine/dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,7 @@ namespace
 {
 using namespace fxtest;
 
-constexpr double pi = 3.14159265358979323846;
+using vorn::pi;
 
 // The LFO phase advances at the free rate, or at the clock division of the host tempo.
 TEST (FxChainModulationTest, LfoRunsAtItsRate)

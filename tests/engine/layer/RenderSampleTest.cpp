@@ -16,12 +16,12 @@ namespace
 using namespace vorn::param;
 
 // A prepared layer with settled parameters and helpers to start notes and set routes.
-struct LayerFixture
+struct RenderFixture
 {
     std::unique_ptr<vorn::EngineLayer> layer = std::make_unique<vorn::EngineLayer>();
     std::shared_ptr<const vorn::Bank> bank = vorn::makeDefaultBank();
 
-    LayerFixture()
+    RenderFixture()
     {
         // Only the routes a test sets act.
         set (src1, 0.0f);
@@ -103,7 +103,7 @@ TEST (RenderSampleTest, EverySourceReachesItsTargetInTheTargetsUnit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (vorn::parameterTable[(size_t) c.target].id);
-        LayerFixture f;
+        RenderFixture f;
         for (auto& table : f.layer->lfoTables)
             table.fill (0.5f);
         f.layer->lfoTables[1].fill (-0.75f);
@@ -132,7 +132,7 @@ TEST (RenderSampleTest, EverySourceReachesItsTargetInTheTargetsUnit)
 
     // Key tracking from note 72 gives 0.2 exactly as (72 - 60) / 60; LFO 1 at value 1 with depth 0.5
     // adds 9990 Hz to the filter cutoff.
-    LayerFixture f;
+    RenderFixture f;
     f.layer->lfoTables[0].fill (1.0f);
     f.set (filter1Cutoff, 1000.0f);
     f.setRoute (0, 1, filter1Cutoff, 0.5f);
@@ -143,7 +143,7 @@ TEST (RenderSampleTest, EverySourceReachesItsTargetInTheTargetsUnit)
 
 TEST (RenderSampleTest, ModulatedValuesFollowTheLastRenderedVoice)
 {
-    LayerFixture f;
+    RenderFixture f;
     f.setRoute (0, 3, distDrive, 1.0f); // velocity to the distortion drive: a global target
     f.startNote (2, 60, 0.25f);
     f.startNote (5, 64, 0.75f);
@@ -158,7 +158,7 @@ TEST (RenderSampleTest, ModulatedValuesFollowTheLastRenderedVoice)
 
 TEST (RenderSampleTest, SilentLayerLeavesSmoothedValuesAndZeroDisplays)
 {
-    LayerFixture f;
+    RenderFixture f;
     f.setRoute (0, 9, aScan, 1.0f);
     f.layer->modWheel[0] = 1.0f;
     f.layer->lfo1Display = 0.5f;
@@ -171,7 +171,7 @@ TEST (RenderSampleTest, SilentLayerLeavesSmoothedValuesAndZeroDisplays)
 
 TEST (RenderSampleTest, MuteFadesTheRouteOut)
 {
-    LayerFixture f;
+    RenderFixture f;
     f.setRoute (0, 11, aScan, 1.0f);
     f.set (macro1, 1.0f);
     f.startNote (0, 60, 1.0f);
@@ -202,7 +202,7 @@ TEST (RenderSampleTest, StructuralChangesStartTheLayerCrossfade)
     };
     for (const auto& c : cases)
     {
-        LayerFixture f;
+        RenderFixture f;
         f.startNote (0, 60, 1.0f);
         f.render();
         f.layer->targetValues[(size_t) c.index] = c.value;
@@ -214,7 +214,7 @@ TEST (RenderSampleTest, StructuralChangesStartTheLayerCrossfade)
 
 TEST (RenderSampleTest, RateRoutesSpeedUpTheVoicesLfo)
 {
-    LayerFixture f;
+    RenderFixture f;
     f.set (lfoRate, 2.0f);
     f.set (macro1, 0.5f);
     f.setRoute (0, 11, lfoRate, 0.2f); // + 0.5 x 0.2 x 19.95 Hz
@@ -238,7 +238,7 @@ TEST (RenderSampleTest, RateRoutesSpeedUpTheVoicesLfo)
 
 // Renders layer 0, a unison layer that takes layer 0's modulation and a copy that computes its own,
 // and compares the last two bit for bit.
-struct UnisonFixture : LayerFixture
+struct UnisonRenderFixture : RenderFixture
 {
     std::unique_ptr<vorn::EngineLayer> sharing = std::make_unique<vorn::EngineLayer>();
     std::unique_ptr<vorn::EngineLayer> computing = std::make_unique<vorn::EngineLayer>();
@@ -260,7 +260,7 @@ struct UnisonFixture : LayerFixture
 
 TEST (RenderSampleTest, SharedModulationIsBitIdenticalToComputingIt)
 {
-    UnisonFixture f;
+    UnisonRenderFixture f;
     f.set (lfo1Mode, 1.0f);
     f.set (lfo2Clock, 5.0f);
     f.set (lfo3Rate, 9.0f);
@@ -320,7 +320,7 @@ TEST (RenderSampleTest, SharingDecision)
     };
     for (const auto& c : cases)
     {
-        UnisonFixture f;
+        UnisonRenderFixture f;
         f.setRoute (0, c.source, c.target, 0.5f);
         f.startNote (0, 60, 1.0f);
         f.copyLayers();
@@ -334,7 +334,7 @@ TEST (RenderSampleTest, SharingDecision)
     }
 
     // Without unison nothing is offered.
-    LayerFixture single;
+    RenderFixture single;
     single.startNote (0, 60, 1.0f);
     single.render();
     EXPECT_FALSE (single.layer->modulationCacheValid);

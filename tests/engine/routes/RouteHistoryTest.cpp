@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/parameters/ParameterTable.h"
+#include "tests/engine/ParameterIndex.h"
 #include "engine/routes/RouteHistory.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
@@ -14,7 +15,7 @@ namespace
 {
 using namespace vorn::param;
 
-int idx (const char* id) { return vorn::findParameterIndex (id); }
+using vorn::testing::idx;
 float live (VornProcessor& p, int index) { return p.rawParameters[(size_t) index]->load(); }
 
 // Moves a parameter as host automation does: no route edit, no gesture.

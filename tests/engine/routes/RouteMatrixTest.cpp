@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/parameters/ParameterTable.h"
+#include "tests/engine/ParameterIndex.h"
 #include "engine/routes/RouteMatrix.h"
 #include "engine/modulation/SequencerPitchQuantize.h"
 
@@ -12,7 +13,7 @@ namespace
 {
 using namespace vorn::param;
 
-int idx (const char* id) { return vorn::findParameterIndex (id); }
+using vorn::testing::idx;
 
 struct MatrixFixture
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/parameters/ParameterTable.h"
+#include "tests/engine/ParameterIndex.h"
 #include "engine/VornProcessor.h"
 #include "tests/engine/StateTestSupport.h"
 
@@ -14,7 +15,7 @@ namespace
 using namespace statetest;
 using Mutation = std::function<void (juce::XmlElement&)>;
 
-int idx (const char* id) { return vorn::findParameterIndex (id); }
+using vorn::testing::idx;
 
 // The valid blob that every row starts from: a fresh sound with two MIDI mappings.
 const juce::XmlElement& baseXml()

@@ -3,6 +3,7 @@
 
 #include "engine/state/MemoryBlockBase64.h"
 #include "engine/parameters/ParameterTable.h"
+#include "tests/engine/ParameterIndex.h"
 #include "engine/sounddata/StepTable.h"
 #include "engine/VornProcessor.h"
 #include "tests/engine/StateTestSupport.h"
@@ -15,7 +16,7 @@ namespace
 {
 using namespace statetest;
 
-int idx (const char* id) { return vorn::findParameterIndex (id); }
+using vorn::testing::idx;
 
 void setLive (VornProcessor& p, const char* id, float value)
 {

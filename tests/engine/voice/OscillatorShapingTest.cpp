@@ -19,7 +19,7 @@ namespace
 using soundtest::twoPi;
 using vorn::shapeOscillator;
 
-constexpr double rate = 192000.0;
+using soundtest::subSampleRate;
 constexpr double lowFrequency = 110.0; // table step below 1: mip level 0
 constexpr double sineTolerance = 3.0e-5;
 
@@ -62,9 +62,9 @@ TEST (OscillatorShapingTest, NeutralOscillatorReproducesTheFirstFrameAtItsMipLev
     const auto bank = vorn::makeDefaultBank(); // frame 0 is a sine
     for (double phase : { 0.0, 0.125, 0.25, 0.6, 0.9 })
     {
-        EXPECT_NEAR (shapeOscillator (*bank, neutral.data(), phase, 440.0, rate, false, nullptr), sineAt (phase), sineTolerance);
-        EXPECT_EQ (shapeOscillator (*bank, neutral.data(), phase, 440.0, rate, false, nullptr),
-                   vorn::readWavetable (*bank, phase, 0.0f, (float) std::log2 (440.0 * 1024.0 / rate), false));
+        EXPECT_NEAR (shapeOscillator (*bank, neutral.data(), phase, 440.0, subSampleRate, false, nullptr), sineAt (phase), sineTolerance);
+        EXPECT_EQ (shapeOscillator (*bank, neutral.data(), phase, 440.0, subSampleRate, false, nullptr),
+                   vorn::readWavetable (*bank, phase, 0.0f, (float) std::log2 (440.0 * 1024.0 / subSampleRate), false));
     }
 }
 
@@ -92,7 +92,7 @@ TEST (OscillatorShapingTest, EachShapingStepMovesTheReadPhase)
     };
 
     for (const auto& c : cases)
-        EXPECT_NEAR (shapeOscillator (*bank, c.group.data(), c.phase, lowFrequency, rate, false, nullptr),
+        EXPECT_NEAR (shapeOscillator (*bank, c.group.data(), c.phase, lowFrequency, subSampleRate, false, nullptr),
                      sineAt (c.readPhase), sineTolerance) << c.name;
 }
 
@@ -115,17 +115,17 @@ TEST (OscillatorShapingTest, WavefoldFoldsBackIntoRange)
 
     // In the chain: fold 1 turns the sine's peak into 0 and its half-height into 1.
     const auto bank = soundtest::makeSineBank();
-    EXPECT_NEAR (shapeOscillator (*bank, with (4, 1.0f).data(), 0.25, lowFrequency, rate, false, nullptr), 0.0, 1.0e-4);
-    EXPECT_NEAR (shapeOscillator (*bank, with (4, 1.0f).data(), 1.0 / 12.0, lowFrequency, rate, false, nullptr), 1.0, 1.0e-4);
+    EXPECT_NEAR (shapeOscillator (*bank, with (4, 1.0f).data(), 0.25, lowFrequency, subSampleRate, false, nullptr), 0.0, 1.0e-4);
+    EXPECT_NEAR (shapeOscillator (*bank, with (4, 1.0f).data(), 1.0 / 12.0, lowFrequency, subSampleRate, false, nullptr), 1.0, 1.0e-4);
 }
 
 TEST (OscillatorShapingTest, ScanOfTheGroupSelectsTheFrame)
 {
     const auto bank = vorn::makeDefaultBank(); // sine, triangle, saw, square
     // Scan 1/3 reads frame 1, the (band-limited) triangle: -1 at the start, +1 at half a cycle.
-    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.5, lowFrequency, rate, false, nullptr), 1.0, 2.0e-3);
-    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.375, lowFrequency, rate, false, nullptr), 0.5, 2.0e-3);
-    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.0, lowFrequency, rate, false, nullptr), -1.0, 2.0e-3);
+    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.5, lowFrequency, subSampleRate, false, nullptr), 1.0, 2.0e-3);
+    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.375, lowFrequency, subSampleRate, false, nullptr), 0.5, 2.0e-3);
+    EXPECT_NEAR (shapeOscillator (*bank, with (0, 1.0f / 3.0f).data(), 0.0, lowFrequency, subSampleRate, false, nullptr), -1.0, 2.0e-3);
 }
 
 TEST (OscillatorShapingTest, MipCacheGivesTheSameResultAsComputingAfresh)
@@ -139,10 +139,10 @@ TEST (OscillatorShapingTest, MipCacheGivesTheSameResultAsComputingAfresh)
     {
         const double frequency = 50.0 * std::pow (2.0, (n / 700) * 1.3) * (n % 3 == 0 ? 1.0 : 1.0 + 1.0e-12 * n);
         group[3] = n % 1000 < 500 ? 1.0f : 1.0f + (float) (n % 7);
-        const float cached = shapeOscillator (*bank, group.data(), phase, frequency, rate, false, &cache);
-        const float fresh = shapeOscillator (*bank, group.data(), phase, frequency, rate, false, nullptr);
+        const float cached = shapeOscillator (*bank, group.data(), phase, frequency, subSampleRate, false, &cache);
+        const float fresh = shapeOscillator (*bank, group.data(), phase, frequency, subSampleRate, false, nullptr);
         ASSERT_EQ (std::memcmp (&cached, &fresh, sizeof (float)), 0) << n;
-        phase = vorn::wrapPhase (phase + frequency / rate);
+        phase = vorn::wrapPhase (phase + frequency / subSampleRate);
     }
 }
 
@@ -183,7 +183,7 @@ TEST (OscillatorShapingTest, PreviewDrawsTheEngineOscillator)
 // fundamental, of an oscillator rendered over 16384 sub-samples.
 struct AliasMeasure
 {
-    double outsideHarmonics;   // whole band 0 .. rate / 2
+    double outsideHarmonics;   // whole band 0 .. subSampleRate / 2
     double audibleBand;        // only 0 .. 20 kHz, what survives the 4x decimation
 };
 
@@ -192,20 +192,20 @@ AliasMeasure measureAliasing (const vorn::Bank& bank, double frequency, bool ban
     constexpr size_t n = 16384;
     std::vector<float> signal (n);
     double phase = 0.0;
-    const float level = bandLimited ? vorn::mipLevelFor (frequency, 1.0f, rate) : 0.0f;
+    const float level = bandLimited ? vorn::mipLevelFor (frequency, 1.0f, subSampleRate) : 0.0f;
     for (size_t i = 0; i < n; ++i)
     {
         signal[i] = vorn::readWavetable (bank, phase, 0.0f, level, false);
-        phase = vorn::wrapPhase (phase + frequency / rate);
+        phase = vorn::wrapPhase (phase + frequency / subSampleRate);
     }
 
     const auto power = soundtest::powerSpectrum (signal);
-    const double binWidth = rate / (double) n;
+    const double binWidth = subSampleRate / (double) n;
     const auto nearHarmonic = [&] (size_t bin)
     {
         const double f = (double) bin * binWidth;
         const double h = std::round (f / frequency);
-        return h >= 1.0 && h * frequency < rate / 2.0 && std::abs (f - h * frequency) < 8.0 * binWidth;
+        return h >= 1.0 && h * frequency < subSampleRate / 2.0 && std::abs (f - h * frequency) < 8.0 * binWidth;
     };
 
     const double fundamental = power[(size_t) std::lround (frequency / binWidth)];
@@ -233,7 +233,7 @@ TEST (OscillatorShapingTest, BankPlayedHighDoesNotAlias)
     });
 
     // Table step 8.01: level just above 3, whose 63 harmonics all lie below Nyquist (64.0).
-    const double justAboveLevel3 = 8.01 * rate / 1024.0;
+    const double justAboveLevel3 = 8.01 * subSampleRate / 1024.0;
     const auto limited = measureAliasing (*saw, justAboveLevel3, true);
     const auto naive = measureAliasing (*saw, justAboveLevel3, false);
     EXPECT_LT (limited.outsideHarmonics, -60.0);

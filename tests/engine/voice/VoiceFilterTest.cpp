@@ -22,7 +22,7 @@ using soundtest::pi;
 using soundtest::twoPi;
 using Complex = std::complex<double>;
 
-constexpr double rate = 192000.0;
+using soundtest::subSampleRate;
 // The filter settings glide at a quarter of the layer's parameter smoothing per sub-sample.
 const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
 
@@ -33,8 +33,8 @@ constexpr int measureSamples = 76800;  // whole periods of every test frequency 
 // trapezoidal state-variable filter realises exactly).
 Complex analogResponse (int type, double frequency, double cutoff, double resonance)
 {
-    const double g = std::tan (pi * cutoff / rate);
-    const Complex s (0.0, std::tan (pi * frequency / rate) / g);
+    const double g = std::tan (pi * cutoff / subSampleRate);
+    const Complex s (0.0, std::tan (pi * frequency / subSampleRate) / g);
     const double q = resonance * 7.29289322 + 0.70710678;
     const double k = 1.0 / q;
     const Complex d = s * s + k * s + 1.0;
@@ -69,14 +69,14 @@ Complex measureResponse (const FilterSettings& s, double frequency, double ampli
     std::vector<float> out ((size_t) measureSamples);
     for (int n = 0; n < settleSamples + measureSamples; ++n)
     {
-        const float x = (float) (amplitude * std::sin (twoPi * frequency * n / rate));
-        const float y = filter.process (x, 1.0f, s.type, s.cutoff, s.resonance, s.drive, s.mix, rate, coefficient);
+        const float x = (float) (amplitude * std::sin (twoPi * frequency * n / subSampleRate));
+        const float y = filter.process (x, 1.0f, s.type, s.cutoff, s.resonance, s.drive, s.mix, subSampleRate, coefficient);
         if (n >= settleSamples)
             out[(size_t) (n - settleSamples)] = y;
     }
     // The input's component over the same stretch is amplitude x exp(j (phase - pi/2)).
-    const Complex input = std::polar (amplitude, twoPi * frequency * settleSamples / rate - pi / 2.0);
-    return soundtest::measureComponent (out, frequency, rate) / input;
+    const Complex input = std::polar (amplitude, twoPi * frequency * settleSamples / subSampleRate - pi / 2.0);
+    return soundtest::measureComponent (out, frequency, subSampleRate) / input;
 }
 
 TEST (VoiceFilterTest, EachTypeHasItsResponse)
@@ -151,7 +151,7 @@ TEST (VoiceFilterTest, DriveStaysFiniteAndBounded)
         for (int n = 0; n < 60000; ++n)
         {
             const float x = (n / 480) % 2 == 0 ? 1000.0f : -1000.0f;
-            const float y = filter.process (x, 1.0f, type, 200.0f + (float) (n % 7000), 1.0f, 24.0f, 1.0f, rate, coefficient);
+            const float y = filter.process (x, 1.0f, type, 200.0f + (float) (n % 7000), 1.0f, 24.0f, 1.0f, subSampleRate, coefficient);
             ASSERT_TRUE (std::isfinite (y)) << type << " " << n;
             if (n > 40000)
                 ASSERT_LE (std::abs (y), 16.01f) << type << " " << n;
@@ -169,12 +169,12 @@ TEST (VoiceFilterTest, NotANumberDoesNotPoisonTheFilter)
 
     for (int n = 0; n < 120000; ++n)
     {
-        const float x = (float) (0.3 * std::sin (twoPi * 440.0 * n / rate));
-        const float r = reference.process (x, 1.0f, s.type, s.cutoff, s.resonance, 0.0f, 1.0f, rate, coefficient);
-        const float y = hit.process (n == 5000 ? nan : x, 1.0f, s.type, s.cutoff, s.resonance, 0.0f, 1.0f, rate, coefficient);
+        const float x = (float) (0.3 * std::sin (twoPi * 440.0 * n / subSampleRate));
+        const float r = reference.process (x, 1.0f, s.type, s.cutoff, s.resonance, 0.0f, 1.0f, subSampleRate, coefficient);
+        const float y = hit.process (n == 5000 ? nan : x, 1.0f, s.type, s.cutoff, s.resonance, 0.0f, 1.0f, subSampleRate, coefficient);
         const bool bad = n >= 5000 && n < 5010;
         const float z = badSettings.process (x, bad ? nan : 1.0f, s.type, bad ? nan : s.cutoff, bad ? nan : s.resonance,
-                                             bad ? nan : 0.0f, bad ? nan : 1.0f, rate, coefficient);
+                                             bad ? nan : 0.0f, bad ? nan : 1.0f, subSampleRate, coefficient);
         if (n > 5000)
             ASSERT_TRUE (std::isfinite (y)) << n;
         ASSERT_TRUE (std::isfinite (z)) << n;
@@ -197,7 +197,7 @@ TEST (VoiceFilterTest, NotANumberDoesNotPoisonTheFilter)
 TEST (VoiceFilterTest, SwitchingFadesInAndBypassesExactlyOnceFadedOut)
 {
     vorn::VoiceFilter filter;
-    const auto step = [&] (float x, float enable) { return filter.process (x, enable, 0, 500.0f, 0.0f, 0.0f, 1.0f, rate, coefficient); };
+    const auto step = [&] (float x, float enable) { return filter.process (x, enable, 0, 500.0f, 0.0f, 0.0f, 1.0f, subSampleRate, coefficient); };
 
     EXPECT_EQ (step (0.7f, 0.0f), 0.7f);
     EXPECT_FALSE (filter.initialized);
@@ -226,18 +226,18 @@ TEST (VoiceFilterTest, TypeChangeCrossfadesTheWeights)
 {
     vorn::VoiceFilter filter;
     for (int n = 0; n < 1000; ++n)
-        filter.process (0.1f, 1.0f, 0, 1000.0f, 0.0f, 0.0f, 1.0f, rate, coefficient);
+        filter.process (0.1f, 1.0f, 0, 1000.0f, 0.0f, 0.0f, 1.0f, subSampleRate, coefficient);
     EXPECT_EQ (filter.typeWeights[0], 1.0f);
     EXPECT_EQ (filter.typeWeights[3], 0.0f);
 
     for (int n = 0; n < 960; ++n)
-        filter.process (0.1f, 1.0f, 3, 1000.0f, 0.0f, 0.0f, 1.0f, rate, coefficient);
+        filter.process (0.1f, 1.0f, 3, 1000.0f, 0.0f, 0.0f, 1.0f, subSampleRate, coefficient);
     EXPECT_NEAR (filter.typeWeights[3], 1.0 - std::exp (-1.0), 0.01);
     EXPECT_NEAR (filter.typeWeights[0], std::exp (-1.0), 0.01);
 
     // Out-of-range types are clamped.
     vorn::VoiceFilter clamped;
-    clamped.process (0.1f, 1.0f, 9, 1000.0f, 0.0f, 0.0f, 1.0f, rate, coefficient);
+    clamped.process (0.1f, 1.0f, 9, 1000.0f, 0.0f, 0.0f, 1.0f, subSampleRate, coefficient);
     EXPECT_EQ (clamped.typeWeights[5], 1.0f);
 }
 
@@ -266,18 +266,18 @@ protected:
     Complex measureSection (double frequency, float pitch = 60.0f)
     {
         vorn::Voice voice;
-        const vorn::VoiceFilterContext context { values.data(), pitch, rate, coefficient };
+        const vorn::VoiceFilterContext context { values.data(), pitch, subSampleRate, coefficient };
         std::vector<float> out ((size_t) measureSamples);
         for (int n = 0; n < settleSamples + measureSamples; ++n)
         {
-            const float x = (float) (0.1 * std::sin (twoPi * frequency * n / rate));
+            const float x = (float) (0.1 * std::sin (twoPi * frequency * n / subSampleRate));
             const float y = vorn::filterVoiceSignal (voice, context, x);
             if (n >= settleSamples)
                 out[(size_t) (n - settleSamples)] = y;
         }
         lastVoice = voice;
-        const Complex input = std::polar (0.1, twoPi * frequency * settleSamples / rate - pi / 2.0);
-        return soundtest::measureComponent (out, frequency, rate) / input;
+        const Complex input = std::polar (0.1, twoPi * frequency * settleSamples / subSampleRate - pi / 2.0);
+        return soundtest::measureComponent (out, frequency, subSampleRate) / input;
     }
 
     std::array<float, vorn::parameterCount> values {};
@@ -327,7 +327,7 @@ TEST_F (VoiceFilterSectionTest, KeyTrackingMovesTheCutoffWithThePitch)
 TEST_F (VoiceFilterSectionTest, FiltersOffLeaveTheSignalAlone)
 {
     vorn::Voice voice;
-    const vorn::VoiceFilterContext context { values.data(), 60.0f, rate, coefficient };
+    const vorn::VoiceFilterContext context { values.data(), 60.0f, subSampleRate, coefficient };
     for (float x : { 0.5f, -0.25f, 1.0e-30f, 3.0f })
         EXPECT_EQ (vorn::filterVoiceSignal (voice, context, x), x);
     EXPECT_FALSE (voice.filter1.initialized);

@@ -15,7 +15,7 @@ namespace
 namespace param = vorn::param;
 using soundtest::twoPi;
 
-constexpr double rate = 192000.0; // a layer prepared for 48 kHz
+using soundtest::subSampleRate;
 constexpr double tolerance = 5.0e-5;
 
 double semis (double s) { return std::pow (2.0, s / 12.0); }
@@ -106,7 +106,7 @@ TEST_F (VoiceOscillatorsTest, NeutralOscillatorPlaysItsFrequency)
     values[param::aTune] = 12.0f;
     const auto out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
-        ASSERT_NEAR (out[n], std::sin (twoPi * 880.0 * (double) n / rate), tolerance) << n;
+        ASSERT_NEAR (out[n], std::sin (twoPi * 880.0 * (double) n / subSampleRate), tolerance) << n;
 }
 
 TEST_F (VoiceOscillatorsTest, HardSyncPlaysTwoCyclesPerOscillatorCycle)
@@ -114,7 +114,7 @@ TEST_F (VoiceOscillatorsTest, HardSyncPlaysTwoCyclesPerOscillatorCycle)
     values[param::aSync] = 2.0f;
     const auto out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
-        ASSERT_NEAR (out[n], std::sin (twoPi * 2.0 * 440.0 * (double) n / rate), tolerance) << n;
+        ASSERT_NEAR (out[n], std::sin (twoPi * 2.0 * 440.0 * (double) n / subSampleRate), tolerance) << n;
 }
 
 TEST_F (VoiceOscillatorsTest, RingModulationScalesTheProductByTheCarrierLevel)
@@ -135,8 +135,8 @@ TEST_F (VoiceOscillatorsTest, RingModulationScalesTheProductByTheCarrierLevel)
         const auto out = render (1500);
         for (size_t n = 0; n < out.size(); ++n)
         {
-            const double a = std::sin (twoPi * 440.0 * (double) n / rate);
-            const double b = std::sin (twoPi * fB * (double) n / rate);
+            const double a = std::sin (twoPi * 440.0 * (double) n / subSampleRate);
+            const double b = std::sin (twoPi * fB * (double) n / subSampleRate);
             const double expected = c.ring * a * b * carrier + (1.0 - c.ring) * (c.levelA * a + c.levelB * b);
             ASSERT_NEAR (out[n], expected, tolerance) << c.route << " " << n;
         }
@@ -150,7 +150,7 @@ TEST_F (VoiceOscillatorsTest, SubSinePlaysAnOctaveBelowTheNote)
     values[param::sub] = 0.5f;
     const auto out = render (3000);
     for (size_t n = 0; n < out.size(); ++n)
-        ASSERT_NEAR (out[n], 0.5 * std::sin (twoPi * 220.0 * (double) n / rate), 1.0e-6) << n;
+        ASSERT_NEAR (out[n], 0.5 * std::sin (twoPi * 220.0 * (double) n / subSampleRate), 1.0e-6) << n;
 }
 
 TEST_F (VoiceOscillatorsTest, NoiseIsOneSeededStreamSharedByTheLayersVoices)
@@ -192,8 +192,8 @@ TEST_F (VoiceOscillatorsTest, PhaseModulationFollowsTheRoute)
     auto out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
     {
-        const double b = std::sin (twoPi * fB * (double) n / rate);
-        ASSERT_NEAR (out[n], std::sin (twoPi * (440.0 * (double) n / rate + 0.25 * b)), 2.0e-4) << n;
+        const double b = std::sin (twoPi * fB * (double) n / subSampleRate);
+        ASSERT_NEAR (out[n], std::sin (twoPi * (440.0 * (double) n / subSampleRate + 0.25 * b)), 2.0e-4) << n;
     }
 
     // A modulates B: B now carries the modulation, A is plain.
@@ -204,8 +204,8 @@ TEST_F (VoiceOscillatorsTest, PhaseModulationFollowsTheRoute)
     out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
     {
-        const double a = std::sin (twoPi * 440.0 * (double) n / rate);
-        ASSERT_NEAR (out[n], std::sin (twoPi * (fB * (double) n / rate + 0.25 * a)), 2.0e-4) << n;
+        const double a = std::sin (twoPi * 440.0 * (double) n / subSampleRate);
+        ASSERT_NEAR (out[n], std::sin (twoPi * (fB * (double) n / subSampleRate + 0.25 * a)), 2.0e-4) << n;
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F (VoiceOscillatorsTest, LinearFmDoesNotDetuneOnceTheModulatorMeanIsKnown)
 
     values[param::bBend] = 0.5f;
     values[param::fm] = 0.5f;
-    const double nominal = 440.0 / rate;
+    const double nominal = 440.0 / subSampleRate;
     const double step = meanStepOfA (600, 436 * 200);
     EXPECT_NEAR (step / nominal, 1.0, 2.0e-3); // an unremoved mean would shift it by fm x mean, over 5 %
 }
@@ -243,7 +243,7 @@ TEST_F (VoiceOscillatorsTest, ExtraOscillatorJoinsTheMixFadedByItsEnable)
 
     const auto out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
-        ASSERT_NEAR (out[n], 0.5 * 0.5 * std::sin (twoPi * fC * (double) n / rate), tolerance) << n;
+        ASSERT_NEAR (out[n], 0.5 * 0.5 * std::sin (twoPi * fC * (double) n / subSampleRate), tolerance) << n;
 
     // A modulated C tune does not use the layer's ratio.
     startNote (voice(), 69);
@@ -251,7 +251,7 @@ TEST_F (VoiceOscillatorsTest, ExtraOscillatorJoinsTheMixFadedByItsEnable)
     values[param::cEnabled] = 1.0f;
     const auto detuned = render (2000);
     for (size_t n = 0; n < detuned.size(); ++n)
-        ASSERT_NEAR (detuned[n], 0.5 * std::sin (twoPi * 440.0 * semis (-5.0) * (double) n / rate), tolerance) << n;
+        ASSERT_NEAR (detuned[n], 0.5 * std::sin (twoPi * 440.0 * semis (-5.0) * (double) n / subSampleRate), tolerance) << n;
 }
 
 TEST_F (VoiceOscillatorsTest, ExtraOscillatorModulatesAOnlyWhenItSounds)
@@ -268,8 +268,8 @@ TEST_F (VoiceOscillatorsTest, ExtraOscillatorModulatesAOnlyWhenItSounds)
     const auto out = render (2000);
     for (size_t n = 0; n < out.size(); ++n)
     {
-        const double c = std::sin (twoPi * 880.0 * (double) n / rate);
-        ASSERT_NEAR (out[n], std::sin (twoPi * (440.0 * (double) n / rate + 0.25 * c)), 2.0e-4) << n;
+        const double c = std::sin (twoPi * 880.0 * (double) n / subSampleRate);
+        ASSERT_NEAR (out[n], std::sin (twoPi * (440.0 * (double) n / subSampleRate + 0.25 * c)), 2.0e-4) << n;
     }
 
     // D is disabled: choosing it as A's source changes nothing.
@@ -306,7 +306,7 @@ TEST_F (VoiceOscillatorsTest, ExtraFrequencyModulationRemovesTheMean)
     values[param::pm] = 0.0f;
 
     const double step = meanStepOfA (600, 436 * 200);
-    EXPECT_NEAR (step / (440.0 / rate), 1.0, 2.0e-3);
+    EXPECT_NEAR (step / (440.0 / subSampleRate), 1.0, 2.0e-3);
 }
 
 TEST_F (VoiceOscillatorsTest, GlideEndsExactlyOnTheNote)
