@@ -1,7 +1,7 @@
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
 #include "library/PresetIdentity.h"
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 #include "library/UserPresetLibrary.h"
 
 #include <JuceHeader.h>

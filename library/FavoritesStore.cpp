@@ -1,6 +1,6 @@
 #include "library/FavoritesStore.h"
 
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 #include "library/SafeFileWriter.h"
 #include "updates/UpdateCheckLock.h"
 

@@ -3,7 +3,7 @@
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
 #include "library/PresetIdentity.h"
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 #include "library/SafeFileWriter.h"
 
 namespace

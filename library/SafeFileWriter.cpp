@@ -1,6 +1,6 @@
 #include "library/SafeFileWriter.h"
 
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 
 #include <cerrno>
 #include <cstdio>

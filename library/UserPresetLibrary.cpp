@@ -3,7 +3,7 @@
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
 #include "library/PresetIdentity.h"
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 #include "library/SafeFileWriter.h"
 #include "updates/UpdateCheckLock.h"
 

@@ -1,7 +1,7 @@
 #include "workshops/ModulationPresetFiles.h"
 
 #include "engine/state/SafeXml.h"
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 #include "library/SafeFileWriter.h"
 #include "updates/UpdateCheckLock.h"
 #include "workshops/ModulationPresetFormat.h"

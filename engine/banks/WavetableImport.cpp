@@ -1,7 +1,7 @@
 #include "engine/banks/WavetableImport.h"
 
 #include "engine/banks/AudioContainerCheck.h"
-#include "engine/banks/RegularFileBytes.h"
+#include "engine/state/RegularFileReader.h"
 
 #include <cmath>
 #include <vector>
@@ -22,7 +22,7 @@ juce::String readWavetable (const juce::File& file, int frameSize, std::shared_p
     // before JUCE's WAV or AIFF reader parses the same bytes: those readers trust their headers.
     // Only WAV and AIFF: the import offers nothing else, and other decoders need not see hostile files.
     juce::MemoryBlock bytes;
-    if (! readRegularFileBytes (file, maxImportFileBytes, bytes))
+    if (readRegularFile (file, maxImportFileBytes, bytes) != FileReadResult::read)
         return importCannotReadText;
 
     const auto container = checkAudioContainer (bytes.getData(), bytes.getSize());

@@ -123,11 +123,13 @@ TEST (LibraryLockProcessTest, ALockHeldElsewhereMakesChangesFailWithNothingWritt
 
     const auto presets = folder.get().getChildFile ("presets");
     UserPresetLibrary library (presets);
+    // Made before the helper starts: on a busy machine making it could outlast the helper's hold.
+    const auto sound = makeSoundState();
     {
         auto holder = startHelper ("HoldsTheLock", juce::String (holdFlag) + UserPresetLibrary::makeLockName (presets), heldMarker);
         ASSERT_NE (holder, nullptr);
         UserPresetInfo saved;
-        EXPECT_EQ (library.saveNew (makeSoundState(), "Pad", "", "", saved), "The library is busy. Please try again.");
+        EXPECT_EQ (library.saveNew (sound, "Pad", "", "", saved), "The library is busy. Please try again.");
         EXPECT_FALSE (presets.exists());
         holder->waitForProcessToFinish (10000);
     }

@@ -1,4 +1,4 @@
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
