@@ -233,13 +233,18 @@ TEST_F (MorphFixture, AnimateWritesInOrderAndStopFollowsForeignChanges)
     WriteRecorder recorder (p, 1);
     click (panel->animateButton);
 
-    EXPECT_EQ (message(), "Animating with LFO 2 at 0.25 Hz, route 2. Hold a note. Stop added route disables it.");
-    EXPECT_EQ (panel->animationRoute, 1);
+    // The first Off route of the default sound after route 1 takes the sweep.
+    const int added = panel->animationRoute;
+    ASSERT_GE (added, 1);
+    for (int k = 1; k < added; ++k)
+        EXPECT_NE (p.rawParameters[(size_t) vorn::routeParameters (k).source]->load(), 0.0f) << k;
+    EXPECT_EQ (message(), "Animating with LFO 2 at 0.25 Hz, route " + juce::String (added + 1)
+                              + ". Hold a note. Stop added route disables it.");
     EXPECT_EQ (panel->animationSource, 5);
     // The sine table is in place before the first parameter write, and the route's source is last.
     ASSERT_FALSE (recorder.order.empty());
     EXPECT_NE (recorder.tableAtFirstWrite, tableBefore);
-    EXPECT_EQ (recorder.order.back(), vorn::routeParameters (1).source);
+    EXPECT_EQ (recorder.order.back(), vorn::routeParameters (added).source);
     const auto table = *std::atomic_load (&p.tables[1]);
     for (int k = 0; k < 32; ++k)
         EXPECT_NEAR (table[(size_t) k], std::sin (6.283185307179586 * k / 32.0), 1.0e-6) << k;
@@ -249,7 +254,7 @@ TEST_F (MorphFixture, AnimateWritesInOrderAndStopFollowsForeignChanges)
     EXPECT_EQ (after.count, 3);
     EXPECT_FLOAT_EQ (after.points[1].y, 0.7f);
 
-    const auto r = vorn::routeParameters (1);
+    const auto r = vorn::routeParameters (added);
     EXPECT_NEAR (p.rawParameters[(size_t) r.depth]->load(), 1.0f / 6.0f, 1.0e-5f);
     EXPECT_NEAR (p.rawParameters[0]->load(), 0.5f / 3.0f, 1.0e-5f);
     EXPECT_TRUE (panel->stopButton.isEnabled());
@@ -330,13 +335,13 @@ TEST_F (MorphFixture, KeysAndDone)
     panel->onClose = [&closes] { ++closes; };
     panel->startEndpoint.loadShape (3);
     click (panel->buildButton);
-    ASSERT_EQ (bankOf (p, 1)->frameCount, 5);
+    ASSERT_EQ (bankOf (p, 1)->frameCount, 7); // frames 0-1 became start, 3 generated, end; frames 2-3 follow
 
     const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress ('z', ctrl, 0)));
     EXPECT_EQ (bankOf (p, 1)->frameCount, 4);
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress ('Z', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier), 0)));
-    EXPECT_EQ (bankOf (p, 1)->frameCount, 5);
+    EXPECT_EQ (bankOf (p, 1)->frameCount, 7);
     EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('q', ctrl, 0)));
 
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));

@@ -2,7 +2,8 @@
 
 // Mouse gestures sent through a component's peer (ComponentPeer::handleMouseEvent), so that JUCE's
 // own dispatch, hit testing and mouse capture decide which component gets them. The component is put
-// on the desktop (a window of the virtual display) for as long as the helper lives.
+// on the desktop (a window of the virtual display) for as long as the helper lives; the test main
+// creates the window manager's atoms first (tests/WindowManagerAtoms.h).
 #include <JuceHeader.h>
 
 #include <initializer_list>
