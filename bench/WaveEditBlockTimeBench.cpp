@@ -22,8 +22,8 @@ void processBlockDuringWaveEdits (benchmark::State& state)
     {
         auto processor = std::make_unique<VornProcessor>();
         micros.clear();
-        micros.reserve (1500);
-        edits = waveload::run (*processor, 1500, withEdits, [&micros] (auto&& processBlock)
+        micros.reserve (1000);
+        edits = waveload::run (*processor, 1000, withEdits, [&micros] (auto&& processBlock)
         {
             const auto start = std::chrono::steady_clock::now();
             processBlock();

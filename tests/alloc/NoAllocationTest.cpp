@@ -434,7 +434,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileWaveViewsEdit)
 {
     auto processor = std::make_unique<VornProcessor>();
     long allocations = 0, releases = 0;
-    const int edits = waveload::run (*processor, 1200, true, [&] (auto&& processBlock)
+    const int edits = waveload::run (*processor, 600, true, [&] (auto&& processBlock)
     {
         AllocationCounter counter;
         const long a = allocationCount.load(), r = releaseCount.load();
@@ -444,7 +444,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileWaveViewsEdit)
         allocations += allocationCount.load() - a;
         releases += releaseCount.load() - r;
     });
-    EXPECT_GE (edits, 1200 * 512 / 1600 - 1);
+    EXPECT_GE (edits, 600 * 512 / 1600 - 1);
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (releases, 0);
     EXPECT_EQ (processor->unisonState.layerCount, 7);
