@@ -3,6 +3,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "tests/WindowManagerAtoms.h"
+
 #include <cstdlib>
 
 int main (int argc, char** argv)
@@ -18,6 +20,8 @@ int main (int argc, char** argv)
     ::setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv ("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv ("XDG_DOCUMENTS_DIR", (std::string (home) + "/Documents").c_str(), 1);
+
+    guitest::createWindowManagerAtoms(); // before JUCE looks them up, for the tests that open windows
 
     int result = 0;
     {

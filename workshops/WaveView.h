@@ -18,6 +18,9 @@ public:
     WaveView (VornProcessor& processor, int layerIndex);
     ~WaveView() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
     /** The part of the view that strokes and curves use. */
@@ -31,6 +34,17 @@ public:
 
     /** Loads built-in shape 0-9 into the current source; true when a shape was installed. */
     bool loadShape (int shape);
+
+    // Frame edits of an oscillator view; each is one undo step and returns true when it installed.
+    /** Adds a frame after the selected one (a copy of it, or one sine period) and selects it. */
+    bool insertFrame (bool duplicate);
+    /** Deletes the selected frame; the next frame (or the new last one) is selected. */
+    bool deleteFrame();
+    /** Inserts count generated frames between the selected frame and the next one. */
+    bool insertMorphFrames (int count, int style, bool matchRms);
+    /** Replaces frames first..last by startWave, count generated frames and endWave. */
+    bool buildMorph (int first, int last, const float* startWave, const float* endWave, int count, int style,
+                     bool matchRms);
 
     // Edit history of the current layer.
     WaveEditSnapshot captureSnapshot() const;
@@ -73,6 +87,9 @@ private:
     void setScanValue (float value);
     void applySnapshot (const WaveEditSnapshot& snapshot);
     void reportStatus (const juce::String& text);
+    void drawStrokePoint (juce::Point<float> position);
+    void endStroke();
+    std::shared_ptr<const vorn::Bank> currentBank() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveView)
 };

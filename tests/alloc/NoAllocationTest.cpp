@@ -15,6 +15,7 @@
 #include "engine/sounddata/StepTable.h"
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
+#include "tests/workshops/WaveEditLoad.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -427,6 +428,26 @@ TEST (NoAllocationTest, SpectrumAnalysisStepsAllocateNothing)
     EXPECT_EQ (allocationCount.load() - before, 0);
     EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
     EXPECT_GT (analysis->getLevels()[0], -96.0f); // the last steps did analyse
+}
+// Wave edits through the views (30 a second of audio) while chords play at seven unison layers.
+TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileWaveViewsEdit)
+{
+    auto processor = std::make_unique<VornProcessor>();
+    long allocations = 0, releases = 0;
+    const int edits = waveload::run (*processor, 600, true, [&] (auto&& processBlock)
+    {
+        AllocationCounter counter;
+        const long a = allocationCount.load(), r = releaseCount.load();
+        counter.arm();
+        processBlock();
+        counter.disarm();
+        allocations += allocationCount.load() - a;
+        releases += releaseCount.load() - r;
+    });
+    EXPECT_GE (edits, 600 * 512 / 1600 - 1);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (releases, 0);
+    EXPECT_EQ (processor->unisonState.layerCount, 7);
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)

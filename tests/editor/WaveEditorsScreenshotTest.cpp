@@ -1,0 +1,131 @@
+// The wave editors inside the real editor, drawn into PNGs beside the test program: oscillator A
+// warped and raw after a stroke, the motion view on the sequencer, the wave workshop on 4 frames and
+// the morph builder after a Build; with a few decisive checks on each.
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/workshops/PeerMouse.h"
+
+#include "engine/parameters/ParameterTable.h"
+
+#include <atomic>
+
+namespace
+{
+using edittest::EditorTest;
+namespace param = vorn::param;
+
+void setPlain (VornProcessor& p, int index, float value)
+{
+    auto* parameter = p.parameterObjects[(size_t) index];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+juce::Image crop (const juce::Image& image, juce::Rectangle<int> area)
+{
+    return image.getClippedImage (area).createCopy();
+}
+
+// Draws a two-bump stroke across a view of the editor, through the editor's window.
+void strokeAcross (VornEditor& e, guitest::PeerMouse& mouse, WaveView& view)
+{
+    const auto area = view.getDrawingArea();
+    auto at = [&] (float u, float v)
+    {
+        const juce::Point<float> local (area.getX() + area.getWidth() * u,
+                                        area.getCentreY() - area.getHeight() * 0.44f * v);
+        return e.getLocalPoint (&view, local);
+    };
+    mouse.stroke ({ at (0.02f, 0.0f), at (0.2f, 0.9f), at (0.35f, -0.2f), at (0.5f, 0.6f), at (0.7f, -0.9f), at (0.98f, 0.0f) });
+}
+
+TEST_F (EditorTest, WaveEditorScreenshots)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    guitest::PeerMouse mouse (e);
+    ASSERT_TRUE (mouse.hasPeer());
+
+    // Oscillator A: a stroke, with bend, sync and fold set so that the warped curve differs.
+    setPlain (*processor, param::aBend, 0.4f);
+    setPlain (*processor, param::aSync, 2.0f);
+    setPlain (*processor, param::aFold, 1.5f);
+    const auto before = std::atomic_load (&processor->banks[0]);
+    strokeAcross (e, mouse, e.waveA);
+    ASSERT_NE (std::atomic_load (&processor->banks[0]), before);
+    EXPECT_EQ (e.waveA.history[0].undoList.size(), 1u);
+    EXPECT_EQ (e.statusMessage.getText(), "Drawing updated. Undo / redo available in Expand.");
+
+    const auto waveArea = e.getLocalArea (&e.waveA, e.waveA.getLocalBounds());
+    const auto warped = crop (guitest::paintToImage (e), waveArea);
+    guitest::saveScreenshot (warped, "wave-oscillator-a-warped");
+    e.warpedButtonA.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_FALSE (e.waveA.showWarped);
+    const auto raw = crop (guitest::paintToImage (e), waveArea);
+    guitest::saveScreenshot (raw, "wave-oscillator-a-raw");
+    EXPECT_GT (guitest::countDifferentPixels (warped, raw, 8), 200);
+
+    // The Undo button beside the view is enabled on the next tick and undoes the stroke.
+    guitest::pumpMessages();
+    e.undoButtonA.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (std::atomic_load (&processor->banks[0])->frames, before->frames);
+
+    // The motion view on the sequencer, drawn.
+    e.lfoSelect.setSelectedId (4, juce::sendNotificationSync);
+    ASSERT_EQ (e.lfoDraw.layerIndex, -4);
+    e.resized();
+    setPlain (*processor, 89, 16.0f);
+    strokeAcross (e, mouse, e.lfoDraw);
+    const auto seqArea = e.getLocalArea (&e.lfoDraw, e.lfoDraw.getLocalBounds());
+    guitest::saveScreenshot (crop (guitest::paintToImage (e), seqArea), "wave-motion-sequencer");
+    EXPECT_EQ (e.lfoDraw.history[3].undoList.size(), 1u);
+
+    // The wave workshop on the 4-frame default bank.
+    e.warpedButtonA.triggerClick();
+    guitest::pumpMessages();
+    const auto page = guitest::paintToImage (e);
+    e.expandA.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.drawingOverlay, nullptr);
+    auto& workshop = *e.drawingOverlay;
+    EXPECT_EQ (e.waveA.getParentComponent(), &workshop);
+    EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
+    EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
+    strokeAcross (e, mouse, e.waveA);
+    EXPECT_TRUE (workshop.undoButton.isEnabled() || e.waveA.canUndo());
+    const auto shot = guitest::paintToImage (e);
+    guitest::saveScreenshot (shot, "wave-workshop-4-frames");
+    // The page beneath is dimmed by black at 0.7: a pixel outside the panel keeps 30 % of itself.
+    const auto under = page.getPixelAt (120, 880), dimmed = shot.getPixelAt (120, 880);
+    EXPECT_NEAR (dimmed.getRed(), under.getRed() * 0.3, 3.0);
+    EXPECT_NEAR (dimmed.getGreen(), under.getGreen() * 0.3, 3.0);
+    EXPECT_NEAR (dimmed.getBlue(), under.getBlue() * 0.3, 3.0);
+
+    // Closing gives the view back to the page with its history.
+    workshop.doneButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
+    EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+    EXPECT_TRUE (e.waveA.canUndo());
+
+    // The morph builder after a Build.
+    e.morphA.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.morphPanel, nullptr);
+    auto& morph = *e.morphPanel;
+    morph.startShapeBox.setSelectedId (3, juce::sendNotificationSync); // "Saw"
+    morph.endShapeBox.setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
+    morph.countBox.setSelectedId (4, juce::sendNotificationSync);
+    morph.buildButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (std::atomic_load (&processor->banks[0])->frameCount, 4 + 4);
+    EXPECT_EQ (morph.buildButton.getButtonText(), "Build morph");
+    guitest::saveScreenshot (guitest::paintToImage (e), "wave-morph-builder-built");
+    morph.doneButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.morphPanel, nullptr);
+    EXPECT_TRUE (e.waveA.canUndo());
+}
+
+} // namespace
