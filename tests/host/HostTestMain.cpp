@@ -5,7 +5,7 @@
 
 #include "tests/host/HostedPlugin.h"
 
-#include "tests/host/WindowManagerAtoms.h"
+#include "tests/WindowManagerAtoms.h"
 
 #include <cstdlib>
 
@@ -19,7 +19,7 @@ int main (int argc, char** argv)
     ::setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
     ::setenv ("XDG_DATA_HOME", (std::string (home) + "/.local/share").c_str(), 1);
 
-    createWindowManagerAtoms();
+    guitest::createWindowManagerAtoms();
 
     int result = 0;
     {
