@@ -75,3 +75,20 @@ TEST (BrowserLinkOpenerTest, LinkArrivesAsOneArgumentAndNoShellRunsIt)
     EXPECT_EQ (arguments[0], link);
     EXPECT_FALSE (marker.exists());
 }
+
+TEST (BrowserLinkOpenerTest, TrustedLinkWithACommandSubstitutionRunsNothing)
+{
+    // The link rules let shell syntax through in the path: only the argument vector keeps it inert.
+    StandInXdgOpen standIn;
+    const auto marker = standIn.folder.getChildFile ("substituted").getFullPathName();
+    const juce::String link = "https://updates.tindrel.localhost/x$(touch${IFS}" + marker + ");`touch${IFS}" + marker
+                              + "`|true&&touch${IFS}" + marker + "'\"";
+    ASSERT_TRUE (vorn::updates::isTrustedUpdateLink (link, "updates.tindrel.localhost"));
+
+    ASSERT_TRUE (vorn::updates::openLinkInBrowser (link));
+
+    const auto arguments = standIn.waitForArguments();
+    ASSERT_EQ (arguments.size(), 1);
+    EXPECT_EQ (arguments[0], link);
+    EXPECT_FALSE (juce::File (marker).exists());
+}
