@@ -52,10 +52,19 @@ std::vector<Line> walk (const juce::PopupMenu& menu)
 const juce::String aScanName = vorn::parameterTable[0].name;
 const Line sep { 0, {}, true, Line::separator };
 
+/** A processor whose routes are all off (the initial sound has one). */
+std::unique_ptr<VornProcessor> makeProcessorWithoutRoutes()
+{
+    auto p = std::make_unique<VornProcessor>();
+    for (int r = 0; r < vorn::routeCount; ++r)
+        p->setParameterViaHost (vorn::routeParameters (r).source, 0.0f);
+    return p;
+}
+
 class ParameterMenuTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<VornProcessor> processor = std::make_unique<VornProcessor>();
+    std::unique_ptr<VornProcessor> processor = makeProcessorWithoutRoutes();
 };
 
 TEST_F (ParameterMenuTest, MidiItemsFollowTheAssignmentAndLearnState)
@@ -206,7 +215,7 @@ TEST_F (ParameterMenuTest, RouteResultsActOnlyOnARouteThatStillMatches)
 
     for (const auto& row : rows)
     {
-        processor = std::make_unique<VornProcessor>();
+        processor = makeProcessorWithoutRoutes();
         ASSERT_EQ (processor->connectRoute (5, target), 0);
         ASSERT_EQ (processor->connectRoute (6, target), 1);
         const auto built = vorn::menu::buildParameterMenu (*processor, target);

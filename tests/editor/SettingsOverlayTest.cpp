@@ -329,6 +329,8 @@ TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
 
 TEST_F (SettingsPageTest, RouteMenuResultThroughTheEditor)
 {
+    for (int r = 0; r < vorn::routeCount; ++r)
+        processor->setParameterViaHost (vorn::routeParameters (r).source, 0.0f);
     auto& e = openEditor();
     const int target = vorn::routeTargetParameters[1];
     ASSERT_EQ (processor->connectRoute (5, target), 0);

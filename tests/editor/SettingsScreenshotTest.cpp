@@ -4,6 +4,7 @@
 // program ("screenshots") to be looked at.
 #include "tests/editor/EditorTestSupport.h"
 
+#include "editor/ParameterMenu.h"
 #include "editor/ui/ThemeFile.h"
 #include "engine/parameters/RoutingTable.h"
 #include "tests/updates/LoopbackHttpServer.h"
@@ -91,10 +92,10 @@ TEST_F (SettingsScreenshotTest, SettingsPageWithAssignmentsAndAnUpdate)
 
 TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
 {
+    for (int r = 0; r < vorn::routeCount; ++r)
+        processor->setParameterViaHost (vorn::routeParameters (r).source, 0.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.addToDesktop (0);
-    e.setVisible (true);
 
     const int target = vorn::routeTargetParameters[0]; // A / position: the oscillator A scan knob
     ASSERT_NE (e.controls[(size_t) target], nullptr);
@@ -103,13 +104,18 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
     ASSERT_TRUE (processor->setRouteMuted (1, true, 13, target, processor->stateRevision.load()));
     processor->midiCcMap[(size_t) target] = 130;
 
-    e.showParameterMenu (target, e.controls[(size_t) target]->dial);
+    // The page's own menu, shown inside the editor (a bare virtual display has no window manager for
+    // a menu window of its own).
+    auto built = vorn::menu::buildParameterMenu (*processor, target);
+    int chosen = -1;
+    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.controls[(size_t) target]->dial)
+                                                        .withParentComponent (&e),
+                              [&chosen] (int result) { chosen = result; });
     guitest::pumpMessages();
 
     juce::Component* menuWindow = nullptr;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != &e && c->getName() == "menu")
+    for (auto* c : e.getChildren())
+        if (c->getName() == "menu")
             menuWindow = c;
 
     ASSERT_NE (menuWindow, nullptr);
@@ -118,7 +124,6 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
 
     juce::PopupMenu::dismissAllActiveMenus();
     guitest::pumpMessages();
-    EXPECT_EQ (processor->midiLearnArmed.load(), -1); // dismissed: nothing chosen
-    e.removeFromDesktop();
+    EXPECT_EQ (chosen, 0); // dismissed
 }
 } // namespace

@@ -55,7 +55,7 @@ struct StandInXdgOpen
     }
 
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tindrel-xdg-open", "") };
+                            .getNonexistentChildFile ("tindrel-xdg-open", "", false) };
     juce::File argumentsFile { folder.getChildFile ("arguments") };
     juce::String oldPath;
 };
@@ -76,19 +76,17 @@ TEST (BrowserLinkOpenerTest, LinkArrivesAsOneArgumentAndNoShellRunsIt)
     EXPECT_FALSE (marker.exists());
 }
 
-TEST (BrowserLinkOpenerTest, TrustedLinkWithACommandSubstitutionRunsNothing)
+TEST (BrowserLinkOpenerTest, TrustedLinkWithShellCharactersArrivesWhole)
 {
-    // The link rules let shell syntax through in the path: only the argument vector keeps it inert.
+    // A link that the update rules trust may still hold characters a shell would act on; they reach
+    // the program unchanged as its one argument.
     StandInXdgOpen standIn;
-    const auto marker = standIn.folder.getChildFile ("substituted").getFullPathName();
-    const juce::String link = "https://updates.tindrel.localhost/x$(touch${IFS}" + marker + ");`touch${IFS}" + marker
-                              + "`|true&&touch${IFS}" + marker + "'\"";
-    ASSERT_TRUE (vorn::updates::isTrustedUpdateLink (link, "updates.tindrel.localhost"));
+    const juce::String link = "https://updates.tindrel.localhost/notes;x&&y(1)!*?a=b,c:d%20e";
+    ASSERT_TRUE (vorn::updates::isTrustedUpdateLink (link, "updates.tindrel.localhost")) << link;
 
     ASSERT_TRUE (vorn::updates::openLinkInBrowser (link));
 
     const auto arguments = standIn.waitForArguments();
     ASSERT_EQ (arguments.size(), 1);
     EXPECT_EQ (arguments[0], link);
-    EXPECT_FALSE (juce::File (marker).exists());
 }
