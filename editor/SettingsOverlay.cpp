@@ -1,51 +1,306 @@
 #include "editor/SettingsOverlay.h"
 
+#include "editor/MidiAssignments.h"
+#include "editor/SettingsTexts.h"
+#include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
+#include "editor/ui/ThemeFile.h"
 #include "editor/ui/UiFont.h"
+#include "engine/VornProcessor.h"
+#include "engine/parameters/ParameterTable.h"
 #include "updates/SharedUpdateManager.h"
-#include "updates/UpdateConfiguration.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+constexpr int scalePercents[] = { 70, 85, 100, 115, 125 };
+constexpr int polyphonyChoices[] = { 1, 2, 4, 8 };
+
+bool isScaleChoice (int percent)
+{
+    return std::find (std::begin (scalePercents), std::end (scalePercents), percent) != std::end (scalePercents);
+}
+
+bool isPolyphonyChoice (int notes)
+{
+    return std::find (std::begin (polyphonyChoices), std::end (polyphonyChoices), notes) != std::end (polyphonyChoices);
+}
+} // namespace
 
 SettingsOverlay::SettingsOverlay (VornProcessor& p)
     : processor (p), updateManager (vorn::updates::getSharedUpdateManager()), updatePanel (*updateManager)
 {
-    setComponentID ("settingsOverlay");
-    addAndMakeVisible (updatePanel);
-    setWantsKeyboardFocus (true);
+    buildControls();
+    attachCallbacks();
     refresh();
+    startTimerHz (4);
 }
 
 SettingsOverlay::~SettingsOverlay() = default;
 
+void SettingsOverlay::buildControls()
+{
+    setComponentID ("settingsPanel");
+    setWantsKeyboardFocus (true);
+
+    for (const int percent : scalePercents)
+        scaleBox.addItem (juce::String (percent) + "%", percent);
+    for (const int notes : polyphonyChoices)
+        polyphonyBox.addItem (juce::String (notes) + (notes == 1 ? " note" : " notes"), notes);
+    for (int semitones = 1; semitones <= 24; ++semitones)
+        pitchBendBox.addItem ("+/- " + juce::String (semitones) + (semitones == 1 ? " semitone" : " semitones"), semitones);
+    for (int t = 0; t < themeCount; ++t)
+        themeBox.addItem (themeNames[(size_t) t], t + 1);
+    for (int a = 0; a < accentCount; ++a)
+        accentBox.addItem (accentNames[(size_t) a], a + 1);
+    mappingsBox.setTextWhenNothingSelected ("No MIDI assignments");
+
+    scaleBox.setComponentID ("settingsScale");
+    mappingsBox.setComponentID ("settingsMappings");
+    polyphonyBox.setComponentID ("settingsPolyphony");
+    pitchBendBox.setComponentID ("settingsPitchBend");
+    themeBox.setComponentID ("settingsTheme");
+    accentBox.setComponentID ("settingsAccent");
+    panicButton.setComponentID ("settingsPanic");
+    copyInfoButton.setComponentID ("copySystemInfo");
+    statusLabel.setComponentID ("settingsAudioStatus");
+    closeButton.setComponentID ("closeSettings");
+    removeMappingButton.setComponentID ("removeMapping");
+    clearMappingsButton.setComponentID ("clearMappings");
+    cancelLearnButton.setComponentID ("cancelLearning");
+
+    statusLabel.setFont (makeUiFont (12.0f, juce::Font::plain));
+    statusLabel.setColour (juce::Label::textColourId, paletteText);
+    learnHintLabel.setFont (makeUiFont (12.0f, juce::Font::plain));
+    learnHintLabel.setColour (juce::Label::textColourId, paletteMutedText);
+    learnHintLabel.setJustificationType (juce::Justification::centredLeft);
+
+    polyphonyBox.setTooltip ("Maximum played notes in Poly mode. Fewer notes reduce worst-case CPU use. Lowering this can cut existing notes. Mono modes remain one note.");
+    pitchBendBox.setTooltip ("Pitch-wheel range in semitones for every oscillator and MIDI channel. Changing this while the wheel is held retunes the note immediately.");
+    panicButton.setTooltip ("Stop this instance's notes, sustain and queued MIDI for one audio block. Reset pitch wheel, mod wheel and pressure; preserve patch and MIDI assignments.");
+    copyInfoButton.setTooltip ("Copy version, build, host detection, OS and audio details for a bug report. Nothing is sent or saved.");
+    statusLabel.setTooltip ("Smoothed processing time for this plugin as a percentage of one audio block's available time. 100% means the block deadline. Not total system CPU; includes scheduling delays. Active notes include release tails.");
+    accentBox.setTooltip ("Colours for oscillator waves, envelopes, LFOs, routing and controls. Choose independently of the background; Monochrome keeps neutral accents.");
+    themeBox.setTooltip ("Appearance only. Remembered across sessions for Tindrel windows; sound presets are unaffected.");
+
+    for (juce::Component* c : { (juce::Component*) &scaleBox, (juce::Component*) &mappingsBox, (juce::Component*) &polyphonyBox,
+                                (juce::Component*) &pitchBendBox, (juce::Component*) &themeBox, (juce::Component*) &accentBox,
+                                (juce::Component*) &panicButton, (juce::Component*) &copyInfoButton, (juce::Component*) &updatePanel,
+                                (juce::Component*) &statusLabel, (juce::Component*) &closeButton,
+                                (juce::Component*) &removeMappingButton, (juce::Component*) &clearMappingsButton,
+                                (juce::Component*) &cancelLearnButton, (juce::Component*) &learnHintLabel })
+        addAndMakeVisible (c);
+}
+
+void SettingsOverlay::attachCallbacks()
+{
+    scaleBox.onChange = [this]
+    {
+        const int id = scaleBox.getSelectedId();
+        if (id > 69 && onInterfaceScale)
+            onInterfaceScale (id);
+    };
+    themeBox.onChange = [this]
+    {
+        setUiTheme (themeBox.getSelectedId() - 1, currentAccent, true);
+        repaint();
+    };
+    accentBox.onChange = [this]
+    {
+        setUiTheme (currentTheme, accentBox.getSelectedId() - 1, true);
+        repaint();
+    };
+    polyphonyBox.onChange = [this]
+    {
+        const int id = polyphonyBox.getSelectedId();
+        if (! isPolyphonyChoice (id))
+            return;
+        processor.maxPolyphony.exchange (id);
+        announceNonParameterChange();
+    };
+    pitchBendBox.onChange = [this]
+    {
+        const int id = pitchBendBox.getSelectedId();
+        if (id < 1 || id > 24)
+            return;
+        processor.pitchBendRange.exchange (id);
+        announceNonParameterChange();
+    };
+    panicButton.onClick = [this]
+    {
+        // Keys held on the on-screen keyboard are released first, so the reset block does not see them.
+        processor.keyboardState.reset();
+        processor.resetRequested.exchange (true);
+    };
+    copyInfoButton.onClick = [this]
+    {
+        juce::SystemClipboard::copyTextToClipboard (processor.buildSystemInfo());
+        copyInfoButton.setButtonText ("Copied");
+    };
+    mappingsBox.onChange = [this] { removeMappingButton.setEnabled (mappingsBox.getSelectedId() > 0); };
+    removeMappingButton.onClick = [this]
+    {
+        const int id = mappingsBox.getSelectedId();
+        if (id >= 1 && id <= vorn::parameterCount)
+            vorn::midi::removeMidiAssignment (processor, id - 1);
+        refresh();
+    };
+    clearMappingsButton.onClick = [this]
+    {
+        vorn::midi::clearMidiMappings (processor);
+        refresh();
+    };
+    cancelLearnButton.onClick = [this]
+    {
+        vorn::midi::cancelMidiLearn (processor);
+        refresh();
+    };
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+}
+
+void SettingsOverlay::announceNonParameterChange()
+{
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+}
+
 void SettingsOverlay::refresh()
 {
+    themeBox.setSelectedId (currentTheme + 1, juce::dontSendNotification);
+    accentBox.setSelectedId (currentAccent + 1, juce::dontSendNotification);
+    polyphonyBox.setSelectedId (processor.maxPolyphony.load(), juce::dontSendNotification);
+    pitchBendBox.setSelectedId (processor.pitchBendRange.load(), juce::dontSendNotification);
+
+    const float load = processor.cpuLoad.load();
+    statusLabel.setText (vorn::settings::audioStatusText (load, processor.activeVoiceCount.load(),
+                                                          processor.lastBlockSize.load()),
+                         juce::dontSendNotification);
+    statusLabel.setColour (juce::Label::textColourId, currentPalette[load >= 100.0f ? 6 : 4]);
+
+    const int scale = processor.uiScale.load();
+    if (isScaleChoice (scale))
+        scaleBox.setSelectedId (scale, juce::dontSendNotification);
+    else
+        scaleBox.setText (vorn::settings::customScaleText (scale), juce::dontSendNotification);
+
+    refreshMappings();
+
+    const int armed = processor.midiLearnArmed.load();
+    removeMappingButton.setEnabled (mappingsBox.getSelectedId() > 0);
+    clearMappingsButton.setEnabled (! mappingSnapshot.isEmpty());
+    cancelLearnButton.setEnabled (armed >= 0);
+
+    learnHintLabel.setColour (juce::Label::textColourId, paletteMutedText);
+    learnHintLabel.setText (armed >= 0 && armed < vorn::parameterCount
+                                ? "Waiting for a MIDI CC: " + juce::String (vorn::parameterTable[(size_t) armed].name)
+                                : juce::String ("Right-click a sound control to learn a new assignment."),
+                            juce::dontSendNotification);
     repaint();
+}
+
+void SettingsOverlay::refreshMappings()
+{
+    const auto current = vorn::midi::makeMappingSnapshot (processor);
+    if (current == mappingSnapshot)
+        return;
+
+    const int selected = mappingsBox.getSelectedId();
+    mappingsBox.clear (juce::dontSendNotification);
+    for (const auto& entry : current)
+    {
+        // Each entry is "index:key", both written by makeMappingSnapshot from valid values.
+        const int index = entry.upToFirstOccurrenceOf (":", false, false).getIntValue();
+        const int key = entry.fromFirstOccurrenceOf (":", false, false).getIntValue();
+        mappingsBox.addItem (vorn::midi::mappingItemText (index, key), index + 1);
+    }
+
+    if (mappingsBox.indexOfItemId (selected) >= 0)
+        mappingsBox.setSelectedId (selected, juce::dontSendNotification);
+    else if (mappingsBox.getNumItems() > 0)
+        mappingsBox.setSelectedId (mappingsBox.getItemId (0), juce::dontSendNotification);
+
+    mappingSnapshot = current;
+}
+
+void SettingsOverlay::timerCallback()
+{
+    if (isVisible())
+        refresh();
 }
 
 void SettingsOverlay::paint (juce::Graphics& g)
 {
-    g.fillAll (paletteBackground);
-    g.setColour (paletteText);
-    g.setFont (makeUiFont (22.0f, juce::Font::bold));
-    g.drawText ("SETTINGS", 326, 90, 690, 32, juce::Justification::centredLeft, true);
+    g.fillAll (juce::Colours::black.withAlpha (0.72f));
+    drawPanelBox (g, 300, 90, 780, 760);
+
+    auto text = [&g] (const juce::String& s, float height, bool bold, juce::Colour colour, int x, int y, int w, int h)
+    {
+        g.setColour (colour);
+        g.setFont (makeUiFont (height, bold ? juce::Font::bold : juce::Font::plain));
+        g.drawText (s, x, y, w, h, juce::Justification::centredLeft, true);
+    };
+
+    text ("SETTINGS", 22.0f, true, paletteText, 326, 109, 580, 32);
 
     g.setColour (paletteMutedText);
     g.setFont (makeUiFont (12.0f, juce::Font::plain));
-    g.drawFittedText ("Tindrel " + vorn::updates::getBuildConfiguration().getDisplayVersion(),
-                      326, 148, 690, 24, juce::Justification::centredLeft, 1);
+    g.drawFittedText (vorn::settings::versionLineText(), 326, 148, 690, 24, juce::Justification::centredLeft, 1);
+
+    g.setColour (paletteOutline);
+    for (const int y : { 186, 276, 440, 628 })
+        g.fillRect (326, y, 1056 - 326, 1);
+
+    text ("INTERFACE", 12.0f, true, paletteAccent1, 326, 198, 340, 22);
+    text ("Interface size", 14.0f, false, paletteText, 326, 229, 110, 26);
+    text ("Theme", 14.0f, false, paletteText, 560, 229, 62, 26);
+    text ("Colours", 14.0f, false, paletteText, 824, 229, 88, 26);
+
+    text ("AUDIO / PERFORMANCE", 12.0f, true, paletteAccent2, 326, 287, 540, 23);
+    text ("Maximum polyphony", 14.0f, false, paletteText, 326, 316, 400, 28);
+    text ("Pitch-bend range", 14.0f, false, paletteText, 326, 354, 400, 28);
+    text ("Lower polyphony reduces CPU for dense chords.", 12.0f, false, paletteMutedText, 510, 393, 540, 23);
+    text ("Mono modes still play one note. Lowering the limit can cut held notes.", 11.0f, false, paletteMutedText,
+          326, 418, 730, 18);
+
+    text ("MIDI CONTROLLER", 12.0f, true, paletteAccent4, 326, 452, 450, 23);
+    text (juce::String (mappingSnapshot.size()) + " assignments saved with this project", 12.0f, false, paletteMutedText,
+          326, 479, 730, 23);
+
+    text ("AUDIO INFORMATION", 12.0f, true, paletteAccent2, 326, 640, 700, 23);
+    text (vorn::settings::audioInformationText (processor.currentSampleRate.load(), processor.getLatencySamples()),
+          13.0f, false, paletteText, 326, 669, 730, 24);
+    text (vorn::settings::capabilitiesText(), 13.0f, false, paletteText, 326, 728, 730, 24);
 }
 
 void SettingsOverlay::resized()
 {
+    closeButton.setBounds (968, 110, 88, 30);
+    scaleBox.setBounds (440, 226, 100, 32);
+    themeBox.setBounds (626, 226, 180, 32);
+    accentBox.setBounds (914, 226, 142, 32);
+    polyphonyBox.setBounds (846, 315, 210, 30);
+    pitchBendBox.setBounds (846, 353, 210, 30);
+    panicButton.setBounds (326, 392, 172, 28);
+    mappingsBox.setBounds (326, 509, 500, 34);
+    removeMappingButton.setBounds (838, 509, 218, 34);
+    cancelLearnButton.setBounds (326, 556, 180, 32);
+    clearMappingsButton.setBounds (518, 556, 180, 32);
+    learnHintLabel.setBounds (322, 594, 734, 26);
+    copyInfoButton.setBounds (872, 638, 184, 28);
+    statusLabel.setBounds (322, 698, 734, 26);
     updatePanel.setBounds (326, 756, 730, 84);
 }
 
 bool SettingsOverlay::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    return false;
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    if (onClose)
+        onClose();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/CanvasScale.h"
 #include "editor/ParameterWidgetStyle.h"
+#include "editor/RouteMenuItems.h"
 #include "editor/ui/ApplyTheme.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
@@ -584,9 +585,7 @@ void VornEditor::buildRouteRows()
         box.setTooltip ("Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.");
         box.onRightClick = [this, r] (const juce::MouseEvent&)
         {
-            const int id = routeTarget[(size_t) r].getSelectedId();
-            if (id > 0)
-                showParameterMenu (vorn::routeTargetParameters[(size_t) (id - 1)], routeTarget[(size_t) r]);
+            showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
         };
     }
     refreshRouteRows();

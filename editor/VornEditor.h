@@ -9,6 +9,7 @@
 #include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
+#include "editor/RouteMenuEntry.h"
 #include "editor/SettingsOverlay.h"
 #include "editor/SpectrumView.h"
 #include "editor/ui/Canvas.h"
@@ -73,7 +74,9 @@ public:
 
     // Parameter menu (MIDI learn).
     void showParameterMenu (int parameterIndex, juce::Component& target);
-    void handleParameterMenuResult (int parameterIndex, int result);
+    void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
+    void showRouteAmountDialog (int route);
+    void showSourceWires (int source);
 
     // Files.
     void openWavetableImport (int slot);

@@ -82,10 +82,20 @@ void UpdatePanel::refresh()
 
 void UpdatePanel::openLink (bool releaseNotes)
 {
-    const auto s = manager.getStatus();
-    const auto& link = releaseNotes ? s.release.releaseNotesUrl : s.release.updateUrl;
-
-    if (s.state == UpdateState::updateAvailable
-        && vorn::updates::isTrustedUpdateLink (link, manager.getConfiguration().allowedHosts))
+    // A fresh status, checked against the manager's own allowed hosts.
+    const auto link = vorn::updates::chooseReleaseLink (manager.getStatus(), manager.getConfiguration().allowedHosts,
+                                                        releaseNotes);
+    if (link.isNotEmpty())
         vorn::updates::linkOpener() (link);
 }
+
+namespace vorn::updates
+{
+juce::String chooseReleaseLink (const UpdateStatus& status, const juce::String& allowedHosts, bool releaseNotes)
+{
+    const auto& link = releaseNotes ? status.release.releaseNotesUrl : status.release.updateUrl;
+    if (status.state != UpdateState::updateAvailable || ! isTrustedUpdateLink (link, allowedHosts))
+        return {};
+    return link;
+}
+} // namespace vorn::updates

@@ -33,3 +33,10 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdatePanel)
 };
+
+namespace vorn::updates
+{
+/** The release link that the panel may open for a status: the release notes or the update page of
+    an available update, when that link is trusted by the allowed hosts; empty otherwise. */
+juce::String chooseReleaseLink (const UpdateStatus& status, const juce::String& allowedHosts, bool releaseNotes);
+} // namespace vorn::updates

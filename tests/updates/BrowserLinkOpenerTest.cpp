@@ -55,7 +55,7 @@ struct StandInXdgOpen
     }
 
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tindrel-xdg-open", "") };
+                            .getNonexistentChildFile ("tindrel-xdg-open", "", false) };
     juce::File argumentsFile { folder.getChildFile ("arguments") };
     juce::String oldPath;
 };
@@ -74,4 +74,19 @@ TEST (BrowserLinkOpenerTest, LinkArrivesAsOneArgumentAndNoShellRunsIt)
     ASSERT_EQ (arguments.size(), 1);
     EXPECT_EQ (arguments[0], link);
     EXPECT_FALSE (marker.exists());
+}
+
+TEST (BrowserLinkOpenerTest, TrustedLinkWithShellCharactersArrivesWhole)
+{
+    // A link that the update rules trust may still hold characters a shell would act on; they reach
+    // the program unchanged as its one argument.
+    StandInXdgOpen standIn;
+    const juce::String link = "https://updates.tindrel.localhost/notes;x&&y(1)!*?a=b,c:d%20e";
+    ASSERT_TRUE (vorn::updates::isTrustedUpdateLink (link, "updates.tindrel.localhost")) << link;
+
+    ASSERT_TRUE (vorn::updates::openLinkInBrowser (link));
+
+    const auto arguments = standIn.waitForArguments();
+    ASSERT_EQ (arguments.size(), 1);
+    EXPECT_EQ (arguments[0], link);
 }

@@ -4,9 +4,9 @@
 
 #include "editor/ui/Palette.h"
 #include "updates/BrowserLinkOpener.h"
-#include "updates/HttpTransport.h"
 
 #include "LoopbackHttpServer.h"
+#include "ReaimedTransport.h"
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +18,8 @@ namespace vorn::updates
 namespace
 {
 using test::LoopbackHttpServer;
+using test::ReaimedTransport;
 using test::ReleaseFields;
-
-/** The real transport, asked for the same path on the loopback server. */
-class ReaimedTransport final : public Transport
-{
-public:
-    explicit ReaimedTransport (std::string serverBase) : base (std::move (serverBase)) {}
-
-    Response fetch (const juce::String& url) override
-    {
-        return inner.fetch (base + "/" + juce::URL (url).getSubPath().toStdString());
-    }
-
-    void cancel() override { inner.cancel(); }
-
-private:
-    HttpTransport inner { 5000 };
-    const std::string base;
-};
 
 enum class Reply { upToDate, noCompatible, serverError, update, slowUpdate };
 
@@ -198,5 +181,34 @@ TEST_F (UpdatePanelTest, FollowsTheThemeOnEveryRefresh)
     panel.refresh();
     EXPECT_EQ (labelColour (panel), currentPalette[5]);
 }
+TEST (UpdatePanelLinkTest, OnlyATrustedLinkOfAnAvailableUpdateIsOpened)
+{
+    // The allowed hosts are the manager's own; a cached link that they no longer trust stays shut.
+    const juce::String hosts = "updates.tindrel.localhost";
+    struct Row { const char* what; int state; juce::String updateUrl, notesUrl; juce::String expectUpdate, expectNotes; };
+    const juce::String good = "https://updates.tindrel.localhost/download/0.20.0";
+    const juce::String notes = "https://updates.tindrel.localhost/notes/0.20.0";
+    const Row rows[] {
+        { "both trusted", UpdateState::updateAvailable, good, notes, good, notes },
+        { "another host", UpdateState::updateAvailable, "https://elsewhere.localhost/download", notes, {}, notes },
+        { "plain http", UpdateState::updateAvailable, good, "http://updates.tindrel.localhost/notes", good, {} },
+        { "user information", UpdateState::updateAvailable, "https://updates.tindrel.localhost@evil.localhost/x", notes, {}, notes },
+        { "empty", UpdateState::updateAvailable, {}, {}, {}, {} },
+        { "up to date", UpdateState::upToDate, good, notes, {}, {} },
+        { "failed", UpdateState::failed, good, notes, {}, {} },
+        { "not configured", UpdateState::notConfigured, good, notes, {}, {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        UpdateStatus s;
+        s.state = row.state;
+        s.release.updateUrl = row.updateUrl;
+        s.release.releaseNotesUrl = row.notesUrl;
+        EXPECT_EQ (chooseReleaseLink (s, hosts, false), row.expectUpdate) << row.what;
+        EXPECT_EQ (chooseReleaseLink (s, hosts, true), row.expectNotes) << row.what;
+    }
+}
+
 } // namespace
 } // namespace vorn::updates
