@@ -60,7 +60,11 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
         guitest::saveScreenshot (page, "panel-filter-fx" + theme);
         EXPECT_TRUE (guitest::isInk (page.getPixelAt (240, 100), paletteBackground, 3)); // the panel's fill
         e.showReesePanel();
-        guitest::saveScreenshot (guitest::paintToImage (e), "panel-unison-over-filter-fx" + theme);
+        const auto unison = guitest::paintToImage (e);
+        guitest::saveScreenshot (unison, "panel-unison-over-filter-fx" + theme);
+        // The unison page dims everything around its box.
+        const auto under = page.getPixelAt (100, 300), dimmed = unison.getPixelAt (100, 300);
+        EXPECT_LT (dimmed.getBrightness(), under.getBrightness() * 0.5f) << theme << " " << under.toDisplayString (true) << " " << dimmed.toDisplayString (true);
         e.reesePanel->setVisible (false);
         e.filterFxPanel->setVisible (false);
 
