@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace tindrel::bench
 {
@@ -40,9 +41,10 @@ inline double audioSecondsPerIteration()
 }
 
 /** setup (VornProcessor&) runs before prepareToPlay; check (const VornProcessor&) after the run
-    returns an error text, empty when the processor played what the benchmark expects. */
-template <typename Setup, typename Check>
-void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Check&& check)
+    returns an error text, empty when the processor played what the benchmark expects; afterBlock
+    (VornProcessor&) runs after every block (inside the measured time). */
+template <typename Setup, typename Check, typename AfterBlock>
+void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Check&& check, AfterBlock&& afterBlock)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     constexpr double sampleRate = 48000.0;
@@ -68,6 +70,7 @@ void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Che
         for (int b = 0; b < blocksPerIteration; ++b)
         {
             processor->processBlock (buffer, empty);
+            afterBlock (*processor);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
         cpuSeconds += threadCpuSeconds() - cpuStart;
@@ -79,5 +82,10 @@ void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Che
     const double audioSeconds = (double) blocksPerIteration * blockSize / sampleRate * (double) state.iterations();
     state.counters["realtime_factor"] = audioSeconds / cpuSeconds;
     state.counters["cpu_percent_of_one_core"] = 100.0 * cpuSeconds / audioSeconds;
+}
+template <typename Setup, typename Check>
+void measureProcessBlock (benchmark::State& state, int notes, Setup&& setup, Check&& check)
+{
+    measureProcessBlock (state, notes, std::forward<Setup> (setup), std::forward<Check> (check), [] (VornProcessor&) {});
 }
 } // namespace tindrel::bench

@@ -18,34 +18,68 @@ void EnvelopeView::themeChanged (int previousThemeKey)
     repaint();
 }
 
+int EnvelopeView::curveParameterFor (int first) noexcept
+{
+    switch (first)
+    {
+        case 26: return 273; // env1AttackCurve ..
+        case 85: return 276; // env2AttackCurve ..
+        default: return 279; // ampAttackCurve ..
+    }
+}
+
+vorn::EnvelopeShape EnvelopeView::readShape() const noexcept
+{
+    auto value = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
+    const int curves = curveParameterFor (firstParameter);
+    vorn::EnvelopeShape s;
+    s.attack = value (firstParameter);
+    s.decay = value (firstParameter + 1);
+    s.sustain = value (firstParameter + 2);
+    s.release = value (firstParameter + 3);
+    s.attackCurve = value (curves);
+    s.decayCurve = value (curves + 1);
+    s.releaseCurve = value (curves + 2);
+    return s;
+}
+
+float EnvelopeView::readLevel() const noexcept
+{
+    if (firstParameter == 26)
+        return processor.envelopeDisplayLevels[0].load();
+    if (firstParameter == 85)
+        return processor.envelopeDisplayLevels[1].load();
+    return -1.0f;
+}
+
 void EnvelopeView::paint (juce::Graphics& g)
 {
-    const auto b = getLocalBounds().toFloat();
+    const auto box = getLocalBounds().reduced (4);
     g.setColour (paletteBackground);
-    g.fillRoundedRectangle (b, 6.0f);
+    g.fillRoundedRectangle (box.toFloat(), 5.0f);
 
-    // Attack, decay and release take widths by their times; sustain holds a fixed share.
-    auto value = [this] (int k) { return processor.rawParameters[(size_t) (firstParameter + k)]->load(); };
-    const float a = std::max (0.0f, value (0)), d = std::max (0.0f, value (1));
-    const float s = juce::jlimit (0.0f, 1.0f, value (2)), r = std::max (0.0f, value (3));
-    const auto area = b.reduced (8.0f, 6.0f);
-    const float hold = 0.25f;
-    const float total = std::max (a + d + r, 1.0e-3f);
-    const float unit = area.getWidth() * (1.0f - hold) / total;
-    const float x0 = area.getX(), y0 = area.getBottom(), top = area.getY();
-    const float x1 = x0 + a * unit, x2 = x1 + d * unit, x3 = x2 + area.getWidth() * hold, x4 = x3 + r * unit;
-    const float ys = y0 - s * area.getHeight();
+    const auto plot = vorn::envelopePlotArea (getLocalBounds());
+    const auto curve = vorn::computeEnvelopeCurve (plot, readShape());
 
     juce::Path path;
-    path.startNewSubPath (x0, y0);
-    path.lineTo (x1, top);
-    path.lineTo (x2, ys);
-    path.lineTo (x3, ys);
-    path.lineTo (x4, y0);
-    g.setColour (colour.withAlpha (0.12f));
+    path.startNewSubPath (curve.points[0]);
+    for (size_t i = 1; i < curve.points.size(); ++i)
+        path.lineTo (curve.points[i]);
+
     juce::Path fill (path);
     fill.closeSubPath();
+    g.setColour (colour.withAlpha (0.08f));
     g.fillPath (fill);
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (1.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (path, juce::PathStrokeType (1.6f));
+
+    for (const auto& h : curve.handles)
+        g.fillEllipse (h.x - 2.0f, h.y - 2.0f, 4.0f, 4.0f);
+
+    const float level = readLevel();
+    if (level >= 0.0f)
+    {
+        g.setColour (colour.withAlpha (0.5f));
+        g.fillRect (plot.getX(), (float) getHeight() - 3.0f, plot.getWidth() * std::min (level, 1.0f), 2.0f);
+    }
 }

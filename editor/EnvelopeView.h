@@ -2,11 +2,14 @@
 
 #include <JuceHeader.h>
 
+#include "editor/EnvelopeCurve.h"
 #include "editor/ui/ThemeInterfaces.h"
 
 class VornProcessor;
 
-/** The small picture of one envelope (attack, decay, sustain, release from firstParameter on). */
+/** The small picture of one envelope: attack, decay, sustain and release from `firstParameter` on
+    (22 amplitude, 26 mod envelope, 85 envelope 2), shaped by the envelope's three curves; the two
+    modulation envelopes also show their live level as a bar along the bottom. */
 class EnvelopeView : public juce::Component, public ui::ThemeClient
 {
 public:
@@ -15,6 +18,15 @@ public:
 
     void paint (juce::Graphics&) override;
     void themeChanged (int previousThemeKey) override;
+
+    /** The first of the three curve parameters of the shown envelope. */
+    static int curveParameterFor (int firstParameter) noexcept;
+
+    /** The shown envelope's times, sustain and curves as the processor holds them now. */
+    vorn::EnvelopeShape readShape() const noexcept;
+
+    /** The live level of a modulation envelope (0-1), or -1 for the amplitude envelope (no bar). */
+    float readLevel() const noexcept;
 
     VornProcessor& processor;
     int firstParameter;

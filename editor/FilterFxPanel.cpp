@@ -3,6 +3,7 @@
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
+#include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/routes/RouteCodes.h"
@@ -32,6 +33,26 @@ FilterFxPanel::FilterFxPanel (VornProcessor& p) : processor (p)
     connectButton.setBounds (502, 692, 100, 28);
     connectStatus.setBounds (612, 692, 500, 28);
     oscillatorsButton.onClick = [this] { if (onClose) onClose(); };
+    connectButton.onClick = [this] { connectSelected(); };
+    connectStatus.setFont (makeUiFont (12.0f, 0));
+    connectStatus.setColour (juce::Label::textColourId, paletteMutedText);
+}
+
+juce::String FilterFxPanel::connectResultText (int route)
+{
+    if (route < 0)
+        return "All routes occupied.";
+    return "Connected to route " + juce::String (route + 1) + ". Edit amount in the modulation matrix.";
+}
+
+void FilterFxPanel::connectSelected()
+{
+    const int id = modTargetBox.getSelectedId();
+    if (id < 61 || id > 80)
+        return;
+    const int target = vorn::routeTargetParameters[(size_t) (id - 1)];
+    const int route = processor.connectRoute (modSourceBox.getSelectedId(), target);
+    connectStatus.setText (connectResultText (route), juce::dontSendNotification);
 }
 
 FilterFxPanel::~FilterFxPanel() = default;

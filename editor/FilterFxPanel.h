@@ -17,6 +17,13 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    /** "Connect": routes the chosen source to the chosen effects parameter (an existing route between
+        them is reused) and says which route it took, or that all 12 are used. */
+    void connectSelected();
+
+    /** The connector's report for the result of a connection (a route, or negative when refused). */
+    static juce::String connectResultText (int route);
+
     VornProcessor& processor;
     juce::TextButton oscillatorsButton { "Oscillators" };
     juce::TextButton connectButton { "Connect" };

@@ -18,6 +18,16 @@ constexpr int oscillatorEnableParameter (int page) noexcept { return 9 * page + 
 /** The mask from the enable values of C, D, E and F. */
 int oscillatorMaskFromEnables (const std::array<float, 4>& enableValues) noexcept;
 
+/** The mask from current parameter values; `valueOf` (int parameter) -> float. */
+template <typename ValueOf>
+int oscillatorMaskOf (ValueOf&& valueOf)
+{
+    std::array<float, 4> enables {};
+    for (int page = 2; page <= 5; ++page)
+        enables[(size_t) (page - 2)] = valueOf (oscillatorEnableParameter (page));
+    return oscillatorMaskFromEnables (enables);
+}
+
 struct SelectorItem
 {
     juce::String text;

@@ -2,19 +2,31 @@
 
 #include <JuceHeader.h>
 
+#include "editor/MeterBallistics.h"
+
 class VornProcessor;
 
-/** The stereo output meter of the page (its metering arrives with the meter work; for now it shows
-    its frame). */
-class OutputMeter : public juce::Component, public juce::SettableTooltipClient
+/** The stereo output meter: sample peaks of the output in dB (-60..0) with one-second peak markers
+    and a latching clip light. It takes the peaks the audio thread publishes 30 times a second; a
+    click, Return or Space resets the markers and the clip light. */
+class OutputMeter : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
     explicit OutputMeter (VornProcessor& processor);
     ~OutputMeter() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void timerCallback() override;
+
+    /** One meter step at the given time (the timer passes the high-resolution clock). */
+    void tickAt (double nowMs);
+    /** Markers to the levels, clip light and the processor's clip flags off. */
+    void resetMeter();
 
     VornProcessor& processor;
+    vorn::MeterBallistics ballistics;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputMeter)

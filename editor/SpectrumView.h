@@ -2,29 +2,45 @@
 
 #include <JuceHeader.h>
 
+#include "editor/SpectrumAnalysis.h"
+
 #include <functional>
 
 class VornProcessor;
 
-/** The spectrum view of the page: compact in its corner, or expanded over the whole page. While it
-    exists the processor feeds the meters and the analyzer queue. */
-class SpectrumView : public juce::Component, public juce::SettableTooltipClient
+/** The live spectrum of the stereo output: compact in its corner of the page, or expanded over the
+    whole page with a level and frequency grid and a peak read-out. While it exists the processor
+    feeds the meters and the analyzer queue; it analyses the queue 30 times a second. */
+class SpectrumView : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
     explicit SpectrumView (VornProcessor& processor);
     ~SpectrumView() override;
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    void timerCallback() override;
 
     /** Expands or collapses the view and tells the owner to lay the page out again. */
     void setExpanded (bool shouldExpand);
 
+    /** One analysis step of the processor's queue; repaints when the curve moved. */
+    void analyseQueue();
+
+    /** The plot rectangle for the current state and size. */
+    juce::Rectangle<float> plotArea() const noexcept;
+
     VornProcessor& processor;
+    vorn::SpectrumAnalysis analysis;
     bool expanded = false;
     juce::TextButton closeButton { "Close" };
     std::function<void()> onExpandChanged;
 
 private:
+    std::array<float, vorn::SpectrumAnalysis::binCount> shownLevels {};
+    double shownSampleRate = -1.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)
 };

@@ -1,6 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
+#include "editor/OscillatorPages.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "editor/RouteMenuItems.h"
 #include "editor/ui/ApplyTheme.h"
@@ -374,25 +375,23 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     oscillatorSelect.onChange = [this] { selectOscillatorPage (oscillatorSelect.getSelectedId() - 1); };
     addOscillator.onClick = [this]
     {
-        for (int page = 2; page <= 5; ++page)
-            if (processor.rawParameters[(size_t) (9 * page + 87)]->load() < 0.5f)
-            {
-                moveHostParameter (9 * page + 87, 1.0f);
-                refreshOscillatorSelector();
-                selectOscillatorPage (page);
-                statusMessage.setText ("Oscillator " + juce::String::charToString ((juce::juce_wchar) ('A' + page))
-                                           + " added. Choose Shape, tune or draw its wave.", juce::dontSendNotification);
-                return;
-            }
+        const int page = vorn::page::oscillatorToAdd (
+            vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
+        if (page < 0)
+            return;
+        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 1.0f);
+        refreshOscillatorSelector();
+        selectOscillatorPage (page);
+        statusMessage.setText (vorn::page::oscillatorAddedText (page), juce::dontSendNotification);
     };
     removeOscillator.onClick = [this]
     {
         const int page = waveB.layerIndex;
         if (page < 2)
             return;
-        moveHostParameter (9 * page + 87, 0.0f);
+        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 0.0f);
         refreshOscillatorSelector();
-        statusMessage.setText ("Oscillator removed. + restores the first available slot with its settings.", juce::dontSendNotification);
+        statusMessage.setText (vorn::page::oscillatorRemovedText, juce::dontSendNotification);
     };
 
     // 26-28.

@@ -6,6 +6,7 @@
 #include "editor/CableLayer.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
+#include "editor/LiveViewGates.h"
 #include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
@@ -219,6 +220,12 @@ public:
     std::unique_ptr<FilterFxPanel> filterFxPanel;
     std::unique_ptr<SettingsOverlay> settingsOverlay;
     std::unique_ptr<UserSavePanel> savePanel;
+    int borrowedViewIndex = -1;                                   // the wave workshop's view's place in the canvas
+    juce::Component::SafePointer<juce::Component> borrowedViewAbove; // and the child that lay just above it
+
+    // What the timer last drew, and what one tick repainted.
+    vorn::page::LiveViewGates liveViews;
+    vorn::page::TickRepaintLog tickRepaints;
 
     // Browser and edit-detection state.
     std::vector<PresetListEntry> presetEntries;

@@ -2,22 +2,34 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
+#include "editor/InterfaceSizeCheck.h"
+#include "editor/LearnNotice.h"
+#include "editor/OscillatorPages.h"
+#include "editor/OverlayOpening.h"
+#include "editor/ParameterChange.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/RoutingTable.h"
 #include "updates/UpdateManager.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-// Posts a call to the editor on the message thread; nothing when the editor is gone by then.
-void postToEditor (VornEditor& editor, std::function<void (VornEditor&)> call)
+using vorn::page::Overlay;
+using vorn::page::OverlayAction;
+
+// A close request of one overlay, posted to the message thread: it runs later, and only while the
+// editor and that very overlay still exist, so an old request never closes a newer overlay.
+void postOverlayClose (VornEditor& editor, juce::Component& overlay, void (*close) (VornEditor&, juce::Component&))
 {
-    juce::Component::SafePointer<juce::Component> safe (&editor);
-    juce::MessageManager::callAsync ([safe, call = std::move (call)]
+    juce::Component::SafePointer<juce::Component> safeEditor (&editor), safeOverlay (&overlay);
+    juce::MessageManager::callAsync ([safeEditor, safeOverlay, close]
     {
-        if (auto* e = getEditorFromSafePointer (safe))
-            call (*e);
+        auto* e = getEditorFromSafePointer (safeEditor);
+        if (e != nullptr && safeOverlay != nullptr)
+            close (*e, *safeOverlay);
     });
 }
 
@@ -29,26 +41,89 @@ void showOverlay (juce::Component& canvas, juce::Component& overlay)
     if (overlay.isShowing())
         overlay.grabKeyboardFocus();
 }
+
+bool isShown (const juce::Component* c) { return c != nullptr && c->isVisible(); }
+
+vorn::page::OpenOverlays openOverlaysOf (const VornEditor& e)
+{
+    vorn::page::OpenOverlays o;
+    o[Overlay::modulationWorkshop] = e.modulationWorkshop != nullptr;
+    o[Overlay::waveWorkshop] = e.drawingOverlay != nullptr;
+    o[Overlay::morphBuilder] = e.morphPanel != nullptr;
+    o[Overlay::settingsPage] = isShown (e.settingsOverlay.get());
+    o[Overlay::unisonPage] = isShown (e.reesePanel.get());
+    o[Overlay::savePanel] = isShown (e.savePanel.get());
+    o[Overlay::routeAmountPanel] = isShown (e.routeAmountPanel.get());
+    o[Overlay::filterFxPage] = isShown (e.filterFxPanel.get());
+    return o;
+}
+
+// Carries out what an opening closes, deletes and hides first; creating and showing the opened
+// overlay is left to the opening itself.
+void closeForOpening (VornEditor& e, vorn::page::OverlayOpening opening)
+{
+    const auto plan = vorn::page::planOverlayOpening (opening, openOverlaysOf (e));
+    auto act = [&plan] (Overlay o) { return plan[(size_t) o]; };
+    auto removes = [&act] (Overlay o) { return act (o) == OverlayAction::remove || act (o) == OverlayAction::replace; };
+
+    if (act (Overlay::waveWorkshop) == OverlayAction::remove)
+        e.closeOverlay();
+    if (removes (Overlay::modulationWorkshop))
+        e.modulationWorkshop.reset();
+    if (removes (Overlay::morphBuilder))
+        e.morphPanel.reset();
+    const std::pair<Overlay, juce::Component*> pages[] = {
+        { Overlay::settingsPage, e.settingsOverlay.get() }, { Overlay::unisonPage, e.reesePanel.get() },
+        { Overlay::savePanel, e.savePanel.get() },          { Overlay::routeAmountPanel, e.routeAmountPanel.get() },
+        { Overlay::filterFxPage, e.filterFxPanel.get() } };
+    for (const auto& [overlay, component] : pages)
+        if (act (overlay) == OverlayAction::hide && component != nullptr)
+            component->setVisible (false);
+}
+
+bool offsetDiffers (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) != 0; // a NaN that stays NaN is no change
+}
 } // namespace
 
 void VornEditor::timerCallback()
 {
+    tickRepaints.clear();
+    auto value = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
+    auto repaintFromTick = [this] (juce::Component& c)
+    {
+        c.repaint();
+        tickRepaints.note (c);
+    };
+
     // 1. Update badge.
     if (updateManager != nullptr)
         settingsButton.setButtonText (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable
                                           ? "Update!" : "Settings");
 
-    // 2, 3.
+    // 2.
     refreshRoutingButtons();
     refreshRouteRows();
     refreshOscillatorSelector();
-    if (auto& voiceMode = choices[75])
-        voiceMode->changeItemText (1, vorn::page::polyphonyItemText (processor.maxPolyphony.load()));
 
-    // 4. The window follows an interface size chosen elsewhere.
+    // 3. The first voice-mode item names the polyphony; the shown text follows when it is selected.
+    if (auto& voiceMode = choices[75])
+    {
+        const auto text = vorn::page::polyphonyItemText (processor.maxPolyphony.load());
+        if (voiceMode->getItemText (0) != text)
+        {
+            const bool shown = voiceMode->getSelectedId() == 1; // asked before the item text changes
+            voiceMode->changeItemText (1, text);
+            if (shown)
+                voiceMode->setSelectedId (1, juce::dontSendNotification);
+        }
+    }
+
+    // 4. The window follows an interface size chosen elsewhere; a window the host holds outside the
+    //    size limits is left alone.
     const int scale = processor.uiScale.load();
-    const auto current = vorn::page::computeCanvasScale (getWidth(), getHeight());
-    if (getWidth() > 0 && getHeight() > 0 && scale != (int) std::lround (current.scale * 100.0f))
+    if (vorn::page::interfaceSizeNeedsResize (scale, getWidth(), getHeight()))
     {
         const auto size = vorn::page::windowSizeForScale (scale);
         setSize (size.x, size.y);
@@ -56,14 +131,10 @@ void VornEditor::timerCallback()
 
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
-    const int learned = processor.lastLearnedParameter.exchange (-1);
-    if (learned >= 0 && learned < vorn::parameterCount)
-    {
-        const int key = processor.midiCcMap[(size_t) learned].load();
-        if (key >= 0)
-            statusMessage.setText ("MIDI CC " + juce::String (key % 128) + " / ch " + juce::String (key / 128) + " learned.",
-                                   juce::dontSendNotification);
-    }
+    const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
+                                                     [this] (int i) { return processor.midiCcMap[(size_t) i].load(); });
+    if (notice.isNotEmpty())
+        statusMessage.setText (notice, juce::dontSendNotification);
 
     // 7. Once a second: user presets and favorites.
     if (++timerTicks >= 24)
@@ -76,22 +147,92 @@ void VornEditor::timerCallback()
             rebuildPresetList();
     }
 
-    // 10, 16. Clocked rates are not editable.
-    auto enableWhileFree = [this] (int knob, int clock)
+    // 8. A selected cable whose route changed since it was selected is let go.
+    if (selectedRoute >= 0
+        && ! processor.routeMatches (selectedRoute, selectedRouteSource, selectedRouteTarget, selectedRouteRevision))
+    {
+        if (amountDragParameter >= 0)
+        {
+            processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
+            amountDragParameter = -1;
+            processor.commitRouteEdit();
+        }
+        selectedRoute = -1;
+    }
+
+    // 9. The drop target under the mouse, while the wiring shows.
+    if (showWiring.getToggleState())
+    {
+        const int before = hoveredTarget;
+        hoveredTarget = -1;
+        const bool panelShown = isShown (filterFxPanel.get());
+        const auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
+        if (under != nullptr && under != &canvas)
+            for (int k = 0; k < vorn::routeTargetListSize; ++k)
+            {
+                const int i = vorn::routeTargetParameters[(size_t) k];
+                const auto& knob = controls[(size_t) i];
+                if (knob == nullptr || ! knob->isVisible() || (i >= 288 && ! panelShown))
+                    continue;
+                if (knob.get() == under || knob->isParentOf (under))
+                {
+                    hoveredTarget = i;
+                    break;
+                }
+            }
+        if (hoveredTarget != before)
+            repaintFromTick (wireOverlay);
+    }
+
+    // 10. A clocked rate is not editable.
+    auto enableWhileFree = [this, &value] (int knob, int clock)
     {
         if (auto& c = controls[(size_t) knob])
-            c->setEnabled (processor.rawParameters[(size_t) clock]->load() < 0.5f);
+            c->setEnabled (value (clock) < 0.5f);
     };
     enableWhileFree (310, 311);
     enableWhileFree (318, 317);
-    enableWhileFree (30, 46);
-    enableWhileFree (44, 47);
-    enableWhileFree (45, 48);
 
-    // 11.
-    for (juce::Component* c : { (juce::Component*) &waveA, (juce::Component*) &waveB, (juce::Component*) &lfoDraw,
-                                (juce::Component*) &ampEnvelopeView, (juce::Component*) &modEnvelopeView })
-        c->repaint();
+    // 11. The live views, when what they show moved.
+    {
+        bool moved = false;
+        for (int i = 0; i < vorn::parameterCount; ++i)
+        {
+            const float v = value (i);
+            moved = moved || offsetDiffers (v, liveViews.lastValues[(size_t) i]);
+            liveViews.lastValues[(size_t) i] = v;
+        }
+        if (moved)
+            liveViews.parameterMoves += 1.0;
+
+        const double revision = (double) processor.stateRevision.load();
+        auto waveKey = [&] (const WaveView& view)
+        {
+            double live = 0.0;
+            if (view.layerIndex == -4)
+                live = processor.sequencerDisplayValue.load();
+            else if (view.layerIndex < 0 && view.layerIndex >= -3)
+                live = processor.lfoDisplayValues[(size_t) (-view.layerIndex - 1)].load();
+            return vorn::page::RepaintGate<5>::Key { revision, (double) view.layerIndex, view.showWarped ? 1.0 : 0.0, live,
+                                                     liveViews.parameterMoves };
+        };
+        auto envelopeKey = [] (const EnvelopeView& view)
+        {
+            const auto s = view.readShape();
+            return vorn::page::RepaintGate<9>::Key { (double) view.firstParameter, s.attack, s.decay, s.sustain, s.release,
+                                                     s.attackCurve, s.decayCurve, s.releaseCurve, view.readLevel() };
+        };
+        if (liveViews.waveA.changed (waveKey (waveA)))
+            repaintFromTick (waveA);
+        if (liveViews.waveB.changed (waveKey (waveB)))
+            repaintFromTick (waveB);
+        if (liveViews.lfoDraw.changed (waveKey (lfoDraw)))
+            repaintFromTick (lfoDraw);
+        if (liveViews.ampEnvelope.changed (envelopeKey (ampEnvelopeView)))
+            repaintFromTick (ampEnvelopeView);
+        if (liveViews.modEnvelope.changed (envelopeKey (modEnvelopeView)))
+            repaintFromTick (modEnvelopeView);
+    }
 
     // 12, 13. Loads and identity changes that the editor did not make.
     if (processor.loadRevision.load() != processor.compareLoadRevision)
@@ -112,42 +253,48 @@ void VornEditor::timerCallback()
         rebuildPresetList();
     }
 
-    // 14, 15. Edit detection and the MIDI and modulation marks.
+    // 14. Edit detection against the baseline, and the MIDI and modulation marks: a widget is
+    //     repainted only when one of its marks changed.
     bool changed = processor.stateRevision.load() != baselineRevision;
     for (int i = 0; i < vorn::parameterCount; ++i)
     {
-        const float value = processor.rawParameters[(size_t) i]->load();
-        const float base = baselineValues[(size_t) i];
-        changed = changed || ! (value == base);
+        changed |= vorn::page::parameterValueDiffers (value (i), baselineValues[(size_t) i]);
         const bool mapped = processor.midiCcMap[(size_t) i].load() >= 0;
+        const bool armed = learning == i;
         if (auto& c = controls[(size_t) i])
         {
             auto& dial = c->dial;
             const float offset = processor.modulationDisplay[(size_t) i].load();
-            if (dial.midiMapped != mapped || dial.midiLearning != (learning == i) || dial.modulationOffset != offset)
+            if (dial.midiMapped != mapped || dial.midiLearning != armed || offsetDiffers (dial.modulationOffset, offset))
             {
                 dial.midiMapped = mapped;
-                dial.midiLearning = learning == i;
+                dial.midiLearning = armed;
                 dial.modulationOffset = offset;
-                dial.repaint();
+                repaintFromTick (dial);
             }
         }
         else if (auto& b = choices[(size_t) i])
         {
-            if (b->midiMapped != mapped || b->midiLearning != (learning == i))
+            if (b->midiMapped != mapped || b->midiLearning != armed)
             {
                 b->midiMapped = mapped;
-                b->midiLearning = learning == i;
-                b->repaint();
+                b->midiLearning = armed;
+                repaintFromTick (*b);
             }
         }
     }
+
+    // 15. The edited mark; the baseline follows the sound.
     if (changed)
     {
         edited = true;
         rememberPresetBaseline();
         refreshPatchHeader();
     }
+
+    // 16.
+    for (size_t n = 0; n < vorn::lfoRateParameters.size(); ++n)
+        enableWhileFree (vorn::lfoRateParameters[n], vorn::lfoClockParameters[n]);
 
     // 17.
     undoButtonA.setEnabled (waveA.canUndo());
@@ -160,8 +307,16 @@ void VornEditor::closeOverlay()
     modulationWorkshop.reset();
     if (drawingOverlay != nullptr)
     {
+        // The borrowed view goes back to its old place in the z-order: behind the cable layer and the
+        // controls that were above it.
         auto& view = drawingOverlay->getView();
-        canvas.addAndMakeVisible (view);
+        int index = borrowedViewAbove != nullptr && borrowedViewAbove->getParentComponent() == &canvas
+                        ? canvas.getIndexOfChildComponent (borrowedViewAbove.getComponent())
+                        : borrowedViewIndex;
+        canvas.addChildComponent (view, index);
+        view.setVisible (true);
+        borrowedViewAbove = nullptr;
+        borrowedViewIndex = -1;
         drawingOverlay.reset();
         resized();
     }
@@ -174,55 +329,67 @@ void VornEditor::openDrawingOverlay (WaveView& view)
         openModulationWorkshop (-1 - view.layerIndex);
         return;
     }
-    modulationWorkshop.reset();
-    morphPanel.reset();
+    closeForOpening (*this, vorn::page::OverlayOpening::waveWorkshop);
     if (drawingOverlay != nullptr)
         return;
+    borrowedViewIndex = canvas.getIndexOfChildComponent (&view);
+    borrowedViewAbove = borrowedViewIndex >= 0 ? canvas.getChildComponent (borrowedViewIndex + 1) : nullptr;
     drawingOverlay = std::make_unique<DrawingOverlay> (view);
-    drawingOverlay->onClose = [this] { postToEditor (*this, [] (VornEditor& e) { e.closeOverlay(); }); };
+    auto& overlay = *drawingOverlay;
+    drawingOverlay->onClose = [this, &overlay]
+    {
+        postOverlayClose (*this, overlay, [] (VornEditor& e, juce::Component& o)
+        {
+            if (e.drawingOverlay.get() == &o)
+                e.closeOverlay();
+        });
+    };
     showOverlay (canvas, *drawingOverlay);
 }
 
 void VornEditor::openModulationWorkshop (int source)
 {
-    closeOverlay();
-    morphPanel.reset();
-    for (juce::Component* c : { (juce::Component*) settingsOverlay.get(), (juce::Component*) reesePanel.get(),
-                                (juce::Component*) savePanel.get(), routeAmountPanel.get() })
-        if (c != nullptr)
-            c->setVisible (false);
-    modulationWorkshop.reset();
+    closeForOpening (*this, vorn::page::OverlayOpening::modulationWorkshop);
     modulationWorkshop = std::make_unique<ModulationWorkshop> (processor, source);
-    modulationWorkshop->onClose = [this] { postToEditor (*this, [] (VornEditor& e) { e.closeOverlay(); }); };
+    auto& workshop = *modulationWorkshop;
+    modulationWorkshop->onClose = [this, &workshop]
+    {
+        postOverlayClose (*this, workshop, [] (VornEditor& e, juce::Component& o)
+        {
+            if (e.modulationWorkshop.get() == &o)
+                e.closeOverlay();
+        });
+    };
     showOverlay (canvas, *modulationWorkshop);
 }
 
 void VornEditor::openMorphPanel (WaveView& view)
 {
-    closeOverlay();
-    for (juce::Component* c : { (juce::Component*) settingsOverlay.get(), (juce::Component*) savePanel.get() })
-        if (c != nullptr)
-            c->setVisible (false);
-    morphPanel.reset();
+    closeForOpening (*this, vorn::page::OverlayOpening::morphBuilder);
     morphPanel = std::make_unique<MorphPanel> (view);
-    morphPanel->onClose = [this] { postToEditor (*this, [] (VornEditor& e) { e.morphPanel.reset(); }); };
+    auto& panel = *morphPanel;
+    morphPanel->onClose = [this, &panel]
+    {
+        postOverlayClose (*this, panel, [] (VornEditor& e, juce::Component& o)
+        {
+            if (e.morphPanel.get() == &o)
+                e.morphPanel.reset();
+        });
+    };
     showOverlay (canvas, *morphPanel);
 }
 
 void VornEditor::toggleSettings()
 {
-    if (reesePanel != nullptr)
-        reesePanel->setVisible (false);
-    morphPanel.reset();
-    if (settingsOverlay != nullptr && settingsOverlay->isVisible())
+    const bool closing = isShown (settingsOverlay.get());
+    closeForOpening (*this, vorn::page::OverlayOpening::settingsButton);
+    if (closing)
     {
-        settingsOverlay->setVisible (false);
         settingsButton.setToggleState (false, juce::dontSendNotification);
         if (settingsButton.isShowing())
             settingsButton.grabKeyboardFocus();
         return;
     }
-    closeOverlay();
     if (settingsOverlay == nullptr)
     {
         settingsOverlay = std::make_unique<SettingsOverlay> (processor);
@@ -245,23 +412,15 @@ void VornEditor::toggleSettings()
 
 void VornEditor::showFilterFxPanel()
 {
-    closeOverlay();
-    morphPanel.reset();
-    if (settingsOverlay != nullptr)
-        settingsOverlay->setVisible (false);
-    reesePanel->setVisible (false);
+    closeForOpening (*this, vorn::page::OverlayOpening::filterFxPage);
     filterFxPanel->setVisible (true);
     filterFxPanel->toFront (true);
 }
 
 void VornEditor::showReesePanel()
 {
-    closeOverlay();
-    morphPanel.reset();
-    if (settingsOverlay != nullptr)
-        settingsOverlay->setVisible (false);
-    if (savePanel != nullptr)
-        savePanel->setVisible (false);
+    // The filter and effects page stays shown beneath: it shows again when the unison page closes.
+    closeForOpening (*this, vorn::page::OverlayOpening::unisonPage);
     reesePanel->setVisible (true);
     reesePanel->toFront (true);
     if (reesePanel->isShowing())
@@ -270,27 +429,21 @@ void VornEditor::showReesePanel()
 
 void VornEditor::refreshOscillatorSelector()
 {
-    int mask = 0;
-    for (int k = 0; k < 4; ++k)
-        if (processor.rawParameters[(size_t) (9 * (k + 2) + 87)]->load() >= 0.5f)
-            mask |= 1 << k;
+    const int mask = vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); });
     if (mask == activeOscillatorMask)
         return;
     activeOscillatorMask = mask;
     oscillatorSelect.clear (juce::dontSendNotification);
-    oscillatorSelect.addItem ("OSC B", 2);
-    for (int k = 0; k < 4; ++k)
-        if ((mask & (1 << k)) != 0)
-            oscillatorSelect.addItem ("OSC " + juce::String::charToString ((juce::juce_wchar) ('C' + k)), k + 3);
-    addOscillator.setEnabled (mask != 15);
+    for (const auto& item : vorn::page::oscillatorSelectorItems (mask))
+        oscillatorSelect.addItem (item.text, item.id);
+    addOscillator.setEnabled (vorn::page::oscillatorToAdd (mask) >= 0);
     selectOscillatorPage (waveB.layerIndex);
 }
 
 void VornEditor::selectOscillatorPage (int page)
 {
-    int p = page;
-    if (p < 1 || p > 5 || (p >= 2 && processor.rawParameters[(size_t) (9 * p + 87)]->load() < 0.5f))
-        p = 1;
+    const int p = vorn::page::shownOscillatorPage (
+        page, vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
     if (p != waveB.layerIndex)
     {
         closeOverlay();

@@ -15,7 +15,10 @@
 #include "engine/sounddata/StepTable.h"
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
+#include "editor/VornEditor.h"
 #include "tests/workshops/WaveEditLoad.h"
+#include "updates/SharedUpdateManager.h"
+#include "updates/UpdateManager.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -429,6 +432,7 @@ TEST (NoAllocationTest, SpectrumAnalysisStepsAllocateNothing)
     EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
     EXPECT_GT (analysis->getLevels()[0], -96.0f); // the last steps did analyse
 }
+
 // Wave edits through the views (30 a second of audio) while chords play at seven unison layers.
 TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileWaveViewsEdit)
 {
@@ -448,6 +452,71 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileWaveViewsEdit)
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (releases, 0);
     EXPECT_EQ (processor->unisonState.layerCount, 7);
+}
+
+// An open editor: its 24 Hz tick, the meter and the spectrum view's 30 Hz steps run on the message
+// thread (driven here by hand) while the audio thread plays held notes and feeds the meters and the
+// analyzer queue; the audio thread allocates nothing.
+TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
+{
+    juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto manager = vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [&folder]
+    {
+        return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {},
+                                                         folder.getFile().getChildFile ("updates"), nullptr);
+    });
+    auto processor = std::make_unique<VornProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (48000.0, 256);
+    auto editor = std::make_unique<VornEditor> (p, folder.getFile().getChildFile ("favorites.txt"),
+                                                folder.getFile().getChildFile ("User Presets"));
+    editor->setSize (1380, 940);
+    ASSERT_TRUE (p.analysisEnabled.load());
+
+    std::atomic<bool> audioDone { false };
+    long allocationsSeen = -1, releasesSeen = -1;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        for (int b = 0; b < 1200; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                for (int n = 0; n < 8; ++n)
+                    midi.addEvent (MidiMessage::noteOn (1, 40 + 5 * n, (juce::uint8) 127), 0);
+            if (b % 100 == 50)
+                midi.addEvent (MidiMessage::controllerEvent (1, 1, (b / 100) * 10), 10);
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+            std::this_thread::yield();
+        }
+        allocationsSeen = allocationCount.load();
+        releasesSeen = releaseCount.load();
+        audioDone = true;
+    });
+
+    int ticks = 0;
+    while (! audioDone.load())
+    {
+        static_cast<juce::Timer&> (*editor).timerCallback();
+        editor->spectrumView->timerCallback();
+        editor->outputMeter->timerCallback();
+        ++ticks;
+    }
+    audio.join();
+    EXPECT_EQ (allocationsSeen, 0);
+    EXPECT_EQ (releasesSeen, 0);
+    EXPECT_GT (ticks, 0);
+    editor.reset();
+    processor.reset();
+    folder.getFile().deleteRecursively();
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)

@@ -1,0 +1,141 @@
+// The filter/effects and unison panels in a real editor: where their controls sit and what they are
+// called, the effects connector, and the keys and buttons that close them.
+#include "tests/editor/EditorTestSupport.h"
+
+#include "engine/parameters/RoutingTable.h"
+
+namespace
+{
+using edittest::EditorTest;
+
+TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    auto& panel = *e.filterFxPanel;
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (230, 65, 1134, 770));
+
+    for (int i = 288; i <= 330; ++i)
+    {
+        juce::Component* widget = e.controls[(size_t) i] != nullptr ? (juce::Component*) e.controls[(size_t) i].get()
+                                                                     : (juce::Component*) e.choices[(size_t) i].get();
+        ASSERT_NE (widget, nullptr) << i;
+        EXPECT_EQ (widget->getParentComponent(), &panel) << i;
+        if (auto& knob = e.controls[(size_t) i])
+        {
+            for (const char* word : { "Distortion", "Mod FX", "Delay", "Reverb", " Hz", " ms", " dB", "seconds" })
+                EXPECT_FALSE (knob->label.contains (word)) << i << " " << knob->label;
+            EXPECT_EQ (knob->label, knob->label.toUpperCase()) << i;
+            EXPECT_FALSE (knob->horizontal) << i;
+        }
+    }
+    struct Label { int index; const char* text; };
+    for (const auto& l : { Label { 290, "CUTOFF" }, Label { 299, "DRIVE" }, Label { 307, "MIX" }, Label { 314, "STEREO PHASE" },
+                           Label { 321, "LOW CUT" }, Label { 322, "HIGH CUT" }, Label { 327, "PRE-DELAY" }, Label { 330, "MIX" } })
+        EXPECT_EQ (e.controls[(size_t) l.index]->label, l.text) << l.index;
+
+    // The delay column (c = 576): boxes on, clock, ping; knobs time .. mix in two columns.
+    using R = juce::Rectangle<int>;
+    struct Place { int index; R bounds; };
+    for (const auto& p : { Place { 316, R (588, 310, 240, 27) }, Place { 317, R (588, 341, 240, 27) },
+                           Place { 320, R (588, 372, 240, 27) }, Place { 318, R (586, 410, 120, 80) },
+                           Place { 319, R (712, 410, 120, 80) }, Place { 321, R (586, 493, 120, 80) },
+                           Place { 322, R (712, 493, 120, 80) }, Place { 323, R (586, 576, 120, 80) } })
+    {
+        juce::Component* widget = e.controls[(size_t) p.index] != nullptr ? (juce::Component*) e.controls[(size_t) p.index].get()
+                                                                           : (juce::Component*) e.choices[(size_t) p.index].get();
+        EXPECT_EQ (widget->getBounds(), p.bounds) << p.index;
+    }
+    for (int i = 331; i <= 342; ++i)
+        EXPECT_FALSE (e.choices[(size_t) i]->isVisible()) << i;
+    EXPECT_EQ (e.choices[289]->getItemText (5), "Notch");
+    EXPECT_EQ (e.choices[288]->getItemText (1), "Enabled");
+}
+
+TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
+{
+    auto& e = openEditor();
+    auto& panel = *e.filterFxPanel;
+    EXPECT_EQ (panel.modSourceBox.getNumItems(), 14);
+    EXPECT_EQ (panel.modTargetBox.getItemText (0), "Filter 1 cutoff Hz");
+    EXPECT_EQ (panel.modTargetBox.getItemText (19), "Reverb mix");
+
+    auto sourceOf = [this] (int route) { return processor->rawParameters[(size_t) vorn::routeParameters (route).source]->load(); };
+    auto usedRoutes = [&sourceOf]
+    {
+        int used = 0;
+        for (int r = 0; r < 12; ++r)
+            used += sourceOf (r) != 0.0f ? 1 : 0;
+        return used;
+    };
+    int firstFree = 0;
+    while (firstFree < 12 && sourceOf (firstFree) != 0.0f)
+        ++firstFree;
+    ASSERT_LT (firstFree, 12);
+    const int usedBefore = usedRoutes();
+
+    panel.modSourceBox.setSelectedId (6, juce::dontSendNotification);  // LFO 3
+    panel.modTargetBox.setSelectedId (80, juce::dontSendNotification); // Reverb mix
+    panel.connectButton.triggerClick();
+    guitest::pumpMessages();
+    const auto first = panel.connectStatus.getText();
+    EXPECT_EQ (first, "Connected to route " + juce::String (firstFree + 1) + ". Edit amount in the modulation matrix.");
+    EXPECT_EQ (sourceOf (firstFree), 6.0f);
+    EXPECT_EQ (usedRoutes(), usedBefore + 1);
+    panel.connectSelected();
+    EXPECT_EQ (panel.connectStatus.getText(), first); // the same route, no second one
+    EXPECT_EQ (usedRoutes(), usedBefore + 1);
+
+    // Every route in use: refused, nothing changed.
+    for (int t = 61; t <= 79 && usedRoutes() < 12; ++t)
+    {
+        panel.modTargetBox.setSelectedId (t, juce::dontSendNotification);
+        panel.connectSelected();
+        EXPECT_TRUE (panel.connectStatus.getText().startsWith ("Connected to route ")) << t;
+    }
+    ASSERT_EQ (usedRoutes(), 12);
+    const auto steps = processor->routeUndo.size();
+    panel.modSourceBox.setSelectedId (2, juce::dontSendNotification);
+    panel.modTargetBox.setSelectedId (79, juce::dontSendNotification);
+    panel.connectSelected();
+    EXPECT_EQ (panel.connectStatus.getText(), "All routes occupied.");
+    EXPECT_EQ (processor->routeUndo.size(), steps);
+}
+
+TEST_F (EditorTest, PanelsCloseByEscapeButtonsAndDone)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    e.showFilterFxPanel();
+    auto& fx = *e.filterFxPanel;
+    EXPECT_FALSE (fx.keyPressed (juce::KeyPress ('a')));
+    EXPECT_TRUE (fx.isVisible());
+    EXPECT_TRUE (fx.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (fx.isVisible());
+    e.showFilterFxPanel();
+    fx.oscillatorsButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_FALSE (fx.isVisible());
+
+    e.showReesePanel();
+    auto& unison = *e.reesePanel;
+    EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
+    EXPECT_EQ (e.choices[94]->getParentComponent(), &unison);
+    EXPECT_EQ (e.choices[94]->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
+    EXPECT_EQ (e.controls[95]->label, "DETUNE");
+    EXPECT_FALSE (unison.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (unison.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (unison.isVisible());
+
+    // Unison over filter/effects, then Done: filter/effects shows again.
+    e.showFilterFxPanel();
+    e.showReesePanel();
+    EXPECT_GT (e.canvas.getIndexOfChildComponent (&unison), e.canvas.getIndexOfChildComponent (&fx));
+    unison.doneButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_FALSE (unison.isVisible());
+    EXPECT_TRUE (fx.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+// The editor's timer and overlays on a real editor: load and edit detection, polyphony and learn
+// notices, the size rule, oscillator pages, the overlay openings and posted closes, the z-order of a
+// returned wave view, and which widgets a tick repaints.
+#include "tests/editor/EditorTestSupport.h"
+
+#include "editor/CanvasScale.h"
+#include "engine/sounddata/FactoryPreset.h"
+
+#include <limits>
+
+namespace
+{
+using edittest::EditorTest;
+
+void tick (VornEditor& e)
+{
+    static_cast<juce::Timer&> (e).timerCallback();
+}
+
+void setPlain (VornProcessor& p, int index, float value)
+{
+    auto* parameter = p.parameterObjects[(size_t) index];
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+float plain (VornProcessor& p, int index)
+{
+    return p.rawParameters[(size_t) index]->load();
+}
+
+TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
+{
+    // A state with a factory entry loaded and a knob moved, taken from a second processor.
+    VornProcessor other;
+    other.loadFactoryPreset (40);
+    setPlain (other, 0, 0.37f);
+    juce::MemoryBlock blob;
+    other.getStateInformation (blob);
+
+    auto& e = openEditor();
+    setPlain (*processor, 5, 0.5f);
+    tick (e);
+    ASSERT_TRUE (e.edited);
+    const auto titleBefore = e.patchTitle.getText();
+
+    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    tick (e);
+    EXPECT_FALSE (e.edited);
+    EXPECT_NE (e.patchTitle.getText(), titleBefore);
+    EXPECT_FALSE (e.patchTitle.getText().endsWith ("*"));
+    EXPECT_EQ (e.titleName, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
+    EXPECT_EQ (processor->compareLoadRevision, processor->loadRevision.load()); // the A/B store was reset
+    EXPECT_EQ (e.baselineValues[0], plain (*processor, 0));
+    EXPECT_EQ (e.baselineRevision, processor->stateRevision.load());
+
+    // The next tick finds nothing new.
+    tick (e);
+    EXPECT_FALSE (e.edited);
+}
+
+TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
+{
+    auto& e = openEditor();
+    tick (e);
+    ASSERT_FALSE (e.edited);
+    const float loaded = plain (*processor, 2);
+    setPlain (*processor, 2, 0.8f);
+    tick (e);
+    EXPECT_TRUE (e.edited);
+    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
+    setPlain (*processor, 2, loaded);
+    tick (e);
+    EXPECT_TRUE (e.edited); // the baseline moved with the first change
+
+    // A NaN on either side counts as a difference.
+    processor->rawParameters[7]->store (std::numeric_limits<float>::quiet_NaN());
+    e.edited = false;
+    tick (e);
+    EXPECT_TRUE (e.edited);
+    processor->rawParameters[7]->store (0.0f);
+}
+
+TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
+{
+    auto& e = openEditor();
+    struct Case { int polyphony; const char* text; };
+    for (const auto& c : { Case { 1, "Poly / 1 voice" }, Case { 8, "Poly / 8 voices" }, Case { 4, "Poly / 4 voices" } })
+    {
+        processor->maxPolyphony.store (c.polyphony);
+        tick (e);
+        EXPECT_EQ (e.choices[75]->getItemText (0), c.text);
+        if (plain (*processor, 75) < 0.5f) // item 1 shown: the box's text follows
+            EXPECT_EQ (e.choices[75]->getText(), c.text);
+    }
+
+    processor->midiCcMap[5].store (330);
+    processor->lastLearnedParameter.store (5);
+    tick (e);
+    EXPECT_EQ (e.statusMessage.getText(), "MIDI CC 74 / ch 2 learned.");
+    EXPECT_EQ (processor->lastLearnedParameter.load(), -1);
+    e.statusMessage.setText ("other", juce::dontSendNotification);
+    tick (e);
+    EXPECT_EQ (e.statusMessage.getText(), "other"); // announced once
+
+    // A learn whose assignment was cleared since shows nothing.
+    processor->midiCcMap[6].store (-1);
+    processor->lastLearnedParameter.store (6);
+    tick (e);
+    EXPECT_EQ (e.statusMessage.getText(), "other");
+}
+
+TEST_F (EditorTest, WindowHeldOutsideTheSizeLimitsIsNotResizedAgain)
+{
+    auto& e = openEditor();
+    e.setSize (600, 400); // a host imposes a window below the limits
+    EXPECT_EQ (processor->uiScale.load(), 70);
+    for (int k = 0; k < 3; ++k)
+        tick (e);
+    EXPECT_EQ (e.getWidth(), 600);
+    EXPECT_EQ (e.getHeight(), 400);
+
+    // A size chosen elsewhere reaches the window at the next tick, and only once.
+    processor->uiScale.store (110);
+    tick (e);
+    const auto size = vorn::page::windowSizeForScale (110);
+    EXPECT_EQ (e.getWidth(), size.x);
+    EXPECT_EQ (e.getHeight(), size.y);
+    EXPECT_EQ (processor->uiScale.load(), 110);
+}
+
+TEST_F (EditorTest, AddingAndRemovingOscillators)
+{
+    setPlain (*processor, 105, 1.0f); // C
+    setPlain (*processor, 123, 1.0f); // E
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    EXPECT_EQ (e.oscillatorSelect.getNumItems(), 3);
+
+    e.addOscillator.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
+    EXPECT_EQ (e.waveB.layerIndex, 3);
+    EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
+    EXPECT_EQ (e.statusMessage.getText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
+    EXPECT_TRUE (e.removeOscillator.isEnabled());
+
+    e.addOscillator.triggerClick(); // F
+    guitest::pumpMessages();
+    EXPECT_FALSE (e.addOscillator.isEnabled());
+
+    // Removing the shown page returns to B and the selector no longer lists it.
+    e.removeOscillator.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (plain (*processor, 132), 0.0f);
+    EXPECT_EQ (e.waveB.layerIndex, 1);
+    EXPECT_EQ (e.oscillatorSelect.indexOfItemId (6), -1);
+    EXPECT_EQ (e.statusMessage.getText(), "Oscillator removed. + restores the first available slot with its settings.");
+    EXPECT_FALSE (e.removeOscillator.isEnabled());
+
+    // On page B removal does nothing.
+    e.statusMessage.setText ("unchanged", juce::dontSendNotification);
+    e.removeOscillator.onClick();
+    EXPECT_EQ (e.statusMessage.getText(), "unchanged");
+    EXPECT_EQ (plain (*processor, 105) + plain (*processor, 114) + plain (*processor, 123), 3.0f);
+
+    // A host that turns the shown oscillator off moves the page to B at the next tick.
+    e.selectOscillatorPage (2);
+    ASSERT_EQ (e.waveB.layerIndex, 2);
+    setPlain (*processor, 105, 0.0f);
+    tick (e);
+    EXPECT_EQ (e.waveB.layerIndex, 1);
+}
+
+TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+
+    // Expanding the motion view opens the modulation workshop of its source.
+    e.lfoSelect.setSelectedId (2, juce::sendNotificationSync);
+    e.openDrawingOverlay (e.lfoDraw);
+    ASSERT_NE (e.modulationWorkshop, nullptr);
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+
+    // The settings page is hidden by the modulation workshop and stays hidden after it closes.
+    e.closeOverlay();
+    e.toggleSettings();
+    ASSERT_TRUE (e.settingsOverlay->isVisible());
+    EXPECT_TRUE (e.settingsButton.getToggleState());
+    e.expandAmp.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.modulationWorkshop, nullptr);
+    EXPECT_FALSE (e.settingsOverlay->isVisible());
+    EXPECT_TRUE (e.settingsButton.getToggleState()); // left as it was
+    e.modulationWorkshop->onClose();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.modulationWorkshop, nullptr);
+    EXPECT_FALSE (e.settingsOverlay->isVisible());
+
+    // A page switch closes the morph builder; a wave workshop replaces it.
+    setPlain (*processor, 105, 1.0f);
+    tick (e);
+    e.openMorphPanel (e.waveB);
+    ASSERT_NE (e.morphPanel, nullptr);
+    e.selectOscillatorPage (2);
+    EXPECT_EQ (e.morphPanel, nullptr);
+    e.openMorphPanel (e.waveA);
+    e.openDrawingOverlay (e.waveA);
+    EXPECT_EQ (e.morphPanel, nullptr);
+    ASSERT_NE (e.drawingOverlay, nullptr);
+
+    // The filter/effects page closes the workshops; the unison page leaves it shown beneath.
+    e.showFilterFxPanel();
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_TRUE (e.filterFxPanel->isVisible());
+    e.showReesePanel();
+    EXPECT_TRUE (e.reesePanel->isVisible());
+    EXPECT_TRUE (e.filterFxPanel->isVisible());
+    e.reesePanel->doneButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_FALSE (e.reesePanel->isVisible());
+    EXPECT_TRUE (e.filterFxPanel->isVisible());
+
+    // The modulation workshop hides the unison page; the settings page covers the filter/effects
+    // page, which stays shown beneath it.
+    e.showReesePanel();
+    e.openModulationWorkshop (0);
+    EXPECT_FALSE (e.reesePanel->isVisible());
+    e.toggleSettings();
+    EXPECT_EQ (e.modulationWorkshop, nullptr);
+    EXPECT_TRUE (e.filterFxPanel->isVisible());
+    EXPECT_GT (e.canvas.getIndexOfChildComponent (e.settingsOverlay.get()), e.canvas.getIndexOfChildComponent (e.filterFxPanel.get()));
+    e.toggleSettings();
+    EXPECT_FALSE (e.settingsOverlay->isVisible());
+    EXPECT_FALSE (e.settingsButton.getToggleState());
+}
+
+TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+
+    // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
+    e.openDrawingOverlay (e.waveA);
+    ASSERT_NE (e.drawingOverlay, nullptr);
+    e.drawingOverlay->onClose();
+    e.openModulationWorkshop (0);
+    ASSERT_NE (e.modulationWorkshop, nullptr);
+    guitest::pumpMessages();
+    EXPECT_NE (e.modulationWorkshop, nullptr);
+
+    // A workshop closed at once and opened anew (perhaps at the same address) keeps the new one.
+    e.modulationWorkshop->onClose();
+    e.openModulationWorkshop (2);
+    e.modulationWorkshop->onClose();
+    e.openModulationWorkshop (3);
+    guitest::pumpMessages();
+    ASSERT_NE (e.modulationWorkshop, nullptr);
+
+    // The same for the morph builder and for the wave workshop.
+    e.openMorphPanel (e.waveA);
+    e.morphPanel->onClose();
+    e.openMorphPanel (e.waveB);
+    guitest::pumpMessages();
+    EXPECT_NE (e.morphPanel, nullptr);
+
+    e.openDrawingOverlay (e.waveB);
+    e.drawingOverlay->onClose();
+    e.closeOverlay();
+    e.openDrawingOverlay (e.waveA);
+    guitest::pumpMessages();
+    EXPECT_NE (e.drawingOverlay, nullptr);
+
+    // Its own request still closes it; one that outlives the editor does nothing.
+    e.drawingOverlay->onClose();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+    e.openDrawingOverlay (e.waveA);
+    e.drawingOverlay->onClose();
+    editor.reset();
+    guitest::pumpMessages();
+}
+
+TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    for (auto* view : { &e.waveA, &e.waveB })
+    {
+        const int before = e.canvas.getIndexOfChildComponent (view);
+        e.openDrawingOverlay (*view);
+        ASSERT_NE (e.drawingOverlay, nullptr);
+        e.drawingOverlay->doneButton.triggerClick();
+        guitest::pumpMessages();
+        ASSERT_EQ (e.drawingOverlay, nullptr);
+        EXPECT_EQ (e.canvas.getIndexOfChildComponent (view), before);
+        EXPECT_LT (e.canvas.getIndexOfChildComponent (view), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
+        EXPECT_TRUE (view->isVisible());
+    }
+    // Also after other overlays came and went while the workshop was open.
+    const int before = e.canvas.getIndexOfChildComponent (&e.waveA);
+    e.openDrawingOverlay (e.waveA);
+    e.toggleSettings(); // closes the workshop at once
+    e.toggleSettings();
+    EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.waveA), before);
+}
+
+TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    tick (e);
+    tick (e);
+    for (int k = 0; k < 3; ++k)
+    {
+        tick (e);
+        EXPECT_EQ (e.tickRepaints.size(), 0) << "idle tick " << k;
+    }
+
+    processor->modulationDisplay[5].store (0.25f);
+    tick (e);
+    ASSERT_EQ (e.tickRepaints.size(), 1);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.controls[5]->dial);
+    EXPECT_EQ (e.controls[5]->dial.modulationOffset, 0.25f);
+    tick (e);
+    EXPECT_EQ (e.tickRepaints.size(), 0);
+
+    // A NaN offset is drawn once, not on every tick.
+    processor->modulationDisplay[5].store (std::numeric_limits<float>::quiet_NaN());
+    tick (e);
+    EXPECT_EQ (e.tickRepaints.size(), 1);
+    tick (e);
+    EXPECT_EQ (e.tickRepaints.size(), 0);
+    processor->modulationDisplay[5].store (0.0f);
+
+    // A learn target marks its knob; an envelope parameter repaints its view (and the wave previews).
+    processor->midiLearnArmed.store (7);
+    tick (e);
+    ASSERT_EQ (e.tickRepaints.size(), 2);
+    processor->midiLearnArmed.store (-1);
+    tick (e);
+    setPlain (*processor, 24, 0.3f); // sustain
+    tick (e);
+    bool envelope = false, knob = false;
+    for (int i = 0; i < e.tickRepaints.size(); ++i)
+    {
+        envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelopeView;
+        knob = knob || e.tickRepaints.at (i) == &e.controls[24]->dial;
+    }
+    EXPECT_TRUE (envelope);
+    EXPECT_FALSE (knob); // its own attachment repaints a knob that moved
+    EXPECT_LE (e.tickRepaints.size(), 4);
+
+    // The live level of the mod envelope moves its view alone.
+    tick (e);
+    processor->envelopeDisplayLevels[0].store (0.5f);
+    tick (e);
+    ASSERT_EQ (e.tickRepaints.size(), 1);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.modEnvelopeView);
+}
+
+TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    tick (e);
+    EXPECT_EQ (e.hoveredTarget, -1);
+    e.showWiring.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_TRUE (e.showWiring.getToggleState());
+    tick (e); // the mouse is nowhere over the page under Xvfb: no target
+    EXPECT_EQ (e.hoveredTarget, -1);
+}
+
+} // namespace
