@@ -79,7 +79,7 @@ float readContour (const Breakpoints& contour, double phase) noexcept
 }
 
 LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
-                          float rateOffset) noexcept
+                          float rateOffset, bool readValue) noexcept
 {
     const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
     const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
@@ -93,7 +93,9 @@ LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double sub
     }
 
     LfoOutput out;
-    if (lfo.contour != nullptr)
+    if (! readValue)
+        out.value = 0.0f;
+    else if (lfo.contour != nullptr)
         out.value = readContour (*lfo.contour, phase);
     else if (oneShot && phase >= 1.0)
         out.value = lfo.table[31];

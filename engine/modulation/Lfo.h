@@ -48,8 +48,10 @@ struct LfoOutput
 
 /** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
     sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
-    route modulation of the rate, ignored when the LFO is clock-synced. */
+    route modulation of the rate, ignored when the LFO is clock-synced. With readValue false the
+    table or contour is not read (value stays 0): for a voice whose value nothing uses; the position,
+    display position and cycle flag are the same either way. */
 LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
-                          float rateOffset) noexcept;
+                          float rateOffset, bool readValue = true) noexcept;
 
 } // namespace vorn
