@@ -1,10 +1,28 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/dsp/ClampOrLow.h"
 #include "engine/dsp/PhaseWrap.h"
 
 namespace vorn
 {
+
+namespace wavetableReaderDetail
+{
+constexpr int indexMask = Bank::frameSize - 1;
+static_assert ((Bank::frameSize & indexMask) == 0, "the table size must be a power of two");
+
+struct TableTap
+{
+    int i0, i1;
+    float t;
+
+    float read (const Bank::Frame& level) const noexcept
+    {
+        return (1.0f - t) * level[(size_t) i0] + t * level[(size_t) i1];
+    }
+};
+} // namespace wavetableReaderDetail
 
 /** The band-limited value of a bank at a phase (cycles; wrapped into [0, 1)), a frame position scan
     (0-1 across the bank's frames) and a fractional mip level (0-9), interpolated linearly between
@@ -12,10 +30,59 @@ namespace vorn
 
     fastPath skips the interpolation steps whose weight is exactly zero; the value is the same either
     way. Pure: called by the voices on the audio thread and by the wave displays on the message
-    thread.
+    thread. Inline: the voices call it for every oscillator and sub-sample.
 
     The phase is wrapped with wrapPhase, which can round a tiny negative phase to exactly 1.0; the
     table index is therefore masked into the table. */
-float readWavetable (const Bank& bank, double phase, float scan, float mipLevel, bool fastPath) noexcept;
+inline float readWavetable (const Bank& bank, double phase, float scan, float mipLevel, bool fastPath) noexcept
+{
+    using wavetableReaderDetail::TableTap;
+    using wavetableReaderDetail::indexMask;
+    phase = wrapPhase (phase);
+
+    // A tiny negative phase wraps to exactly 1.0, which would index one past the table: the mask
+    // reads index 0 there (the same point of the cycle); every other index is unchanged. A phase
+    // that is not a number reads index 0 and yields a non-number, without leaving the table.
+    const double p = phase * (double) Bank::frameSize;
+    const int whole = p >= 0.0 && p <= (double) Bank::frameSize ? (int) p : 0;
+    TableTap tap;
+    tap.i0 = whole & indexMask;
+    tap.i1 = (tap.i0 + 1) & indexMask;
+    tap.t = (float) (p - (double) whole);
+
+    const int frames = bank.framesInUse();
+    const int last = frames > 0 ? frames - 1 : 0;
+    const float s = clampOrLow (scan, 0.0f, 1.0f);
+    const float q = (float) last * s;
+    const int f0 = (int) q;
+    const int f1 = f0 + 1 < last ? f0 + 1 : last;
+    const float u = q - (float) f0;
+
+    constexpr int topLevel = Bank::numMipLevels - 1;
+    const float m = clampOrLow (mipLevel, 0.0f, (float) topLevel);
+    const int m0 = (int) m;
+    const int m1 = m0 + 1 < topLevel ? m0 + 1 : topLevel;
+    const float w = m - (float) m0;
+
+    const auto& levels0 = bank.mipLevels[(size_t) f0];
+    const auto& levels1 = bank.mipLevels[(size_t) f1];
+
+    // The fast path leaves out the neighbouring frame when the frame weight is 0 and the upper level
+    // when the level weight is 0.
+    if (fastPath)
+    {
+        const float low = u == 0.0f ? tap.read (levels0[(size_t) m0])
+                                    : (1.0f - u) * tap.read (levels0[(size_t) m0]) + u * tap.read (levels1[(size_t) m0]);
+        if (w == 0.0f)
+            return low;
+        const float high = u == 0.0f ? tap.read (levels0[(size_t) m1])
+                                     : (1.0f - u) * tap.read (levels0[(size_t) m1]) + u * tap.read (levels1[(size_t) m1]);
+        return (1.0f - w) * low + w * high;
+    }
+
+    const float low = (1.0f - u) * tap.read (levels0[(size_t) m0]) + u * tap.read (levels1[(size_t) m0]);
+    const float high = (1.0f - u) * tap.read (levels0[(size_t) m1]) + u * tap.read (levels1[(size_t) m1]);
+    return (1.0f - w) * low + w * high;
+}
 
 } // namespace vorn

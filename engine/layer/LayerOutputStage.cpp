@@ -1,6 +1,7 @@
 #include "engine/layer/LayerOutputStage.h"
 
 #include "engine/layer/EngineLayer.h"
+#include "engine/dsp/FloatLanes.h"
 #include "engine/voice/VoiceAmplifier.h"
 
 #include <cmath>
@@ -13,25 +14,27 @@ namespace vorn
 namespace
 {
 // Adds taps[0 .. count-1] times the history read backwards from newest into four running sums (by
-// tap position modulo 4 within the segment), so that the additions need not wait on each other.
-// The order is fixed: the same history always gives the same result.
-inline void accumulateTaps (const float* taps, const float* newest, int count, float (&partial)[4]) noexcept
+// tap position modulo 4 within the segment), so that the additions need not wait on each other. The
+// four sums are the four lanes of one lane group. The order is fixed: the same history always gives
+// the same result.
+inline void accumulateTaps (const float* taps, const float* newest, int count, FloatLanes& partial) noexcept
 {
-    float a0 = partial[0], a1 = partial[1], a2 = partial[2], a3 = partial[3];
+    FloatLanes sums = partial;
     int j = 0;
     for (; j + 4 <= count; j += 4)
+        sums += FloatLanes::load (taps + j) * FloatLanes::loadReversed (newest - j);
+    if (j < count)
     {
-        a0 += taps[j] * newest[-j];
-        a1 += taps[j + 1] * newest[-j - 1];
-        a2 += taps[j + 2] * newest[-j - 2];
-        a3 += taps[j + 3] * newest[-j - 3];
+        // The last one to three taps all go to the first sum.
+        float a0 = sums.lane (0);
+        for (; j < count; ++j)
+            a0 += taps[j] * newest[-j];
+        float lanes[FloatLanes::size];
+        sums.store (lanes);
+        lanes[0] = a0;
+        sums = FloatLanes::load (lanes);
     }
-    for (; j < count; ++j)
-        a0 += taps[j] * newest[-j];
-    partial[0] = a0;
-    partial[1] = a1;
-    partial[2] = a2;
-    partial[3] = a3;
+    partial = sums;
 }
 } // namespace
 
@@ -77,11 +80,13 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept
         const auto& history = layer.decimationHistory;
         const int newest = (layer.decimationIndex + DecimationFilter::numTaps - 1) % DecimationFilter::numTaps;
 
-        float partial[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        auto partial = FloatLanes::zero();
         accumulateTaps (taps.data(), history.data() + newest, newest + 1, partial);
         accumulateTaps (taps.data() + newest + 1, history.data() + DecimationFilter::numTaps - 1,
                         DecimationFilter::numTaps - 1 - newest, partial);
-        y = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+        float sums[FloatLanes::size];
+        partial.store (sums);
+        y = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 
     auto& dc = layer.outputFilterState;

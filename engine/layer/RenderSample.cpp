@@ -52,7 +52,7 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
 // A voice's envelopes, LFOs, random sources and sequencer for one sub-sample.
 ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
-                                             float& sequencerDisplayPosition) noexcept
+                                             float& sequencerDisplayPosition, const bool (&readLfoValues)[3]) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
@@ -66,7 +66,7 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
     for (int k = 0; k < 3; ++k)
     {
         const auto out = renderVoiceLfo (lfos[k], clocks.lfoPhases[k], rate, voice.lfoPhases[(size_t) k],
-                                         voice.lfoRateOffsets[(size_t) k]);
+                                         voice.lfoRateOffsets[(size_t) k], readLfoValues[k]);
         m.lfoValues[(size_t) k] = out.value;
         layer.displayPositions[(size_t) k] = out.displayPosition;
         // LFO 3's cycles clock "Random / hold".
@@ -160,6 +160,17 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
     layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
 
+    // An LFO's value is read for the voices only when a route takes it; otherwise only the last voice
+    // of each sub-sample reads it, for the displays (they show the last voice's values).
+    bool lfoRouted[3] { false, false, false };
+    for (int r = 0; r < activeRouteCount; ++r)
+    {
+        const int source = routes[(size_t) r].source;
+        lfoRouted[0] = lfoRouted[0] || source == (int) ModSource::lfo1;
+        lfoRouted[1] = lfoRouted[1] || source == (int) ModSource::lfo2;
+        lfoRouted[2] = lfoRouted[2] || source == (int) ModSource::lfo3;
+    }
+
     Values working;
     bool workingFilled = false;
     const double rate = layer.subSampleRate();
@@ -174,6 +185,13 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate,
                                           { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
                                             layer.hostTempo, layer.ppqValid, layer.hostPlaying });
+
+        // The last voice that renders in this sub-sample (rendering a voice never changes another's state).
+        int lastVoice = -1;
+        if (! takeShared)
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
+                if (layer.voices[(size_t) v].isActive())
+                    lastVoice = v;
 
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
@@ -193,7 +211,9 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             {
                 if (! voice.isActive())
                     continue;
-                m = computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition);
+                const bool last = v == lastVoice;
+                const bool readLfoValues[3] { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last };
+                m = computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, readLfoValues);
                 if (sharing)
                     layer.modulationCache[(size_t) sub][(size_t) v] = m;
             }

@@ -16,8 +16,6 @@ namespace
 {
 constexpr int playbackParameters[3] { param::lfo1Mode, param::lfo2Mode, param::lfo3Mode };
 constexpr int phaseParameters[3] { param::lfo1Phase, param::lfo2Phase, param::lfo3Phase };
-constexpr float minimumRate = 0.05f;
-constexpr float maximumRate = 20.0f;
 
 } // namespace
 
@@ -76,56 +74,6 @@ float readContour (const Breakpoints& contour, double phase) noexcept
     if (a.curve != 0.0f)
         t = std::pow (t, std::exp2 (2.0f * a.curve));
     return a.y + (b.y - a.y) * t;
-}
-
-LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
-                          float rateOffset) noexcept
-{
-    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
-    const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
-                            || lfo.playback == (int) LfoPlayback::transport;
-
-    double phase = onSharedClock ? sharedPhase : voicePhase;
-    if (lfo.startPhase != 0.0f)
-    {
-        phase += (double) lfo.startPhase;
-        phase = oneShot ? std::min (phase, 1.0) : wrapPhase (phase);
-    }
-
-    LfoOutput out;
-    if (lfo.contour != nullptr)
-        out.value = readContour (*lfo.contour, phase);
-    else if (oneShot && phase >= 1.0)
-        out.value = lfo.table[31];
-    else
-        out.value = readStepTable (lfo.table, phase);
-    out.displayPosition = (float) phase;
-
-    // The voice's own position runs in every playback mode; a synced LFO ignores rate modulation.
-    // An offset of +-0 leaves the smoothed rate as it is (up to the sign of a zero rate, which the
-    // clamp removes), so every unmodulated voice takes the same step, computed once.
-    double step;
-    if (lfo.clock != 0 || rateOffset == 0.0f)
-    {
-        if (! (lfo.stepRate == subSampleRate))
-        {
-            const double rate = lfo.clock != 0 ? lfo.syncedRate
-                                               : (double) std::clamp (lfo.smoothedRate + 0.0f, minimumRate, maximumRate);
-            lfo.step = rate / subSampleRate;
-            lfo.stepRate = subSampleRate;
-        }
-        step = lfo.step;
-    }
-    else
-    {
-        step = (double) std::clamp (lfo.smoothedRate + rateOffset, minimumRate, maximumRate) / subSampleRate;
-    }
-
-    const double old = voicePhase;
-    const double next = old + step;
-    out.cycleCompleted = next >= 1.0 && ! (oneShot && old >= 1.0);
-    voicePhase = oneShot ? std::min (next, 1.0) : wrapPhase (next);
-    return out;
 }
 
 } // namespace vorn

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/modulation/ClockDivisions.h"
 #include "engine/sounddata/Breakpoints.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vorn
@@ -38,6 +41,10 @@ float readStepTable (const float* table, double phase) noexcept;
     or held when that curve is exactly 2; the last point's value at and beyond the last x. */
 float readContour (const Breakpoints& contour, double phase) noexcept;
 
+/** The range of an LFO's free rate in Hz. */
+constexpr float lfoMinimumRate = 0.05f;
+constexpr float lfoMaximumRate = 20.0f;
+
 /** One sub-sample of an LFO for one voice. */
 struct LfoOutput
 {
@@ -48,8 +55,60 @@ struct LfoOutput
 
 /** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
     sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
-    route modulation of the rate, ignored when the LFO is clock-synced. */
-LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
-                          float rateOffset) noexcept;
+    route modulation of the rate, ignored when the LFO is clock-synced. With readValue false the
+    table or contour is not read (value stays 0): for a voice whose value nothing uses; the position,
+    display position and cycle flag are the same either way. Inline: every voice calls it three times
+    per sub-sample. */
+inline LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
+                                 float rateOffset, bool readValue = true) noexcept
+{
+    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
+    const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
+                            || lfo.playback == (int) LfoPlayback::transport;
+
+    double phase = onSharedClock ? sharedPhase : voicePhase;
+    if (lfo.startPhase != 0.0f)
+    {
+        phase += (double) lfo.startPhase;
+        phase = oneShot ? std::min (phase, 1.0) : wrapPhase (phase);
+    }
+
+    LfoOutput out;
+    if (! readValue)
+        out.value = 0.0f;
+    else if (lfo.contour != nullptr)
+        out.value = readContour (*lfo.contour, phase);
+    else if (oneShot && phase >= 1.0)
+        out.value = lfo.table[31];
+    else
+        out.value = readStepTable (lfo.table, phase);
+    out.displayPosition = (float) phase;
+
+    // The voice's own position runs in every playback mode; a synced LFO ignores rate modulation.
+    // An offset of +-0 leaves the smoothed rate as it is (up to the sign of a zero rate, which the
+    // clamp removes), so every unmodulated voice takes the same step, computed once.
+    double step;
+    if (lfo.clock != 0 || rateOffset == 0.0f)
+    {
+        if (! (lfo.stepRate == subSampleRate))
+        {
+            const double rate = lfo.clock != 0 ? lfo.syncedRate
+                                               : (double) std::clamp (lfo.smoothedRate + 0.0f, lfoMinimumRate, lfoMaximumRate);
+            lfo.step = rate / subSampleRate;
+            lfo.stepRate = subSampleRate;
+        }
+        step = lfo.step;
+    }
+    else
+    {
+        step = (double) std::clamp (lfo.smoothedRate + rateOffset, lfoMinimumRate, lfoMaximumRate) / subSampleRate;
+    }
+
+    const double old = voicePhase;
+    const double next = old + step;
+    out.cycleCompleted = next >= 1.0 && ! (oneShot && old >= 1.0);
+    voicePhase = oneShot ? std::min (next, 1.0) : wrapPhase (next);
+    return out;
+}
 
 } // namespace vorn

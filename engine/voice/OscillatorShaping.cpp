@@ -2,26 +2,12 @@
 
 #include "engine/dsp/MathConstants.h"
 #include "engine/dsp/PhaseWrap.h"
-#include "engine/banks/WavetableReader.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vorn
 {
-
-namespace
-{
-constexpr float foldIdentityFloor = 1.0f / 536870912.0f; // 2^-29: below it the fold formula is not exact
-
-// With no fold, a sample within -1..1 (and not too small for the formula to be exact) comes out as it
-// went in, so the fold can be skipped.
-inline bool foldLeavesUnchanged (float v, float k) noexcept
-{
-    const float magnitude = std::abs (v);
-    return k == 0.0f && magnitude >= foldIdentityFloor && magnitude <= 1.0f;
-}
-} // namespace
 
 float mipLevelFor (double frequency, float sync, double rate) noexcept
 {
@@ -40,18 +26,8 @@ float wavefold (float v, float k) noexcept
     return (float) (1.0 - 4.0 * std::abs (t - 0.5));
 }
 
-float shapeOscillator (const Bank& bank, const float* group, double phase, double frequency, double rate,
-                       bool fastPath, MipCache* cache) noexcept
+double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
 {
-    const float scan = group[0];
-    const float bend = group[1];
-    const float asymmetry = group[2];
-    const float sync = group[3];
-    const float fold = group[4];
-    const float distortion = group[5];
-
-    double p = wrapPhase (phase);
-
     if (bend != 0.0f)
         p = std::pow (p, (double) std::exp2 (2.0f * bend));
 
@@ -67,21 +43,15 @@ float shapeOscillator (const Bank& bank, const float* group, double phase, doubl
     if (distortion != 0.0f)
         p = p + std::sin (twoPi * p) * (double) distortion * 0.45;
 
-    float level;
-    if (cache != nullptr && cache->frequency == frequency && cache->sync == sync)
-    {
-        level = cache->level;
-    }
-    else
-    {
-        level = mipLevelFor (frequency, sync, rate);
-        if (cache != nullptr)
-            *cache = { frequency, sync, level };
-    }
+    return p;
+}
 
-    // The fold's identity case inline, so that an unfolded oscillator costs no call.
-    const float v = readWavetable (bank, p, scan, level, fastPath);
-    return foldLeavesUnchanged (v, fold) ? v : wavefold (v, fold);
+float cacheMipLevel (double frequency, float sync, double rate, MipCache* cache) noexcept
+{
+    const float level = mipLevelFor (frequency, sync, rate);
+    if (cache != nullptr)
+        *cache = { frequency, sync, level };
+    return level;
 }
 
 } // namespace vorn
