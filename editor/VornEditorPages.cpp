@@ -65,17 +65,6 @@ void VornEditor::timerCallback()
                                    juce::dontSendNotification);
     }
 
-    // 7. Once a second: user presets and favorites.
-    if (++timerTicks >= 24)
-    {
-        timerTicks = 0;
-        const bool changed = userPresets.rescan();
-        if (changed)
-            rebuildCategoryMenu();
-        if (favorites.reload() || changed)
-            rebuildPresetList();
-    }
-
     // 10, 16. Clocked rates are not editable.
     auto enableWhileFree = [this] (int knob, int clock)
     {
@@ -148,6 +137,9 @@ void VornEditor::timerCallback()
         rememberPresetBaseline();
         refreshPatchHeader();
     }
+
+    // 7. Once a second, after the load and edit checks: user presets and favorites.
+    pollPresetFolders();
 
     // 17.
     undoButtonA.setEnabled (waveA.canUndo());
