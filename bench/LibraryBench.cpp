@@ -15,6 +15,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 
 namespace
 {
@@ -210,6 +211,13 @@ void BM_CompareRoundTrip (benchmark::State& state)
 }
 BENCHMARK (BM_CompareRoundTrip)->Iterations (50)->Unit (benchmark::kMillisecond);
 
+double threadCpuMs()
+{
+    timespec t {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
 // Ten seconds of 7-layer unison chords of 8 notes at 48 kHz in 128-sample blocks, paced in real time
 // on an audio thread, while this thread loads a factory preset, a user preset or the other A/B slot
 // every 250 ms (as the browser and the A/B buttons do). Reports the worst block against the 2.67 ms
@@ -244,6 +252,7 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
         std::atomic<bool> stop { false };
         StepTimes blocks;
         int overruns = 0;
+        double cpuWorst = 0.0; // the audio thread's own processor time: what preemption does not inflate
 
         std::thread audio ([&]
         {
@@ -265,7 +274,9 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
                         midi.addEvent (juce::MidiMessage::noteOff (1, root + 3 * n), n);
                 }
                 const double before = blocks.total;
+                const double cpuBefore = threadCpuMs();
                 blocks.time ([&] { p.processBlock (buffer, midi); });
+                cpuWorst = std::max (cpuWorst, threadCpuMs() - cpuBefore);
                 overruns += blocks.total - before > periodMs ? 1 : 0;
                 std::this_thread::sleep_until (start + std::chrono::microseconds ((long long) ((b + 1) * periodMs * 1000.0)));
             }
@@ -292,6 +303,7 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
 
         state.counters["block_mean_ms"] = blocks.total / juce::jmax (1, blocks.count);
         state.counters["block_worst_ms"] = blocks.worst;
+        state.counters["block_cpu_worst_ms"] = cpuWorst;
         state.counters["period_ms"] = periodMs;
         state.counters["load_mean_ms"] = loads.total / juce::jmax (1, loads.count);
         state.counters["load_worst_ms"] = loads.worst;

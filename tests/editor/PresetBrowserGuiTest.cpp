@@ -17,12 +17,15 @@
 
 namespace
 {
+// At program start, before JUCE first connects to the display in any test: JUCE looks the window
+// manager's atoms up once, and a bare virtual display has none until someone creates them.
+const bool windowManagerAtomsCreated = (createWindowManagerAtoms(), true);
+
 class PresetBrowserGuiTest : public edittest::EditorTest
 {
 protected:
     VornEditor& openOnDesktop()
     {
-        createWindowManagerAtoms();
         auto& e = openEditor();
         e.setVisible (true);
         e.addToDesktop (0);
