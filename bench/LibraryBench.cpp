@@ -1,8 +1,10 @@
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
+#include "library/CompareStore.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
 #include "library/UserPresetLibrary.h"
+#include "library/UserPresetLoading.h"
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +14,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
+#include <time.h>
 
 namespace
 {
@@ -176,21 +180,11 @@ void BM_LoadFullUserPresetFromDisk (benchmark::State& state)
     StepTimes times;
 
     for (auto _ : state)
-    {
         times.time ([&]
         {
-            juce::MemoryBlock bytes;
-            if (readRegularFile (file, 2097152, bytes) != FileReadResult::read)
-                state.SkipWithError ("read failed");
-            const auto xml = vorn::parseUntrustedBinaryXml (bytes.getData(), bytes.getSize());
-            if (xml == nullptr || xml->getTagName() != "Tindrel" || xml->getStringAttribute ("userPresetId") != id)
-                state.SkipWithError ("checks failed");
-            const int revision = processor->stateRevision.load();
-            processor->loadPresetState (bytes.getData(), (int) bytes.getSize());
-            if (processor->stateRevision.load() == revision)
-                state.SkipWithError ("load refused");
+            if (vorn::browser::loadUserPresetFile (*processor, folder.get(), id) != vorn::browser::UserPresetLoad::loaded)
+                state.SkipWithError ("load failed");
         });
-    }
     times.report (state);
     state.counters["bytes"] = (double) blob.getSize();
 }
@@ -205,23 +199,118 @@ void BM_CompareRoundTrip (benchmark::State& state)
     processor->compareSlot = 1;
     StepTimes times;
 
-    const auto switchTo = [&] (int slot)
-    {
-        processor->getPresetState (processor->compareStates[(size_t) processor->compareSlot]);
-        const auto& target = processor->compareStates[(size_t) slot];
-        processor->loadPresetState (target.getData(), (int) target.getSize());
-        processor->compareSlot = slot;
-    };
-
     for (auto _ : state)
         times.time ([&]
         {
-            switchTo (0);
-            switchTo (1);
+            if (vorn::compare::switchToSlot (*processor, 0, false) != vorn::compare::SwitchResult::switched
+                || vorn::compare::switchToSlot (*processor, 1, false) != vorn::compare::SwitchResult::switched)
+                state.SkipWithError ("switch refused");
         });
 
     times.report (state);
 }
 BENCHMARK (BM_CompareRoundTrip)->Iterations (50)->Unit (benchmark::kMillisecond);
+
+double threadCpuMs()
+{
+    timespec t {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+// Ten seconds of 7-layer unison chords of 8 notes at 48 kHz in 128-sample blocks, paced in real time
+// on an audio thread, while this thread loads a factory preset, a user preset or the other A/B slot
+// every 250 ms (as the browser and the A/B buttons do). Reports the worst block against the 2.67 ms
+// period of a block.
+void BM_BlocksWhileSoundsLoad (benchmark::State& state)
+{
+    JuceScope scope;
+    BenchFolder folder;
+    auto processor = std::make_unique<VornProcessor>();
+    auto& p = *processor;
+    constexpr int blockSize = 128;
+    constexpr double sampleRate = 48000.0;
+    const double periodMs = 1000.0 * blockSize / sampleRate;
+    p.prepareToPlay (sampleRate, blockSize);
+
+    auto setUnison = [&p]
+    {
+        auto* parameter = p.parameterObjects[(size_t) vorn::param::unisonVoices];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (2.0f));
+    };
+    p.loadFactoryPreset (200);
+    setUnison();
+    juce::MemoryBlock sound;
+    p.getPresetState (sound);
+    const auto id = makeId (7);
+    const auto blob = stamp (sound, id, "Chords");
+    folder.get().getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
+    vorn::compare::resetStore (p);
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> stop { false };
+        StepTimes blocks;
+        int overruns = 0;
+        double cpuWorst = 0.0; // the audio thread's own processor time: what preemption does not inflate
+
+        std::thread audio ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            const auto start = std::chrono::steady_clock::now();
+            const long total = (long) (10.0 * sampleRate / blockSize);
+
+            for (long b = 0; b < total; ++b)
+            {
+                midi.clear();
+                const int root = 36 + (int) (b / 300) % 12;
+                for (int n = 0; n < 8; ++n)
+                {
+                    if (b % 300 == 0)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, root + 3 * n, (juce::uint8) 100), n);
+                    if (b % 300 == 250)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, root + 3 * n), n);
+                }
+                const double before = blocks.total;
+                const double cpuBefore = threadCpuMs();
+                blocks.time ([&] { p.processBlock (buffer, midi); });
+                cpuWorst = std::max (cpuWorst, threadCpuMs() - cpuBefore);
+                overruns += blocks.total - before > periodMs ? 1 : 0;
+                std::this_thread::sleep_until (start + std::chrono::microseconds ((long long) ((b + 1) * periodMs * 1000.0)));
+            }
+            stop = true;
+        });
+
+        StepTimes loads;
+        for (int k = 0; ! stop.load(); ++k)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (250));
+            if (stop.load())
+                break;
+            loads.time ([&]
+            {
+                switch (k % 3)
+                {
+                    case 0: p.loadFactoryPreset (6 + (k * 37) % 442); setUnison(); break;
+                    case 1: vorn::browser::loadUserPresetFile (p, folder.get(), id); break;
+                    default: vorn::compare::switchToSlot (p, 1 - p.compareSlot, false); break;
+                }
+            });
+        }
+        audio.join();
+
+        state.counters["block_mean_ms"] = blocks.total / juce::jmax (1, blocks.count);
+        state.counters["block_worst_ms"] = blocks.worst;
+        state.counters["block_cpu_worst_ms"] = cpuWorst;
+        state.counters["period_ms"] = periodMs;
+        state.counters["load_mean_ms"] = loads.total / juce::jmax (1, loads.count);
+        state.counters["load_worst_ms"] = loads.worst;
+        state.counters["loads"] = loads.count;
+        state.counters["overruns"] = overruns;
+    }
+}
+BENCHMARK (BM_BlocksWhileSoundsLoad)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 } // namespace

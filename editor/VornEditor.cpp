@@ -141,14 +141,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     copyAtoB.setTooltip ("Replace B with A, then select B. This overwrites the previous B comparison.");
     compareA.onClick = [this] { switchCompare (0); };
     compareB.onClick = [this] { switchCompare (1); };
-    copyAtoB.onClick = [this]
-    {
-        switchCompare (0);
-        storeCompareSlot();
-        processor.compareStates[1] = processor.compareStates[0];
-        processor.compareEdited[1] = processor.compareEdited[0];
-        switchCompare (1);
-    };
+    copyAtoB.onClick = [this] { copyCompareAToB(); };
 
     // 9.
     presetSearch.setTextToShowWhenEmpty ("Search presets...", paletteMutedText);

@@ -94,8 +94,13 @@ public:
     void resetCompare();
     void storeCompareSlot();
     void switchCompare (int slot);
+    void updateCompareButtons();
+    void copyCompareAToB();
     void launchPatchChooser (bool save);
     void showUserSavePanel();
+    void saveUserVariation();
+    /** Called on every timer tick; once a second rescans the user presets and reloads the favorites. */
+    void pollPresetFolders();
 
     /** The page state as the layout reads it. */
     vorn::page::PageState getPageState() const;

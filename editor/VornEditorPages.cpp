@@ -136,17 +136,6 @@ void VornEditor::timerCallback()
     if (notice.isNotEmpty())
         statusMessage.setText (notice, juce::dontSendNotification);
 
-    // 7. Once a second: user presets and favorites.
-    if (++timerTicks >= 24)
-    {
-        timerTicks = 0;
-        const bool changed = userPresets.rescan();
-        if (changed)
-            rebuildCategoryMenu();
-        if (favorites.reload() || changed)
-            rebuildPresetList();
-    }
-
     // 8. A selected cable whose route changed since it was selected is let go.
     if (selectedRoute >= 0
         && ! processor.routeMatches (selectedRoute, selectedRouteSource, selectedRouteTarget, selectedRouteRevision))
@@ -291,6 +280,9 @@ void VornEditor::timerCallback()
         rememberPresetBaseline();
         refreshPatchHeader();
     }
+
+    // 7. Once a second, after the load and edit checks: user presets and favorites.
+    pollPresetFolders();
 
     // 16.
     for (size_t n = 0; n < vorn::lfoRateParameters.size(); ++n)

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-/** The save panel over the page (its fields come with the user preset work): a full-page panel
-    that closes with Cancel or Escape. */
+/** The page-covering panel in which the user names the current sound, gives it a category and notes,
+    and saves it as a new user preset or exports it as a patch file. The editor wires the buttons;
+    Escape and Cancel run onCancel. */
 class UserSavePanel : public juce::Component
 {
 public:
@@ -13,11 +14,20 @@ public:
     ~UserSavePanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    juce::TextEditor nameEditor;
+    juce::TextEditor categoryEditor;
+    juce::TextEditor notesEditor;
+    juce::Label errorLabel;
+    juce::TextButton saveButton { "Save variation" };
+    juce::TextButton exportButton { "Export .vorn..." };
     juce::TextButton cancelButton { "Cancel" };
-    std::function<void()> onClose;
+    std::function<void()> onCancel;
 
 private:
+    void cancel();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSavePanel)
 };

@@ -16,6 +16,9 @@
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
+#include "library/CompareStore.h"
+#include "library/PresetIdentity.h"
+#include "library/UserPresetLoading.h"
 #include "tests/workshops/WaveEditLoad.h"
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
@@ -517,6 +520,107 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
     editor.reset();
     processor.reset();
     folder.getFile().deleteRecursively();
+}
+
+// Sounds arrive while 7-layer unison chords of 8 notes play: the message thread loads a factory
+// preset, a user preset from its file or the other A/B slot every 250 ms (and puts the unison back to
+// seven layers after a factory load); the audio thread allocates and frees nothing.
+TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
+{
+    auto processor = std::make_unique<VornProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (48000.0, 128);
+    auto setParameter = [&p] (int index, float value)
+    {
+        auto* parameter = p.parameterObjects[(size_t) index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    setParameter (param::unisonVoices, 2.0f);
+
+    // A user preset file of this sound, and the A/B store.
+    const juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    folder.createDirectory();
+    const juce::String id = "0123456789abcdef0123456789abcdef";
+    {
+        juce::MemoryBlock sound;
+        p.getPresetState (sound);
+        auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (sound.getData(), (int) sound.getSize()));
+        UserPresetInfo identity;
+        identity.id = id;
+        identity.name = "Chords";
+        identity.category = "Pads";
+        setPresetIdentity (tree, identity);
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
+        folder.getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
+    }
+    vorn::compare::resetStore (p);
+
+    std::atomic<bool> stop { false };
+    std::atomic<long> blocksRun { 0 };
+    long allocationsSeen = -1, releasesSeen = -1;
+    int layerCountsSeen = 0;
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+
+        for (long b = 0; ! stop.load(); ++b)
+        {
+            midi.clear();
+            const int root = 36 + (int) (b / 300) % 12;
+            if (b % 300 == 0)
+                for (int n = 0; n < 8; ++n)
+                    midi.addEvent (MidiMessage::noteOn (1, root + 3 * n, (juce::uint8) 100), n);
+            if (b % 300 == 250)
+                for (int n = 0; n < 8; ++n)
+                    midi.addEvent (MidiMessage::noteOff (1, root + 3 * n), n);
+
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+            layerCountsSeen |= 1 << p.unisonState.layerCount;
+            blocksRun = b + 1;
+        }
+        allocationsSeen = allocationCount.load();
+        releasesSeen = releaseCount.load();
+    });
+
+    int loadsDone = 0, refused = 0;
+    for (int k = 0; k < 12; ++k)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (250));
+        const int loads = p.loadRevision.load();
+        switch (k % 3)
+        {
+            case 0:
+                p.loadFactoryPreset (6 + (k * 37) % 442);
+                setParameter (param::unisonVoices, 2.0f);
+                break;
+            case 1:
+                refused += vorn::browser::loadUserPresetFile (p, folder, id) == vorn::browser::UserPresetLoad::loaded ? 0 : 1;
+                break;
+            default:
+                refused += vorn::compare::switchToSlot (p, 1 - p.compareSlot, false) == vorn::compare::SwitchResult::switched ? 0 : 1;
+                break;
+        }
+        loadsDone += p.loadRevision.load() != loads ? 1 : 0;
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_EQ (loadsDone, 12);
+    EXPECT_EQ (refused, 0);
+    EXPECT_GT (blocksRun.load(), 100);
+    EXPECT_EQ (allocationsSeen, 0);
+    EXPECT_EQ (releasesSeen, 0);
+    EXPECT_NE (layerCountsSeen & (1 << 7), 0) << "seven layers played";
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)

@@ -4,6 +4,7 @@
 // preset files written as the library writes them, and the files a folder holds.
 
 #include "engine/VornProcessor.h"
+#include "tests/engine/StateTestSupport.h"
 #include "library/PresetIdentity.h"
 #include "library/UserPresetInfo.h"
 
@@ -43,28 +44,10 @@ inline juce::MemoryBlock makeSoundState()
     return state;
 }
 
-inline std::unique_ptr<juce::XmlElement> parseBlob (const juce::MemoryBlock& blob)
-{
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-}
-
-inline juce::MemoryBlock toBlob (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (xml, blob);
-    return blob;
-}
-
-/** A blob around any XML text (also text that XmlElement could never hold). */
-inline juce::MemoryBlock textToBlob (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
+// Blob helpers shared with the state tests.
+using statetest::parseBlob;
+using statetest::textToBlob;
+using statetest::toBlob;
 
 inline juce::String makeId (int n)
 {

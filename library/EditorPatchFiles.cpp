@@ -1,0 +1,166 @@
+// The editor's patch chooser and save panel: launching the dialog, what the editor refreshes after
+// completePatchChoice (PatchFiles), opening the panel filled from the live sound, and saving a variation.
+#include "editor/VornEditor.h"
+
+#include "engine/VornProcessor.h"
+#include "library/PatchFiles.h"
+#include "library/PresetIdentity.h"
+#include "library/PresetListFilter.h"
+#include "library/SavePanelFields.h"
+
+namespace
+{
+// What the editor does with a patch file the user chose: the file work is completePatchChoice's
+// (regular files within the size limit only, a checked temporary file replacing the target); the
+// editor shows the status and refreshes what a new sound or a saved one changes.
+void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
+{
+    auto* editor = getEditorFromSafePointer (request.editor);
+
+    if (editor == nullptr)
+        return;
+
+    const auto result = completePatchChoice (editor->processor, request, chosen, overwriteConfirmed);
+
+    if (result.outcome == PatchOutcome::needsOverwriteConfirmation)
+    {
+        // The chosen name was given the ".vorn" extension after the dialog's own overwrite question.
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Save patch",
+                                            result.target.getFileName() + " already exists. Do you want to replace it?",
+                                            "Replace", "Cancel", nullptr,
+                                            juce::ModalCallbackFunction::create ([request, chosen] (int choice)
+                                            {
+                                                if (choice == 1)
+                                                    handlePatchChoice (request, chosen, true);
+                                            }));
+        return;
+    }
+
+    if (result.status.isNotEmpty())
+        editor->statusMessage.setText (result.status, juce::dontSendNotification);
+
+    if (result.outcome == PatchOutcome::opened)
+    {
+        editor->updatePresetTitle();
+        editor->edited = false;
+        editor->rememberPresetBaseline();
+        editor->refreshPatchHeader();
+        editor->rebuildPresetList();
+    }
+    else if (result.outcome == PatchOutcome::saved)
+    {
+        editor->edited = false;
+        editor->rememberPresetBaseline();
+        editor->refreshPatchHeader();
+    }
+}
+
+vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
+{
+    return { panel.nameEditor.getText(), panel.categoryEditor.getText(), panel.notesEditor.getText() };
+}
+} // namespace
+
+void VornEditor::launchPatchChooser (bool save)
+{
+    // An export from the save panel (shown or hidden) carries the panel's identity, fixed now.
+    PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (this), save, {} };
+
+    if (save && savePanel != nullptr)
+        request.exportIdentity = vorn::browser::exportIdentityOf (fieldsOf (*savePanel));
+
+    activeFileChooser = std::make_unique<juce::FileChooser> (save ? "Save Tindrel patch" : "Open Tindrel patch",
+                                                             juce::File(), "*.vorn", true, false, nullptr);
+    const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                 | juce::FileBrowserComponent::warnAboutOverwriting
+                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    activeFileChooser->launchAsync (flags, [request] (const juce::FileChooser& chooser)
+    {
+        handlePatchChoice (request, chooser.getResult(), false);
+    });
+}
+
+void VornEditor::showUserSavePanel()
+{
+    // What could lie beneath.
+    if (reesePanel != nullptr)
+        reesePanel->setVisible (false);
+    morphPanel.reset();
+    if (drawingOverlay != nullptr)
+        closeOverlay();
+    if (settingsOverlay != nullptr)
+        settingsOverlay->setVisible (false);
+
+    savePanel = std::make_unique<UserSavePanel>();
+
+    const auto fields = vorn::browser::prefillSavePanel (titleName, processor.parameters.state);
+    savePanel->nameEditor.setText (fields.name, false);
+    savePanel->categoryEditor.setText (fields.category, false);
+    savePanel->notesEditor.setText (fields.notes, false);
+
+    juce::Component::SafePointer<juce::Component> safe (this);
+    savePanel->onCancel = [safe]
+    {
+        if (auto* editor = getEditorFromSafePointer (safe); editor != nullptr && editor->savePanel != nullptr)
+            editor->savePanel->setVisible (false);
+    };
+    savePanel->saveButton.onClick = [safe]
+    {
+        if (auto* editor = getEditorFromSafePointer (safe))
+            editor->saveUserVariation();
+    };
+    savePanel->exportButton.onClick = [safe]
+    {
+        if (auto* editor = getEditorFromSafePointer (safe))
+        {
+            if (editor->savePanel != nullptr)
+                editor->savePanel->setVisible (false);
+            editor->launchPatchChooser (true);
+        }
+    };
+
+    canvas.addAndMakeVisible (*savePanel);
+    savePanel->setBounds (0, 0, 1380, 940);
+    savePanel->toFront (true);
+
+    if (savePanel->isShowing())
+        savePanel->nameEditor.grabKeyboardFocus();
+}
+
+void VornEditor::saveUserVariation()
+{
+    if (savePanel == nullptr)
+        return;
+
+    juce::MemoryBlock state;
+    processor.getPresetState (state);
+
+    UserPresetInfo saved;
+    const auto error = userPresets.saveNew (state, savePanel->nameEditor.getText(), savePanel->categoryEditor.getText(),
+                                            savePanel->notesEditor.getText(), saved);
+
+    if (error.isNotEmpty())
+    {
+        savePanel->errorLabel.setText (error, juce::dontSendNotification);
+        return;
+    }
+
+    // The live sound is now the new preset.
+    setLivePresetIdentity (processor, saved);
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+
+    // The menu first: the title finds the new preset's entry among the rebuilt user entries.
+    rebuildCategoryMenu();
+    updatePresetTitle();
+    edited = false;
+    rememberPresetBaseline();
+    refreshPatchHeader();
+
+    presetCategory.setSelectedId (vorn::browser::userPresetsCategoryId, juce::dontSendNotification);
+    presetSearch.setText ({}, false);
+    rebuildPresetList();
+
+    statusMessage.setText (vorn::browser::savedVariationStatus (saved), juce::dontSendNotification);
+    statusMessage.setTooltip (saved.notes);
+    savePanel->setVisible (false);
+}

@@ -1,0 +1,37 @@
+#include "library/SavePanelFields.h"
+
+namespace vorn::browser
+{
+
+SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::ValueTree& liveState)
+{
+    SavePanelFields fields;
+    fields.name = (titleName + " variation").substring (0, 80);
+    fields.category = liveState.getProperty ("userPresetCategory").toString();
+
+    if (fields.category.isEmpty())
+        fields.category = "Unsorted";
+
+    fields.notes = liveState.getProperty ("userPresetNotes").toString();
+    return fields;
+}
+
+UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
+{
+    UserPresetInfo identity;
+    identity.name = fields.name.trim();
+    identity.category = fields.category.trim();
+    identity.notes = fields.notes.trim();
+
+    if (identity.category.isEmpty())
+        identity.category = "Unsorted";
+
+    return identity;
+}
+
+juce::String savedVariationStatus (const UserPresetInfo& saved)
+{
+    return "Saved " + saved.name + " to User presets. Original retained.";
+}
+
+} // namespace vorn::browser

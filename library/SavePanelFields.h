@@ -1,0 +1,29 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "library/UserPresetInfo.h"
+
+namespace vorn::browser
+{
+
+/** The texts of the save panel's three fields. */
+struct SavePanelFields
+{
+    juce::String name;
+    juce::String category;
+    juce::String notes;
+};
+
+/** The fields a new panel starts with: the title's name + " variation" (cut to 80), the live sound's
+    user category or "Unsorted", and its notes. */
+SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::ValueTree& liveState);
+
+/** The identity an export from the panel stamps: the trimmed texts, "Unsorted" for an empty category,
+    no id. An empty name (after trimming) means: keep the sound's own identity. */
+UserPresetInfo exportIdentityOf (const SavePanelFields& fields);
+
+/** The status line after a saved variation. */
+juce::String savedVariationStatus (const UserPresetInfo& saved);
+
+} // namespace vorn::browser

@@ -1,0 +1,489 @@
+// The preset browser, header, A/B buttons and save panel in the real editor on a virtual display,
+// driven by mouse and key events through the window's peer with the message loop pumped: loading by
+// click, keys and Return, stars, the edit mark, A/B, the shared folders, the save panel, and
+// screenshots of each.
+#include "tests/editor/EditorTestSupport.h"
+
+#include "engine/banks/DefaultBank.h"
+#include "engine/parameters/ParameterTable.h"
+#include "library/FavoriteRow.h"
+#include "library/FavoritesStore.h"
+#include "library/PresetIdentity.h"
+#include "tests/library/LibraryTestSupport.h"
+
+#include <functional>
+#include <thread>
+
+namespace
+{
+class PresetBrowserGuiTest : public edittest::EditorTest
+{
+protected:
+    VornEditor& openOnDesktop()
+    {
+        auto& e = openEditor();
+        e.setVisible (true);
+        e.addToDesktop (0);
+        pumpFor (150);
+        return e;
+    }
+
+    void closeEditor()
+    {
+        editor.reset();
+        pumpFor (50);
+    }
+
+    static void pumpFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+
+    static bool pumpUntil (const std::function<bool()>& done, int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        return true;
+    }
+
+    juce::ComponentPeer& peer() { return *editor->getPeer(); }
+
+    juce::Point<float> inPeer (juce::Component& c, juce::Point<float> local)
+    {
+        return editor->getLocalPoint (&c, local);
+    }
+
+    void mouse (juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        eventTime += 5;
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 eventTime);
+    }
+
+    // One click, far enough from the previous one in time to be no double click.
+    // Posted messages run afterwards unless pumpAfter is false.
+    void click (juce::Component& c, juce::Point<float> local, bool pumpAfter = true)
+    {
+        eventTime += 1000;
+        const auto p = inPeer (c, local);
+        mouse (p, {});
+        mouse (p, guitest::leftButton());
+        mouse (p, {});
+        if (pumpAfter)
+            pumpFor (20);
+    }
+
+    void clickCentre (juce::Component& c, bool pumpAfter = true)
+    {
+        click (c, c.getLocalBounds().toFloat().getCentre(), pumpAfter);
+    }
+
+    void dragVertically (juce::Component& c, float pixels)
+    {
+        eventTime += 1000;
+        const auto start = inPeer (c, c.getLocalBounds().toFloat().getCentre());
+        mouse (start, {});
+        mouse (start, guitest::leftButton());
+        for (int step = 1; step <= 10; ++step)
+            mouse (start.translated (0.0f, pixels * (float) step / 10.0f), guitest::leftButton());
+        mouse (start.translated (0.0f, pixels), {});
+        pumpFor (20);
+    }
+
+    void press (const juce::KeyPress& key)
+    {
+        peer().handleKeyPress (key);
+        pumpFor (20);
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            peer().handleKeyPress (juce::KeyPress ((int) c, {}, c));
+        pumpFor (20);
+    }
+
+    void clickRow (int row)
+    {
+        const auto area = editor->presetBrowser.getRowPosition (row, true).toFloat();
+        click (editor->presetBrowser, { area.getX() + 40.0f, area.getCentreY() });
+    }
+
+    FavoriteStar& starOfRow (int row)
+    {
+        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->presetBrowser.getComponentForRowNumber (row));
+        EXPECT_NE (favoriteRow, nullptr);
+        return favoriteRow->star;
+    }
+
+    int shownFactoryIndex() { return (int) processor->parameters.state.getProperty ("factoryIndex", 0); }
+
+    juce::File userFolder() const { return folder->getFile().getChildFile ("User Presets"); }
+    juce::File favoritesFile() const { return folder->getFile().getChildFile ("favorites.txt"); }
+
+    // A user preset file written into the shared folder as another instance would.
+    juce::String writeUserPreset (int n, const juce::String& name, const juce::String& notes = {})
+    {
+        userFolder().createDirectory();
+        const auto id = librarytest::makeId (n);
+        librarytest::writePreset (userFolder(), librarytest::makePresetBlob (librarytest::makeSoundState(), id, name, "Pads", notes), id);
+        return id;
+    }
+
+    void setPlain (int index, float value)
+    {
+        auto* parameter = processor->parameterObjects[(size_t) index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
+};
+
+TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
+{
+    auto& e = openOnDesktop();
+    ASSERT_NE (e.getPeer(), nullptr);
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
+
+    const int loads = processor->loadRevision.load();
+    clickRow (2);
+    EXPECT_EQ (shownFactoryIndex(), 2);
+    EXPECT_EQ (processor->loadRevision.load(), loads + 1);
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 2);
+    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[2].name);
+
+    clickRow (2);
+    EXPECT_EQ (processor->loadRevision.load(), loads + 1) << "a click on the selected row loads nothing";
+
+    e.presetBrowser.grabKeyboardFocus();
+    press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (shownFactoryIndex(), 3);
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 3);
+    press (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (shownFactoryIndex(), 4) << "every row the keys reach is loaded";
+    EXPECT_EQ (processor->loadRevision.load(), loads + 3);
+
+    clickCentre (e.presetSearch);
+    type ("glass");
+    ASSERT_FALSE (e.visibleRows.empty());
+    EXPECT_LT (e.visibleRows.size(), 40u);
+    const int first = e.visibleRows.front();
+    press (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (shownFactoryIndex(), first) << "Return in the search loads the first row";
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0);
+
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (e.presetSearch.getText().isEmpty());
+    EXPECT_EQ ((int) e.visibleRows.size(), e.factoryEntryCount);
+
+    // "<" and ">" step through the shown rows.
+    clickCentre (e.nextPresetButton);
+    EXPECT_EQ (shownFactoryIndex(), first + 1);
+    clickCentre (e.previousPresetButton);
+    clickCentre (e.previousPresetButton);
+    EXPECT_EQ (shownFactoryIndex(), first - 1);
+    EXPECT_TRUE (e.statusMessage.getText().isNotEmpty());
+}
+
+TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFilterDropsRemovedOnes)
+{
+    auto& e = openOnDesktop();
+    const int loads = processor->loadRevision.load();
+
+    auto& star = starOfRow (3);
+    EXPECT_FALSE (star.getToggleState());
+    EXPECT_EQ (star.getTooltip(), "Add to Favorites: " + e.presetEntries[3].name);
+    EXPECT_EQ (star.getComponentID(), "favorite-" + e.presetEntries[3].name);
+    clickCentre (star, false);
+    EXPECT_TRUE (e.favorites.keys.contains (e.presetEntries[3].name)) << "the file was written at once";
+    EXPECT_FALSE (starOfRow (3).getToggleState()) << "the row is renewed after the click, not inside it";
+    EXPECT_EQ (processor->loadRevision.load(), loads) << "the star's click selects and loads nothing";
+
+    pumpFor (50);
+    auto& filled = starOfRow (3);
+    EXPECT_TRUE (filled.getToggleState());
+    EXPECT_EQ (filled.getTooltip(), "Remove from Favorites: " + e.presetEntries[3].name);
+    const auto image = guitest::paintToImage (filled);
+    guitest::saveScreenshot (guitest::paintOnBackground (filled, paletteField, 4.0f), "browser-star-filled");
+    EXPECT_TRUE (guitest::isInk (image.getPixelAt (filled.getWidth() / 2, filled.getHeight() / 2), paletteAccent1, 8))
+        << "a favorite's star is filled in the highlight colour";
+
+    clickCentre (e.favoritesOnly);
+    ASSERT_EQ (e.visibleRows.size(), 1u);
+    EXPECT_EQ (e.visibleRows.front(), 3);
+    clickCentre (starOfRow (0), false);
+    EXPECT_EQ (e.visibleRows.size(), 1u) << "not rebuilt inside the click";
+    pumpFor (50);
+    EXPECT_TRUE (e.visibleRows.empty());
+    EXPECT_TRUE (e.emptyListLabel.isVisible());
+    EXPECT_EQ (e.emptyListLabel.getText(), "Star presets to add favorites");
+    EXPECT_FALSE (e.randomPreset.isEnabled());
+    EXPECT_EQ (favoritesFile().loadFileAsString(), "") << "removing the last favorite leaves an empty file";
+}
+
+TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
+{
+    auto& e = openOnDesktop();
+    clickRow (7);
+    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[7].name);
+    EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  FACTORY"));
+
+    ParameterControl* knob = nullptr;
+    for (int i : { vorn::param::aBend, vorn::param::aFold, vorn::param::aScan })
+        if (auto& c = e.controls[(size_t) i]; c != nullptr && c->isShowing())
+        {
+            knob = c.get();
+            break;
+        }
+    ASSERT_NE (knob, nullptr);
+    dragVertically (knob->dial, -60.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return e.patchTitle.getText().endsWith ("  *"); }, 1000));
+    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[7].name + "  *");
+    EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  EDITED"));
+}
+
+TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
+{
+    auto& e = openEditor();
+    e.loadPresetEntry (40);
+    tick();
+    EXPECT_FALSE (e.edited) << "the load took its baseline after its own revision bumps";
+
+    const float loaded = processor->rawParameters[(size_t) vorn::param::aFold]->load();
+    setPlain (vorn::param::aFold, loaded + 0.5f);
+    tick();
+    EXPECT_TRUE (e.edited);
+    setPlain (vorn::param::aFold, loaded);
+    tick();
+    EXPECT_TRUE (e.edited) << "moving the knob back keeps the mark";
+
+    e.loadPresetEntry (41);
+    tick();
+    EXPECT_FALSE (e.edited);
+    processor->installBank (0, vorn::makeDefaultBank());
+    tick();
+    EXPECT_TRUE (e.edited) << "a bank install alone marks the sound";
+    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[41].name + "  *");
+
+    // A host restore is a foreign load: the mark goes, the store resets, the title follows.
+    juce::MemoryBlock state;
+    VornProcessor other;
+    other.loadFactoryPreset (70);
+    other.getStateInformation (state);
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    tick();
+    EXPECT_FALSE (e.edited);
+    EXPECT_EQ (e.currentEntry, 70);
+    EXPECT_EQ (processor->compareLoadRevision, processor->loadRevision.load());
+}
+
+TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
+{
+    auto& e = openOnDesktop();
+    clickRow (5);
+    const int knob = vorn::param::aFold;
+    const float loaded = processor->rawParameters[(size_t) knob]->load();
+
+    EXPECT_TRUE (e.compareB.getToggleState());
+    EXPECT_FALSE (e.compareA.getToggleState());
+    const auto statusBefore = e.statusMessage.getText();
+    const int loads = processor->loadRevision.load();
+    clickCentre (e.compareB);
+    EXPECT_EQ (processor->loadRevision.load(), loads) << "pressing the lit B does nothing";
+    EXPECT_EQ (e.statusMessage.getText(), statusBefore);
+
+    clickCentre (e.compareA);
+    EXPECT_EQ (e.statusMessage.getText(), "Comparing A. Your B edits are retained.");
+    EXPECT_TRUE (e.compareA.getToggleState());
+    EXPECT_FALSE (e.compareB.getToggleState());
+
+    // Edit A; B is clean; A's mark comes back with A.
+    setPlain (knob, loaded + 0.7f);
+    tick();
+    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
+    clickCentre (e.compareB);
+    EXPECT_EQ (e.statusMessage.getText(), "Comparing B. Your A edits are retained.");
+    EXPECT_FALSE (e.patchTitle.getText().endsWith ("  *"));
+    EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
+    tick();
+    EXPECT_FALSE (e.edited) << "the restore is no edit";
+    clickCentre (e.compareA);
+    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-compare-a-edited");
+
+    // Closing and reopening keeps slot, sounds and mark.
+    closeEditor();
+    auto& reopened = openOnDesktop();
+    EXPECT_EQ (processor->compareSlot, 0);
+    EXPECT_TRUE (reopened.compareA.getToggleState());
+    EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
+    EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
+
+    // A>B: B takes A's sound and mark and plays.
+    clickCentre (reopened.compareB);
+    clickCentre (reopened.copyAtoB);
+    EXPECT_EQ (processor->compareSlot, 1);
+    EXPECT_EQ (reopened.statusMessage.getText(), "Comparing B. Your A edits are retained.");
+    EXPECT_TRUE (reopened.compareB.getToggleState());
+    EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
+    EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
+    EXPECT_EQ (processor->compareStates[0], processor->compareStates[1]);
+
+    // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
+    setPlain (knob, loaded + 0.2f);
+    processor->compareStates[0] = juce::MemoryBlock ("broken", 6);
+    clickCentre (reopened.copyAtoB);
+    EXPECT_EQ (reopened.statusMessage.getText(), "Could not restore comparison.");
+    EXPECT_EQ (processor->compareSlot, 1);
+    juce::MemoryBlock heard;
+    processor->getPresetState (heard);
+    EXPECT_EQ (processor->compareStates[1], heard);
+    EXPECT_EQ (processor->compareStates[0], juce::MemoryBlock ("broken", 6)) << "nothing was copied over A or B";
+}
+
+TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
+{
+    auto& e = openOnDesktop();
+    const int factoryCount = e.factoryEntryCount;
+
+    const auto id = writeUserPreset (0x71, "Outside Pad", "Written by another instance.");
+    EXPECT_TRUE (pumpUntil ([&] { return (int) e.presetEntries.size() == factoryCount + 1; }, 2500));
+    EXPECT_EQ (e.presetEntries.back().name, "Outside Pad");
+    EXPECT_EQ (e.presetCategory.indexOfItemId (20000) >= 0, true);
+
+    FavoritesStore second (favoritesFile());
+    ASSERT_TRUE (second.setFavorite ("user:" + id, true));
+    EXPECT_TRUE (pumpUntil ([&] { return e.favorites.keys.contains ("user:" + id); }, 2500));
+
+    // The user preset loads by click, and a file deleted behind the list is refused.
+    e.presetCategory.setSelectedId (10001, juce::sendNotificationSync);
+    ASSERT_EQ (e.visibleRows.size(), 1u);
+    EXPECT_TRUE (starOfRow (0).getToggleState());
+    clickRow (0);
+    EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
+    EXPECT_EQ (e.patchTitle.getText(), "Outside Pad");
+    EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / PADS  /  LOCAL");
+    EXPECT_EQ (e.statusMessage.getText(), "Written by another instance.");
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
+
+    const auto id2 = writeUserPreset (0x72, "Vanishing");
+    EXPECT_TRUE (pumpUntil ([&] { return e.visibleRows.size() == 2; }, 2500));
+    userFolder().getChildFile (id2 + ".vorn").deleteFile();
+    const int loads = processor->loadRevision.load();
+    clickRow (1);
+    EXPECT_EQ (e.statusMessage.getText(), "Could not read user preset. Current sound retained.");
+    EXPECT_EQ (processor->loadRevision.load(), loads);
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0) << "the list reselects the current entry";
+
+    // The last preset of a selected user category vanishes: the menu falls back to "User presets".
+    e.presetCategory.setSelectedId (20000, juce::sendNotificationSync);
+    userFolder().getChildFile (id + ".vorn").deleteFile();
+    EXPECT_TRUE (pumpUntil ([&] { return e.presetCategory.getSelectedId() == 10001; }, 2500));
+}
+
+TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVariation)
+{
+    auto& e = openOnDesktop();
+    clickRow (9);
+    const auto title = e.presetEntries[9].name;
+
+    clickCentre (e.savePatch);
+    ASSERT_NE (e.savePanel, nullptr);
+    auto& panel = *e.savePanel;
+    EXPECT_TRUE (panel.isShowing());
+    EXPECT_EQ (panel.nameEditor.getText(), (title + " variation").substring (0, 80));
+    EXPECT_EQ (panel.categoryEditor.getText(), "Unsorted");
+    EXPECT_EQ (panel.nameEditor.getBounds(), juce::Rectangle<int> (394, 317, 592, 34));
+    EXPECT_EQ (panel.saveButton.getBounds(), juce::Rectangle<int> (792, 697, 194, 32));
+    EXPECT_TRUE (panel.nameEditor.hasKeyboardFocus (false));
+    guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-open");
+
+    panel.nameEditor.setText ("   ", false);
+    clickCentre (panel.saveButton);
+    EXPECT_EQ (panel.errorLabel.getText(), "Enter a name of 1-80 characters.");
+    EXPECT_TRUE (panel.isVisible());
+    guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-error");
+
+    panel.nameEditor.grabKeyboardFocus();
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (panel.isVisible()) << "Escape hides the panel";
+    EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 0);
+
+    // A new panel each time; a save switches the browser to the user presets.
+    e.presetSearch.setText ("glass", true);
+    clickCentre (e.savePatch);
+    auto& second = *e.savePanel;
+    EXPECT_NE (&second, &panel);
+    second.nameEditor.grabKeyboardFocus();
+    second.nameEditor.selectAll();
+    type ("My Pad");
+    second.notesEditor.setText ("Play it slowly.", false);
+    clickCentre (second.saveButton);
+    EXPECT_FALSE (second.isVisible());
+    EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
+    EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
+    EXPECT_EQ (e.presetCategory.getSelectedId(), 10001);
+    EXPECT_TRUE (e.presetSearch.getText().isEmpty());
+    EXPECT_EQ (e.patchTitle.getText(), "My Pad");
+    EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / UNSORTED  /  LOCAL");
+    ASSERT_EQ (e.visibleRows.size(), 1u);
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0);
+    EXPECT_EQ (e.currentEntry, e.visibleRows.front());
+    tick();
+    EXPECT_FALSE (e.edited) << "the new identity is the baseline";
+
+    // Saving the same name again numbers it.
+    clickCentre (e.savePatch);
+    e.savePanel->nameEditor.setText ("My Pad", false);
+    clickCentre (e.savePanel->saveButton);
+    EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
+    EXPECT_EQ (e.visibleRows.size(), 2u);
+}
+
+TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
+{
+    auto& e = openOnDesktop();
+    clickRow (4);
+    const auto page = guitest::paintToImage (e);
+    guitest::saveScreenshot (page.getClippedImage ({ 0, 0, 216, 940 }), "browser-selected-row");
+
+    // The selected row's bar in palette slot 6, its name too; another row's name in slot 4.
+    const auto row = e.presetBrowser.getRowPosition (4, true);
+    const auto origin = e.presetBrowser.getBoundsInParent().getPosition();
+    EXPECT_TRUE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + row.getCentreY()), paletteAccent1, 8));
+    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.presetBrowser.getRowPosition (2, true).getCentreY()),
+                                  paletteAccent1, 40));
+    guitest::saveScreenshot (page.getClippedImage ({ 216, 0, 1164, 64 }), "header-factory");
+
+    setPlain (vorn::param::aFold, 1.5f);
+    tick();
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-edited");
+
+    // A legacy state restored by the host, then an empty filter result.
+    juce::ValueTree legacy = processor->parameters.state;
+    legacy.setProperty ("factoryIndex", 70, nullptr);
+    legacy.removeProperty ("factoryRevision", nullptr);
+    tick();
+    EXPECT_EQ (e.patchTitle.getText(), "Alien Conveyor");
+    EXPECT_EQ (e.patchCategoryLabel.getText(), "LEGACY PATCH  /  FACTORY");
+    EXPECT_EQ (e.presetBrowser.getSelectedRow(), -1);
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-legacy");
+
+    e.presetCategory.setSelectedId (10000, juce::sendNotificationSync);
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 216, 940 }), "browser-favorites-empty");
+    EXPECT_TRUE (e.emptyListLabel.isVisible());
+}
+
+} // namespace

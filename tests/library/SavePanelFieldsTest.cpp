@@ -1,0 +1,59 @@
+// What the save panel starts with, what an export from it stamps, and the status of a saved variation.
+#include "library/SavePanelFields.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace vorn::browser;
+
+TEST (SavePanelFieldsTest, PrefillFromTheTitleAndTheLiveSound)
+{
+    juce::ValueTree factory ("Tindrel");
+    factory.setProperty ("factoryIndex", 70, nullptr);
+    juce::ValueTree user ("Tindrel");
+    user.setProperty ("userPresetCategory", "Pads", nullptr);
+    user.setProperty ("userPresetNotes", "Mod wheel opens it.", nullptr);
+
+    struct Row
+    {
+        const char* what;
+        juce::String title;
+        juce::ValueTree state;
+        juce::String name, category, notes;
+    };
+
+    const auto title75 = juce::String::repeatedString ("t", 75);
+    const std::vector<Row> rows {
+        { "a factory sound", "Glass Bell", factory, "Glass Bell variation", "Unsorted", "" },
+        { "a user preset", "Night Pad", user, "Night Pad variation", "Pads", "Mod wheel opens it." },
+        { "a long title cuts the suffix", title75, factory, title75 + " vari", "Unsorted", "" },
+        { "an 80-character title drops it", juce::String::repeatedString ("u", 80), factory,
+          juce::String::repeatedString ("u", 80), "Unsorted", "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto fields = prefillSavePanel (row.title, row.state);
+        EXPECT_EQ (fields.name, row.name) << row.what;
+        EXPECT_EQ (fields.category, row.category) << row.what;
+        EXPECT_EQ (fields.notes, row.notes) << row.what;
+    }
+}
+
+TEST (SavePanelFieldsTest, ExportIdentityAndStatus)
+{
+    const auto identity = exportIdentityOf ({ "  Warm Pad ", "   ", " tips \n" });
+    EXPECT_EQ (identity.name, "Warm Pad");
+    EXPECT_EQ (identity.category, "Unsorted");
+    EXPECT_EQ (identity.notes, "tips");
+    EXPECT_TRUE (identity.id.isEmpty());
+
+    EXPECT_TRUE (exportIdentityOf ({ "   ", "Pads", "" }).name.isEmpty()) << "an empty name keeps the sound's identity";
+
+    UserPresetInfo saved;
+    saved.name = "Pad (2)";
+    EXPECT_EQ (savedVariationStatus (saved), "Saved Pad (2) to User presets. Original retained.");
+}
+
+} // namespace
