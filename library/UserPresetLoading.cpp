@@ -3,7 +3,7 @@
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
-#include "library/RegularFileReader.h"
+#include "engine/state/RegularFileReader.h"
 
 namespace vorn::browser
 {

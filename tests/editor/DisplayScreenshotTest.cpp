@@ -3,6 +3,7 @@
 // beside the test program ("screenshots") to be looked at; the checks only make sure each shows
 // something of its own.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/SetPlainParameter.h"
 
 #include "editor/ui/ThemeFile.h"
 
@@ -10,19 +11,9 @@ namespace
 {
 using edittest::EditorTest;
 
-int firstLightTheme()
-{
-    for (int t = 0; t < themeCount; ++t)
-        if (isLightTheme (t))
-            return t;
-    return 0;
-}
+using edittest::firstLightTheme;
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 void playNote (VornProcessor& p, int blocks)
 {

@@ -9,13 +9,7 @@ namespace
 {
 using edittest::EditorTest;
 
-int firstLightTheme()
-{
-    for (int t = 0; t < themeCount; ++t)
-        if (isLightTheme (t))
-            return t;
-    return 0;
-}
+using edittest::firstLightTheme;
 
 TEST_F (EditorTest, PageScreenshots)
 {

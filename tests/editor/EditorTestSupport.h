@@ -5,6 +5,7 @@
 #include "tests/editor/GuiTestSupport.h"
 
 #include "editor/VornEditor.h"
+#include "editor/ui/Palette.h"
 #include "engine/VornProcessor.h"
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
@@ -13,6 +14,15 @@
 
 namespace edittest
 {
+
+// The first light theme, for screenshots in both kinds of theme.
+inline int firstLightTheme()
+{
+    for (int t = 0; t < themeCount; ++t)
+        if (isLightTheme (t))
+            return t;
+    return 0;
+}
 
 inline std::shared_ptr<vorn::updates::Manager> holdIdleUpdateManager (const juce::File& stateFolder)
 {

@@ -2,6 +2,7 @@
 // notices, the size rule, oscillator pages, the overlay openings and posted closes, the z-order of a
 // returned wave view, and which widgets a tick repaints.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/SetPlainParameter.h"
 
 #include "editor/CanvasScale.h"
 #include "engine/sounddata/FactoryPreset.h"
@@ -17,11 +18,7 @@ void tick (VornEditor& e)
     static_cast<juce::Timer&> (e).timerCallback();
 }
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 float plain (VornProcessor& p, int index)
 {

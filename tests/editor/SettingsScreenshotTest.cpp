@@ -47,13 +47,7 @@ protected:
     up::Configuration config = up::test::makeManagerConfiguration();
 };
 
-int firstLightTheme()
-{
-    for (int t = 0; t < themeCount; ++t)
-        if (isLightTheme (t))
-            return t;
-    return 0;
-}
+using edittest::firstLightTheme;
 
 TEST_F (SettingsScreenshotTest, SettingsPageWithAssignmentsAndAnUpdate)
 {

@@ -1,6 +1,7 @@
 // The editor window: construction, attachments, IDs and texts, the scale rule, page switches, route
 // boxes and depth knobs, closing, and the theme.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/SetPlainParameter.h"
 
 #include "editor/ui/ThemeFile.h"
 #include "engine/parameters/ParameterPredicates.h"
@@ -21,11 +22,7 @@ void collectIds (juce::Component& c, std::map<juce::String, int>& ids)
         collectIds (*child, ids);
 }
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 {

@@ -2,6 +2,7 @@
 // warped and raw after a stroke, the motion view on the sequencer, the wave workshop on 4 frames and
 // the morph builder after a Build; with a few decisive checks on each.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/SetPlainParameter.h"
 #include "tests/workshops/PeerMouse.h"
 
 #include "engine/parameters/ParameterTable.h"
@@ -13,11 +14,7 @@ namespace
 using edittest::EditorTest;
 namespace param = vorn::param;
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 juce::Image crop (const juce::Image& image, juce::Rectangle<int> area)
 {

@@ -1,6 +1,7 @@
 // The A/B store at processor level: reset, store, switch, a refused restore, and the byte-stable
 // sound state the edited flags rely on.
 #include "engine/VornProcessor.h"
+#include "tests/engine/SetPlainParameter.h"
 #include "engine/parameters/ParameterTable.h"
 #include "library/CompareStore.h"
 
@@ -11,11 +12,7 @@ namespace
 namespace compare = vorn::compare;
 using compare::SwitchResult;
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 float plain (VornProcessor& p, int index)
 {

@@ -4,6 +4,7 @@
 #include "tests/workshops/PeerMouse.h"
 
 #include "engine/VornProcessor.h"
+#include "tests/workshops/WaveTestSupport.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/MorphFrames.h"
 #include "workshops/MorphPanel.h"
@@ -18,13 +19,9 @@
 
 namespace
 {
-std::shared_ptr<const vorn::Bank> bankOf (VornProcessor& p, int slot) { return std::atomic_load (&p.banks[(size_t) slot]); }
+using wavetest::bankOf;
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using wavetest::setPlain;
 
 void useBank (VornProcessor& p, int slot, int n, int selected)
 {

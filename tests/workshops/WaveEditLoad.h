@@ -9,6 +9,7 @@
 #include <JuceHeader.h>
 
 #include "engine/VornProcessor.h"
+#include "tests/engine/SetPlainParameter.h"
 #include "engine/parameters/ParameterTable.h"
 #include "workshops/FrameEdits.h"
 #include "workshops/WaveView.h"
@@ -22,11 +23,7 @@
 namespace waveload
 {
 
-inline void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using vorn::testing::setPlain;
 
 /** The edits, one per call, in a fixed cycle. */
 struct WaveEdits

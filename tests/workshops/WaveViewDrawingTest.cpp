@@ -3,6 +3,7 @@
 #include "tests/workshops/PeerMouse.h"
 
 #include "engine/VornProcessor.h"
+#include "tests/workshops/WaveTestSupport.h"
 #include "workshops/WaveView.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,10 @@ namespace
 {
 constexpr int seqStepsIndex = 89;
 
-std::shared_ptr<const vorn::Bank> bankOf (VornProcessor& p, int slot) { return std::atomic_load (&p.banks[(size_t) slot]); }
-vorn::StepTable tableOf (VornProcessor& p, int slot) { return *std::atomic_load (&p.tables[(size_t) slot]); }
+using wavetest::bankOf;
+using wavetest::tableOf;
 
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using wavetest::setPlain;
 
 // Independent of the view: the point of an 872 x 338 oscillator view (area 12, 27, 848, 292) for
 // a phase (0-1 across the area) and a value (-1..1, full scale at 0.44 of the height).
@@ -160,7 +157,7 @@ TEST_F (DrawingFixture, LfoAndSequencerStrokesInstallTables)
         lfo.setBounds (0, 0, 202, 101);
         guitest::PeerMouse mouse (lfo);
         mouse.stroke ({ { 12.0f, 27.0f + 30.5f }, { 400.0f, -30.0f } });
-        const auto t = tableOf (p, 1);
+        const auto t = *tableOf (p, 1);
         for (int k = 0; k < 32; ++k)
             EXPECT_NEAR (t[(size_t) k], (float) k / 31.0f, 1.0e-6f) << k;
         EXPECT_EQ (lfo.history[1].undoList.size(), 1u);
@@ -180,7 +177,7 @@ TEST_F (DrawingFixture, LfoAndSequencerStrokesInstallTables)
         guitest::PeerMouse mouse (seq);
         const float y = 27.0f + 30.5f + 61.0f * 0.44f * 0.5f;
         mouse.stroke ({ { 12.5f, y }, { 12.0f + 254.0f * 0.5f, y }, { 265.9f, y } });
-        const auto t = tableOf (p, 3);
+        const auto t = *tableOf (p, 3);
         for (int k = 0; k < 16; ++k)
             EXPECT_NEAR (t[(size_t) k], -0.5f, 1.0e-6f) << k;
         for (int k = 16; k < 32; ++k)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/VornProcessor.h"
+#include "tests/workshops/WaveTestSupport.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "workshops/WaveView.h"
 
@@ -11,14 +12,10 @@
 
 namespace
 {
-void setPlain (VornProcessor& p, int index, float value)
-{
-    auto* parameter = p.parameterObjects[(size_t) index];
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using wavetest::setPlain;
 
-std::shared_ptr<const vorn::Bank> bankOf (VornProcessor& p, int slot) { return std::atomic_load (&p.banks[(size_t) slot]); }
-std::shared_ptr<const vorn::StepTable> tableOf (VornProcessor& p, int slot) { return std::atomic_load (&p.tables[(size_t) slot]); }
+using wavetest::bankOf;
+using wavetest::tableOf;
 
 TEST (WaveView, ShapesLoadIntoTheSelectedFrameOrTheMotionTable)
 {

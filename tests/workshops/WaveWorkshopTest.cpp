@@ -3,6 +3,7 @@
 #include "tests/editor/GuiTestSupport.h"
 
 #include "engine/VornProcessor.h"
+#include "tests/workshops/WaveTestSupport.h"
 #include "workshops/DrawingOverlay.h"
 #include "workshops/MorphFrames.h"
 #include "workshops/WaveView.h"
@@ -15,7 +16,7 @@
 
 namespace
 {
-std::shared_ptr<const vorn::Bank> bankOf (VornProcessor& p, int slot) { return std::atomic_load (&p.banks[(size_t) slot]); }
+using wavetest::bankOf;
 
 // A bank of n frames, frame f a sine of harmonic f + 1, installed in slot 0 with frame `selected`.
 void useBank (VornProcessor& p, int n, int selected)
