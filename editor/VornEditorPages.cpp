@@ -76,6 +76,10 @@ void VornEditor::timerCallback()
             rebuildPresetList();
     }
 
+    // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
+    dropStaleCableSelection();
+    updateHoveredTarget();
+
     // 10, 16. Clocked rates are not editable.
     auto enableWhileFree = [this] (int knob, int clock)
     {
@@ -162,6 +166,7 @@ void VornEditor::closeOverlay()
     {
         auto& view = drawingOverlay->getView();
         canvas.addAndMakeVisible (view);
+        view.toBehind (&wireOverlay); // back on the page, beneath the cables
         drawingOverlay.reset();
         resized();
     }
@@ -188,7 +193,7 @@ void VornEditor::openModulationWorkshop (int source)
     closeOverlay();
     morphPanel.reset();
     for (juce::Component* c : { (juce::Component*) settingsOverlay.get(), (juce::Component*) reesePanel.get(),
-                                (juce::Component*) savePanel.get(), routeAmountPanel.get() })
+                                (juce::Component*) savePanel.get(), (juce::Component*) routeAmountPanel.get() })
         if (c != nullptr)
             c->setVisible (false);
     modulationWorkshop.reset();
