@@ -116,8 +116,13 @@ private:
 class WindowedEditorTest : public edittest::EditorTest
 {
 protected:
+    /** The editor at an interface size over a sound whose 12 routes are all Off (the default sound
+        uses some). */
     VornEditor& openAtScale (int scalePercent)
     {
+        for (int r = 0; r < vorn::routeCount; ++r)
+            setPlain (vorn::routeParameters (r).source, 0.0f);
+        processor->syncRouteHistory();
         auto& e = openEditor();
         e.stopTimer(); // the tests tick the timer themselves
         const auto size = vorn::page::windowSizeForScale (scalePercent);
