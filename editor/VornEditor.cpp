@@ -449,12 +449,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
         if (! on)
         {
-            if (amountDragParameter >= 0)
-            {
-                processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
-                amountDragParameter = -1;
-                processor.commitRouteEdit();
-            }
+            finishAmountDrag();
             selectedRoute = -1;
             hoveredTarget = -1;
         }
@@ -469,8 +464,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     routingRedo.setComponentID ("routingRedo");
     routingUndo.setTooltip ("Undo the last routing edit.");
     routingRedo.setTooltip ("Redo the last routing edit.");
-    routingUndo.onClick = [this] { processor.undoRouteEdit(); refreshRoutingButtons(); refreshRouteRows(); };
-    routingRedo.onClick = [this] { processor.redoRouteEdit(); refreshRoutingButtons(); refreshRouteRows(); };
+    routingUndo.onClick = [this] { finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingRedo.onClick = [this] { finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
     canvas.addAndMakeVisible (wireSourceFilter);
     wireSourceFilter.setComponentID ("wireSourceFilter");
     wireSourceFilter.addItem ("Wires: all sources", 1);
@@ -478,6 +473,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         wireSourceFilter.addItem (vorn::modSourceNames[(size_t) s], s + 1);
     wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
     wireSourceFilter.setTooltip ("Show wiring from one source. This changes the view only.");
+    connectCables();
 
     // 32.
     refreshRoutingButtons();
@@ -494,12 +490,9 @@ VornEditor::~VornEditor()
     if (processor.loadRevision.load() == processor.compareLoadRevision)
         storeCompareSlot();
     themeObservers.remove (this);
-    if (amountDragParameter >= 0)
-    {
-        processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
-        amountDragParameter = -1;
-        processor.commitRouteEdit();
-    }
+    finishAmountDrag();
+    wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
+    wireOverlay.onPaint = nullptr;
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
     stopTimer();
@@ -549,24 +542,7 @@ void VornEditor::buildParameterWidget (int i)
 
 void VornEditor::buildRouteRows()
 {
-    const auto targets = [] {
-        juce::StringArray a;
-        for (int k = 0; k < vorn::routeTargetListSize; ++k)
-        {
-            if (k < 24)
-                a.add (vorn::routeTargetNames[(size_t) k]);
-            else if (k < 56)
-            {
-                static const char* const words[] = { "position", "bend", "asymmetry", "sync", "fold", "phase", "pitch", "level" };
-                a.add (juce::String::charToString ((juce::juce_wchar) ('C' + (k - 24) / 8)) + " / " + words[(k - 24) % 8]);
-            }
-            else if (k < 60)
-                a.add (vorn::interactionTargetNames[(size_t) (k - 55)]);
-            else
-                a.add (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name);
-        }
-        return a;
-    }();
+    const auto targets = vorn::routerow::targetItemTexts();
 
     for (int r = 0; r < 12; ++r)
     {
@@ -599,6 +575,7 @@ void VornEditor::buildRouteRows()
             const int m = vorn::routeParameters (r).mute;
             processor.setRouteParameter (m, processor.rawParameters[(size_t) m]->load() > 0.5f ? 0.0f : 1.0f);
             refreshRoutingButtons();
+            wireOverlay.repaint();
         };
     }
 }

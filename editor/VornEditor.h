@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/CableJack.h"
+#include "editor/CableHitTest.h"
 #include "editor/CableLayer.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
@@ -10,6 +11,7 @@
 #include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
+#include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
 #include "editor/SettingsOverlay.h"
 #include "editor/SpectrumView.h"
@@ -69,15 +71,29 @@ public:
     void showFilterFxPanel();
     void showReesePanel();
 
-    // Routes.
+    // Routes (VornEditorRoutes.cpp) and cables (VornEditorCables.cpp).
     void refreshRouteRows();
     void refreshRoutingButtons();
+    void routeTargetChanged (int row);
+    void showRouteAmountDialog (int route);
+    void connectCables();
+    void handleJackMouse (int jack, const juce::MouseEvent& event, int action);
+    int findDropTarget (juce::Point<float> point);
+    bool buildCableGeometry (int route, vorn::cable::CableGeometry& geometry);
+    void paintCables (juce::Graphics& g);
+    void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
+    int findRouteAt (juce::Point<float> point);
+    void handleCableMouse (const juce::MouseEvent& event, int action);
+    bool isSelectedRouteCurrent();
+    void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
+    void showSourceWires (int source);
+    void finishAmountDrag();
+    void dropStaleCableSelection();
+    void updateHoveredTarget();
 
     // Parameter menu (MIDI learn).
     void showParameterMenu (int parameterIndex, juce::Component& target);
     void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
-    void showRouteAmountDialog (int route);
-    void showSourceWires (int source);
 
     // Files.
     void openWavetableImport (int slot);
@@ -184,7 +200,8 @@ public:
     juce::TextButton routingRedo { "Redo" };
     std::array<juce::TextButton, 12> routeMute;
     juce::ComboBox routePageBox;
-    std::unique_ptr<juce::Component> routeAmountPanel;
+    std::unique_ptr<RouteAmountPanel> routeAmountPanel;
+    vorn::cable::CableGeometryCache cableGeometries;
     int cableSource = 0;
     int cableHoverTarget = -1;
     juce::Point<float> cableStart, cableEnd, cablePressPoint;
@@ -195,7 +212,7 @@ public:
     int hoveredTarget = -1;
     float amountDragStartY = 0.0f;
     float amountDragStartValue = 0.0f;
-    int amountDragParameter = -1; // -1: no amount drag
+    int amountDragParameter = -1; // the depth parameter whose gesture is open, -1 none
     bool refreshingRoutes = false;
 
     // Page state.

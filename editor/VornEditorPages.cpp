@@ -136,42 +136,9 @@ void VornEditor::timerCallback()
     if (notice.isNotEmpty())
         statusMessage.setText (notice, juce::dontSendNotification);
 
-    // 8. A selected cable whose route changed since it was selected is let go.
-    if (selectedRoute >= 0
-        && ! processor.routeMatches (selectedRoute, selectedRouteSource, selectedRouteTarget, selectedRouteRevision))
-    {
-        if (amountDragParameter >= 0)
-        {
-            processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
-            amountDragParameter = -1;
-            processor.commitRouteEdit();
-        }
-        selectedRoute = -1;
-    }
-
-    // 9. The drop target under the mouse, while the wiring shows.
-    if (showWiring.getToggleState())
-    {
-        const int before = hoveredTarget;
-        hoveredTarget = -1;
-        const bool panelShown = isShown (filterFxPanel.get());
-        const auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
-        if (under != nullptr && under != &canvas)
-            for (int k = 0; k < vorn::routeTargetListSize; ++k)
-            {
-                const int i = vorn::routeTargetParameters[(size_t) k];
-                const auto& knob = controls[(size_t) i];
-                if (knob == nullptr || ! knob->isVisible() || (i >= 288 && ! panelShown))
-                    continue;
-                if (knob.get() == under || knob->isParentOf (under))
-                {
-                    hoveredTarget = i;
-                    break;
-                }
-            }
-        if (hoveredTarget != before)
-            repaintFromTick (wireOverlay);
-    }
+    // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
+    dropStaleCableSelection();
+    updateHoveredTarget();
 
     // 10. A clocked rate is not editable.
     auto enableWhileFree = [this, &value] (int knob, int clock)

@@ -4,25 +4,42 @@
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 
+#include <algorithm>
+
 void VornEditor::refreshRouteRows()
 {
+    // Selections, tooltips and item texts are set without notification and only when they differ, so
+    // this never writes a parameter and may run on every tick.
     const juce::ScopedValueSetter<bool> refreshing (refreshingRoutes, true);
+    auto raw = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
+
     for (int r = 0; r < 12; ++r)
     {
-        const auto route = vorn::routeParameters (r);
-        auto value = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
-        const int ext = vorn::routeCode (value (route.extraTarget), 32);
-        const int inter = vorn::routeCode (value (route.interactionTarget), 4);
-        int id = vorn::routeCode (value (route.mainTarget), 23) + 1;
-        if (value (route.fxTarget) > 0.5f)
-            id = vorn::routeCode (value (route.fxTarget), 20) + 60;
-        else if (inter != 0)
-            id = inter + 56;
-        else if (ext != 0)
-            id = ext + 24;
-        if (routeTarget[(size_t) r].getSelectedId() != id)
-            routeTarget[(size_t) r].setSelectedId (id, juce::dontSendNotification);
+        const auto values = vorn::routerow::readRouteValues (processor, r);
+        auto& box = routeTarget[(size_t) r];
+        const int id = vorn::routerow::targetItemId (values);
+        if (box.getSelectedId() != id)
+            box.setSelectedId (id, juce::dontSendNotification);
+
+        const int oscillator = vorn::routerow::targetOscillator (vorn::routerow::targetOf (values));
+        const bool removed = oscillator >= 2 && raw (vorn::routerow::oscillatorEnableParameter (oscillator)) < 0.5f;
+        const juce::String tip = removed ? vorn::routerow::removedTargetTooltipText : vorn::routerow::targetTooltipText;
+        if (box.getTooltip() != tip)
+            box.setTooltip (tip);
     }
+
+    int removedMask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (raw (vorn::routerow::oscillatorEnableParameter (2 + k)) < 0.5f)
+            removedMask |= 1 << k;
+    for (const bool toB : { false, true })
+        if (auto& box = choices[(size_t) (toB ? vorn::param::bModSource : vorn::param::aModSource)])
+        {
+            const auto texts = vorn::routerow::extraSourceItemTexts (toB, removedMask);
+            for (int k = 0; k < 4; ++k)
+                if (box->getItemText (k + 1) != texts[k])
+                    box->changeItemText (k + 2, texts[k]);
+        }
 }
 
 void VornEditor::refreshRoutingButtons()
@@ -30,6 +47,68 @@ void VornEditor::refreshRoutingButtons()
     routingUndo.setEnabled (processor.canUndoRouteEdit());
     routingRedo.setEnabled (processor.canRedoRouteEdit());
     for (int r = 0; r < 12; ++r)
-        routeMute[(size_t) r].setToggleState (processor.rawParameters[(size_t) vorn::routeParameters (r).mute]->load() > 0.5f,
-                                              juce::dontSendNotification);
+    {
+        const auto values = vorn::routerow::readRouteValues (processor, r);
+        auto& mute = routeMute[(size_t) r];
+        mute.setToggleState (vorn::routerow::isMuted (values), juce::dontSendNotification);
+        mute.setEnabled (values.source > 0.5f);
+    }
+}
+
+void VornEditor::routeTargetChanged (int row)
+{
+    if (refreshingRoutes || row < 0 || row >= 12)
+        return;
+    const int item = routeTarget[(size_t) row].getSelectedId() - 1;
+    if (item < 0)
+        return;
+
+    // One route edit for the whole target; each parameter is its own host gesture.
+    processor.beginRouteEdit (-1);
+    for (const auto& write : vorn::routerow::targetChoiceWrites (row, item))
+        processor.setParameterViaHost (write.parameter, write.value);
+    processor.commitRouteEdit();
+}
+
+void VornEditor::showRouteAmountDialog (int route)
+{
+    finishAmountDrag();
+    if (route < 0 || route >= 12)
+        return;
+    const auto values = vorn::routerow::readRouteValues (processor, route);
+    const int source = vorn::routerow::sourceOf (values);
+    if (source == 0)
+        return;
+    const int target = vorn::routerow::targetOf (values);
+    const int revision = processor.stateRevision.load();
+
+    if (routeAmountPanel == nullptr)
+    {
+        routeAmountPanel = std::make_unique<RouteAmountPanel>();
+        canvas.addChildComponent (*routeAmountPanel);
+    }
+    auto& panel = *routeAmountPanel;
+    panel.titleLabel.setText ("Route " + juce::String (route + 1) + " / " + vorn::parameterTable[(size_t) target].name
+                                  + " / amount (%)", juce::dontSendNotification);
+    panel.valueEditor.setText (vorn::routerow::depthEntryText (values.depth), true);
+    panel.errorLabel.setText ({}, juce::dontSendNotification);
+
+    // Each opening binds the dialog to this route as it is now.
+    panel.onApply = [this, route, source, target, revision] (float amount)
+    {
+        return processor.setRouteAmount (route, amount, source, target, revision);
+    };
+    panel.onClose = [this]
+    {
+        routeAmountPanel->setVisible (false);
+        refreshRoutingButtons();
+        wireOverlay.repaint();
+    };
+
+    panel.setBounds (475, 365, 430, 184);
+    panel.setVisible (true);
+    panel.toFront (true);
+    panel.valueEditor.selectAll();
+    if (isShowing())
+        panel.valueEditor.grabKeyboardFocus();
 }

@@ -1,0 +1,462 @@
+// Modulation cables of the editor: the jack drag, drop targets, drawing and hit testing of the route
+// cables, selecting a cable, the amount drag, the cable menu and the wiring view's source filter.
+// Everything is in canvas coordinates.
+#include "editor/VornEditor.h"
+
+#include "editor/ui/Palette.h"
+#include "editor/ui/UiFont.h"
+#include "engine/VornProcessor.h"
+#include "engine/parameters/RoutingTable.h"
+
+namespace
+{
+using vorn::cable::CableInputs;
+namespace routerow = vorn::routerow;
+
+constexpr int firstPanelParameter = 288; // the filter and effects parameters live on their panel
+
+juce::Colour cablePaletteSlot (int slot)
+{
+    return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
+}
+
+bool filterFxShown (const VornEditor& e)
+{
+    return e.filterFxPanel != nullptr && e.filterFxPanel->isVisible();
+}
+
+// The knob of a route target when it exists, is visible and its page (the filter/effects panel for
+// parameters 288 and above) is shown.
+ParameterControl* shownTargetControl (const VornEditor& e, int parameter)
+{
+    if (parameter < 0 || parameter >= vorn::parameterCount)
+        return nullptr;
+    auto* control = e.controls[(size_t) parameter].get();
+    if (control == nullptr || ! control->isVisible() || (parameter >= firstPanelParameter && ! filterFxShown (e)))
+        return nullptr;
+    return control;
+}
+
+juce::Rectangle<int> canvasBoundsOf (const VornEditor& e, const juce::Component& c)
+{
+    if (c.getParentComponent() == &e.canvas || c.getParentComponent() == nullptr)
+        return c.getBounds();
+    return e.canvas.getLocalArea (c.getParentComponent(), c.getBounds());
+}
+
+int jackSource (const VornEditor& e, int jack)
+{
+    switch (jack)
+    {
+        case 0: { static constexpr int motion[] = { 1, 5, 6, 13 }; return motion[juce::jlimit (0, 3, e.lfoPage)]; }
+        case 1: return e.envPage == 0 ? 2 : 14;
+        case 2: return 11;
+        case 3: return 12;
+        default: break;
+    }
+    if (jack < 4 || jack > 15)
+        return 0;
+    return routerow::sourceOf (routerow::readRouteValues (e.processor, jack - 4));
+}
+
+CableInputs gatherCableInputs (const VornEditor& e, int route)
+{
+    CableInputs in;
+    in.route = route;
+    in.values = routerow::readRouteValues (e.processor, route);
+    const int filterId = e.wireSourceFilter.getSelectedId();
+    in.sourceFilter = filterId > 1 ? filterId - 1 : 0;
+    in.selected = route == e.selectedRoute;
+
+    const int source = routerow::sourceOf (in.values);
+    if (source == 0 || (in.sourceFilter > 0 && in.sourceFilter != source))
+        return in; // not drawn: the bounds do not matter
+
+    if (auto* control = shownTargetControl (e, routerow::targetOf (in.values)))
+    {
+        in.targetShown = true;
+        in.targetBounds = canvasBoundsOf (e, *control);
+        const int jack = vorn::cable::startJackForRoute (source, route, e.routePage);
+        in.startBounds = jack >= 0 ? e.jacks[(size_t) jack].getBounds() : e.routePageBox.getBounds();
+    }
+    return in;
+}
+
+std::array<CableInputs, 12> gatherAllCableInputs (const VornEditor& e)
+{
+    std::array<CableInputs, 12> all;
+    for (int r = 0; r < 12; ++r)
+        all[(size_t) r] = gatherCableInputs (e, r);
+    return all;
+}
+
+vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
+{
+    vorn::cable::DropTargets targets;
+    for (int k = 0; k < vorn::routeTargetListSize; ++k)
+    {
+        auto* control = shownTargetControl (e, vorn::routeTargetParameters[(size_t) k]);
+        if (control != nullptr && control->isEnabled())
+            targets.controls[(size_t) k] = canvasBoundsOf (e, *control);
+    }
+    targets.upperWave = canvasBoundsOf (e, e.waveA);
+    targets.lowerWave = canvasBoundsOf (e, e.waveB);
+    targets.lowerWaveLayer = juce::jlimit (1, 5, e.waveB.layerIndex);
+    return targets;
+}
+
+void setStatus (VornEditor& e, const juce::String& text)
+{
+    e.statusMessage.setText (text, juce::dontSendNotification);
+}
+} // namespace
+
+void VornEditor::connectCables()
+{
+    for (int j = 0; j < 16; ++j)
+        jacks[(size_t) j].onMouse = [this, j] (const juce::MouseEvent& event, int action) { handleJackMouse (j, event, action); };
+    wireOverlay.onPaint = [this] (juce::Graphics& g) { paintCables (g); };
+    wireOverlay.routeAtPoint = [this] (juce::Point<float> p) { return findRouteAt (p); };
+    wireOverlay.onMouse = [this] (const juce::MouseEvent& event, int action) { handleCableMouse (event, action); };
+    wireSourceFilter.onChange = [this] { showSourceWires (wireSourceFilter.getSelectedId() - 1); };
+    for (int r = 0; r < 12; ++r)
+        routeTarget[(size_t) r].onChange = [this, r] { routeTargetChanged (r); };
+}
+
+void VornEditor::handleJackMouse (int jack, const juce::MouseEvent& event, int action)
+{
+    const auto pointer = event.getEventRelativeTo (&canvas).position;
+
+    if (action == 0 || action == 3)
+    {
+        cableSource = jackSource (*this, jack);
+        if (action == 3)
+        {
+            // A right-press on an Off row does nothing at all.
+            if (cableSource != 0)
+                showSourceWires (cableSource);
+            cableSource = 0;
+            return;
+        }
+        cablePressPoint = pointer;
+        cableStart = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, 15, jack)].getBounds());
+        if (cableSource == 0)
+        {
+            setStatus (*this, "Choose a source in this row first.");
+            return;
+        }
+    }
+
+    if (cableSource == 0)
+        return;
+
+    cableEnd = pointer;
+    cableHoverTarget = findDropTarget (cableEnd);
+
+    if (action == 2)
+    {
+        const float moved = cablePressPoint.getDistanceFrom (cableEnd);
+        switch (vorn::cable::classifyJackRelease (moved, cableHoverTarget))
+        {
+            case vorn::cable::JackRelease::showSourceWires:
+                showSourceWires (cableSource);
+                break;
+            case vorn::cable::JackRelease::cancel:
+                setStatus (*this, "Cable cancelled: drop on a highlighted target.");
+                cableHoverTarget = -1;
+                break;
+            case vorn::cable::JackRelease::connect:
+            {
+                const int route = processor.connectRoute (cableSource, cableHoverTarget);
+                if (route == -1)
+                    setStatus (*this, "All 12 routes used. Set a source to Off first.");
+                else if (route < 0)
+                    setStatus (*this, "This target is unavailable.");
+                else
+                {
+                    refreshRouteRows();
+                    routePageBox.setSelectedId (route / 4 + 1, juce::sendNotificationSync);
+                    setStatus (*this, "Route " + juce::String (route + 1) + ": adjust Amount; choose Off to remove.");
+                }
+                cableHoverTarget = -1;
+                break;
+            }
+        }
+        cableSource = 0;
+    }
+    wireOverlay.repaint();
+}
+
+int VornEditor::findDropTarget (juce::Point<float> point)
+{
+    return vorn::cable::findDropTargetIn (gatherDropTargets (*this), point);
+}
+
+bool VornEditor::buildCableGeometry (int route, vorn::cable::CableGeometry& geometry)
+{
+    if (route < 0 || route >= 12)
+        return false;
+    return vorn::cable::buildCableGeometry (gatherCableInputs (*this, route), geometry);
+}
+
+void VornEditor::drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth)
+{
+    g.setColour (paletteAccent4.withAlpha (alpha));
+    g.strokePath (vorn::cable::makeCableCurve (cableStart, end, 0.0f), juce::PathStrokeType (lineWidth));
+}
+
+void VornEditor::paintCables (juce::Graphics& g)
+{
+    if (showWiring.getToggleState())
+    {
+        const bool selectionCurrent = isSelectedRouteCurrent();
+        const auto inputs = gatherAllCableInputs (*this);
+        for (int r = 0; r < 12; ++r)
+        {
+            const auto& in = inputs[(size_t) r];
+            const auto* cable = cableGeometries.get (in);
+            if (cable == nullptr)
+                continue;
+
+            // Each route is painted whole before the next, so a later cable covers an earlier label.
+            const bool muted = routerow::isMuted (in.values);
+            const float depth = in.values.depth;
+            const bool selected = r == selectedRoute && selectionCurrent;
+            const bool highlighted = selected || cable->target == hoveredTarget;
+            const float alpha = vorn::cable::cableAlpha (highlighted, hoveredTarget < 0 && selectedRoute < 0, depth);
+            const auto colour = cablePaletteSlot (vorn::cable::cableColourSlot (muted, depth)).withAlpha (alpha);
+
+            g.setColour (paletteBackground.withAlpha (0.7f));
+            g.strokePath (cable->curve, juce::PathStrokeType (highlighted ? 6.0f : 4.0f));
+            g.setColour (colour);
+            g.strokePath (cable->curve, juce::PathStrokeType (highlighted ? 3.0f : 1.8f));
+            g.fillEllipse (cable->end.x - 3.0f, cable->end.y - 3.0f, 6.0f, 6.0f);
+            if (highlighted)
+            {
+                g.drawRoundedRectangle (in.targetBounds.toFloat().reduced (1.0f), 5.0f, 2.0f);
+                g.drawEllipse (cable->start.x - 11.0f, cable->start.y - 11.0f, 22.0f, 22.0f, 2.0f);
+            }
+
+            g.setColour (palettePanel.withAlpha (0.94f));
+            g.fillRoundedRectangle (cable->labelBox, 4.0f);
+            g.setColour (colour);
+            g.setFont (makeUiFont (10.0f, juce::Font::bold));
+            g.drawText (routerow::cableLabelText (r, cable->source, depth, selected, muted), cable->labelBox,
+                        juce::Justification::centred, true);
+        }
+    }
+
+    if (cableSource == 0)
+        return;
+
+    const auto targets = gatherDropTargets (*this);
+    for (int k = 0; k < vorn::routeTargetListSize; ++k)
+        if (const auto& bounds = targets.controls[(size_t) k])
+        {
+            const bool hover = vorn::routeTargetParameters[(size_t) k] == cableHoverTarget;
+            g.setColour (paletteAccent4.withAlpha (hover ? 0.95f : 0.35f));
+            g.drawRoundedRectangle (bounds->toFloat().reduced (1.0f), 5.0f, hover ? 2.5f : 1.0f);
+        }
+    g.setColour (paletteAccent4.withAlpha (0.45f));
+    for (const auto& wave : { targets.upperWave, targets.lowerWave })
+        g.drawRoundedRectangle (wave.toFloat().reduced (1.0f), 5.0f, 1.5f);
+
+    g.setColour (paletteAccent4.withAlpha (0.35f));
+    for (int r = 0; r < 12; ++r)
+    {
+        const auto values = routerow::readRouteValues (processor, r);
+        if (routerow::sourceOf (values) != cableSource)
+            continue;
+        if (auto* control = shownTargetControl (*this, routerow::targetOf (values)))
+            g.strokePath (vorn::cable::makeCableCurve (cableStart, vorn::cable::wholePixelCentre (canvasBoundsOf (*this, *control)), 0.0f),
+                          juce::PathStrokeType (1.5f));
+    }
+
+    drawCable (g, cableEnd, 1.0f, 2.5f);
+    g.setColour (paletteAccent4);
+    g.fillEllipse (cableEnd.x - 4.0f, cableEnd.y - 4.0f, 8.0f, 8.0f);
+}
+
+int VornEditor::findRouteAt (juce::Point<float> point)
+{
+    if (! showWiring.getToggleState() || cableSource != 0)
+        return -1;
+
+    // Off the labels, a visible control of the page keeps its clicks even where a cable crosses it.
+    auto onControl = [this, point]
+    {
+        for (auto* child : canvas.getChildren())
+            if (child != &wireOverlay && child->isVisible() && vorn::cable::containsHalfOpen (child->getBoundsInParent(), point))
+                return true;
+        return false;
+    };
+    return vorn::cable::findRouteAtPoint (cableGeometries, gatherAllCableInputs (*this), point, onControl);
+}
+
+void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
+{
+    const auto e = event.getEventRelativeTo (&canvas);
+    const auto pointer = e.position;
+
+    if (action == 2)
+    {
+        finishAmountDrag();
+        return;
+    }
+    if (action == 3)
+    {
+        finishAmountDrag();
+        if (const int route = findRouteAt (pointer); route >= 0)
+            showRouteAmountDialog (route);
+        return;
+    }
+    if (action == 0)
+    {
+        finishAmountDrag();
+        const int route = findRouteAt (pointer);
+        if (route < 0)
+            return;
+
+        const auto values = routerow::readRouteValues (processor, route);
+        selectedRoute = route;
+        selectedRouteSource = routerow::sourceOf (values);
+        selectedRouteTarget = routerow::targetOf (values);
+        selectedRouteRevision = processor.stateRevision.load();
+        routePageBox.setSelectedId (route / 4 + 1, juce::sendNotificationSync);
+        setStatus (*this, "Route " + juce::String (route + 1) + ": drag wire up/down for amount.");
+
+        if (e.mods.isRightButtonDown())
+        {
+            const RouteMenuEntry entry { route, selectedRouteSource, selectedRouteTarget, selectedRouteRevision,
+                                         routerow::isMuted (values) };
+            juce::PopupMenu menu;
+            menu.addItem (1, "Remove connection");
+            menu.addItem (2, entry.muted ? "Unmute connection" : "Mute connection");
+            menu.addItem (3, "Set exact amount...");
+            menu.addSeparator();
+            menu.addItem (4, "Show only this source");
+            menu.addItem (5, "Show all sources");
+            const auto screen = e.getScreenPosition();
+            juce::Component::SafePointer<juce::Component> safe (this);
+            menu.showMenuAsync (juce::PopupMenu::Options()
+                                    .withTargetComponent (&wireOverlay)
+                                    .withTargetScreenArea ({ screen.x, screen.y, 1, 1 }),
+                                [safe, entry] (int result)
+                                {
+                                    if (auto* editor = getEditorFromSafePointer (safe))
+                                        editor->handleRouteMenuResult (entry, result);
+                                });
+        }
+        else if (e.mods.isLeftButtonDown())
+        {
+            const int depth = vorn::routeParameters (route).depth;
+            amountDragStartY = pointer.y;
+            amountDragStartValue = values.depth;
+            processor.beginRouteEdit (depth);
+            amountDragParameter = depth;
+            processor.parameterObjects[(size_t) depth]->beginChangeGesture();
+        }
+        wireOverlay.repaint();
+        return;
+    }
+
+    // Drag: 150 px up add 1.0 (100 %) to the depth of the cable pressed.
+    if (action == 1 && amountDragParameter >= 0)
+    {
+        if (! showWiring.getToggleState() || ! isSelectedRouteCurrent())
+        {
+            finishAmountDrag();
+            selectedRoute = -1;
+            return;
+        }
+        const float amount = juce::jlimit (-1.0f, 1.0f, amountDragStartValue + (amountDragStartY - pointer.y) / 150.0f);
+        auto* parameter = processor.parameterObjects[(size_t) amountDragParameter];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (amount));
+        wireOverlay.repaint();
+    }
+}
+
+bool VornEditor::isSelectedRouteCurrent()
+{
+    if (selectedRoute < 0 || selectedRoute >= 12 || processor.stateRevision.load() != selectedRouteRevision)
+        return false;
+    const auto values = routerow::readRouteValues (processor, selectedRoute);
+    return routerow::sourceOf (values) == selectedRouteSource && routerow::targetOf (values) == selectedRouteTarget;
+}
+
+void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
+{
+    if (! processor.routeMatches (entry.route, entry.source, entry.target, entry.revision))
+        return; // the route changed since the menu opened
+
+    switch (result)
+    {
+        case 1:
+            if (processor.disconnectRoute (entry.route, entry.source, entry.target, entry.revision))
+            {
+                finishAmountDrag();
+                selectedRoute = -1;
+                wireOverlay.repaint();
+                setStatus (*this, "Route " + juce::String (entry.route + 1) + " disconnected.");
+            }
+            break;
+        case 2:
+            processor.setRouteMuted (entry.route, ! entry.muted, entry.source, entry.target, entry.revision);
+            refreshRoutingButtons();
+            wireOverlay.repaint();
+            break;
+        case 3: showRouteAmountDialog (entry.route); break;
+        case 4: showSourceWires (entry.source); break;
+        case 5: showSourceWires (0); break;
+        default: break;
+    }
+}
+
+void VornEditor::showSourceWires (int source)
+{
+    finishAmountDrag();
+    selectedRoute = -1;
+    hoveredTarget = -1;
+    wireSourceFilter.setSelectedId (juce::jlimit (0, 14, source) + 1, juce::dontSendNotification);
+    showWiring.setToggleState (true, juce::dontSendNotification);
+    if (showWiring.onClick)
+        showWiring.onClick();
+    wireOverlay.repaint();
+}
+
+void VornEditor::finishAmountDrag()
+{
+    if (amountDragParameter < 0)
+        return;
+    processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
+    amountDragParameter = -1;
+    processor.commitRouteEdit();
+}
+
+void VornEditor::dropStaleCableSelection()
+{
+    if (selectedRoute >= 0 && ! isSelectedRouteCurrent())
+    {
+        finishAmountDrag();
+        selectedRoute = -1;
+        wireOverlay.repaint();
+    }
+}
+
+void VornEditor::updateHoveredTarget()
+{
+    if (! showWiring.getToggleState())
+        return;
+
+    hoveredTarget = -1;
+    auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
+    if (under != nullptr)
+        for (const int parameter : vorn::routeTargetParameters)
+            if (auto* control = shownTargetControl (*this, parameter); control != nullptr
+                && (under == control || control->isParentOf (under)))
+            {
+                hoveredTarget = parameter;
+                break;
+            }
+    wireOverlay.repaint();
+}

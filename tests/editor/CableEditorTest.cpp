@@ -1,0 +1,351 @@
+// The cables on the real page, driven by mouse gestures routed as JUCE routes them, at 100% and 125%: jack drags, clicks on jacks, drop targets, the cable hit test, selecting a cable and the
+// amount drag, the double-click dialog, stale selections and menu results.
+#include "tests/editor/CableTestSupport.h"
+
+#include "engine/sounddata/Breakpoints.h"
+
+namespace
+{
+using cabletest::HostRecorder;
+using cabletest::PageMouse;
+
+class CableWindowTest : public cabletest::WindowedEditorTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    int countRoutesFrom (int source)
+    {
+        int n = 0;
+        for (int r = 0; r < 12; ++r)
+            n += vorn::routerow::sourceOf (route (r)) == source ? 1 : 0;
+        return n;
+    }
+
+    // A point on the route's curve, away from its label, that lies over a visible control (over == true)
+    // or over no child of the canvas at all (over == false).
+    std::optional<juce::Point<int>> pointOnCurve (const vorn::cable::CableGeometry& g, bool overControl)
+    {
+        const float length = g.curve.getLength();
+        for (float d = 30.0f; d < length - 30.0f; d += 1.0f)
+        {
+            const auto p = g.curve.getPointAlongPath (d).roundToInt();
+            if (g.labelBox.expanded (6.0f).contains (p.toFloat()))
+                continue;
+            // Over a control: a rotary knob, which a click without a move leaves as it is.
+            bool inChild = false, inKnob = false;
+            for (auto* child : editor->canvas.getChildren())
+                if (child != &editor->wireOverlay && child->isVisible() && child->getBoundsInParent().contains (p))
+                {
+                    inChild = true;
+                    auto* knob = dynamic_cast<ParameterControl*> (child);
+                    inKnob = inKnob || (knob != nullptr && ! knob->horizontal);
+                }
+            if (overControl ? (inChild && inKnob) : ! inChild)
+                return p;
+        }
+        return std::nullopt;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (Scales, CableWindowTest, ::testing::Values (100, 125));
+
+TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    for (int target : { 2, 3, 4, 5 })
+        ASSERT_GE (processor->connectRoute (1, target), 0); // routes 1-4 in use
+    HostRecorder host (*processor);
+    const auto steps = processor->routeUndo.size();
+
+    mouse.drag (jackCentre (2), controlCentre (1)); // macro 1 onto A bend
+    const auto r4 = route (4);
+    EXPECT_EQ (vorn::routerow::sourceOf (r4), 11);
+    EXPECT_EQ (vorn::routerow::targetOf (r4), 1);
+    EXPECT_FLOAT_EQ (r4.depth, 0.15f);
+    EXPECT_EQ (e.routePageBox.getSelectedId(), 2);
+    EXPECT_EQ (e.routePage, 1);
+    EXPECT_TRUE (e.jacks[8].isVisible());
+    EXPECT_EQ (e.routeTarget[4].getSelectedId(), 2);
+    EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_EQ (processor->routeUndo.size(), steps + 1);
+    EXPECT_TRUE (host.gesturesBalanced());
+    EXPECT_EQ (e.cableSource, 0);
+    EXPECT_EQ (e.cableHoverTarget, -1);
+
+    // The same source onto the same knob re-uses the route.
+    e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    e.statusMessage.setText ({}, juce::dontSendNotification);
+    mouse.drag (jackCentre (2), controlCentre (1));
+    EXPECT_EQ (countRoutesFrom (11), 1);
+    EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_EQ (e.routePage, 1);
+
+    // A press without a move on a target still connects.
+    e.handleJackMouse (3, guitest::mouseEvent (e.jacks[3], e.jacks[3].getLocalPoint (&e.canvas, controlCentre (0)),
+                                               guitest::leftButton(), {}), 0);
+    e.handleJackMouse (3, guitest::mouseEvent (e.jacks[3], e.jacks[3].getLocalPoint (&e.canvas, controlCentre (0)),
+                                               guitest::leftButton(), {}), 2);
+    EXPECT_EQ (countRoutesFrom (12), 1);
+}
+
+TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    e.selectedRoute = 3;
+
+    // A click shows the source's wires.
+    e.lfoSelect.setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
+    mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
+    EXPECT_TRUE (e.showWiring.getToggleState());
+    EXPECT_EQ (e.showWiring.getButtonText(), "Hide wiring");
+    EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 6); // LFO 2 = source 5
+    EXPECT_EQ (e.selectedRoute, -1);
+
+    // A right-click on an Off row's jack does nothing at all; a left press says what to do.
+    e.showWiring.setToggleState (false, juce::sendNotificationSync);
+    e.statusMessage.setText ("unchanged", juce::dontSendNotification);
+    mouse.click (jackCentre (4), true);
+    EXPECT_EQ (e.statusMessage.getText(), "unchanged");
+    EXPECT_FALSE (e.showWiring.getToggleState());
+    mouse.click (jackCentre (4));
+    EXPECT_EQ (e.statusMessage.getText(), "Choose a source in this row first.");
+
+    // Dropped away from any target after a real move.
+    mouse.drag (jackCentre (2), { 1375.0f, 70.0f });
+    EXPECT_EQ (e.statusMessage.getText(), "Cable cancelled: drop on a highlighted target.");
+    EXPECT_EQ (countRoutesFrom (11), 0);
+
+    // A rate knob whose LFO just went on a clock division (before the tick disables the knob).
+    e.lfoSelect.setSelectedId (1, juce::sendNotificationSync);
+    setPlain (vorn::param::lfo1Clock, 3.0f);
+    mouse.drag (jackCentre (3), controlCentre (vorn::param::lfoRate));
+    EXPECT_EQ (e.statusMessage.getText(), "This target is unavailable.");
+    tick();
+    EXPECT_FALSE (e.controls[vorn::param::lfoRate]->isEnabled());
+    EXPECT_NE (e.findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
+
+    // All 12 routes in use.
+    for (int k = 0; k < 12; ++k)
+        ASSERT_GE (processor->connectRoute (1 + k % 14, vorn::routeTargetParameters[(size_t) (24 + k)]), 0);
+    mouse.drag (jackCentre (2), controlCentre (1));
+    EXPECT_EQ (e.statusMessage.getText(), "All 12 routes used. Set a source to Off first.");
+}
+
+TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows)
+{
+    auto& e = openAtScale (GetParam());
+    const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
+    EXPECT_NE (e.findDropTarget (cutoff), vorn::param::filter1Cutoff);
+
+    e.showFilterFxPanel();
+    EXPECT_EQ (e.findDropTarget (cutoff), vorn::param::filter1Cutoff);
+
+    // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
+    auto event = [&e] (juce::Point<float> canvasPoint, juce::ModifierKeys mods)
+    {
+        return guitest::mouseEvent (e.jacks[2], e.jacks[2].getLocalPoint (&e.canvas, canvasPoint), mods, {});
+    };
+    e.handleJackMouse (2, event (jackCentre (2), guitest::leftButton()), 0);
+    e.handleJackMouse (2, event (cutoff, guitest::leftButton()), 1);
+    EXPECT_EQ (e.cableHoverTarget, vorn::param::filter1Cutoff);
+    e.handleJackMouse (2, event (cutoff, {}), 2);
+    EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
+
+    // Its cable is drawn only while the panel shows.
+    vorn::cable::CableGeometry g;
+    EXPECT_TRUE (e.buildCableGeometry (0, g));
+    e.filterFxPanel->setVisible (false);
+    EXPECT_FALSE (e.buildCableGeometry (0, g));
+
+    // The waveform views: the lower one gives the scan of the oscillator it shows.
+    const auto lower = vorn::cable::wholePixelCentre (e.waveB.getBounds());
+    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.waveA.getBounds())), vorn::param::aScan);
+    EXPECT_EQ (e.findDropTarget (lower), vorn::param::bScan);
+    setPlain (vorn::param::eEnabled, 1.0f);
+    e.refreshOscillatorSelector();
+    e.selectOscillatorPage (4);
+    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.waveB.getBounds())), vorn::param::eScan);
+}
+
+TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    const int r = processor->connectRoute (11, vorn::param::aScan); // macro 1 (low on the page) to A position
+    ASSERT_EQ (r, 0);
+    e.showSourceWires (0);
+
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+    const auto overControl = pointOnCurve (g, true);
+    const auto overNothing = pointOnCurve (g, false);
+    ASSERT_TRUE (overControl.has_value());
+    ASSERT_TRUE (overNothing.has_value());
+
+    EXPECT_EQ (e.canvas.getComponentAt (g.labelBox.getCentre().roundToInt()), &e.wireOverlay);
+    EXPECT_EQ (e.canvas.getComponentAt (*overNothing), &e.wireOverlay);
+    auto* under = e.canvas.getComponentAt (*overControl);
+    ASSERT_NE (under, nullptr);
+    EXPECT_NE (under, &e.wireOverlay);
+    EXPECT_EQ (e.findRouteAt (overControl->toFloat()), -1);
+
+    // Clicking the curve over the control leaves the cable unselected; the label selects it.
+    mouse.click (overControl->toFloat());
+    EXPECT_EQ (e.selectedRoute, -1);
+    mouse.click (g.labelBox.getCentre());
+    EXPECT_EQ (e.selectedRoute, r);
+    EXPECT_EQ (e.statusMessage.getText(), "Route 1: drag wire up/down for amount.");
+    mouse.click ({ 1375.0f, 70.0f }); // empty canvas: nothing changes
+    EXPECT_EQ (e.selectedRoute, r);
+
+    // Hidden wiring, a jack drag in progress or another source in the filter: nothing is hit.
+    EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), r);
+    e.wireSourceFilter.setSelectedId (3, juce::sendNotificationSync); // Mod envelope only
+    EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
+    e.wireSourceFilter.setSelectedId (12, juce::sendNotificationSync); // Macro 1
+    EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), r);
+    e.cableSource = 11;
+    EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
+    e.cableSource = 0;
+    e.showWiring.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
+}
+
+TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    const int r = processor->connectRoute (11, vorn::param::aBend);
+    const int depth = vorn::routeParameters (r).depth;
+    e.showSourceWires (0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+    const auto label = g.labelBox.getCentre();
+
+    HostRecorder host (*processor);
+    const auto steps = processor->routeUndo.size();
+    mouse.press (label);
+    EXPECT_EQ (e.selectedRoute, r);
+    EXPECT_EQ (e.amountDragParameter, depth);
+    mouse.dragTo (label + juce::Point<float> (3.0f, -75.0f));
+    EXPECT_NEAR (raw (depth), 0.65f, 1.0e-5f);
+    mouse.dragTo (label + juce::Point<float> (0.0f, -400.0f));
+    EXPECT_FLOAT_EQ (raw (depth), 1.0f);
+    mouse.dragTo (label + juce::Point<float> (0.0f, 330.0f));
+    EXPECT_FLOAT_EQ (raw (depth), -1.0f);
+    mouse.dragTo (label + juce::Point<float> (0.0f, 15.0f));
+    EXPECT_NEAR (raw (depth), 0.05f, 1.0e-5f);
+    mouse.release (label + juce::Point<float> (0.0f, 15.0f));
+
+    EXPECT_EQ (e.amountDragParameter, -1);
+    EXPECT_EQ (processor->routeUndo.size(), steps + 1);
+    EXPECT_EQ (host.begins[processor->parameterObjects[(size_t) depth]->getParameterIndex()], 1);
+    EXPECT_TRUE (host.gesturesBalanced());
+    ASSERT_TRUE (processor->undoRouteEdit());
+    EXPECT_FLOAT_EQ (raw (depth), 0.15f);
+}
+
+TEST_P (CableWindowTest, ClosingTheEditorMidDragLeavesOneStepAndNoOpenGesture)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    const int r = processor->connectRoute (12, vorn::param::aFold);
+    e.showSourceWires (0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+
+    HostRecorder host (*processor);
+    const auto steps = processor->routeUndo.size();
+    mouse.press (g.labelBox.getCentre());
+    mouse.dragTo (g.labelBox.getCentre() + juce::Point<float> (0.0f, -30.0f));
+    editor.reset();
+
+    EXPECT_FALSE (processor->routeEditOpen);
+    EXPECT_EQ (processor->routeUndo.size(), steps + 1);
+    EXPECT_EQ (host.totalBegins, 1);
+    EXPECT_TRUE (host.gesturesBalanced());
+    EXPECT_NEAR (raw (vorn::routeParameters (r).depth), 0.35f, 1.0e-5f);
+}
+
+TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    const int r = processor->connectRoute (2, vorn::param::aBend);
+    e.showSourceWires (0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+
+    HostRecorder host (*processor);
+    mouse.doubleClick (g.labelBox.getCentre());
+    ASSERT_NE (e.routeAmountPanel, nullptr);
+    EXPECT_TRUE (e.routeAmountPanel->isVisible());
+    EXPECT_EQ (e.routeAmountPanel->titleLabel.getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (e.routeAmountPanel->valueEditor.getText(), "15.000");
+    EXPECT_EQ (e.routeAmountPanel->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
+    EXPECT_EQ (e.amountDragParameter, -1);
+    EXPECT_TRUE (host.gesturesBalanced());
+    EXPECT_EQ (e.routeAmountPanel->valueEditor.getHighlightedRegion().getLength(), 6);
+}
+
+TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
+{
+    auto& e = openAtScale (GetParam());
+    PageMouse mouse (e);
+    const int r = processor->connectRoute (11, vorn::param::aBend);
+    e.showSourceWires (0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+    mouse.click (g.labelBox.getCentre());
+    ASSERT_EQ (e.selectedRoute, r);
+    const RouteMenuEntry shown { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
+
+    // A contour write moves the revision and leaves the routes as they are.
+    auto contour = processor->readContour (0);
+    contour.enabled = true;
+    processor->setContour (0, contour);
+    tick();
+    EXPECT_EQ (e.selectedRoute, -1);
+    for (int result : { 1, 2, 3, 4, 5 })
+        e.handleRouteMenuResult (shown, result);
+    EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 11);
+    EXPECT_FALSE (vorn::routerow::isMuted (route (r)));
+    EXPECT_TRUE (e.routeAmountPanel == nullptr || ! e.routeAmountPanel->isVisible());
+
+    // A current entry acts: mute, then remove.
+    const RouteMenuEntry current { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
+    e.handleRouteMenuResult (current, 2);
+    EXPECT_TRUE (vorn::routerow::isMuted (route (r)));
+    e.handleRouteMenuResult (current, 1);
+    EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 0);
+    EXPECT_EQ (e.statusMessage.getText(), "Route 1 disconnected.");
+
+    // A factory load drops a selection on the next tick as well.
+    const int again = processor->connectRoute (11, vorn::param::aBend);
+    mouse.click (g.labelBox.getCentre());
+    ASSERT_EQ (e.selectedRoute, again);
+    processor->loadFactoryPreset (0);
+    tick();
+    EXPECT_EQ (e.selectedRoute, -1);
+}
+
+TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
+{
+    auto& e = openAtScale (GetParam());
+    e.openDrawingOverlay (e.waveA);
+    ASSERT_NE (e.drawingOverlay, nullptr);
+    e.closeOverlay();
+    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
+    EXPECT_TRUE (e.waveA.isVisible());
+    EXPECT_LT (e.canvas.getIndexOfChildComponent (&e.waveA), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
+
+    // A cable label over the view takes the click.
+    const int r = processor->connectRoute (1, vorn::param::aScan);
+    e.showSourceWires (0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (e.buildCableGeometry (r, g));
+    EXPECT_EQ (e.canvas.getComponentAt (g.labelBox.getCentre().roundToInt()), &e.wireOverlay);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#pragma once
+
+// Shared code of the cable and route-row tests: an editor at an interface size, mouse gestures
+// delivered at canvas positions as JUCE routes them, a counter of host gestures and parameter
+// changes, and small route helpers.
+#include "tests/editor/EditorTestSupport.h"
+
+#include "editor/CableGeometry.h"
+#include "editor/CanvasScale.h"
+#include "editor/RouteRow.h"
+#include "engine/parameters/RoutingTable.h"
+
+#include <map>
+
+namespace cabletest
+{
+
+/** Counts what the processor tells the host: value changes and gesture begins and ends per parameter. */
+struct HostRecorder : juce::AudioProcessorListener
+{
+    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostRecorder() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[index]; ++totalChanges; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; ++totalBegins; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; ++totalEnds; }
+
+    bool gesturesBalanced() const { return begins == ends; }
+    void reset() { changes.clear(); begins.clear(); ends.clear(); totalChanges = totalBegins = totalEnds = 0; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, int> changes, begins, ends;
+    int totalChanges = 0, totalBegins = 0, totalEnds = 0;
+};
+
+/** Mouse gestures on the page at positions given in canvas (design) coordinates, as JUCE delivers them:
+    a press goes to the component that JUCE's own hit test finds under the point in the editor (through
+    the canvas's scale, the cable layer's hitTest included); drags and the release go to the pressed
+    component; a second quick press counts as a double-click, sent after its release. The events are
+    made with Desktop's main mouse source. (No window is opened: the test display has no window
+    manager.) */
+class PageMouse
+{
+public:
+    explicit PageMouse (VornEditor& e) : editor (e) {}
+
+    void press (juce::Point<float> p, bool right = false, int clicks = 1)
+    {
+        const auto inEditor = editor.getLocalPoint (&editor.canvas, p);
+        pressed = editor.getComponentAt (inEditor.roundToInt());
+        downInEditor = inEditor;
+        mods = juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
+        numClicks = clicks;
+        if (pressed != nullptr && pressed != &editor)
+            pressed->mouseDown (eventAt (inEditor, mods, false));
+    }
+    void dragTo (juce::Point<float> p)
+    {
+        if (pressed != nullptr && pressed != &editor)
+            pressed->mouseDrag (eventAt (editor.getLocalPoint (&editor.canvas, p), mods, true));
+    }
+    void release (juce::Point<float> p)
+    {
+        if (pressed == nullptr || pressed == &editor)
+            return;
+        const auto at = editor.getLocalPoint (&editor.canvas, p);
+        const auto released = eventAt (at, juce::ModifierKeys(), at.getDistanceFrom (downInEditor) > 0.0f);
+        pressed->mouseUp (released);
+        if (numClicks >= 2 && pressed != nullptr)
+            pressed->mouseDoubleClick (eventAt (at, mods, false));
+        pressed = nullptr;
+    }
+    void click (juce::Point<float> p, bool right = false)
+    {
+        press (p, right);
+        release (p);
+    }
+    void doubleClick (juce::Point<float> p)
+    {
+        click (p);
+        press (p, false, 2);
+        release (p);
+    }
+    /** A press, moves in steps to the end, and a release there. */
+    void drag (juce::Point<float> from, juce::Point<float> to, int steps = 8)
+    {
+        press (from);
+        for (int i = 1; i <= steps; ++i)
+            dragTo (from + (to - from) * ((float) i / (float) steps));
+        release (to);
+    }
+
+    /** The component a press at a canvas point goes to. */
+    juce::Component* componentAt (juce::Point<float> p)
+    {
+        return editor.getComponentAt (editor.getLocalPoint (&editor.canvas, p).roundToInt());
+    }
+
+private:
+    juce::MouseEvent eventAt (juce::Point<float> inEditor, juce::ModifierKeys m, bool dragged)
+    {
+        auto* c = pressed.getComponent();
+        return guitest::mouseEvent (*c, c->getLocalPoint (&editor, inEditor), m, c->getLocalPoint (&editor, downInEditor),
+                                    numClicks, dragged);
+    }
+
+    VornEditor& editor;
+    juce::Component::SafePointer<juce::Component> pressed;
+    juce::Point<float> downInEditor;
+    juce::ModifierKeys mods;
+    int numClicks = 1;
+};
+
+/** Editor tests with the editor at an interface size. */
+class WindowedEditorTest : public edittest::EditorTest
+{
+protected:
+    /** The editor at an interface size over a sound whose 12 routes are all Off (the default sound
+        uses some). */
+    VornEditor& openAtScale (int scalePercent)
+    {
+        for (int r = 0; r < vorn::routeCount; ++r)
+            setPlain (vorn::routeParameters (r).source, 0.0f);
+        processor->syncRouteHistory();
+        auto& e = openEditor();
+        e.stopTimer(); // the tests tick the timer themselves
+        const auto size = vorn::page::windowSizeForScale (scalePercent);
+        e.setSize (size.x, size.y);
+        e.setVisible (true);
+        return e;
+    }
+
+    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+
+    /** The canvas bounds of a parameter's control and their whole-pixel centre. */
+    juce::Rectangle<int> controlBounds (int parameter)
+    {
+        auto& c = *editor->controls[(size_t) parameter];
+        return editor->canvas.getLocalArea (c.getParentComponent(), c.getBounds());
+    }
+    juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }
+    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->jacks[(size_t) jack].getBounds()); }
+
+    float raw (int index) { return processor->rawParameters[(size_t) index]->load(); }
+    void setPlain (int index, float value)
+    {
+        auto* parameter = processor->parameterObjects[(size_t) index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+    vorn::routerow::RouteValues route (int r) { return vorn::routerow::readRouteValues (*processor, r); }
+};
+
+} // namespace cabletest
