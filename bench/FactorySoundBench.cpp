@@ -13,8 +13,9 @@ void runFactoryEntry (benchmark::State& state)
         [] (const VornProcessor&) -> const char* { return nullptr; });
 }
 
-// The five costliest entries of the sweep (tools/ audition timing), then the unison-heavy ones.
+// The five costliest entries of the sweep by the audition tool's render speed (422, 358, 356, 425 and
+// 353), with the other unison-heavy entries.
 BENCHMARK (runFactoryEntry)->Name ("processBlockFactoryEntry")->Unit (benchmark::kMillisecond)
-    ->Arg (356)->Arg (357)->Arg (384)->Arg (387)->Arg (333)
+    ->Arg (356)->Arg (425)
     ->Arg (351)->Arg (353)->Arg (355)->Arg (358)->Arg (405)->Arg (422)->Arg (424)->Arg (446);
 } // namespace

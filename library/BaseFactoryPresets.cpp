@@ -59,9 +59,9 @@ std::vector<BaseSound> baseSounds()
         // Folded Oak: a dark odd-harmonic body folded hard, the envelope adding a little more fold.
         { 8, 1, 0, 0, { { aScan, 0.3f }, { aFold, 1.8f }, { sub, 0.3f }, { decay, 0.4f }, { sustain, 0.85f }, { modDecay, 0.25f }, { dst2, 4.0f }, { depth2, 0.15f } } },
         // Square Root: a square pluck whose frame brightens on the strike and dies away.
-        { 9, 5, 0, 0, { { aScan, 0.2f }, { sub, 0.35f }, { attack, 0.001f }, { decay, 0.28f }, { sustain, 0.05f }, { release, 0.08f }, { dst2, 0.0f }, { depth2, 0.3f } } },
+        { 9, 5, 0, 0, { { aScan, 0.75f }, { aLevel, 1.0f }, { sub, 0.3f }, { attack, 0.001f }, { decay, 0.55f }, { sustain, 0.3f }, { release, 0.08f }, { dst2, 0.0f }, { depth2, 0.3f } } },
         // Reed Pressure: a formant reed whose frame the LFO leans on.
-        { 10, 2, 0, 1, { { aScan, 0.5f }, { aPD, 0.25f }, { sub, 0.2f }, { sustain, 0.9f }, { lfoRate, 0.7f }, { dst1, 0.0f }, { depth1, 0.25f } } },
+        { 10, 2, 0, 1, { { aScan, 0.5f }, { aPD, 0.25f }, { aLevel, 1.0f }, { sub, 0.35f }, { sustain, 0.9f }, { lfoRate, 0.7f }, { dst1, 0.0f }, { depth1, 0.25f } } },
         { 11, 0, 0, 0, { { bTune, 12.0f }, { pm, 0.65f }, { sub, 0.16f }, { modDecay, 0.22f }, { dst2, 12.0f }, { depth2, 0.25f } } },
         // Iron Cable: a saw under linear FM from a fifth above, ring-mixed, the envelope opening the index.
         { 12, 0, 3, 0, { { aScan, 0.6666667f }, { bTune, 7.0f }, { fm, 1.4f }, { ring, 0.35f }, { sub, 0.25f }, { modDecay, 0.3f }, { dst2, 13.0f }, { depth2, 0.12f } } },
@@ -86,7 +86,7 @@ std::vector<BaseSound> baseSounds()
         // Grit Pendulum: a skewed, folded odd-harmonic bass whose fold swings slowly.
         { 22, 1, 0, 1, { { aScan, 0.4f }, { aAsym, 0.3f }, { aFold, 1.0f }, { sub, 0.2f }, { lfoRate, 0.5f }, { dst1, 4.0f }, { depth1, 0.15f } } },
         // Ratchet Jaw: a pulse whose asymmetry a fast pulse LFO ratchets.
-        { 23, 5, 0, 4, { { aScan, 0.5f }, { aAsym, 0.4f }, { sub, 0.25f }, { sustain, 0.85f }, { lfoRate, 6.0f }, { dst1, 2.0f }, { depth1, 0.25f } } },
+        { 23, 5, 0, 4, { { aScan, 0.5f }, { aAsym, 0.4f }, { aLevel, 0.35f }, { sub, 0.25f }, { sustain, 0.85f }, { lfoRate, 6.0f }, { dst1, 2.0f }, { depth1, 0.25f } } },
         { 24, 1, 0, 0, { { aScan, 0.3f }, { sub, 0.1f }, { decay, 0.3f }, { sustain, 0.7f } } },
         { 25, 4, 0, 0, { { aScan, 0.3f }, { sub, 0.1f }, { decay, 0.3f }, { sustain, 0.7f } } },
         // Narrow Beam: a narrow square lead with phase distortion and a gentle vibrato.
@@ -152,11 +152,11 @@ std::vector<BaseSound> baseSounds()
         // Fifth Veil: two saws a fifth apart behind a veil of phase distortion.
         { 59, 0, 0, 0, { { aScan, 0.6666667f }, { aPD, 0.15f }, { bScan, 0.6666667f }, { bTune, 7.0f }, { bLevel, 0.45f }, { attack, 1.3f }, { sustain, 0.8f }, { release, 2.8f } } },
         // Amber Drift: a warm odd-harmonic pad over a square an octave below.
-        { 60, 1, 5, 0, { { aScan, 0.3f }, { bScan, 0.4f }, { bTune, -12.0f }, { bLevel, 0.4f }, { attack, 1.5f }, { release, 3.0f }, { lfoRate, 0.09f }, { depth1, 0.2f } } },
+        { 60, 1, 5, 0, { { aScan, 0.3f }, { aLevel, 0.45f }, { bScan, 0.4f }, { bTune, -12.0f }, { bLevel, 0.25f }, { attack, 1.5f }, { release, 3.0f }, { lfoRate, 0.09f }, { depth1, 0.2f } } },
         // Distant Prism: sparse partials with a formant voice a twelfth above, very slow.
         { 61, 3, 2, 1, { { aScan, 0.5f }, { bScan, 0.5f }, { bTune, 19.0f }, { bLevel, 0.4f }, { attack, 1.6f }, { sustain, 0.75f }, { release, 3.2f }, { lfoRate, 0.07f }, { depth1, 0.25f } } },
         // Clockwork Jaw: a skewed pulse phase-modulated a fourth up, its asymmetry stepping.
-        { 62, 5, 3, 3, { { aScan, 0.5f }, { aAsym, 0.4f }, { bTune, 5.0f }, { pm, 0.6f }, { lfoRate, 4.0f }, { dst1, 2.0f }, { depth1, 0.3f } } },
+        { 62, 5, 3, 3, { { aScan, 0.5f }, { aAsym, 0.4f }, { aLevel, 0.3f }, { bTune, 5.0f }, { pm, 0.6f }, { lfoRate, 4.0f }, { dst1, 2.0f }, { depth1, 0.3f } } },
         // Broken Compass: FM and ring at a major seventh, the FM index wandering.
         { 63, 4, 3, 4, { { aScan, 0.4f }, { bTune, 11.0f }, { fm, 1.8f }, { ring, 0.4f }, { lfoRate, 1.7f }, { dst1, 13.0f }, { depth1, 0.05f } } },
         { 64, 2, 3, 1, { { aTune, -12.0f }, { aLevel, 0.0f }, { bScan, 0.3f }, { bLevel, 0.7f }, { route, 1.0f }, { pm, 1.3f },

@@ -301,7 +301,7 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, lfo1, toFold, 0.12f).route (2, lfo1, toSync, 0.05f).route (3, macro1Source, toPosition, 0.45f).route (4, macro2Source, toFold, 0.3f);
             break;
         case 409: // Pile Driver: short low-mid impact
-            b = heavy(); b.add ({ { decay, 0.19f }, { sustain, 0.08f }, { release, 0.045f }, { aScan, 0.3f }, { aFold, 1.1f }, { sub, 0.35f }, { modDecay, 0.05f } });
+            b = heavy(); b.add ({ { decay, 0.19f }, { sustain, 0.08f }, { release, 0.045f }, { aScan, 0.3f }, { aFold, 2.5f }, { bTune, 12.0f }, { bLevel, 0.5f }, { pm, 0.5f }, { sub, 0.6f }, { modDecay, 0.05f } });
             b.route (1, modEnv, toFold, 0.2f).route (2, modEnv, toPitch, 0.06f).route (3, macro1Source, toFold, 0.35f).route (4, macro2Source, toSync, 0.3f);
             break;
         case 410: // Rivet: short metallic FM stab
@@ -309,8 +309,8 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, modEnv, toFm, 0.12f).route (2, macro1Source, toRing, 0.4f).route (3, macro2Source, toFold, 0.3f);
             break;
         case 411: // Jaw Set: short hollow punch
-            b = heavy(); b.add ({ { decay, 0.31f }, { sustain, 0.19f }, { release, 0.06f }, { aScan, 0.35f }, { aFold, 0.7f }, { bTune, 12.0f }, { bLevel, 0.3f },
-                                 { sub, 0.35f }, { modDecay, 0.08f } });
+            b = heavy(); b.add ({ { decay, 0.31f }, { sustain, 0.19f }, { release, 0.06f }, { aScan, 0.35f }, { aFold, 1.4f }, { bTune, 12.0f }, { bLevel, 0.6f },
+                                 { sub, 0.5f }, { modDecay, 0.08f } });
             b.route (1, modEnv, toPosition, 0.3f).route (3, macro1Source, toPhase, 0.35f).route (4, macro2Source, toBPosition, 0.4f);
             break;
         case 412: // Ballast: legato sub hybrid
@@ -322,7 +322,7 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, modEnv, toFm, 0.08f).route (3, macro1Source, toFm, 0.3f).route (4, macro2Source, toSub, 0.3f);
             break;
         case 414: // Shelf Break: rhythmic sub hybrid, B's vowel gated in eighths
-            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.4f }, { sub, 0.45f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
+            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.3f }, { sub, 0.35f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
             b.route (1, lfo2, toBLevel, 0.35f).route (2, lfo1, toBPosition, 0.2f).route (4, macro1Source, toFold, 0.35f).route (5, macro2Source, toBPosition, 0.4f);
             break;
         case 415: // Double Bind: C and D drive A and B through the interaction paths
@@ -343,8 +343,8 @@ std::vector<ParamOverride> designedOverrides (int entry)
 
         // Extended set: every route set whole, mostly towards the effects.
         case 419: // Shunt: screaming band-pass mid layer, hard-clipped transient, short slap
-            b = extended(); b.add ({ { aScan, 0.6f }, { aSync, 1.8f }, { bTune, 12.0f }, { bLevel, 0.3f }, { modDecay, 0.12f }, { voiceMode, 1.0f } });
-            filter1 (b, 4, 1400.0f, 0.6f, 6.0f); distortion (b, 1, 14.0f, 0.5f); delay (b, 0, 0.09f, 0.15f, 0.2f);
+            b = extended(); b.add ({ { aScan, 0.6f }, { aSync, 1.8f }, { aLevel, 1.0f }, { bTune, 12.0f }, { bLevel, 0.5f }, { modDecay, 0.12f }, { voiceMode, 1.0f } });
+            filter1 (b, 4, 1400.0f, 0.75f, 14.0f); distortion (b, 1, 20.0f, 0.6f); delay (b, 0, 0.09f, 0.15f, 0.2f);
             b.route (1, modEnv, 0, 0.05f, fx1Cutoff).route (2, macro1Source, 0, 0.35f, fxDistDrive).route (3, macro2Source, 0, 0.4f, fxDelayMix)
              .route (4, macro2Source, 0, 0.3f, fxDelayFeedback);
             break;
@@ -356,16 +356,16 @@ std::vector<ParamOverride> designedOverrides (int entry)
              .route (4, macro2Source, 0, 0.2f, fxDistMix);
             break;
         case 421: // Arc Fault: two resonant band-passes tear; detuned upper ring partials
-            b = extended(); b.add ({ { aScan, 0.4f }, { bTune, 19.1f }, { ring, 0.35f }, { lfoRate, 0.7f }, { voiceMode, 1.0f } });
-            filter1 (b, 4, 700.0f, 0.65f, 4.0f); filter2 (b, 4, 2100.0f, 0.6f, 4.0f); b.add ({ { filterRouting, 1.0f } });
-            distortion (b, 0, 12.0f, 0.45f); modFx (b, 1, 0.3f, 0.4f, 0.25f);
+            b = extended(); b.add ({ { aScan, 0.4f }, { aLevel, 1.0f }, { bTune, 19.1f }, { ring, 0.15f }, { lfoRate, 0.7f }, { voiceMode, 1.0f } });
+            filter1 (b, 4, 400.0f, 0.45f, 20.0f); filter2 (b, 4, 1200.0f, 0.45f, 20.0f); b.add ({ { filterRouting, 1.0f } });
+            distortion (b, 0, 22.0f, 0.7f); modFx (b, 1, 0.3f, 0.4f, 0.25f);
             b.route (1, lfo1, 0, 0.02f, fx2Cutoff).route (2, macro1Source, 0, 0.3f, fx1Res).route (3, macro1Source, 0, 0.3f, fx2Res)
              .route (4, macro2Source, 0, 0.4f, fxDistDrive);
             break;
         case 422: // Black Plate: wide upper wall with notch erosion, seven chorused layers
-            b = extended(); b.add ({ { aScan, 0.5f }, { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.4f }, { lfoRate, 0.25f }, { voiceMode, 1.0f },
+            b = extended(); b.add ({ { aScan, 0.5f }, { aLevel, 1.0f }, { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.6f }, { lfoRate, 0.25f }, { voiceMode, 1.0f },
                                      { unisonVoices, 2.0f }, { unisonDetune, 18.0f }, { unisonSpread, 1.0f } });
-            filter1 (b, 2, 180.0f, 0.1f); filter2 (b, 5, 1200.0f, 0.4f); distortion (b, 0, 8.0f, 0.3f); modFx (b, 0, 0.4f, 0.6f, 0.45f, 1.0f);
+            filter1 (b, 2, 120.0f, 0.1f, 10.0f); filter2 (b, 5, 1200.0f, 0.4f, 10.0f); distortion (b, 0, 20.0f, 0.6f); modFx (b, 0, 0.4f, 0.6f, 0.45f, 1.0f);
             b.route (1, lfo1, 0, 0.03f, fx2Cutoff).route (2, macro1Source, 0, 0.04f, fx2Cutoff).route (3, macro2Source, 0, 0.4f, fxModMix)
              .route (4, macro2Source, 0, 0.3f, fxModDepth);
             break;
@@ -395,9 +395,9 @@ std::vector<ParamOverride> designedOverrides (int entry)
              .route (4, macro1Source, toPosition, 0.4f).route (5, macro2Source, 0, 0.35f, fxDistDrive);
             break;
         case 427: // Narrow Throat: parallel resonant bands, key-tracked, on a hollow vowel
-            b = extended(); b.add ({ { aScan, 0.45f }, { bLevel, 0.35f }, { bTune, 12.0f }, { sub, 0.2f }, { lfoRate, 0.9f }, { voiceMode, 1.0f } });
-            filter1 (b, 4, 600.0f, 0.6f, 2.0f, 0.5f); filter2 (b, 4, 1700.0f, 0.55f, 2.0f, 0.5f); b.add ({ { filterRouting, 1.0f } });
-            distortion (b, 0, 9.0f, 0.3f);
+            b = extended(); b.add ({ { aScan, 0.45f }, { aLevel, 1.0f }, { bLevel, 0.35f }, { bTune, 12.0f }, { sub, 0.2f }, { lfoRate, 0.9f }, { voiceMode, 1.0f } });
+            filter1 (b, 4, 600.0f, 0.6f, 12.0f, 0.5f); filter2 (b, 4, 1700.0f, 0.55f, 12.0f, 0.5f); b.add ({ { filterRouting, 1.0f } });
+            distortion (b, 0, 18.0f, 0.55f);
             b.route (1, lfo1, 0, 0.01f, fx1Cutoff).route (2, lfo1, 0, -0.02f, fx2Cutoff).route (3, macro1Source, toPosition, 0.4f)
              .route (4, macro2Source, 0, 0.35f, fxDistDrive);
             break;
@@ -432,7 +432,7 @@ std::vector<ParamOverride> designedOverrides (int entry)
             break;
         case 433: // Hot Wire: narrow resonant band-pass lead, stereo flanger, clipped edge
             b = extended (true, true); b.add ({ { aScan, 0.5f }, { bTune, 12.0f }, { fm, 0.6f }, { lfoRate, 5.0f }, { voiceMode, 1.0f } });
-            filter1 (b, 4, 1800.0f, 0.7f, 4.0f); distortion (b, 1, 5.0f, 0.2f); modFx (b, 1, 0.3f, 0.5f, 0.4f, 1.0f);
+            filter1 (b, 4, 1000.0f, 0.7f, 16.0f); distortion (b, 1, 14.0f, 0.4f); modFx (b, 1, 0.3f, 0.5f, 0.4f, 1.0f);
             b.route (1, lfo1, toPitch, 0.002f).route (2, macro1Source, 0, 0.3f, fx1Res).route (3, macro2Source, 0, 0.4f, fxModMix);
             break;
         case 434: // Glass Cutter: high and low halves in parallel, crystalline octave, dotted stereo echoes
@@ -443,7 +443,7 @@ std::vector<ParamOverride> designedOverrides (int entry)
         case 435: // Pin Drop: fast filter-envelope pluck, tuned band-pass, small room
             b = extended (true, false); b.add ({ { sustain, 0.0f }, { release, 0.3f }, { aScan, 0.6666667f },
                                                   { bTune, 12.0f }, { bLevel, 0.2f }, { modDecay, 0.1f } });
-            filter1 (b, 1, 600.0f, 0.3f); filter2 (b, 4, 2500.0f, 0.5f, 0.0f, 1.0f); reverb (b, 0.3f, 0.9f, 0.2f);
+            filter1 (b, 1, 1500.0f, 0.3f, 6.0f); filter2 (b, 4, 1000.0f, 0.4f, 10.0f); reverb (b, 0.3f, 0.9f, 0.2f);
             b.route (1, modEnv, 0, 0.3f, fx1Cutoff).route (2, macro1Source, 0, 0.3f, fx2Res).route (3, macro2Source, 0, 0.35f, fxVerbMix);
             break;
         case 436: // Tension Wire: folded string through filter 2, sine distortion, tempo echoes
@@ -485,9 +485,9 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, lfo1, toFm, 0.04f).route (2, lfo2, 0, 0.2f, fxVerbDecay).route (3, macro1Source, toFm, 0.2f).route (4, macro2Source, 0, 0.3f, fxVerbMix);
             break;
         case 442: // Cold Front: wide noise-edged choir through split bands and a filtered delay
-            b = extended (false, false); b.add ({ { attack, 1.2f }, { decay, 2.0f }, { sustain, 0.8f }, { release, 2.8f }, { aScan, 0.4f }, { aLevel, 0.45f },
-                                                  { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.3f }, { noise, 0.05f }, { lfoRate, 0.1f } });
-            filter1 (b, 4, 800.0f, 0.45f); filter2 (b, 4, 2800.0f, 0.45f); b.add ({ { filterRouting, 1.0f } });
+            b = extended (false, false); b.add ({ { attack, 1.2f }, { decay, 2.0f }, { sustain, 0.8f }, { release, 2.8f }, { aScan, 0.4f }, { aLevel, 1.0f },
+                                                  { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.8f }, { noise, 0.1f }, { lfoRate, 0.1f } });
+            filter1 (b, 4, 800.0f, 0.3f, 20.0f); filter2 (b, 4, 2800.0f, 0.3f, 20.0f); b.add ({ { filterRouting, 1.0f } });
             delay (b, 4, 0.5f, 0.4f, 0.25f, 1.0f); reverb (b, 0.7f, 3.5f, 0.3f);
             b.route (1, lfo1, toPosition, 0.2f).route (2, macro1Source, 0, 0.4f, fxDelayFeedback).route (3, macro2Source, toNoise, 0.2f);
             break;
@@ -512,17 +512,17 @@ std::vector<ParamOverride> designedOverrides (int entry)
              .route (4, macro2Source, 0, 0.3f, fxDelayFeedback);
             break;
         case 446: // Empty Platform: slow resonant noise/harmonic bed, parallel filters, phaser, long diffusion
-            b = extended (false, false); b.add ({ { attack, 1.5f }, { decay, 2.5f }, { sustain, 0.85f }, { release, 3.0f }, { aScan, 0.4f }, { aLevel, 0.35f },
-                                                  { bScan, 0.5f }, { bTune, 7.0f }, { bLevel, 0.3f }, { noise, 0.08f }, { lfoRate, 0.06f }, { lfo2Rate, 0.045f } });
-            filter1 (b, 4, 600.0f, 0.55f); filter2 (b, 4, 2400.0f, 0.5f); b.add ({ { filterRouting, 1.0f } }); modFx (b, 2, 0.1f, 0.5f, 0.35f);
-            delay (b, 3, 0.75f, 0.45f, 0.2f, 1.0f); reverb (b, 0.9f, 7.0f, 0.35f);
+            b = extended (false, false); b.add ({ { attack, 1.5f }, { decay, 2.5f }, { sustain, 0.85f }, { release, 3.0f }, { aScan, 0.4f }, { aLevel, 1.0f },
+                                                  { bScan, 0.5f }, { bTune, 7.0f }, { bLevel, 0.7f }, { noise, 0.3f }, { lfoRate, 0.06f }, { lfo2Rate, 0.045f } });
+            filter1 (b, 4, 600.0f, 0.35f, 24.0f); filter2 (b, 4, 2400.0f, 0.35f, 24.0f); b.add ({ { filterRouting, 1.0f } }); modFx (b, 2, 0.1f, 0.5f, 0.2f);
+            delay (b, 3, 0.75f, 0.45f, 0.2f, 1.0f); reverb (b, 0.9f, 7.0f, 0.2f);
             b.route (1, lfo1, 0, 0.02f, fx1Cutoff).route (2, lfo2, 0, -0.03f, fx2Cutoff).route (3, macro1Source, 0, 0.3f, fx1Res)
              .route (4, macro2Source, 0, 0.3f, fxVerbMix);
             break;
         case 447: // Pressure Vent: one-shot falling noise burst, serial high/band filters, decaying room
-            b = extended (false, false); b.add ({ { attack, 0.002f }, { decay, 0.9f }, { sustain, 0.0f }, { release, 0.6f }, { aLevel, 0.2f }, { noise, 0.6f },
+            b = extended (false, false); b.add ({ { attack, 0.002f }, { decay, 2.5f }, { sustain, 0.0f }, { release, 0.6f }, { aLevel, 0.6f }, { noise, 1.0f },
                                                   { modDecay, 0.6f }, { voiceMode, 1.0f } });
-            filter1 (b, 2, 400.0f, 0.2f); filter2 (b, 4, 3000.0f, 0.5f); distortion (b, 0, 6.0f, 0.25f, 3000.0f); reverb (b, 0.5f, 2.0f, 0.25f);
+            filter1 (b, 2, 200.0f, 0.2f, 24.0f); filter2 (b, 4, 3000.0f, 0.3f, 24.0f); distortion (b, 0, 30.0f, 0.8f, 3000.0f); reverb (b, 0.5f, 2.0f, 0.25f);
             b.route (1, modEnv, 0, 0.12f, fx2Cutoff).route (2, macro1Source, 0, 0.05f, fx2Cutoff).route (3, macro2Source, 0, 0.3f, fxVerbMix);
             break;
         default:

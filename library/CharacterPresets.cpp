@@ -81,7 +81,7 @@ std::vector<CharacterSound> characterSounds()
           { { aScan, 0.25f }, { sub, 0.3f }, { attack, 0.001f }, { decay, 0.2f }, { sustain, 0.0f }, { release, 0.08f },
             { modDecay, 0.03f }, { dst2, 4.0f }, { depth2, 0.2f } }, 0, 4, {} },
         { 74, "Dark slow drone an octave deep, pulled by a slow LFO. Macro 1 scans the frames; Macro 2 adds phase modulation.", 1, 1, 0, 1,
-          { { aScan, 0.2f }, { bScan, 0.5f }, { bTune, -12.0f }, { bLevel, 0.4f }, { pm, 0.15f }, { attack, 1.5f }, { release, 3.0f },
+          { { aScan, 0.2f }, { aLevel, 0.35f }, { bScan, 0.5f }, { bTune, -12.0f }, { bLevel, 0.18f }, { pm, 0.15f }, { attack, 1.5f }, { release, 3.0f },
             { lfoRate, 0.07f }, { depth1, 0.25f } }, 0, 12, {} },
         { 75, "A square chopped in sixteenths by a tempo-locked square LFO on its level. Macro 1 skews the pulse; Macro 2 adds fold.", 5, 0, 5, 0,
           { { aScan, 0.4f }, { aLevel, 0.5f }, { sub, 0.2f }, { lfo1Clock, 8.0f }, { dst1, 17.0f }, { depth1, 0.4f }, { voiceMode, 1.0f } },
@@ -108,7 +108,7 @@ std::vector<CharacterSound> characterSounds()
             { seqSteps, 8.0f }, { seqClock, 5.0f }, { seqQuant, 2.0f } }, 0, 12,
           { semitone (0), semitone (3), semitone (7), semitone (3), semitone (12), semitone (10), semitone (7), semitone (5) } },
         { 82, "One-shot kick: a sine dives two octaves in a laser sweep. Macro 1 bends; Macro 2 adds fold.", 0, 0, 0, 0,
-          { { aFold, 0.6f }, { sub, 0.5f }, { attack, 0.001f }, { decay, 0.35f }, { sustain, 0.0f }, { release, 0.1f },
+          { { aFold, 0.6f }, { aLevel, 0.35f }, { sub, 0.3f }, { attack, 0.001f }, { decay, 0.35f }, { sustain, 0.0f }, { release, 0.1f },
             { modDecay, 0.06f }, { dst2, 15.0f }, { depth2, 0.5f }, { voiceMode, 1.0f } }, 1, 4, {} },
         { 83, "An articulated minor pitch pattern with a metallic body. Hold one root note to play the phrase.", 3, 0, 0, 0,
           { minorMachine.begin(), minorMachine.end() }, 12, 13,
@@ -118,7 +118,7 @@ std::vector<CharacterSound> characterSounds()
           { { aScan, 0.45f }, { aPD, 0.2f }, { sub, 0.2f }, { sustain, 0.9f }, { lfoRate, 0.35f }, { dst1, 0.0f }, { depth1, 0.3f },
             { voiceMode, 1.0f }, { lfo1Mode, 1.0f } }, 5, 12, {} },
         { 85, "A folded beast that channel pressure drives wild: more fold and FM the harder you press. Macro 1 folds; Macro 2 adds FM.", 0, 0, 6, 0,
-          { { aScan, 0.5f }, { aFold, 1.4f }, { sub, 0.3f }, { src3, 10.0f }, { dst3, 4.0f }, { depth3, 0.15f }, { src4, 10.0f },
+          { { aScan, 0.5f }, { aFold, 1.4f }, { aLevel, 0.4f }, { sub, 0.2f }, { src3, 10.0f }, { dst3, 4.0f }, { depth3, 0.15f }, { src4, 10.0f },
             { dst4, 13.0f }, { depth4, 0.1f }, { voiceMode, 1.0f } }, 4, 13, {} },
     };
 }

@@ -393,6 +393,7 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             r.bankA = w.metal > 0.6f ? 11 : 3;
             p.set (aScan, 0.2f + 0.5f * w.bright);
             p.set (pm, 0.5f + 1.5f * w.metal);
+            p.set (aLevel, 0.6f);
             p.set (bTune, ratios[i % 5]);
             if (factoryEntryHasTag (entry, "Ring")) p.set (ring, 0.3f + 0.4f * w.metal);
             if (folds) p.set (aFold, 0.4f + w.grit);
@@ -415,6 +416,8 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             p.set (bTune, intervals[i % 6]);
             p.set (ring, 0.6f + 0.3f * w.metal);
             p.set (sub, 0.2f);
+            if (entry == 160) // its given output level is high: the sound's own level sits lower
+                p.set (aLevel, 0.3f);
             p.envelope (0.003f, 0.35f, 0.85f, 0.1f);
             p.set (lfo1Clock, 5.0f + (float) (i % 3));
             p.route (1, lfo1, bPitch, 0.02f + 0.04f * w.motion);
@@ -467,10 +470,11 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             r.bankA = w.grit > 0.5f ? 13 : 0;
             p.set (aScan, 0.5f);
             p.set (aFold, 0.4f + 1.0f * w.grit);
-            p.set (noise, 0.1f + 0.3f * w.grit);
+            p.set (aLevel, 0.25f);
+            p.set (noise, 0.03f + 0.1f * w.grit);
             p.set (bTune, w.metal > 0.4f ? 7.0f : 12.0f);
-            p.set (bLevel, 0.3f);
-            p.set (sub, 0.15f);
+            p.set (bLevel, 0.1f);
+            p.set (sub, 0.05f);
             p.envelope (0.08f + 0.3f * (1.0f - w.sharp), 1.0f, 0.8f, 0.8f + 0.6f * w.hollow);
             p.set (lfo3Rate, 3.0f + 8.0f * w.motion);
             p.route (1, lfo3, noiseLevel, 0.08f + 0.12f * w.motion);
@@ -487,8 +491,9 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             r.bankB = banks[(i + 2) % 6];
             p.set (aScan, 0.2f + 0.5f * w.bright);
             p.set (bScan, 0.4f);
+            p.set (aLevel, 0.3f);
             p.set (bTune, intervals[i % 5]);
-            p.set (bLevel, 0.45f);
+            p.set (bLevel, 0.17f);
             p.set (pm, 0.1f + 0.3f * w.metal);
             p.envelope (0.9f + 0.8f * (1.0f - w.sharp), 2.0f, 0.85f, 2.0f + w.hollow);
             p.set (lfoRate, 0.05f + 0.2f * w.motion);
@@ -619,8 +624,8 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             r.bankA = banks[i % 7];
             r.bankB = banks[(i + 3) % 7];
             p.set (aScan, 0.2f + 0.5f * w.bright);
-            p.set (aLevel, 0.6f);
-            p.set (bScan, 0.35f); p.set (bLevel, 0.45f); p.set (bTune, intervals[i % 3]);
+            p.set (aLevel, 0.3f);
+            p.set (bScan, 0.35f); p.set (bLevel, 0.22f); p.set (bTune, intervals[i % 3]);
             p.set (pm, 0.05f + 0.15f * w.metal);
             p.envelope (0.6f + 1.0f * (1.0f - w.sharp), 2.0f, 0.8f, juce::jmin (4.0f, 2.0f + 1.5f * w.hollow));
             p.set (lfoRate, 0.08f + 0.25f * w.motion);

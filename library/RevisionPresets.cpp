@@ -156,7 +156,7 @@ std::vector<ParamOverride> revisionOverrides (int entry)
             { sub, 0.15f }, { attack, 0.005f }, { decay, 0.8f }, { sustain, 0.55f }, { release, 0.25f }, { modDecay, 0.3f },
             { lfoRate, 6.0f }, { src1, 1.0f }, { dst1, 0.0f }, { depth1, 0.05f }, { src2, 2.0f }, { dst2, 0.0f }, { depth2, 0.15f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f }, { src4, 12.0f }, { dst4, 18.0f }, { depth4, 0.25f } });
-        case 58: return designedRevisionList ({ { aScan, 0.2f }, { aLevel, 0.55f }, { bScan, 0.5f }, { bTune, 19.0f }, { bLevel, 0.3f },
+        case 58: return designedRevisionList ({ { aScan, 0.2f }, { aLevel, 0.3f }, { bScan, 0.5f }, { bTune, 19.0f }, { bLevel, 0.17f },
             { pm, 0.15f }, { attack, 1.4f }, { decay, 2.0f }, { sustain, 0.8f }, { release, 3.0f }, { lfoRate, 0.08f },
             { src1, 1.0f }, { dst1, 6.0f }, { depth1, 0.3f }, { src2, 5.0f }, { dst2, 0.0f }, { depth2, 0.15f },
             { src3, 11.0f }, { dst3, 6.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 12.0f }, { depth4, 0.3f }, { lfo2Rate, 0.13f } });
@@ -173,19 +173,19 @@ std::vector<ParamOverride> revisionOverrides (int entry)
             { sustain, 0.0f }, { release, 1.0f }, { modDecay, 0.3f }, { src1, 2.0f }, { dst1, 13.0f }, { depth1, 0.08f },
             { src2, 3.0f }, { dst2, 13.0f }, { depth2, 0.05f }, { src3, 11.0f }, { dst3, 1.0f }, { depth3, 0.2f },
             { src4, 12.0f }, { dst4, 13.0f }, { depth4, 0.2f } });
-        case 161: return designedRevisionList ({ { aScan, 0.6f }, { aLevel, 0.7f }, { bTune, 7.0f }, { ring, 0.6f }, { sub, 0.3f },
-            { attack, 0.001f }, { decay, 0.2f }, { sustain, 0.05f }, { release, 0.06f }, { modDecay, 0.04f },
+        case 161: return designedRevisionList ({ { aScan, 0.6f }, { aLevel, 1.0f }, { bTune, 7.0f }, { ring, 0.6f }, { sub, 0.5f },
+            { attack, 0.001f }, { decay, 0.45f }, { sustain, 0.3f }, { release, 0.06f }, { modDecay, 0.04f },
             { src1, 2.0f }, { dst1, 14.0f }, { depth1, 0.3f }, { src2, 2.0f }, { dst2, 15.0f }, { depth2, 0.02f },
             { src3, 11.0f }, { dst3, 2.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 14.0f }, { depth4, 0.3f }, { voiceMode, 1.0f } });
-        case 167: return designedRevisionList ({ { aScan, 0.1f }, { aLevel, 0.7f }, { bTune, 7.0f }, { ring, 0.5f }, { attack, 0.005f },
-            { decay, 1.0f }, { sustain, 0.5f }, { release, 0.3f }, { modDecay, 0.3f }, { lfoRate, 6.0f },
+        case 167: return designedRevisionList ({ { aScan, 0.1f }, { aLevel, 1.0f }, { bTune, 7.0f }, { ring, 0.5f }, { attack, 0.005f },
+            { decay, 1.0f }, { sustain, 0.7f }, { release, 0.3f }, { modDecay, 0.3f }, { lfoRate, 6.0f },
             { src1, 1.0f }, { dst1, 17.0f }, { depth1, 0.15f }, { src2, 2.0f }, { dst2, 14.0f }, { depth2, 0.2f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 14.0f }, { depth4, 0.3f } });
         case 205: return designedRevisionList ({ { aScan, 0.3333333f }, { aLevel, 0.3f }, { noise, 0.5f }, { attack, 0.01f },
             { decay, 0.6f }, { sustain, 0.0f }, { release, 0.3f }, { modDecay, 0.2f }, { lfoRate, 12.0f },
             { src1, 1.0f }, { dst1, 20.0f }, { depth1, 0.15f }, { src2, 2.0f }, { dst2, 20.0f }, { depth2, 0.2f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 20.0f }, { depth4, 0.25f } });
-        case 215: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.65f }, { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.3f },
+        case 215: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.3f }, { bScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.14f },
             { attack, 1.5f }, { decay, 2.0f }, { sustain, 0.85f }, { release, 3.0f }, { lfoRate, 0.07f },
             { src1, 1.0f }, { dst1, 0.0f }, { depth1, 0.25f }, { src2, 5.0f }, { dst2, 6.0f }, { depth2, 0.25f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 12.0f }, { depth4, 0.2f },
@@ -199,8 +199,8 @@ std::vector<ParamOverride> revisionOverrides (int entry)
             { src2, 1.0f }, { dst2, 17.0f }, { depth2, 0.3f }, { src3, 11.0f }, { dst3, 4.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 14.0f }, { depth4, 0.25f }, { lfo1Clock, 3.0f }, { voiceMode, 1.0f },
             { seqSteps, 5.0f }, { seqClock, 6.0f }, { seqSmooth, 0.005f }, { seqQuant, 1.0f } });
-        case 302: return designedRevisionList ({ { aScan, 0.8f }, { aLevel, 0.7f }, { bScan, 0.3f }, { bTune, 12.0f }, { bLevel, 0.0f },
-            { sub, 0.35f }, { attack, 0.001f }, { decay, 0.3f }, { sustain, 0.1f }, { release, 0.08f }, { modDecay, 0.15f },
+        case 302: return designedRevisionList ({ { aScan, 0.8f }, { aLevel, 1.0f }, { bScan, 0.3f }, { bTune, 12.0f }, { bLevel, 0.0f },
+            { sub, 0.5f }, { attack, 0.001f }, { decay, 0.5f }, { sustain, 0.3f }, { release, 0.08f }, { modDecay, 0.15f },
             { src1, 2.0f }, { dst1, 0.0f }, { depth1, -0.4f }, { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 4.0f }, { depth4, 0.2f }, { src5, 9.0f }, { dst5, 18.0f }, { depth5, 0.3f },
             { src6, 10.0f }, { dst6, 17.0f }, { depth6, 0.1f }, { voiceMode, 1.0f } });
@@ -214,35 +214,35 @@ std::vector<ParamOverride> revisionOverrides (int entry)
             { src1, 1.0f }, { dst1, 17.0f }, { depth1, 0.06f }, { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.3f },
             { src4, 12.0f }, { dst4, 12.0f }, { depth4, 0.15f }, { src5, 9.0f }, { dst5, 18.0f }, { depth5, 0.3f },
             { src6, 10.0f }, { dst6, 0.0f }, { depth6, 0.1f } });
-        case 333: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.6f }, { bScan, 0.4f }, { bTune, 12.0f }, { bLevel, 0.25f },
+        case 333: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.3f }, { bScan, 0.4f }, { bTune, 12.0f }, { bLevel, 0.12f },
             { attack, 1.3f }, { decay, 2.0f }, { sustain, 0.85f }, { release, 3.0f }, { lfoRate, 0.09f },
             { src1, 1.0f }, { dst1, 0.0f }, { depth1, 0.25f }, { src2, 5.0f }, { dst2, 6.0f }, { depth2, 0.2f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f }, { src4, 12.0f }, { dst4, 4.0f }, { depth4, 0.15f },
             { lfo2Rate, 0.06f }, { src5, 9.0f }, { dst5, 18.0f }, { depth5, 0.3f }, { src6, 10.0f }, { dst6, 17.0f }, { depth6, 0.1f },
             { unisonVoices, 1.0f }, { unisonDetune, 10.0f }, { unisonSpread, 0.7f } });
-        case 359: return designedRevisionList ({ { aScan, 0.6666667f }, { aLevel, 0.4f }, { bScan, 0.6666667f }, { bTune, 0.15f },
-            { bLevel, 0.4f }, { sub, 0.55f }, { attack, 0.005f }, { decay, 0.4f }, { sustain, 0.9f }, { release, 0.15f },
+        case 359: return designedRevisionList ({ { aScan, 0.6666667f }, { aLevel, 0.3f }, { bScan, 0.6666667f }, { bTune, 0.15f },
+            { bLevel, 0.3f }, { sub, 0.55f }, { attack, 0.005f }, { decay, 0.4f }, { sustain, 0.9f }, { release, 0.15f },
             { lfoRate, 0.2f }, { src1, 1.0f }, { dst1, 16.0f }, { depth1, 0.002f }, { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 19.0f }, { depth4, 0.25f }, { voiceMode, 1.0f } });
-        case 360: return designedRevisionList ({ { aScan, 0.3f }, { aLevel, 0.65f }, { bTune, 19.0f }, { pm, 0.3f }, { sub, 0.35f },
-            { attack, 0.001f }, { decay, 0.25f }, { sustain, 0.05f }, { release, 0.08f }, { modDecay, 0.05f },
+        case 360: return designedRevisionList ({ { aScan, 0.3f }, { aLevel, 1.0f }, { bTune, 19.0f }, { pm, 0.3f }, { sub, 0.35f },
+            { attack, 0.001f }, { decay, 0.4f }, { sustain, 0.25f }, { release, 0.08f }, { modDecay, 0.05f },
             { src1, 2.0f }, { dst1, 12.0f }, { depth1, 0.3f }, { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 4.0f }, { depth4, 0.25f }, { voiceMode, 1.0f },
-            { cScan, 0.2f }, { cTune, -12.0f }, { cLevel, 0.25f }, { cEnabled, 1.0f } });
+            { cScan, 0.2f }, { cTune, -12.0f }, { cLevel, 0.4f }, { cEnabled, 1.0f } });
         case 365: return designedRevisionList ({ { aScan, 0.05f }, { aLevel, 0.7f }, { bTune, 24.0f }, { fm, 1.2f }, { attack, 0.002f },
             { decay, 2.4f }, { sustain, 0.0f }, { release, 1.2f }, { modDecay, 0.8f }, { lfoRate, 0.8f },
             { src1, 1.0f }, { dst1, 13.0f }, { depth1, 0.03f }, { src2, 2.0f }, { dst2, 13.0f }, { depth2, 0.08f },
             { src3, 11.0f }, { dst3, 21.0f }, { depth3, 0.1f }, { src4, 12.0f }, { dst4, 13.0f }, { depth4, 0.2f } });
-        case 366: return designedRevisionList ({ { aScan, 0.5f }, { aLevel, 0.55f }, { bScan, 0.6666667f }, { bTune, 7.0f }, { bLevel, 0.3f },
+        case 366: return designedRevisionList ({ { aScan, 0.5f }, { aLevel, 0.15f }, { bScan, 0.6666667f }, { bTune, 7.0f }, { bLevel, 0.08f },
             { attack, 1.1f }, { decay, 2.0f }, { sustain, 0.85f }, { release, 2.8f }, { lfoRate, 0.1f },
             { src1, 1.0f }, { dst1, 0.0f }, { depth1, 0.2f }, { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 4.0f }, { depth4, 0.15f }, { unisonVoices, 1.0f }, { unisonDetune, 12.0f }, { unisonSpread, 0.8f },
-            { eScan, 0.3f }, { eTune, 24.0f }, { eLevel, 0.12f }, { eEnabled, 1.0f } });
-        case 367: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.6f }, { bTune, 7.0f }, { pm, 0.3f }, { ring, 0.3f },
+            { eScan, 0.3f }, { eTune, 24.0f }, { eLevel, 0.04f }, { eEnabled, 1.0f } });
+        case 367: return designedRevisionList ({ { aScan, 0.4f }, { aLevel, 0.4f }, { bTune, 7.0f }, { pm, 0.3f }, { ring, 0.3f },
             { attack, 0.3f }, { decay, 1.5f }, { sustain, 0.7f }, { release, 1.5f }, { lfoRate, 3.0f },
             { src1, 7.0f }, { dst1, 0.0f }, { depth1, 0.3f }, { src2, 7.0f }, { dst2, 16.0f }, { depth2, 0.03f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f }, { src4, 12.0f }, { dst4, 14.0f }, { depth4, 0.25f } });
-        case 371: return designedRevisionList ({ { aScan, 0.4f }, { aFold, 0.8f }, { aLevel, 0.65f }, { sub, 0.3f }, { attack, 0.004f },
+        case 371: return designedRevisionList ({ { aScan, 0.4f }, { aFold, 0.8f }, { aLevel, 0.4f }, { sub, 0.3f }, { attack, 0.004f },
             { decay, 0.3f }, { sustain, 0.85f }, { release, 0.1f }, { src1, 1.0f }, { dst1, 4.0f }, { depth1, 0.1f },
             { src2, 1.0f }, { dst2, 0.0f }, { depth2, 0.2f }, { src3, 11.0f }, { dst3, 4.0f }, { depth3, 0.25f },
             { src4, 12.0f }, { dst4, 12.0f }, { depth4, 0.2f }, { lfo1Clock, 3.0f }, { voiceMode, 1.0f },
@@ -262,7 +262,7 @@ std::vector<ParamOverride> revisionOverrides (int entry)
             { src1, 1.0f }, { dst1, 15.0f }, { depth1, 0.002f }, { src2, 2.0f }, { dst2, 20.0f }, { depth2, 0.1f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.3f }, { src4, 12.0f }, { dst4, 20.0f }, { depth4, 0.1f },
             { voiceMode, 2.0f }, { glide, 0.05f } });
-        case 385: return designedRevisionList ({ { aScan, 0.7f }, { aLevel, 0.5f }, { bScan, 0.4f }, { bTune, 12.0f }, { bLevel, 0.3f },
+        case 385: return designedRevisionList ({ { aScan, 0.7f }, { aLevel, 0.28f }, { bScan, 0.4f }, { bTune, 12.0f }, { bLevel, 0.17f },
             { attack, 1.0f }, { decay, 2.0f }, { sustain, 0.8f }, { release, 3.0f }, { lfoRate, 0.12f },
             { src1, 1.0f }, { dst1, 0.0f }, { depth1, 0.2f }, { src2, 5.0f }, { dst2, 6.0f }, { depth2, 0.2f },
             { src3, 11.0f }, { dst3, 0.0f }, { depth3, 0.25f }, { src4, 12.0f }, { dst4, 4.0f }, { depth4, 0.15f },

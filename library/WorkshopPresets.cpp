@@ -62,8 +62,8 @@ WorkshopSound soundOf (int k)
         case 6:  return { 6, 6.375907f, O { { aFold, 1.6f }, { aSync, 1.15f } } };                           // Paper Anvil
         case 7:  return { 4, 0.0f, O { { aAsym, 0.25f }, { aFold, 2.2f } } };                                // Brass Knuckle
         case 8:  return { 7, 0.0f, O { { aFold, 1.3f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Broken Spring
-        case 9:  return { 2, 0.0f, O { { aFold, 1.8f }, { aPD, 0.25f }, { aLevel, 0.6f } } };                // Saw Foundry
-        case 10: return { 8, 0.0f, O { { aPD, 0.35f }, { aLevel, 0.6f }, { bTune, -12.0f }, { fm, 1.2f } } }; // Throat Hammer
+        case 9:  return { 2, 0.0f, O { { aFold, 1.8f }, { aPD, 0.25f } } };                // Saw Foundry
+        case 10: return { 8, 0.0f, O { { aPD, 0.35f }, { bTune, -12.0f }, { fm, 1.2f } } }; // Throat Hammer
         case 11: return { 5, 0.0f, O { { aBend, 0.35f }, { aFold, 2.6f } } };                                // Serrated Rubber
         // PLUCK (decay 0.12-1.1)
         case 12: return { 0, 0.0f, O { { aBend, 0.4f }, { decay, 0.35f } } };                                // Bent Bamboo
@@ -71,10 +71,10 @@ WorkshopSound soundOf (int k)
         case 14: return { 1, 0.0f, O { { bTune, 24.0f }, { pm, 0.5f }, { decay, 0.9f } } };                  // Glass Nail
         case 15: return { 6, 0.0f, O { { aFold, 0.9f }, { lfo1Clock, 7.0f }, { decay, 0.12f } } };           // Cork Circuit
         case 16: return { 3, 0.0f, O { { aBend, -0.3f }, { aSync, 1.8f }, { decay, 0.45f } } };              // Elastic Pick
-        case 17: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.45f }, { decay, 1.1f } } };                // Copper Dew
+        case 17: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.25f }, { decay, 1.1f } } };                // Copper Dew
         // BELL (decay 0.9-2.7)
         case 18: return { 0, 0.0f, O { { bTune, 24.0f }, { fm, 0.8f }, { decay, 1.8f } } };                  // Porcelain Orbit
-        case 19: return { 1, 0.0f, O { { bTune, 19.0f }, { pm, 0.9f }, { decay, 2.2f } } };                  // Steel Petal
+        case 19: return { 1, 0.0f, O { { bTune, 19.0f }, { pm, 0.9f }, { decay, 1.6f } } };                  // Steel Petal
         case 20: return { 2, 0.0f, O { { bTune, 17.0f }, { ring, 0.5f }, { decay, 1.4f } } };                // Hollow Lantern
         case 21: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 1.1f }, { decay, 2.7f } } };                  // Prism Chime
         case 22: return { 6, 0.0f, O { { bTune, 7.0f }, { pm, 0.6f }, { lfo1Clock, 6.0f }, { decay, 0.9f } } }; // Clockwork Pearl
@@ -92,20 +92,20 @@ WorkshopSound soundOf (int k)
         case 32: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 0.4f }, { attack, 1.1f } } };                 // Breathing Porcelain
         case 33: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.3f }, { attack, 1.5f } } };                // Hollow Aurora
         case 34: return { 1, 0.0f, O { { aPD, 0.2f }, { bTune, 7.0f }, { bLevel, 0.35f }, { attack, 0.7f } } }; // Solar Gauze
-        case 35: return { 2, 0.0f, O { { aFold, 0.8f }, { attack, 1.8f } } };                                // Distant Vorn
+        case 35: return { 2, 0.0f, O { { aFold, 0.8f }, { aLevel, 0.35f }, { attack, 1.8f } } };                                // Distant Vorn
         // SEQ
-        case 36: return { 5, 0.0f, O { { bTune, 12.0f }, { pm, 0.4f } } };                                   // Staircase Alloy
-        case 37: return { 6, 0.0f, O { { aAsym, 0.4f }, { aFold, 0.8f } } };                                 // Pulse Mosaic
+        case 36: return { 5, 0.0f, O { { aLevel, 0.5f }, { bTune, 12.0f }, { pm, 0.4f } } };                                   // Staircase Alloy
+        case 37: return { 6, 0.0f, O { { aAsym, 0.4f }, { aFold, 0.5f } } };                                 // Pulse Mosaic
         case 38: return { 6, 8.222388f, O { { aPD, 0.45f } } };                                              // Hollow Footsteps
         case 39: return { 3, 4.397034f, O { { aBend, 0.2f }, { bTune, 19.0f }, { fm, 0.9f } } };             // Tin Switchyard
-        case 40: return { 4, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.35f } } };                              // Organ Dominoes
+        case 40: return { 4, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.2f } } };                              // Organ Dominoes
         case 41: return { 2, 0.0f, O { { aBend, 0.3f }, { aPD, 0.2f } } };                                   // Rubber Escalator
         // TEXTURE
         case 42: return { 7, 0.0f, O { { bTune, 7.0f }, { fm, 1.3f } } };                                    // Foil Garden
         case 43: return { 8, 9.98206f, O { { aLevel, 0.0f }, { pm, 1.7f }, { bTune, -7.0f }, { route, 1.0f }, { bLevel, 0.7f } } }; // Wire Pollen
-        case 44: return { 9, 0.0f, O { { aFold, 0.3f }, { aLevel, 0.55f }, { bTune, 13.0f }, { ring, 0.55f } } }; // Ceramic Static
-        case 45: return { 5, 0.0f, O { { aFold, 1.1f }, { lfo1Clock, 4.0f } } };                             // Tidal Machine
-        case 46: return { 1, 0.0f, O { { aFold, 0.9f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Folding Mirrors
+        case 44: return { 9, 0.0f, O { { aFold, 0.3f }, { bTune, 13.0f }, { ring, 0.55f } } }; // Ceramic Static
+        case 45: return { 5, 0.0f, O { { aFold, 0.5f }, { lfo1Clock, 4.0f } } };                             // Tidal Machine
+        case 46: return { 1, 0.0f, O { { aFold, 0.9f }, { aLevel, 0.35f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Folding Mirrors
         default: return { 4, 0.0f, O { { bTune, 19.0f }, { ring, 0.5f } } };                                 // 47 Spectral Shards
     }
 }
