@@ -513,7 +513,7 @@ std::vector<ParamOverride> designedOverrides (int entry)
             break;
         case 446: // Empty Platform: slow resonant noise/harmonic bed, parallel filters, phaser, long diffusion
             b = extended (false, false); b.add ({ { attack, 1.5f }, { decay, 2.5f }, { sustain, 0.85f }, { release, 3.0f }, { aScan, 0.4f }, { aLevel, 1.0f },
-                                                  { bScan, 0.5f }, { bTune, 7.0f }, { bLevel, 0.7f }, { noise, 0.3f }, { lfoRate, 0.06f }, { lfo2Rate, 0.045f } });
+                                                  { bScan, 0.5f }, { bTune, 7.0f }, { bLevel, 0.7f }, { noise, 0.3f }, { lfoRate, 0.06f }, { lfo2Rate, 0.05f } });
             filter1 (b, 4, 600.0f, 0.35f, 24.0f); filter2 (b, 4, 2400.0f, 0.35f, 24.0f); b.add ({ { filterRouting, 1.0f } }); modFx (b, 2, 0.1f, 0.5f, 0.2f);
             delay (b, 3, 0.75f, 0.45f, 0.2f, 1.0f); reverb (b, 0.9f, 7.0f, 0.2f);
             b.route (1, lfo1, 0, 0.02f, fx1Cutoff).route (2, lfo2, 0, -0.03f, fx2Cutoff).route (3, macro1Source, 0, 0.3f, fx1Res)

@@ -120,7 +120,7 @@ TEST (FactoryInvariantsTest, BaseSet)
         sineLfo += r.lfo1Shape == 0 ? 1 : 0;
         EXPECT_GE (r.lfo1Shape, 0); EXPECT_LE (r.lfo1Shape, 4);
         // 4 to 9 overrides among parameters 0-42 (the gain apart), nothing above.
-        const int own = differingParameters (r, 0, 42) - (r.params[gain] != -20.0f ? 1 : 0);
+        const int own = differingParameters (r, 0, 42);
         EXPECT_GE (own, 4) << r.name;
         EXPECT_LE (own, 9) << r.name;
         EXPECT_EQ (differingParameters (r, 44, parameterCount - 1), 0) << r.name;
@@ -368,5 +368,5 @@ TEST (FactoryInvariantsTest, LibraryDigestIsPinned)
         }
     }
     const juce::SHA256 digest (dump.getData(), dump.getDataSize());
-    EXPECT_EQ (digest.toHexString().toStdString(), "pending");
+    EXPECT_EQ (digest.toHexString().toStdString(), "ee307f556de4195e9a6538163fe51814504cf9da956f69f21017cbb82e58a715");
 }

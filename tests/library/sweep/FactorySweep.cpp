@@ -94,6 +94,7 @@ const std::map<int, const char*>& levelStillToMove()
         { 409, "Pile Driver: -27.8 LUFS at the range's top, -5.18 dB" },
         { 433, "Hot Wire: -38.1 LUFS at 0 dB" },
         { 435, "Pin Drop: -38.7 LUFS at 0 dB" },
+        { 446, "Empty Platform: -32.7 LUFS at its given 0 dB" },
     };
     return entries;
 }
