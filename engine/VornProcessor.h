@@ -278,6 +278,11 @@ public:
     const std::vector<float>& getAnalyzerBuffer (int channel) const { return analyzerBuffers[(size_t) channel]; }
 
 private:
+    // The steps every factory load shares: the load counter, default contours, default C-F banks and
+    // the user identity removed (at the start); "factoryIndex" and "factoryRevision" (at the end).
+    void beginFactoryLoad();
+    void writeFactoryIdentity (int entry);
+
     //==============================================================================================
     // Steps of the audio block (engine/VornProcessorAudioBlock.cpp). Audio thread only.
 

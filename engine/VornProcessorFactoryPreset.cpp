@@ -36,6 +36,27 @@ const juce::Identifier* const userIdentity[4] { &sf::identityProperties[2], &sf:
                                                 &sf::identityProperties[4], &sf::identityProperties[5] };
 } // namespace
 
+void VornProcessor::beginFactoryLoad()
+{
+    loadRevision.fetch_add (1);
+    const vorn::Breakpoints defaultContour;
+    for (int slot = 0; slot < numContourSlots; ++slot)
+        setContour (slot, defaultContour);
+    for (int slot = 2; slot < numBankSlots; ++slot)
+        installBank (slot, vorn::makeDefaultBank());
+
+    const std::lock_guard<std::mutex> identityGuard (identityLock);
+    for (const auto* property : userIdentity)
+        parameters.state.removeProperty (*property, nullptr);
+}
+
+void VornProcessor::writeFactoryIdentity (int entry)
+{
+    const std::lock_guard<std::mutex> identityGuard (identityLock);
+    parameters.state.setProperty (sf::identityProperties[0], entry, nullptr);
+    parameters.state.setProperty (sf::identityProperties[1], 1, nullptr);
+}
+
 void VornProcessor::loadFactoryPreset (int entry)
 {
     const auto& library = vorn::getFactoryLibrary();
@@ -48,19 +69,7 @@ void VornProcessor::loadFactoryPreset (int entry)
         return;
     }
 
-    // Steps shared with the library entries: counter, default contours, default C-F banks.
-    loadRevision.fetch_add (1);
-    const vorn::Breakpoints defaultContour;
-    for (int slot = 0; slot < numContourSlots; ++slot)
-        setContour (slot, defaultContour);
-    for (int slot = 2; slot < numBankSlots; ++slot)
-        installBank (slot, vorn::makeDefaultBank());
-
-    {
-        const std::lock_guard<std::mutex> identityGuard (identityLock);
-        for (const auto* property : userIdentity)
-            parameters.state.removeProperty (*property, nullptr);
-    }
+    beginFactoryLoad();
 
     std::array<float, numParameters> values {};
     for (int i = 0; i < numParameters; ++i)
@@ -83,9 +92,7 @@ void VornProcessor::loadFactoryPreset (int entry)
         installTable (sine, slot);
     installTable (vorn::StepTable {}, 3);
 
-    const std::lock_guard<std::mutex> identityGuard (identityLock);
-    parameters.state.setProperty (sf::identityProperties[0], entry, nullptr);
-    parameters.state.setProperty (sf::identityProperties[1], 1, nullptr);
+    writeFactoryIdentity (entry);
 }
 
 void VornProcessor::loadFactoryRecord (int entry, const vorn::FactoryPreset& record)
@@ -93,18 +100,8 @@ void VornProcessor::loadFactoryRecord (int entry, const vorn::FactoryPreset& rec
     if (entry < vorn::factoryInitEntryCount)
         return;
 
-    loadRevision.fetch_add (1);
+    beginFactoryLoad();
     const vorn::Breakpoints defaultContour;
-    for (int slot = 0; slot < numContourSlots; ++slot)
-        setContour (slot, defaultContour);
-    for (int slot = 2; slot < numBankSlots; ++slot)
-        installBank (slot, vorn::makeDefaultBank());
-
-    {
-        const std::lock_guard<std::mutex> identityGuard (identityLock);
-        for (const auto* property : userIdentity)
-            parameters.state.removeProperty (*property, nullptr);
-    }
 
     // Every parameter as a host change without a gesture, in table order.
     for (int i = 0; i < numParameters; ++i)
@@ -151,7 +148,5 @@ void VornProcessor::loadFactoryRecord (int entry, const vorn::FactoryPreset& rec
             setContour (slot, contour);
     }
 
-    const std::lock_guard<std::mutex> identityGuard (identityLock);
-    parameters.state.setProperty (sf::identityProperties[0], entry, nullptr);
-    parameters.state.setProperty (sf::identityProperties[1], 1, nullptr);
+    writeFactoryIdentity (entry);
 }

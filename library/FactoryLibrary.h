@@ -69,12 +69,12 @@ float factoryOutputGain (int entry, float current) noexcept;
 /** The entries that have a value in the output level table (196, ascending). */
 const std::vector<int>& factoryOutputGainEntries();
 
-/** True when the level table's value for the entry is decided (not a stand-in). */
-bool factoryOutputGainIsDecided (int entry) noexcept;
+/** True when the level table's value for the entry is given by the design documents; the other
+    values of the table are calibrated (FactoryCalibratedGains). */
+bool factoryOutputGainIsGiven (int entry) noexcept;
 
-/** The factory entries whose records still carry stand-in values where the sound's own values are
-    not yet decided (override lists, drawn tables, level-table values). Names, banks, flags and every
-    rule-made value are final in them too; only the open values are plain valid stand-ins. */
+/** The factory entries whose records still carry stand-in values (values not yet designed). Empty:
+    every sound is designed and every open level calibrated. */
 const std::vector<int>& factoryPlaceholderEntries();
 
 } // namespace vorn

@@ -1,4 +1,5 @@
 #include "library/FactoryLibrary.h"
+#include "library/FactoryCalibratedGains.h"
 
 #include <JuceHeader.h>
 
@@ -15,8 +16,9 @@ struct GainValue
     float gain;
 };
 
-// Entries with a decided level; every other entry of the level list still holds a stand-in.
-constexpr std::array<GainValue, 38> decidedOutputGains {{
+// The levels the design documents give; every other entry of the level list has a calibrated level
+// (FactoryCalibratedGains).
+constexpr std::array<GainValue, 38> givenOutputGains {{
     { 7, -13.143069f }, { 8, -14.251809f }, { 15, -9.594199f }, { 91, -18.715578f }, { 160, -1.95111f },
     { 24, -15.669027f }, { 25, -7.4442f }, { 28, -17.07446f }, { 34, -13.18848f }, { 41, -11.517333f },
     { 47, -12.98445f }, { 58, -11.51435f }, { 112, -10.1165f }, { 119, -13.805021f }, { 128, -10.530184f },
@@ -26,8 +28,6 @@ constexpr std::array<GainValue, 38> decidedOutputGains {{
     { 366, -6.324721f }, { 367, -10.175126f }, { 371, -4.6961f }, { 373, -12.630823f }, { 375, -15.103377f },
     { 376, -13.207551f }, { 377, -6.877393f }, { 385, -9.692764f },
 }};
-
-constexpr float standInOutputGain = -12.0f;
 
 constexpr int firstEntryWithLevel = 7;
 constexpr int lastEntryWithLevel = 385;
@@ -58,12 +58,12 @@ const OutputGainTable& outputGainTable()
         for (const int entry : outputGainEntries)
         {
             t.hasValue[(size_t) entry] = true;
-            t.value[(size_t) entry] = standInOutputGain;
+            t.value[(size_t) entry] = calibratedGain (entry, -12.0f);
         }
-        for (const auto& decided : decidedOutputGains)
+        for (const auto& given : givenOutputGains)
         {
-            jassert (t.hasValue[(size_t) decided.entry]);
-            t.value[(size_t) decided.entry] = decided.gain;
+            jassert (t.hasValue[(size_t) given.entry]);
+            t.value[(size_t) given.entry] = given.gain;
         }
         return t;
     }();
@@ -85,9 +85,9 @@ const std::vector<int>& factoryOutputGainEntries()
     return entries;
 }
 
-bool factoryOutputGainIsDecided (int entry) noexcept
+bool factoryOutputGainIsGiven (int entry) noexcept
 {
-    return std::any_of (decidedOutputGains.begin(), decidedOutputGains.end(),
+    return std::any_of (givenOutputGains.begin(), givenOutputGains.end(),
                         [entry] (const GainValue& v) { return v.entry == entry; });
 }
 

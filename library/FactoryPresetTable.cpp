@@ -1,5 +1,6 @@
 #include "library/FactoryLibrary.h"
 #include "library/FactoryTableRecord.h"
+#include "library/FactoryTableRecipes.h"
 
 #include <JuceHeader.h>
 
@@ -117,33 +118,6 @@ void fillGlassReed (FactoryTableRecord& r)
         r.seq[(size_t) s] = pattern[s % 5];
 }
 
-// A plain valid stand-in with the family's fixed shape: the four performance routes, drawn LFO tables
-// and, for the sequence families, a non-zero sequence.
-void fillStandIn (FactoryTableRecord& r, int entry)
-{
-    const int k = entry - firstFactoryTableEntry;
-    r.bankA = 1 + k % 17;
-    r.bankB = 0;
-    auto& p = r.params;
-    p[aScan] = 0.01f * (float) (k % 100);
-    p[gain] = -12.0f;
-
-    constexpr float dst7Codes[3] { 4.0f, 5.0f, 12.0f };
-    constexpr float dst8Codes[3] { 0.0f, 3.0f, 13.0f };
-    constexpr float dst12Codes[5] { 6.0f, 11.0f, 12.0f, 13.0f, 14.0f };
-    setRoute (r, src7, dst7, depth7, 9.0f, dst7Codes[k % 3], 0.2f);
-    setRoute (r, src8, dst8, depth8, 10.0f, dst8Codes[k % 3], 0.12f);
-    setRoute (r, src11, dst11, depth11, 11.0f, (float) (k % 6), 0.2f);
-    setRoute (r, src12, dst12, depth12, 12.0f, dst12Codes[k % 5], 0.15f);
-
-    if (entry >= 223 && entry <= 259)
-    {
-        p[seqSteps] = 8.0f;
-        for (int s = 0; s < 32; ++s)
-            r.seq[(size_t) s] = (float) ((s * 3 + k) % 8) / 7.0f * 2.0f - 1.0f;
-    }
-}
-
 std::array<FactoryTableRecord, factoryTableCount> makeFactoryPresetTable()
 {
     std::array<FactoryTableRecord, factoryTableCount> table {};
@@ -162,22 +136,13 @@ std::array<FactoryTableRecord, factoryTableCount> makeFactoryPresetTable()
         r.params[(size_t) src1] = 0.0f;
         r.params[(size_t) src2] = 0.0f;
 
+        designTableRecord (r, entry);
         if (entry == 255)
         {
             for (int i = 0; i < 94; ++i)
                 r.params[(size_t) i] = parameterTable[(size_t) i].defaultValue;
             fillGlassReed (r);
         }
-        else
-        {
-            fillStandIn (r, entry);
-        }
-
-        // Drawn LFO tables: phase-shifted smooth waves of their own, never a standard shape.
-        for (int t = 0; t < 3; ++t)
-            for (int s = 0; s < 32; ++s)
-                r.lfoTables[(size_t) t][(size_t) s] =
-                    (float) (0.9 * std::sin (2.0 * juce::MathConstants<double>::pi * ((double) s / 32.0 + 0.125 * (t + 1) + 0.01 * k)));
 
         const auto& family = familyOf (entry);
         const int macro1 = (int) r.params[(size_t) dst11];

@@ -1,6 +1,9 @@
 #include "library/FactoryLibrary.h"
 
 #include "engine/banks/BuiltInShapes.h"
+#include "library/FactoryCalibratedGains.h"
+
+#include <JuceHeader.h>
 
 #include <vector>
 
@@ -37,26 +40,84 @@ const char* describe (int family, int variant)
                : "Hold to hear frame travel. Macro 1: table position; Macro 2: fold. Wheel: phase distortion; pressure: FM.";
 }
 
-// The sounds whose own values are decided; every other record is a stand-in (factoryPlaceholderEntries).
+// The 48 sounds' own part, in record order: base shape, own values (with the per-record family value:
+// a pluck's or bell's decay, a lead's glide, a pad's attack) and the Output dB trim. Records 6, 38 and
+// 43 and the trim of 39 are given; the others follow their names within the family template: FM
+// words get linear FM, ring words ring mix, fold words fold, hollow and reed words phase distortion
+// or asymmetry. Records 0, 27, 28 and 31 are replaced later by the revision pass. A trim that the
+// level table supersedes is set to the same level.
 WorkshopSound soundOf (int k)
 {
-    const int family = k / 6, v = k % 6;
+    using O = std::vector<ParamOverride>;
     switch (k)
     {
-        case 6:  return { 6, 6.375907f, { { aFold, 1.6f }, { aSync, 1.15f } } };
-        case 38: return { 6, 8.222388f, { { aPD, 0.45f } } };
-        case 39: return { 3, 4.397034f, { { aBend, 0.2f } } };
-        case 43: return { 8, 9.98206f, { { aLevel, 0.0f }, { pm, 1.7f }, { bTune, -7.0f }, { route, 1.0f }, { bLevel, 0.7f } } };
-        default: break;
+        // MORPH
+        case 0:  return { 0, 0.0f, O { { aFold, 0.2f } } };
+        case 1:  return { 1, 0.0f, O { { aAsym, 0.35f }, { aPD, 0.2f } } };                                  // Hollow Current
+        case 2:  return { 2, 0.0f, O { { aPD, 0.3f }, { bTune, 12.0f }, { bLevel, 0.25f } } };               // Reed Transit
+        case 3:  return { 5, 0.0f, O { { aAsym, 0.45f }, { aFold, 1.1f }, { lfo1Clock, 6.0f } } };           // Pulse Excavator
+        case 4:  return { 9, 0.0f, O { { bTune, 7.0f }, { fm, 0.9f }, { modDecay, 0.3f } } };                // Amber Chew
+        case 5:  return { 3, 0.0f, O { { aBend, 0.2f }, { bTune, -12.0f }, { bLevel, 0.4f } } };             // Split Foundation
+        // FOLD
+        case 6:  return { 6, 6.375907f, O { { aFold, 1.6f }, { aSync, 1.15f } } };                           // Paper Anvil
+        case 7:  return { 4, 0.0f, O { { aAsym, 0.25f }, { aFold, 2.2f } } };                                // Brass Knuckle
+        case 8:  return { 7, 0.0f, O { { aFold, 1.3f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Broken Spring
+        case 9:  return { 2, 0.0f, O { { aFold, 1.8f }, { aPD, 0.25f } } };                // Saw Foundry
+        case 10: return { 8, 0.0f, O { { aPD, 0.35f }, { bTune, -12.0f }, { fm, 1.2f } } }; // Throat Hammer
+        case 11: return { 5, 0.0f, O { { aBend, 0.35f }, { aFold, 2.6f } } };                                // Serrated Rubber
+        // PLUCK (decay 0.12-1.1)
+        case 12: return { 0, 0.0f, O { { aBend, 0.4f }, { decay, 0.35f } } };                                // Bent Bamboo
+        case 13: return { 8, 0.0f, O { { bTune, 19.0f }, { fm, 1.1f }, { decay, 0.6f } } };                  // Tin Thread
+        case 14: return { 1, 0.0f, O { { bTune, 24.0f }, { pm, 0.5f }, { decay, 0.9f } } };                  // Glass Nail
+        case 15: return { 6, 0.0f, O { { aFold, 0.9f }, { lfo1Clock, 7.0f }, { decay, 0.12f } } };           // Cork Circuit
+        case 16: return { 3, 0.0f, O { { aBend, -0.3f }, { aSync, 1.8f }, { decay, 0.45f } } };              // Elastic Pick
+        case 17: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.25f }, { decay, 1.1f } } };                // Copper Dew
+        // BELL (decay 0.9-2.7)
+        case 18: return { 0, 0.0f, O { { bTune, 24.0f }, { fm, 0.8f }, { decay, 1.8f } } };                  // Porcelain Orbit
+        case 19: return { 1, 0.0f, O { { bTune, 19.0f }, { pm, 0.9f }, { decay, 1.6f } } };                  // Steel Petal
+        case 20: return { 2, 0.0f, O { { bTune, 17.0f }, { ring, 0.5f }, { decay, 1.4f } } };                // Hollow Lantern
+        case 21: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 1.1f }, { decay, 2.7f } } };                  // Prism Chime
+        case 22: return { 6, 0.0f, O { { bTune, 7.0f }, { pm, 0.6f }, { lfo1Clock, 6.0f }, { decay, 0.9f } } }; // Clockwork Pearl
+        case 23: return { 9, 0.0f, O { { bTune, 17.0f }, { pm, 1.1f }, { decay, 2.4f } } };                  // Bronze Halo
+        // LEAD (glide 0.065 in four, 0.14, 0.025)
+        case 24: return { 0, 0.0f, O { { aSync, 2.2f }, { glide, 0.065f } } };                               // Silk Razor
+        case 25: return { 1, 0.0f, O { { aPD, 0.25f }, { glide, 0.065f } } };                                // Cinder Flute
+        case 26: return { 2, 0.0f, O { { aFold, 0.7f }, { fm, 0.8f }, { glide, 0.14f } } };                  // Neon Ribbon
+        case 27: return { 3, 0.0f, O { { glide, 0.065f } } };
+        case 28: return { 4, 0.0f, O { { glide, 0.025f } } };
+        case 29: return { 3, 0.0f, O { { aAsym, 0.3f }, { aPD, 0.4f }, { glide, 0.065f } } };                // Narrow Horizon
+        // PAD (attack 0.7-1.8)
+        case 30: return { 0, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.3f }, { attack, 0.9f } } };             // Linen Nebula
+        case 31: return { 1, 0.0f, O { { attack, 1.2f } } };
+        case 32: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 0.4f }, { attack, 1.1f } } };                 // Breathing Porcelain
+        case 33: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.3f }, { attack, 1.5f } } };                // Hollow Aurora
+        case 34: return { 1, 0.0f, O { { aPD, 0.2f }, { bTune, 7.0f }, { bLevel, 0.35f }, { attack, 0.7f } } }; // Solar Gauze
+        case 35: return { 2, 0.0f, O { { aFold, 0.8f }, { aLevel, 0.35f }, { attack, 1.8f } } };                                // Distant Vorn
+        // SEQ
+        case 36: return { 5, 0.0f, O { { aLevel, 0.5f }, { bTune, 12.0f }, { pm, 0.4f } } };                                   // Staircase Alloy
+        case 37: return { 6, 0.0f, O { { aAsym, 0.4f }, { aFold, 0.5f } } };                                 // Pulse Mosaic
+        case 38: return { 6, 8.222388f, O { { aPD, 0.45f } } };                                              // Hollow Footsteps
+        case 39: return { 3, 4.397034f, O { { aBend, 0.2f }, { bTune, 19.0f }, { fm, 0.9f } } };             // Tin Switchyard
+        case 40: return { 4, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.2f } } };                              // Organ Dominoes
+        case 41: return { 2, 0.0f, O { { aBend, 0.3f }, { aPD, 0.2f } } };                                   // Rubber Escalator
+        // TEXTURE
+        case 42: return { 7, 0.0f, O { { bTune, 7.0f }, { fm, 1.3f } } };                                    // Foil Garden
+        case 43: return { 8, 9.98206f, O { { aLevel, 0.0f }, { pm, 1.7f }, { bTune, -7.0f }, { route, 1.0f }, { bLevel, 0.7f } } }; // Wire Pollen
+        case 44: return { 9, 0.0f, O { { aFold, 0.3f }, { bTune, 13.0f }, { ring, 0.55f } } }; // Ceramic Static
+        case 45: return { 5, 0.0f, O { { aFold, 0.5f }, { lfo1Clock, 4.0f } } };                             // Tidal Machine
+        case 46: return { 1, 0.0f, O { { aFold, 0.9f }, { aLevel, 0.35f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Folding Mirrors
+        default: return { 4, 0.0f, O { { bTune, 19.0f }, { ring, 0.5f } } };                                 // 47 Spectral Shards
     }
+}
 
-    WorkshopSound sound { k % 10, 8.0f, { { aFold, 0.3f } } };
-    // The per-record family values inside their stated ranges.
-    if (family == pluck) sound.own.push_back ({ decay, 0.12f + 0.18f * (float) v });
-    if (family == bell) sound.own.push_back ({ decay, 0.9f + 0.3f * (float) v });
-    if (family == lead) sound.own.push_back ({ glide, v < 4 ? 0.065f : (v == 4 ? 0.14f : 0.025f) });
-    if (family == pad) sound.own.push_back ({ attack, 0.7f + 0.2f * (float) v });
-    return sound;
+// The Output dB trim of record k: given, or calibrated (the level, less the -20 dB start, kept in the
+// set's range of trims).
+float trimOf (int k, const WorkshopSound& sound)
+{
+    if (sound.trim != 0.0f)
+        return sound.trim;
+    const float level = calibratedGain (firstWorkshopEntry + k, -12.0f);
+    return juce::jlimit (4.397034f, 12.928967f, level + 20.0f);
 }
 
 std::vector<ParamOverride> workshopOverrides (int k, const WorkshopSound& sound)
@@ -160,7 +221,7 @@ void addWorkshopPresets (FactoryLibrary& library)
         for (int j = 0; j < 32; ++j)
             record.seq[(size_t) j] = shapeValue (sound.baseShape, (double) (j % n) / (double) n, true);
 
-        record.params[(size_t) gain] = -20.0f + sound.trim;
+        record.params[(size_t) gain] = -20.0f + trimOf (k, sound);
         library.push_back (record);
     }
 }

@@ -202,9 +202,5 @@ TEST (FactoryLibraryTest, PlaceholderListNamesOnlyLibraryEntries)
                 EXPECT_TRUE (contour->isValid()) << record.name;
     }
     EXPECT_FALSE (isPlaceholder (6));
-
-    // A level that is still a stand-in keeps its entry on the list.
-    for (const int entry : factoryOutputGainEntries())
-        if (! factoryOutputGainIsDecided (entry))
-            EXPECT_TRUE (isPlaceholder (entry)) << entry;
+    EXPECT_TRUE (list.empty()) << "every sound is designed";
 }

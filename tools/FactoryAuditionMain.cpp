@@ -1,0 +1,163 @@
+// The factory sound audition: renders factory entries as the audition plays them and prints what it
+// measures; writes a WAV and a spectrogram PNG of one entry; calibrates the open output levels.
+//
+//   tindrel_factory_audition [--short] [entry ...]         measure the entries (all when none given)
+//   tindrel_factory_audition --wav FILE --png FILE entry    also write the rendering and its spectrogram
+//   tindrel_factory_audition --calibrate [entry ...]       iterate each open level to the loudness
+//                                                          target; prints "{ entry, gain }," lines
+#include "audition/FactoryAudition.h"
+#include "audition/RenderingFiles.h"
+
+#include "library/FactoryCalibratedGains.h"
+#include "library/FactoryCatalogue.h"
+#include "library/FactoryLibrary.h"
+#include "engine/parameters/ParameterTable.h"
+
+#include <JuceHeader.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace vorn;
+using namespace vorn::audition;
+
+// Runs work (index) for 0..count-1 on a few threads.
+template <typename Work>
+void forEachParallel (int count, int jobs, Work&& work)
+{
+    std::atomic<int> next { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max (1, jobs); ++t)
+        threads.emplace_back ([&] { for (int i = next++; i < count; i = next++) work (i); });
+    for (auto& t : threads)
+        t.join();
+}
+
+float libraryGain (int entry)
+{
+    return entry >= factoryInitEntryCount ? getFactoryLibrary()[(size_t) (entry - factoryInitEntryCount)].params[(size_t) param::gain] : -12.0f;
+}
+
+double measureTarget (int jobs, double timeScale)
+{
+    const auto& refs = referenceEntries();
+    std::vector<double> loudness (refs.size());
+    forEachParallel ((int) refs.size(), jobs, [&] (int i) { loudness[(size_t) i] = measure (renderFactoryEntry (refs[(size_t) i], std::nullopt, timeScale)).loudness; });
+    return loudnessTarget (loudness);
+}
+
+int calibrate (const std::vector<int>& entries, int jobs, double timeScale)
+{
+    const double target = measureTarget (jobs, timeScale);
+    std::printf ("// target %.3f LUFS\n", target);
+    std::vector<std::string> lines (entries.size());
+    forEachParallel ((int) entries.size(), jobs, [&] (int i)
+    {
+        const int entry = entries[(size_t) i];
+        const auto range = calibratedGainRange (entry);
+        if (! range.has_value())
+        {
+            lines[(size_t) i] = "// " + std::to_string (entry) + " has a given level";
+            return;
+        }
+        // Loudness follows the output level one to one until distortion after it bends the curve, so
+        // a few corrections settle it.
+        float gain = libraryGain (entry);
+        double loudness = 0.0;
+        for (int step = 0; step < 6; ++step)
+        {
+            loudness = measure (renderFactoryEntry (entry, gain, timeScale)).loudness;
+            const double error = target - loudness;
+            if (std::abs (error) < 0.05)
+                break;
+            gain = (float) juce::jlimit ((double) range->low, (double) range->high, (double) gain + error);
+            if (gain == range->low || gain == range->high)
+            {
+                loudness = measure (renderFactoryEntry (entry, gain, timeScale)).loudness;
+                break;
+            }
+        }
+        char line[160];
+        std::snprintf (line, sizeof (line), "{ %d, %.6ff },%s // %s: %.2f LUFS", entry, (double) gain,
+                       std::abs (loudness - target) > 1.0 ? " OUT OF BAND" : "", factoryEntryName (entry), loudness);
+        lines[(size_t) i] = line;
+    });
+    for (const auto& line : lines)
+        std::printf ("%s\n", line.c_str());
+    return 0;
+}
+
+int list (const std::vector<int>& entries, int jobs, double timeScale)
+{
+    std::vector<std::string> lines (entries.size());
+    forEachParallel ((int) entries.size(), jobs, [&] (int i)
+    {
+        const int entry = entries[(size_t) i];
+        const auto start = std::chrono::steady_clock::now();
+        const auto rendering = renderFactoryEntry (entry, std::nullopt, timeScale);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double audioSeconds = (double) rendering.left.size() / rendering.sampleRate;
+        const auto m = measure (rendering);
+        char line[340];
+        std::snprintf (line, sizeof (line), "%3d  %-30s %-24s gain %8.3f  loud %7.2f  peak %7.2f  centroid %7.0f  attack %5.2f  width %6.3f  drop %6.2f/%6.2f  render %5.2fx%s",
+                       entry, factoryEntryName (entry), factoryPresetTags[(size_t) entry].category, (double) libraryGain (entry),
+                       m.loudness, m.peak, m.centroid, m.attack, m.width, m.levelDropFirstSecond, m.centroidDropFirstSecond,
+                       audioSeconds / std::max (1.0e-9, seconds), m.finite ? "" : "  NOT FINITE");
+        lines[(size_t) i] = line;
+    });
+    for (const auto& line : lines)
+        std::printf ("%s\n", line.c_str());
+    std::printf ("target %.3f LUFS\n", measureTarget (jobs, timeScale));
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    std::vector<int> entries;
+    bool calibrateMode = false;
+    double timeScale = 1.0;
+    int jobs = 2;
+    juce::String wavPath, pngPath;
+    for (int a = 1; a < argc; ++a)
+    {
+        const std::string arg = argv[a];
+        if (arg == "--calibrate") calibrateMode = true;
+        else if (arg == "--short") timeScale = 0.5;
+        else if (arg == "--jobs" && a + 1 < argc) jobs = std::atoi (argv[++a]);
+        else if (arg == "--wav" && a + 1 < argc) wavPath = argv[++a];
+        else if (arg == "--png" && a + 1 < argc) pngPath = argv[++a];
+        else entries.push_back (std::atoi (argv[a]));
+    }
+
+    if (entries.empty())
+    {
+        if (calibrateMode)
+            entries = calibratedGainEntries();
+        else
+            for (int e = 0; e < factoryEntryCount; ++e)
+                entries.push_back (e);
+    }
+
+    if (wavPath.isNotEmpty() || pngPath.isNotEmpty())
+    {
+        const auto rendering = renderFactoryEntry (entries.front(), std::nullopt, timeScale);
+        if (wavPath.isNotEmpty() && ! writeWav (rendering, juce::File::getCurrentWorkingDirectory().getChildFile (wavPath)))
+            std::fprintf (stderr, "could not write %s\n", wavPath.toRawUTF8());
+        if (pngPath.isNotEmpty() && ! writeSpectrogramPng (rendering, juce::File::getCurrentWorkingDirectory().getChildFile (pngPath)))
+            std::fprintf (stderr, "could not write %s\n", pngPath.toRawUTF8());
+    }
+
+    return calibrateMode ? calibrate (entries, jobs, timeScale) : list (entries, jobs, timeScale);
+}
