@@ -2,6 +2,8 @@
 // and undo buttons, the routes of a knob's menu and the exact amount dialog.
 #include "tests/editor/CableTestSupport.h"
 
+#include "editor/RouteMenuItems.h"
+
 namespace
 {
 using cabletest::HostRecorder;
@@ -154,7 +156,7 @@ TEST_F (RouteRowsTest, KnobMenuListsTheRoutesReachingIt)
     processor->connectRoute (2, vorn::param::aBend);
 
     juce::PopupMenu menu;
-    const auto entries = e.addRouteMenuItems (menu, vorn::param::aFold);
+    const auto entries = vorn::menu::addRouteMenuItems (menu, *processor, vorn::param::aFold);
     ASSERT_EQ (entries.size(), 2u);
     int subMenus = 0, separators = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -166,12 +168,12 @@ TEST_F (RouteRowsTest, KnobMenuListsTheRoutesReachingIt)
     EXPECT_EQ (separators, 1);
 
     // Mute through the second sub-menu; a remove after the route changed does nothing.
-    e.handleRouteMenuItem (entries, 101 + 4 * second);
+    e.handleParameterMenuResult (vorn::param::aFold, 101 + 4 * second, entries);
     EXPECT_TRUE (vorn::routerow::isMuted (route (second)));
     setPlain (vorn::routeParameters (first).source, 4.0f);
-    e.handleRouteMenuItem (entries, 102 + 4 * first);
+    e.handleParameterMenuResult (vorn::param::aFold, 102 + 4 * first, entries);
     EXPECT_EQ (vorn::routerow::sourceOf (route (first)), 4);
-    e.handleRouteMenuItem (entries, 103 + 4 * second);
+    e.handleParameterMenuResult (vorn::param::aFold, 103 + 4 * second, entries);
     EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 10);
     EXPECT_TRUE (e.showWiring.getToggleState());
 }
