@@ -1,6 +1,7 @@
 // The rules every finished factory record keeps, set by set: values in range, the constraints and
 // counts of each set, true feature tags, and no two sounds alike. A digest of the whole library pins it.
 #include "library/FactoryCalibratedGains.h"
+#include "tests/library/FactoryEntryRecord.h"
 #include "library/FactoryEntryTags.h"
 #include "library/FactoryLibrary.h"
 #include "library/FactoryTableRecord.h"
@@ -21,7 +22,7 @@ namespace
 using namespace vorn;
 using namespace vorn::param;
 
-const FactoryPreset& entryRecord (int entry) { return getFactoryLibrary()[(size_t) (entry - factoryInitEntryCount)]; }
+using vorn::testing::entryRecord;
 
 const std::set<int> revisedEntries { 24, 25, 28, 34, 41, 47, 58, 112, 119, 128, 145, 161, 167, 205, 215, 218, 225, 252,
                                      302, 329, 330, 333, 359, 360, 365, 366, 367, 371, 373, 375, 376, 377, 385 };
