@@ -3,6 +3,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "tests/host/WindowManagerAtoms.h"
+
 #include <cstdlib>
 
 int main (int argc, char** argv)
@@ -18,6 +20,10 @@ int main (int argc, char** argv)
     ::setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv ("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv ("XDG_DOCUMENTS_DIR", (std::string (home) + "/Documents").c_str(), 1);
+
+    // Before JUCE looks the atoms up: tests that open real windows (peer mouse events) need them on a
+    // bare virtual display.
+    createWindowManagerAtoms();
 
     int result = 0;
     {

@@ -111,6 +111,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
         const juce::String prefix (fieldPrefixes[k]);
         field.textFromValueFunction = [prefix] (double v) { return prefix + juce::String (v, 4); };
         field.valueFromTextFunction = [] (const juce::String& text) { return parseBreakpointFieldText (text); };
+        field.updateText();
         field.onDragStart = [this] { beginEdit(); };
         field.onDragEnd = [this] { commitEdit(); };
         field.onValueChange = [this, k] { applyBreakpointField (k); };

@@ -22,6 +22,7 @@ WorkshopConnection::WorkshopConnection (VornProcessor& p, int r) : processor (&p
     amountSlider.textFromValueFunction = [] (double value) { return juce::String (value * 100.0, 1) + "%"; };
     // JUCE's reader takes the leading number in the C locale and ignores the rest (a percent sign).
     amountSlider.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue() / 100.0; };
+    amountSlider.updateText();
 
     const juce::String number (route + 1);
     amountSlider.setComponentID ("expanded-routeAmount" + number);

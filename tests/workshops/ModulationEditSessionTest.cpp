@@ -80,12 +80,13 @@ TEST_F (ModulationEditSessionTest, ForeignChangesClearTheHistory)
           }, true },
     };
 
+    float rate = 5.0f; // away from the default rate (2 Hz)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         edits.chooseSource (0);
-        edit (lfoRate, 5.0f);
-        edit (lfoRate, 6.0f);
+        edit (lfoRate, rate += 1.0f);
+        edit (lfoRate, rate += 1.0f);
         edits.undo();
         ASSERT_EQ (edits.undoHistory.size(), 1u);
         ASSERT_EQ (edits.redoHistory.size(), 1u);

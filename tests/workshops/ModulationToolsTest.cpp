@@ -109,8 +109,9 @@ TEST (ModulationGraphEditsTest, PointEditsKeepTheContourValid)
     c.points[1] = { 0.5f, 1.0f, 0.0f };
     c.points[2] = { 1.0f, -1.0f, 0.0f };
 
+    // Before the last point, after every point at or before t (an equal x included).
     struct Insert { float t; int expectedIndex; };
-    for (const auto& ins : { Insert { 0.25f, 1 }, Insert { 0.5f, 3 }, Insert { 0.0f, -1 }, Insert { 1.0f, -1 } })
+    for (const auto& ins : { Insert { 0.25f, 1 }, Insert { 0.5f, 2 }, Insert { 0.0f, -1 }, Insert { 1.0f, -1 } })
     {
         auto copy = c;
         EXPECT_EQ (insertBreakpoint (copy, ins.t, 0.5f), ins.expectedIndex) << ins.t;
