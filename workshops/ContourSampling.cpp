@@ -1,37 +1,19 @@
 #include "workshops/ContourSampling.h"
 
+#include "engine/modulation/Lfo.h"
+
 #include <algorithm>
 #include <cmath>
 
 float contourValueAt (const vorn::Breakpoints& contour, float u) noexcept
 {
-    const int count = std::clamp<int> (contour.count, vorn::Breakpoints::minPoints, vorn::Breakpoints::maxPoints);
-    const auto& p = contour.points;
+    // The engine's own reading, so the graph and the samples show what the LFO plays.
+    if (contour.count >= vorn::Breakpoints::minPoints && contour.count <= vorn::Breakpoints::maxPoints)
+        return vorn::readContour (contour, (double) u);
 
-    for (int j = 1; j < count; ++j)
-    {
-        if (! (u < p[(size_t) j].x))
-            continue;
-
-        const auto& start = p[(size_t) j - 1];
-        const auto& end = p[(size_t) j];
-        const float c = start.curve;
-
-        if (c == vorn::Breakpoints::holdCurve)
-            return start.y;
-
-        float d = end.x - start.x;
-        if (d <= 1.0e-9f)
-            d = 1.0e-9f;
-
-        float t = std::clamp ((u - start.x) / d, 0.0f, 1.0f);
-        if (c != 0.0f)
-            t = std::pow (t, std::exp2 (2.0f * c));
-
-        return start.y + (end.y - start.y) * t;
-    }
-
-    return p[(size_t) count - 1].y;
+    auto limited = contour;
+    limited.count = std::clamp<std::int32_t> (contour.count, vorn::Breakpoints::minPoints, vorn::Breakpoints::maxPoints);
+    return vorn::readContour (limited, (double) u);
 }
 
 std::array<float, 32> sampleBreakpoints (const vorn::Breakpoints& contour) noexcept

@@ -1,0 +1,97 @@
+#include "workshops/ModulationWorkshop.h"
+
+#include "engine/VornProcessor.h"
+#include "engine/banks/BuiltInShapes.h"
+#include "workshops/ModulationPages.h"
+#include "workshops/ModulationSources.h"
+#include "workshops/ModulationTools.h"
+#include "workshops/StarterLibrary.h"
+
+#include <algorithm>
+
+void ModulationWorkshop::buildSourceControls()
+{
+    starterBox.clear (juce::dontSendNotification);
+    starterBox.addItemList (getStarterNames (source), 1);
+
+    parameterControls.clear();
+
+    shapeBox.setVisible (hasModulationTable (source));
+    stepBox.setVisible (source == 3);
+    stepValueSlider.setVisible (source == 3);
+    stepValueLabel.setVisible (source == 3);
+    for (auto& button : toolButtons)
+        button.setVisible (true);
+
+    titleLabel.setText (getPageTitle (source), juce::dontSendNotification);
+    for (const auto& control : getPageControls (source, selectedStep))
+        addControl (control.parameter, control.label, control.choices);
+
+    const auto tools = getPageToolNames (source);
+    for (int i = 0; i < 6; ++i)
+    {
+        toolButtons[(size_t) i].setButtonText (tools[i]);
+        if (source >= 4 && i > 0)
+            toolButtons[(size_t) i].setVisible (false);
+    }
+    if (source >= 3)
+        hintLabel.setText (getPageHint (source), juce::dontSendNotification);
+
+    refreshBreakpointControls();
+    resized();
+}
+
+void ModulationWorkshop::addControl (int parameter, const juce::String& label, juce::StringArray choices)
+{
+    auto control = std::make_unique<WorkshopControl> (processor, parameter, label, std::move (choices));
+    control->onEditStart = [this] { beginEdit(); };
+    control->onEditEnd = [this] { commitEdit(); };
+    control->onValueChanged = [this, parameter] (float value) { setParameterInEdit (parameter, value); };
+    addAndMakeVisible (*control);
+    parameterControls.push_back (std::move (control));
+}
+
+void ModulationWorkshop::applyTool (int tool)
+{
+    beginEdit();
+    const auto writes = planModulationTool (source, tool, readModulationTable (processor, std::clamp (source, 0, 3)),
+                                            [this] (int p) { return edits.getValue (p); },
+                                            [] { return juce::Random::getSystemRandom().nextDouble(); });
+    for (const auto& [parameter, value] : writes.parameters)
+        setParameterInEdit (parameter, value);
+    if (writes.writesTable)
+        writeTableInEdit (writes.table);
+    commitEdit();
+}
+
+void ModulationWorkshop::applyShape (int shapeId)
+{
+    if (shapeId == 0)
+        return;
+
+    beginEdit();
+    vorn::StepTable table {};
+    for (int i = 0; i < 32; ++i)
+        table[(size_t) i] = vorn::shapeValue (shapeId - 1, (double) i / 32.0, true);
+    writeTableInEdit (table);
+    commitEdit();
+    shapeBox.setSelectedId (0, juce::dontSendNotification);
+}
+
+void ModulationWorkshop::chooseStep (int stepId)
+{
+    if (updatingControls)
+        return;
+    commitEdit();
+    selectedStep = std::max (stepId - 1, 0);
+    buildSourceControls();
+}
+
+void ModulationWorkshop::applyStepValue()
+{
+    if (updatingControls || ! edits.editOpen)
+        return;
+    auto table = readModulationTable (processor, 3);
+    table[(size_t) std::clamp (selectedStep, 0, 31)] = (float) stepValueSlider.getValue();
+    writeTableInEdit (table);
+}
