@@ -14,6 +14,8 @@ namespace guitest
     so the tests need no link to it. Does nothing without a display. */
 inline void createWindowManagerAtoms()
 {
+    // The connection stays open for the process; held here so that a leak checker sees it as reachable.
+    static void* display = nullptr;
     static const bool created = []
     {
         void* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
@@ -27,7 +29,7 @@ inline void createWindowManagerAtoms()
         auto sync = (Sync) ::dlsym (xlib, "XSync");
         if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
             return false;
-        void* display = openDisplay (nullptr); // kept open: the server keeps the atoms while it lives
+        display = openDisplay (nullptr); // kept open: the server keeps the atoms while it lives
         if (display == nullptr)
             return false;
         for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
