@@ -1,5 +1,7 @@
 #include "editor/OutputMeter.h"
 
+#include "editor/ui/PanelBox.h"
+
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
@@ -73,12 +75,7 @@ bool OutputMeter::keyPressed (const juce::KeyPress& key)
 
 void OutputMeter::paint (juce::Graphics& g)
 {
-    const auto b = getLocalBounds().toFloat();
-    g.setColour (palettePanel);
-    g.fillRoundedRectangle (b, 4.0f);
-    g.setColour (paletteOutline);
-    g.drawRoundedRectangle (b.getX() + 0.5f, b.getY() + 0.5f, std::max (0.0f, b.getWidth() - 1.0f),
-                            std::max (0.0f, b.getHeight() - 1.0f), 4.0f, 1.0f);
+    drawPanelBox (g, 0, 0, getWidth(), getHeight(), 4.0f);
 
     auto text = [&g] (const juce::String& s, int x, int y, int w, int h, juce::Justification j)
     { g.drawText (s, x, y, w, h, j, true); };

@@ -1,5 +1,7 @@
 #include "editor/SpectrumView.h"
 
+#include "editor/ui/PanelBox.h"
+
 #include "editor/SpectrumPlot.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
@@ -134,12 +136,7 @@ void SpectrumView::paint (juce::Graphics& g)
     }
     else
     {
-        const auto b = getLocalBounds().toFloat();
-        g.setColour (palettePanel);
-        g.fillRoundedRectangle (b, 4.0f);
-        g.setColour (paletteOutline);
-        g.drawRoundedRectangle (b.getX() + 0.5f, b.getY() + 0.5f, std::max (0.0f, b.getWidth() - 1.0f),
-                                std::max (0.0f, b.getHeight() - 1.0f), 4.0f, 1.0f);
+        drawPanelBox (g, 0, 0, getWidth(), getHeight(), 4.0f);
         g.setColour (paletteMutedText);
         g.setFont (makeUiFont (9.0f, juce::Font::bold));
         g.drawText ("SPECTRUM  +", 5, 1, getWidth() - 10, 13, juce::Justification::centredLeft, true);
