@@ -1,5 +1,7 @@
 #include "editor/RouteMenuItems.h"
 
+#include "editor/RouteRow.h"
+
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/routes/RouteCodes.h"
@@ -35,10 +37,7 @@ std::vector<RouteMenuEntry> addRouteMenuItems (juce::PopupMenu& menu, const Vorn
         routeMenu.addItem (102 + 4 * r, "Remove connection");
         routeMenu.addItem (103 + 4 * r, "Show only this source");
 
-        const auto shortName = vorn::sourceShortNames[(size_t) juce::jlimit (0, vorn::modSourceCount - 1, source)];
-        menu.addSubMenu (juce::String (r + 1) + ": " + shortName + " / " + juce::String (value (p.depth) * 100.0f, 1) + "%"
-                             + (muted ? " [muted]" : ""),
-                         routeMenu);
+        menu.addSubMenu (vorn::routerow::routeMenuTitle (r, source, value (p.depth), muted), routeMenu);
     }
 
     if (! entries.empty())
