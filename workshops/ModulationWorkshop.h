@@ -144,6 +144,11 @@ public:
 private:
     void timerCallback() override { refresh(); }
     void resetDragState();
+    /** The steps the drawing, sequencer and envelope graphs share: a release (action 2) commits the
+        edit, forgets the drag and rebuilds the page's controls, and answers false; a press (0) opens an
+        edit and forgets the last cell. The caller then goes on only while isEditCurrent (which commits
+        an edit that a change from elsewhere made stale). */
+    bool startGraphGesture (int action);
     void handleBreakpointMouse (const juce::MouseEvent& event, int action);
     void handleDrawingMouse (const juce::MouseEvent& event, int action);
     void handleSequencerMouse (const juce::MouseEvent& event, int action);

@@ -99,27 +99,27 @@ void ModulationWorkshop::handleBreakpointMouse (const juce::MouseEvent& event, i
     graph.repaint();
 }
 
-void ModulationWorkshop::handleDrawingMouse (const juce::MouseEvent& event, int action)
+bool ModulationWorkshop::startGraphGesture (int action)
 {
     if (action == 2)
     {
         commitEdit();
         resetDragState();
         buildSourceControls();
-        return;
+        return false;
     }
     if (action == 0)
     {
         beginEdit();
         lastCell = -1;
     }
-    if (! edits.editOpen)
+    return true;
+}
+
+void ModulationWorkshop::handleDrawingMouse (const juce::MouseEvent& event, int action)
+{
+    if (! startGraphGesture (action) || ! isEditCurrent())
         return;
-    if (processor.stateRevision.load() != edits.seenRevision)
-    {
-        commitEdit();
-        return;
-    }
 
     const auto plot = getPlotArea();
     const float tx = plot.getWidth() > 0.0f ? std::clamp ((event.position.x - plot.getX()) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
@@ -137,29 +137,15 @@ void ModulationWorkshop::handleDrawingMouse (const juce::MouseEvent& event, int 
 
 void ModulationWorkshop::handleSequencerMouse (const juce::MouseEvent& event, int action)
 {
-    if (action == 2)
-    {
-        commitEdit();
-        resetDragState();
-        buildSourceControls();
+    if (! startGraphGesture (action))
         return;
-    }
 
     const auto plot = getPlotArea();
     const float rawTy = plot.getHeight() > 0.0f ? (event.position.y - plot.getY()) / plot.getHeight() : 0.0f;
     if (action == 0)
-    {
-        beginEdit();
-        lastCell = -1;
         activeLane = getSequencerLane (rawTy);
-    }
-    if (! edits.editOpen || activeLane < 0)
+    if (activeLane < 0 || ! isEditCurrent())
         return;
-    if (processor.stateRevision.load() != edits.seenRevision)
-    {
-        commitEdit();
-        return;
-    }
 
     const float tx = plot.getWidth() > 0.0f ? std::clamp ((event.position.x - plot.getX()) / plot.getWidth(), 0.0f, 1.0f) : 0.0f;
     const float ty = std::clamp (rawTy, 0.0f, 1.0f);
@@ -199,32 +185,20 @@ void ModulationWorkshop::handleSequencerMouse (const juce::MouseEvent& event, in
 
 void ModulationWorkshop::handleEnvelopeMouse (const juce::MouseEvent& event, int action)
 {
-    if (action == 2)
-    {
-        commitEdit();
-        resetDragState();
-        buildSourceControls();
+    if (! startGraphGesture (action))
         return;
-    }
 
     const auto plot = getPlotArea();
     const auto e = getEnvelopeParameters (source);
     if (action == 0)
     {
-        beginEdit();
-        lastCell = -1;
         dragEnvelope = { edits.getValue (e.attack), edits.getValue (e.decay), edits.getValue (e.sustain), edits.getValue (e.release) };
         const EnvelopePreview preview { dragEnvelope[0], dragEnvelope[1], dragEnvelope[2], dragEnvelope[3] };
         previewSpan = preview.getSpan();
         dragIndex = findNearestEnvelopeNode (preview, plot, event.position);
     }
-    if (! edits.editOpen || dragIndex < 0)
+    if (dragIndex < 0 || ! isEditCurrent())
         return;
-    if (processor.stateRevision.load() != edits.seenRevision)
-    {
-        commitEdit();
-        return;
-    }
 
     const float tx = plot.getWidth() > 0.0f ? (event.position.x - plot.getX()) / plot.getWidth() : 0.0f;
     const float ty = plot.getHeight() > 0.0f ? std::clamp ((event.position.y - plot.getY()) / plot.getHeight(), 0.0f, 1.0f) : 0.0f;

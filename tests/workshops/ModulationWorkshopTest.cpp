@@ -250,6 +250,34 @@ TEST_F (ModulationWorkshopTest, AnOutsideInstallEndsTheDrag)
     EXPECT_TRUE (gestures.balanced());
 }
 
+// A change from elsewhere before any tick: the graph's own next drag event commits the edit and writes
+// nothing, on the drawing, the sequencer and the envelope graphs.
+TEST_F (ModulationWorkshopTest, ADragAfterAChangeFromElsewhereCommitsAndWritesNothing)
+{
+    for (const int source : { 1, 3, 4 })
+    {
+        GestureBalance gestures (processor);
+        auto& w = open (source);
+        auto mouse = graphMouse();
+        const auto plot = w.getPlotArea();
+        mouse.press ({ plot.getX() + 5.0f, plot.getY() + 1.0f });
+        mouse.drag ({ plot.getX() + 40.0f, plot.getY() + 4.0f });
+        ASSERT_TRUE (w.edits.editOpen) << source;
+
+        processor.installTable (vorn::StepTable {}, source == 3 ? 0 : 3); // another source's table
+        const auto changed = w.capturePageSnapshot();
+        mouse.drag ({ plot.getCentreX(), plot.getCentreY() });
+        EXPECT_FALSE (w.edits.editOpen) << source;
+        EXPECT_TRUE (gestures.balanced()) << source;
+        EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
+        EXPECT_TRUE (w.edits.undoHistory.empty()) << source;
+
+        mouse.release ({ plot.getCentreX(), plot.getCentreY() });
+        EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
+        EXPECT_TRUE (gestures.balanced()) << source;
+    }
+}
+
 // Gestures stay balanced through Escape and destruction in the middle of drags, and a source switch
 // during a route amount drag.
 TEST_F (ModulationWorkshopTest, GesturesStayBalanced)
