@@ -91,5 +91,16 @@ private:
     void endStroke();
     std::shared_ptr<const vorn::Bank> currentBank() const;
 
+    /** A frame operation's new bank (null: nothing to install), the frame to select and the status. */
+    struct FrameEditResult
+    {
+        std::shared_ptr<vorn::Bank> bank;
+        int frame = 0;
+        juce::String status;
+    };
+    /** Runs a frame operation on an oscillator view that is not in a stroke and has a bank: build gets
+        the current bank and the selected frame; a bank it returns is committed as one undo step. */
+    bool applyFrameEdit (const std::function<FrameEditResult (const vorn::Bank& current, int selected)>& build);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveView)
 };

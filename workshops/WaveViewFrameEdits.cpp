@@ -5,63 +5,53 @@
 #include "workshops/FrameEdits.h"
 #include "workshops/MorphFrames.h"
 
-bool WaveView::insertFrame (bool duplicate)
+bool WaveView::applyFrameEdit (const std::function<FrameEditResult (const vorn::Bank& current, int selected)>& build)
 {
     if (isMotionLayer() || strokeActive)
         return false;
     const auto current = currentBank();
     if (current == nullptr)
         return false;
-    const int selected = getSelectedFrame();
-    auto bank = vorn::withFrameInserted (*current, selected, duplicate);
-    if (bank == nullptr)
+    auto result = build (*current, getSelectedFrame());
+    if (result.bank == nullptr)
         return false;
-    commitBank (std::move (bank), selected + 1, duplicate ? "Frame duplicated." : "Sine frame added.");
+    commitBank (std::move (result.bank), result.frame, result.status);
     return true;
+}
+
+bool WaveView::insertFrame (bool duplicate)
+{
+    return applyFrameEdit ([duplicate] (const vorn::Bank& current, int selected)
+    {
+        return FrameEditResult { vorn::withFrameInserted (current, selected, duplicate), selected + 1,
+                                 duplicate ? "Frame duplicated." : "Sine frame added." };
+    });
 }
 
 bool WaveView::deleteFrame()
 {
-    if (isMotionLayer() || strokeActive)
-        return false;
-    const auto current = currentBank();
-    if (current == nullptr)
-        return false;
-    const int n = current->framesInUse();
-    const int selected = getSelectedFrame();
-    auto bank = vorn::withFrameDeleted (*current, selected);
-    if (bank == nullptr)
-        return false;
-    commitBank (std::move (bank), std::min (selected, n - 2), "Frame deleted.");
-    return true;
+    return applyFrameEdit ([] (const vorn::Bank& current, int selected)
+    {
+        return FrameEditResult { vorn::withFrameDeleted (current, selected), std::min (selected, current.framesInUse() - 2),
+                                 "Frame deleted." };
+    });
 }
 
 bool WaveView::insertMorphFrames (int count, int style, bool matchRms)
 {
-    if (isMotionLayer() || strokeActive)
-        return false;
-    const auto current = currentBank();
-    if (current == nullptr)
-        return false;
-    const int selected = getSelectedFrame();
-    auto bank = vorn::withMorphFramesInserted (*current, selected, count, style, matchRms);
-    if (bank == nullptr)
-        return false;
-    commitBank (std::move (bank), selected, "Morph frames inserted before the next frame.");
-    return true;
+    return applyFrameEdit ([=] (const vorn::Bank& current, int selected)
+    {
+        return FrameEditResult { vorn::withMorphFramesInserted (current, selected, count, style, matchRms), selected,
+                                 "Morph frames inserted before the next frame." };
+    });
 }
 
 bool WaveView::buildMorph (int first, int last, const float* startWave, const float* endWave, int count, int style,
                            bool matchRms)
 {
-    if (isMotionLayer() || strokeActive)
-        return false;
-    const auto current = currentBank();
-    if (current == nullptr)
-        return false;
-    auto bank = vorn::buildMorphBank (*current, first, last, startWave, endWave, count, style, matchRms);
-    if (bank == nullptr)
-        return false;
-    commitBank (std::move (bank), first, "Morph built. Play a note and move Morph Position.");
-    return true;
+    return applyFrameEdit ([=] (const vorn::Bank& current, int)
+    {
+        return FrameEditResult { vorn::buildMorphBank (current, first, last, startWave, endWave, count, style, matchRms),
+                                 first, "Morph built. Play a note and move Morph Position." };
+    });
 }

@@ -5,7 +5,10 @@
 #include "engine/VornProcessor.h"
 #include "tests/workshops/WaveTestSupport.h"
 #include "engine/banks/BuiltInShapes.h"
+#include "workshops/MorphFrames.h"
 #include "workshops/WaveView.h"
+
+#include <functional>
 
 #include <atomic>
 #include <cmath>
@@ -119,6 +122,63 @@ TEST (WaveView, DrawingAreaLeavesMarginsAndNeverGoesNegative)
     osc.setBounds (0, 0, 10, 20);
     EXPECT_EQ (osc.getDrawingArea().getWidth(), 0.0f);
     EXPECT_EQ (osc.getDrawingArea().getHeight(), 0.0f);
+}
+
+TEST (WaveView, FrameOperationsCommitOneUndoStepOrNothing)
+{
+    struct Operation
+    {
+        const char* status;
+        std::function<bool (WaveView&)> apply;
+        int frameChange, selectedAfter; // from frame 1 of the default bank
+    };
+    const Operation operations[] = {
+        { "Sine frame added.", [] (WaveView& v) { return v.insertFrame (false); }, 1, 2 },
+        { "Frame duplicated.", [] (WaveView& v) { return v.insertFrame (true); }, 1, 2 },
+        { "Frame deleted.", [] (WaveView& v) { return v.deleteFrame(); }, -1, 1 },
+        { "Morph frames inserted before the next frame.",
+          [] (WaveView& v) { return v.insertMorphFrames (2, vorn::morphLinearBlend, false); }, 2, 1 },
+    };
+
+    for (const auto& op : operations)
+    {
+        VornProcessor p;
+        WaveView osc (p, 0);
+        juce::String status;
+        osc.onStatus = [&status] (const juce::String& s) { status = s; };
+        const auto before = bankOf (p, 0);
+        const int frames = before->framesInUse();
+        ASSERT_GE (frames, 3);
+        osc.setSelectedFrame (1);
+
+        // Refused during a stroke and on a motion view: nothing installed, nothing said.
+        osc.strokeActive = true;
+        EXPECT_FALSE (op.apply (osc)) << op.status;
+        osc.strokeActive = false;
+        WaveView lfo (p, -1);
+        EXPECT_FALSE (op.apply (lfo)) << op.status;
+        EXPECT_EQ (bankOf (p, 0), before) << op.status;
+        EXPECT_TRUE (status.isEmpty()) << op.status;
+
+        ASSERT_TRUE (op.apply (osc)) << op.status;
+        EXPECT_EQ (status, op.status);
+        EXPECT_EQ (bankOf (p, 0)->framesInUse(), frames + op.frameChange) << op.status;
+        EXPECT_EQ (osc.getSelectedFrame(), op.selectedAfter) << op.status;
+
+        osc.undoWaveEdit();
+        EXPECT_EQ (bankOf (p, 0)->framesInUse(), frames) << op.status;
+        EXPECT_EQ (bankOf (p, 0)->frames, before->frames) << op.status;
+        EXPECT_FALSE (osc.canUndo()) << op.status;
+    }
+
+    // An operation that builds no bank (a morph after the last frame) installs nothing.
+    VornProcessor p;
+    WaveView osc (p, 0);
+    const auto before = bankOf (p, 0);
+    osc.setSelectedFrame (before->framesInUse() - 1);
+    EXPECT_FALSE (osc.insertMorphFrames (2, vorn::morphLinearBlend, false));
+    EXPECT_EQ (bankOf (p, 0), before);
+    EXPECT_FALSE (osc.canUndo());
 }
 
 } // namespace
