@@ -88,8 +88,8 @@ void VornEditor::showRouteAmountDialog (int route)
         canvas.addChildComponent (*routeAmountPanel);
     }
     auto& panel = *routeAmountPanel;
-    panel.titleLabel.setText ("Route " + juce::String (route + 1) + " / " + vorn::parameterTable[(size_t) target].name
-                                  + " / amount (%)", juce::dontSendNotification);
+    panel.titleLabel.setText ("Route " + vorn::routerow::routeCaption (route, target) + " / amount (%)",
+                              juce::dontSendNotification);
     panel.valueEditor.setText (vorn::routerow::depthEntryText (values.depth), true);
     panel.errorLabel.setText ({}, juce::dontSendNotification);
 

@@ -1,5 +1,6 @@
 #include "workshops/WorkshopConnection.h"
 
+#include "editor/RouteRow.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
@@ -105,8 +106,7 @@ void WorkshopConnection::refreshRow()
                                                  value (r.fxTarget));
     expectedRevision = processor->stateRevision.load();
 
-    label.setText (juce::String (route + 1) + " / " + vorn::parameterTable[(size_t) expectedTarget].name,
-                   juce::dontSendNotification);
+    label.setText (vorn::routerow::routeCaption (route, expectedTarget), juce::dontSendNotification);
 
     refreshing = true;
     amountSlider.setValue ((double) value (r.depth), juce::dontSendNotification);

@@ -423,7 +423,7 @@ TEST_F (ModulationWorkshopTest, Lifecycle)
     EXPECT_EQ (lfo2.connectionsLabel.getText(), "CONNECTED KNOBS");
     EXPECT_EQ (lfo2.connectionRows[(size_t) r1]->getY(), 0);
     EXPECT_EQ (lfo2.connectionRows[(size_t) r2]->getY(), 68);
-    EXPECT_TRUE (lfo2.connectionRows[(size_t) r1]->label.getText().startsWith (juce::String (r1 + 1) + " / "));
+    EXPECT_EQ (lfo2.connectionRows[(size_t) r1]->label.getText(), juce::String (r1 + 1) + " / Filter 1 cutoff Hz");
 
     // The rate is enabled only at "Free Hz".
     ASSERT_FALSE (lfo2.parameterControls.empty());
