@@ -1,0 +1,88 @@
+// The save panel's export, end to end on a real editor: the panel's "Export .vorn..." button opens
+// the patch chooser, a name is typed into the chooser's own file browser and Save is pressed; the
+// written file then opens in another processor with the sound and the panel's name, category and
+// notes.
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/SetPlainParameter.h"
+
+#include "library/PatchFiles.h"
+#include "library/UserSavePanel.h"
+
+namespace
+{
+using edittest::EditorTest;
+
+template <typename Wanted>
+Wanted* findChildOfType (juce::Component& parent, const std::function<bool (Wanted&)>& matches = {})
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* wanted = dynamic_cast<Wanted*> (child); wanted != nullptr && (! matches || matches (*wanted)))
+            return wanted;
+        if (auto* deeper = findChildOfType<Wanted> (*child, matches))
+            return deeper;
+    }
+    return nullptr;
+}
+
+TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
+{
+    // A platform dialog would be another program: only JUCE's own chooser can be driven here.
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a platform file dialog is installed";
+
+    const auto exportFolder = folder->getFile().getChildFile ("exports");
+    ASSERT_TRUE (exportFolder.createDirectory());
+
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    vorn::testing::setPlain (*processor, 0, 0.37f);
+    static_cast<juce::Timer&> (e).timerCallback();
+    ASSERT_TRUE (e.edited);
+
+    e.savePatch.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.savePanel, nullptr);
+    auto& panel = *e.savePanel;
+    ASSERT_TRUE (panel.isVisible());
+    panel.nameEditor.setText ("Glass Keys", false);
+    panel.categoryEditor.setText ("Keys", false);
+    panel.notesEditor.setText ("soft\nattack", false);
+
+    panel.exportButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_FALSE (panel.isVisible());
+
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (dialog, nullptr);
+    auto* browser = findChildOfType<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    ASSERT_TRUE (browser->isSaveMode());
+    browser->setRoot (exportFolder);
+    browser->setFileName ("glass");
+    auto* save = findChildOfType<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    // Written with the patch extension; the editor reports it and takes the sound as saved.
+    const auto written = exportFolder.getChildFile ("glass.vorn");
+    ASSERT_TRUE (written.existsAsFile());
+    EXPECT_EQ (e.statusMessage.getText(), "Patch saved with wavetables, LFOs and sequence.");
+    EXPECT_FALSE (e.edited);
+
+    // Read back: the sound and the identity typed into the panel.
+    VornProcessor reader;
+    juce::Component readerEditor;
+    const auto opened = completePatchChoice (reader, { &readerEditor, false, {} }, written);
+    ASSERT_EQ (opened.outcome, PatchOutcome::opened);
+    EXPECT_EQ (reader.rawParameters[0]->load(), processor->rawParameters[0]->load());
+    EXPECT_FLOAT_EQ (reader.rawParameters[0]->load(), 0.37f);
+    const auto& state = reader.parameters.state;
+    EXPECT_EQ (state.getProperty ("userPresetName").toString(), "Glass Keys");
+    EXPECT_EQ (state.getProperty ("userPresetCategory").toString(), "Keys");
+    EXPECT_EQ (state.getProperty ("userPresetNotes").toString(), "soft\nattack");
+}
+
+} // namespace
