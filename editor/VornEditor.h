@@ -5,6 +5,7 @@
 #include "editor/CableJack.h"
 #include "editor/CableHitTest.h"
 #include "editor/CableLayer.h"
+#include "editor/CableRepaint.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/LiveViewGates.h"
@@ -90,6 +91,8 @@ public:
     void finishAmountDrag();
     void dropStaleCableSelection();
     void updateHoveredTarget();
+    /** The tick's repaint of the cable layer: only where a cable's look changed. */
+    void repaintChangedCables();
 
     // Parameter menu (MIDI learn).
     void showParameterMenu (int parameterIndex, juce::Component& target);
@@ -202,6 +205,8 @@ public:
     juce::ComboBox routePageBox;
     std::unique_ptr<RouteAmountPanel> routeAmountPanel;
     vorn::cable::CableGeometryCache cableGeometries;
+    vorn::cable::CableRepaintTracker cableRepaints;
+    juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
     int cableSource = 0;
     int cableHoverTarget = -1;
     juce::Point<float> cableStart, cableEnd, cablePressPoint;

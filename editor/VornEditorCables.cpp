@@ -105,6 +105,26 @@ vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
     return targets;
 }
 
+// How a route's cable is drawn now: the one rule for painting it and for the tick's repaint.
+vorn::cable::CableLook lookOf (const VornEditor& e, const CableInputs& in, const vorn::cable::CableGeometry* cable,
+                               bool selectionCurrent)
+{
+    vorn::cable::CableLook look;
+    look.inputs = in;
+    look.drawn = cable != nullptr;
+    if (! look.drawn)
+        return look;
+
+    const float depth = in.values.depth;
+    look.selected = in.route == e.selectedRoute && selectionCurrent;
+    look.highlighted = look.selected || cable->target == e.hoveredTarget;
+    look.alpha = vorn::cable::cableAlpha (look.highlighted, e.hoveredTarget < 0 && e.selectedRoute < 0, depth);
+    look.colour = cablePaletteSlot (vorn::cable::cableColourSlot (routerow::isMuted (in.values), depth)).withAlpha (look.alpha);
+    look.halo = paletteBackground;
+    look.labelFill = palettePanel;
+    return look;
+}
+
 void setStatus (VornEditor& e, const juce::String& text)
 {
     e.statusMessage.setText (text, juce::dontSendNotification);
@@ -219,30 +239,24 @@ void VornEditor::paintCables (juce::Graphics& g)
                 continue;
 
             // Each route is painted whole before the next, so a later cable covers an earlier label.
-            const bool muted = routerow::isMuted (in.values);
-            const float depth = in.values.depth;
-            const bool selected = r == selectedRoute && selectionCurrent;
-            const bool highlighted = selected || cable->target == hoveredTarget;
-            const float alpha = vorn::cable::cableAlpha (highlighted, hoveredTarget < 0 && selectedRoute < 0, depth);
-            const auto colour = cablePaletteSlot (vorn::cable::cableColourSlot (muted, depth)).withAlpha (alpha);
-
-            g.setColour (paletteBackground.withAlpha (0.7f));
-            g.strokePath (cable->curve, juce::PathStrokeType (highlighted ? 6.0f : 4.0f));
-            g.setColour (colour);
-            g.strokePath (cable->curve, juce::PathStrokeType (highlighted ? 3.0f : 1.8f));
+            const auto look = lookOf (*this, in, cable, selectionCurrent);
+            g.setColour (look.halo.withAlpha (0.7f));
+            g.strokePath (cable->curve, juce::PathStrokeType (look.highlighted ? 6.0f : 4.0f));
+            g.setColour (look.colour);
+            g.strokePath (cable->curve, juce::PathStrokeType (look.highlighted ? 3.0f : 1.8f));
             g.fillEllipse (cable->end.x - 3.0f, cable->end.y - 3.0f, 6.0f, 6.0f);
-            if (highlighted)
+            if (look.highlighted)
             {
                 g.drawRoundedRectangle (in.targetBounds.toFloat().reduced (1.0f), 5.0f, 2.0f);
                 g.drawEllipse (cable->start.x - 11.0f, cable->start.y - 11.0f, 22.0f, 22.0f, 2.0f);
             }
 
-            g.setColour (palettePanel.withAlpha (0.94f));
+            g.setColour (look.labelFill.withAlpha (0.94f));
             g.fillRoundedRectangle (cable->labelBox, 4.0f);
-            g.setColour (colour);
+            g.setColour (look.colour);
             g.setFont (makeUiFont (10.0f, juce::Font::bold));
-            g.drawText (routerow::cableLabelText (r, cable->source, depth, selected, muted), cable->labelBox,
-                        juce::Justification::centred, true);
+            g.drawText (routerow::cableLabelText (r, cable->source, in.values.depth, look.selected, routerow::isMuted (in.values)),
+                        cable->labelBox, juce::Justification::centred, true);
         }
     }
 
@@ -446,7 +460,11 @@ void VornEditor::dropStaleCableSelection()
 void VornEditor::updateHoveredTarget()
 {
     if (! showWiring.getToggleState())
+    {
+        cableRepaints.forget(); // the wiring's toggle repaints the whole layer when it comes back
+        tickCableArea = {};
         return;
+    }
 
     hoveredTarget = -1;
     auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
@@ -458,5 +476,37 @@ void VornEditor::updateHoveredTarget()
                 hoveredTarget = parameter;
                 break;
             }
-    wireOverlay.repaint();
+    repaintChangedCables();
+}
+
+void VornEditor::repaintChangedCables()
+{
+    tickCableArea = {};
+    // A jack drag draws the page's drop targets as well: the whole layer.
+    if (cableSource != 0)
+    {
+        cableRepaints.forget();
+        tickCableArea = wireOverlay.getLocalBounds();
+    }
+    else
+    {
+        const bool selectionCurrent = isSelectedRouteCurrent();
+        const auto inputs = gatherAllCableInputs (*this);
+        std::array<vorn::cable::CableLook, 12> looks;
+        std::array<juce::Rectangle<int>, 12> areas;
+        for (size_t r = 0; r < 12; ++r)
+        {
+            const auto* cable = cableGeometries.get (inputs[r]);
+            looks[r] = lookOf (*this, inputs[r], cable, selectionCurrent);
+            if (cable != nullptr)
+                areas[r] = vorn::cable::paintedArea (*cable, looks[r]);
+        }
+        tickCableArea = cableRepaints.changedArea (looks, areas);
+    }
+
+    if (! tickCableArea.isEmpty())
+    {
+        wireOverlay.repaint (tickCableArea);
+        tickRepaints.note (wireOverlay);
+    }
 }
