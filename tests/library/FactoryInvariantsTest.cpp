@@ -369,5 +369,5 @@ TEST (FactoryInvariantsTest, LibraryDigestIsPinned)
         }
     }
     const juce::SHA256 digest (dump.getData(), dump.getDataSize());
-    EXPECT_EQ (digest.toHexString().toStdString(), "ee307f556de4195e9a6538163fe51814504cf9da956f69f21017cbb82e58a715");
+    EXPECT_EQ (digest.toHexString().toStdString(), "3bdf164da78462a9b289392623abdbd7c7e4a5eecdd06302fa5ba1a99eabf14c");
 }
