@@ -321,8 +321,8 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b = heavy(); b.add ({ { aScan, 0.05f }, { bTune, 12.0f }, { fm, 0.9f }, { sub, 0.5f }, { modDecay, 0.25f } });
             b.route (1, modEnv, toFm, 0.08f).route (3, macro1Source, toFm, 0.3f).route (4, macro2Source, toSub, 0.3f);
             break;
-        case 414: // Shelf Break: rhythmic sub hybrid, B's vowel gated in eighths
-            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.3f }, { sub, 0.35f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
+        case 414: // Shelf Break: rhythmic sub hybrid, B's vowel gated in eighths and rung against A for gravel
+            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.3f }, { ring, 0.3f }, { sub, 0.35f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
             b.route (1, lfo2, toBLevel, 0.35f).route (2, lfo1, toBPosition, 0.2f).route (4, macro1Source, toFold, 0.35f).route (5, macro2Source, toBPosition, 0.4f);
             break;
         case 415: // Double Bind: C and D drive A and B through the interaction paths

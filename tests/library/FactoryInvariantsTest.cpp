@@ -369,5 +369,5 @@ TEST (FactoryInvariantsTest, LibraryDigestIsPinned)
         }
     }
     const juce::SHA256 digest (dump.getData(), dump.getDataSize());
-    EXPECT_EQ (digest.toHexString().toStdString(), "3bdf164da78462a9b289392623abdbd7c7e4a5eecdd06302fa5ba1a99eabf14c");
+    EXPECT_EQ (digest.toHexString().toStdString(), "b22de999cf48a2e048cbaca4b742f885adb33c64cd5ab67da70895b2ee62abf1");
 }
