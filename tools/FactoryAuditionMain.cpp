@@ -92,9 +92,13 @@ int calibrate (const std::vector<int>& entries, int jobs, double timeScale, cons
                 break;
             }
         }
-        char line[160];
-        std::snprintf (line, sizeof (line), "{ %d, %.6ff },%s // %s: %.2f LUFS", entry, (double) gain,
-                       std::abs (loudness - target) > 1.0 ? " OUT OF BAND" : "", factoryEntryName (entry), loudness);
+        // A level stopped at the end of its range has not met the target even inside the band: the
+        // sound's own levels are to move.
+        const bool atRangeEnd = std::abs (loudness - target) >= 0.05 && (gain == range->low || gain == range->high);
+        char line[200];
+        std::snprintf (line, sizeof (line), "{ %d, %.6ff },%s // %s: %.2f LUFS%s", entry, (double) gain,
+                       std::abs (loudness - target) > 1.0 ? " OUT OF BAND" : "", factoryEntryName (entry), loudness,
+                       atRangeEnd ? " AT THE RANGE'S END" : "");
         lines[(size_t) i] = line;
     });
     for (const auto& line : lines)
