@@ -13,9 +13,10 @@ void runFactoryEntry (benchmark::State& state)
         [] (const VornProcessor&) -> const char* { return nullptr; });
 }
 
-// The five costliest entries of the sweep by the audition tool's render speed (422, 358, 356, 425 and
-// 353), with the other unison-heavy entries.
+// The five costliest entries of the factory sweep, 422, 356, 358, 442 and 405 (the lowest seconds of
+// audio per second of the audio callback's processor time in the audition tool's list of all 448
+// entries, confirmed by two runs of the twenty slowest on one core), with the unison-heavy entries.
 BENCHMARK (runFactoryEntry)->Name ("processBlockFactoryEntry")->Unit (benchmark::kMillisecond)
-    ->Arg (356)->Arg (425)
+    ->Arg (356)->Arg (442)
     ->Arg (351)->Arg (353)->Arg (355)->Arg (358)->Arg (405)->Arg (422)->Arg (424)->Arg (446);
 } // namespace

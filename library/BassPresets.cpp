@@ -300,8 +300,8 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b = heavy(); b.add ({ { aScan, 0.5f }, { aSync, 1.5f }, { aFold, 1.0f }, { sub, 0.25f }, { lfo1Clock, 7.0f } });
             b.route (1, lfo1, toFold, 0.12f).route (2, lfo1, toSync, 0.05f).route (3, macro1Source, toPosition, 0.45f).route (4, macro2Source, toFold, 0.3f);
             break;
-        case 409: // Pile Driver: short low-mid impact
-            b = heavy(); b.add ({ { decay, 0.19f }, { sustain, 0.08f }, { release, 0.045f }, { aScan, 0.3f }, { aFold, 2.5f }, { bTune, 12.0f }, { bLevel, 0.5f }, { pm, 0.5f }, { sub, 0.6f }, { modDecay, 0.05f } });
+        case 409: // Pile Driver: short low-mid impact; B an octave up at full level carries the low-mid
+            b = heavy(); b.add ({ { decay, 0.19f }, { sustain, 0.08f }, { release, 0.045f }, { aScan, 0.3f }, { aFold, 2.5f }, { bTune, 12.0f }, { bLevel, 1.0f }, { pm, 0.5f }, { sub, 0.6f }, { modDecay, 0.05f } });
             b.route (1, modEnv, toFold, 0.2f).route (2, modEnv, toPitch, 0.06f).route (3, macro1Source, toFold, 0.35f).route (4, macro2Source, toSync, 0.3f);
             break;
         case 410: // Rivet: short metallic FM stab
@@ -321,8 +321,8 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b = heavy(); b.add ({ { aScan, 0.05f }, { bTune, 12.0f }, { fm, 0.9f }, { sub, 0.5f }, { modDecay, 0.25f } });
             b.route (1, modEnv, toFm, 0.08f).route (3, macro1Source, toFm, 0.3f).route (4, macro2Source, toSub, 0.3f);
             break;
-        case 414: // Shelf Break: rhythmic sub hybrid, B's vowel gated in eighths
-            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.3f }, { sub, 0.35f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
+        case 414: // Shelf Break: rhythmic sub hybrid, B's vowel gated in eighths and rung against A for gravel
+            b = heavy(); b.add ({ { aScan, 0.2f }, { bScan, 0.4f }, { bLevel, 0.3f }, { ring, 0.3f }, { sub, 0.35f }, { lfoRate, 1.2f }, { lfo2Clock, 6.0f } });
             b.route (1, lfo2, toBLevel, 0.35f).route (2, lfo1, toBPosition, 0.2f).route (4, macro1Source, toFold, 0.35f).route (5, macro2Source, toBPosition, 0.4f);
             break;
         case 415: // Double Bind: C and D drive A and B through the interaction paths
@@ -430,9 +430,10 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, modEnv, 0, 0.15f, fx1Cutoff).route (2, macro1Source, 0, 0.1f, fx1Cutoff).route (3, macro2Source, 0, 0.35f, fxVerbMix)
              .route (4, macro2Source, 0, 0.3f, fxDelayMix);
             break;
-        case 433: // Hot Wire: narrow resonant band-pass lead, stereo flanger, clipped edge
-            b = extended (true, true); b.add ({ { aScan, 0.5f }, { bTune, 12.0f }, { fm, 0.6f }, { lfoRate, 5.0f }, { voiceMode, 1.0f } });
-            filter1 (b, 4, 1000.0f, 0.7f, 16.0f); distortion (b, 1, 14.0f, 0.4f); modFx (b, 1, 0.3f, 0.5f, 0.4f, 1.0f);
+        case 433: // Hot Wire: narrow resonant band-pass lead, stereo flanger, clipped edge; the band follows
+                  // the key on the octave partial that B sounds
+            b = extended (true, true); b.add ({ { aScan, 0.5f }, { bTune, 12.0f }, { bLevel, 0.8f }, { fm, 0.6f }, { lfoRate, 5.0f }, { voiceMode, 1.0f } });
+            filter1 (b, 4, 523.0f, 0.7f, 16.0f, 1.0f); distortion (b, 1, 14.0f, 0.4f); modFx (b, 1, 0.3f, 0.5f, 0.4f, 1.0f);
             b.route (1, lfo1, toPitch, 0.002f).route (2, macro1Source, 0, 0.3f, fx1Res).route (3, macro2Source, 0, 0.4f, fxModMix);
             break;
         case 434: // Glass Cutter: high and low halves in parallel, crystalline octave, dotted stereo echoes
@@ -440,10 +441,11 @@ std::vector<ParamOverride> designedOverrides (int entry)
             filter1 (b, 2, 2500.0f, 0.3f); filter2 (b, 0, 800.0f, 0.2f); b.add ({ { filterRouting, 1.0f } }); delay (b, 5, 0.375f, 0.35f, 0.25f, 1.0f);
             b.route (1, macro1Source, 0, -0.045f, fx1Cutoff).route (2, macro2Source, 0, 0.4f, fxDelayMix);
             break;
-        case 435: // Pin Drop: fast filter-envelope pluck, tuned band-pass, small room
-            b = extended (true, false); b.add ({ { sustain, 0.0f }, { release, 0.3f }, { aScan, 0.6666667f },
-                                                  { bTune, 12.0f }, { bLevel, 0.2f }, { modDecay, 0.1f } });
-            filter1 (b, 1, 1500.0f, 0.3f, 6.0f); filter2 (b, 4, 1000.0f, 0.4f, 10.0f); reverb (b, 0.3f, 0.9f, 0.2f);
+        case 435: // Pin Drop: fast filter-envelope pluck, tuned band-pass, small room; B two octaves up
+                  // is the pin, the band follows the key on it, and a full-bodied decay curve carries it
+            b = extended (true, false); b.add ({ { sustain, 0.0f }, { release, 0.3f }, { ampDecayCurve, -1.0f }, { aScan, 0.6666667f },
+                                                  { aLevel, 1.0f }, { bTune, 24.0f }, { bLevel, 1.0f }, { modDecay, 0.1f } });
+            filter1 (b, 1, 4000.0f, 0.3f); filter2 (b, 4, 1046.0f, 0.3f, 0.0f, 1.0f); reverb (b, 0.3f, 0.9f, 0.2f);
             b.route (1, modEnv, 0, 0.3f, fx1Cutoff).route (2, macro1Source, 0, 0.3f, fx2Res).route (3, macro2Source, 0, 0.35f, fxVerbMix);
             break;
         case 436: // Tension Wire: folded string through filter 2, sine distortion, tempo echoes
@@ -511,10 +513,11 @@ std::vector<ParamOverride> designedOverrides (int entry)
             b.route (1, sequencer, toLevel, 0.45f).route (2, lfo1, 0, 0.03f, fx2Cutoff).route (3, macro1Source, 0, 0.03f, fx2Cutoff)
              .route (4, macro2Source, 0, 0.3f, fxDelayFeedback);
             break;
-        case 446: // Empty Platform: slow resonant noise/harmonic bed, parallel filters, phaser, long diffusion
+        case 446: // Empty Platform: slow resonant noise/harmonic bed, parallel filters, phaser, long diffusion;
+                  // undriven bands, the low one a little wider, set its level at its given 0 dB
             b = extended (false, false); b.add ({ { attack, 1.5f }, { decay, 2.5f }, { sustain, 0.85f }, { release, 3.0f }, { aScan, 0.4f }, { aLevel, 1.0f },
                                                   { bScan, 0.5f }, { bTune, 7.0f }, { bLevel, 0.7f }, { noise, 0.3f }, { lfoRate, 0.06f }, { lfo2Rate, 0.05f } });
-            filter1 (b, 4, 600.0f, 0.35f, 24.0f); filter2 (b, 4, 2400.0f, 0.35f, 24.0f); b.add ({ { filterRouting, 1.0f } }); modFx (b, 2, 0.1f, 0.5f, 0.2f);
+            filter1 (b, 4, 600.0f, 0.25f); filter2 (b, 4, 2400.0f, 0.35f); b.add ({ { filterRouting, 1.0f } }); modFx (b, 2, 0.1f, 0.5f, 0.2f);
             delay (b, 3, 0.75f, 0.45f, 0.2f, 1.0f); reverb (b, 0.9f, 7.0f, 0.2f);
             b.route (1, lfo1, 0, 0.02f, fx1Cutoff).route (2, lfo2, 0, -0.03f, fx2Cutoff).route (3, macro1Source, 0, 0.3f, fx1Res)
              .route (4, macro2Source, 0, 0.3f, fxVerbMix);

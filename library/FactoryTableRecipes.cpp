@@ -457,7 +457,9 @@ void designSound (Writer& p, int family, int entry, int i, int n, const SoundWor
             r.bankA = w.hollow > 0.5f ? 7 : 1;
             p.set (aScan, 0.1f + 0.4f * w.bright);
             p.set (aFold, 0.4f + 1.2f * w.grit);
-            p.set (sub, 0.35f);
+            // "Opal Shell", the smoothest material, barely folds: its body is the hollow frame itself,
+            // which a full sub would mask and hold under the level of its neighbours.
+            p.set (sub, entry == 186 ? 0.2f : 0.35f);
             p.envelope (0.001f, 0.12f + 0.25f * (1.0f - w.sharp), 0.04f * w.hollow, 0.08f);
             p.set (modDecay, 0.03f + 0.04f * w.hollow);
             p.route (1, modEnv, aFoldTarget, 0.15f + 0.2f * w.sharp);

@@ -45,7 +45,11 @@ const char* describe (int family, int variant)
 // 43 and the trim of 39 are given; the others follow their names within the family template: FM
 // words get linear FM, ring words ring mix, fold words fold, hollow and reed words phase distortion
 // or asymmetry. Records 0, 27, 28 and 31 are replaced later by the revision pass. A trim that the
-// level table supersedes is set to the same level.
+// level table supersedes is set to the same level. Sounds that came out louder than the smallest trim
+// allows carry less energy of their own: a softer phase-modulation index on a longer ring (Steel
+// Petal), a bent wave (Narrow Horizon, Neon Ribbon), a narrower pulse (Pulse Mosaic), a lighter fold
+// (Distant Vorn, Folding Mirrors) or a share of ring mix, whose product of A and B is quieter than A
+// alone (Linen Nebula, Staircase Alloy, Foil Garden, Ceramic Static, Tidal Machine).
 WorkshopSound soundOf (int k)
 {
     using O = std::vector<ParamOverride>;
@@ -74,7 +78,7 @@ WorkshopSound soundOf (int k)
         case 17: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.25f }, { decay, 1.1f } } };                // Copper Dew
         // BELL (decay 0.9-2.7)
         case 18: return { 0, 0.0f, O { { bTune, 24.0f }, { fm, 0.8f }, { decay, 1.8f } } };                  // Porcelain Orbit
-        case 19: return { 1, 0.0f, O { { bTune, 19.0f }, { pm, 0.9f }, { decay, 1.6f } } };                  // Steel Petal
+        case 19: return { 1, 0.0f, O { { bTune, 19.0f }, { pm, 0.5f }, { decay, 2.0f } } };                  // Steel Petal
         case 20: return { 2, 0.0f, O { { bTune, 17.0f }, { ring, 0.5f }, { decay, 1.4f } } };                // Hollow Lantern
         case 21: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 1.1f }, { decay, 2.7f } } };                  // Prism Chime
         case 22: return { 6, 0.0f, O { { bTune, 7.0f }, { pm, 0.6f }, { lfo1Clock, 6.0f }, { decay, 0.9f } } }; // Clockwork Pearl
@@ -82,30 +86,30 @@ WorkshopSound soundOf (int k)
         // LEAD (glide 0.065 in four, 0.14, 0.025)
         case 24: return { 0, 0.0f, O { { aSync, 2.2f }, { glide, 0.065f } } };                               // Silk Razor
         case 25: return { 1, 0.0f, O { { aPD, 0.25f }, { glide, 0.065f } } };                                // Cinder Flute
-        case 26: return { 2, 0.0f, O { { aFold, 0.7f }, { fm, 0.8f }, { glide, 0.14f } } };                  // Neon Ribbon
+        case 26: return { 2, 0.0f, O { { aBend, -0.6f }, { aFold, 0.7f }, { fm, 0.8f }, { glide, 0.14f } } }; // Neon Ribbon
         case 27: return { 3, 0.0f, O { { glide, 0.065f } } };
         case 28: return { 4, 0.0f, O { { glide, 0.025f } } };
-        case 29: return { 3, 0.0f, O { { aAsym, 0.3f }, { aPD, 0.4f }, { glide, 0.065f } } };                // Narrow Horizon
+        case 29: return { 3, 0.0f, O { { aBend, -0.8f }, { aAsym, 0.3f }, { aPD, 0.4f }, { glide, 0.065f } } }; // Narrow Horizon
         // PAD (attack 0.7-1.8)
-        case 30: return { 0, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.3f }, { attack, 0.9f } } };             // Linen Nebula
+        case 30: return { 0, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.3f }, { ring, 0.3f }, { attack, 0.9f } } }; // Linen Nebula
         case 31: return { 1, 0.0f, O { { attack, 1.2f } } };
         case 32: return { 8, 0.0f, O { { bTune, 12.0f }, { fm, 0.4f }, { attack, 1.1f } } };                 // Breathing Porcelain
         case 33: return { 9, 0.0f, O { { bTune, 7.0f }, { ring, 0.3f }, { attack, 1.5f } } };                // Hollow Aurora
         case 34: return { 1, 0.0f, O { { aPD, 0.2f }, { bTune, 7.0f }, { bLevel, 0.35f }, { attack, 0.7f } } }; // Solar Gauze
-        case 35: return { 2, 0.0f, O { { aFold, 0.8f }, { aLevel, 0.35f }, { attack, 1.8f } } };                                // Distant Vorn
+        case 35: return { 2, 0.0f, O { { aFold, 0.4f }, { aLevel, 0.35f }, { attack, 1.8f } } };                                // Distant Vorn
         // SEQ
-        case 36: return { 5, 0.0f, O { { aLevel, 0.5f }, { bTune, 12.0f }, { pm, 0.4f } } };                                   // Staircase Alloy
-        case 37: return { 6, 0.0f, O { { aAsym, 0.4f }, { aFold, 0.5f } } };                                 // Pulse Mosaic
+        case 36: return { 5, 0.0f, O { { aLevel, 0.5f }, { bTune, 12.0f }, { pm, 0.4f }, { ring, 0.3f } } };                                 // Staircase Alloy
+        case 37: return { 6, 0.0f, O { { aAsym, 0.8f }, { aFold, 0.5f } } };                                 // Pulse Mosaic
         case 38: return { 6, 8.222388f, O { { aPD, 0.45f } } };                                              // Hollow Footsteps
         case 39: return { 3, 4.397034f, O { { aBend, 0.2f }, { bTune, 19.0f }, { fm, 0.9f } } };             // Tin Switchyard
         case 40: return { 4, 0.0f, O { { bTune, 12.0f }, { bLevel, 0.2f } } };                              // Organ Dominoes
         case 41: return { 2, 0.0f, O { { aBend, 0.3f }, { aPD, 0.2f } } };                                   // Rubber Escalator
         // TEXTURE
-        case 42: return { 7, 0.0f, O { { bTune, 7.0f }, { fm, 1.3f } } };                                    // Foil Garden
+        case 42: return { 7, 0.0f, O { { bTune, 7.0f }, { fm, 1.3f }, { ring, 0.3f } } };                    // Foil Garden
         case 43: return { 8, 9.98206f, O { { aLevel, 0.0f }, { pm, 1.7f }, { bTune, -7.0f }, { route, 1.0f }, { bLevel, 0.7f } } }; // Wire Pollen
-        case 44: return { 9, 0.0f, O { { aFold, 0.3f }, { bTune, 13.0f }, { ring, 0.55f } } }; // Ceramic Static
-        case 45: return { 5, 0.0f, O { { aFold, 0.5f }, { lfo1Clock, 4.0f } } };                             // Tidal Machine
-        case 46: return { 1, 0.0f, O { { aFold, 0.9f }, { aLevel, 0.35f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Folding Mirrors
+        case 44: return { 9, 0.0f, O { { aFold, 0.3f }, { bTune, 13.0f }, { ring, 0.75f } } }; // Ceramic Static
+        case 45: return { 5, 0.0f, O { { aFold, 0.5f }, { ring, 0.25f }, { lfo1Clock, 4.0f } } };            // Tidal Machine
+        case 46: return { 1, 0.0f, O { { aFold, 0.4f }, { aLevel, 0.35f }, { bTune, 12.0f }, { fm, 0.7f } } };                  // Folding Mirrors
         default: return { 4, 0.0f, O { { bTune, 19.0f }, { ring, 0.5f } } };                                 // 47 Spectral Shards
     }
 }

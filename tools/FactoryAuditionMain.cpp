@@ -1,10 +1,15 @@
 // The factory sound audition: renders factory entries as the audition plays them and prints what it
 // measures; writes a WAV and a spectrogram PNG of one entry; calibrates the open output levels.
 //
-//   tindrel_factory_audition [--short] [entry ...]         measure the entries (all when none given)
+//   tindrel_factory_audition [--short] [entry ...]         measure the entries (all when none given);
+//                                                          "render" is seconds of audio per second of
+//                                                          the audio callback's processor time
 //   tindrel_factory_audition --wav FILE --png FILE entry    also write the rendering and its spectrogram
 //   tindrel_factory_audition --calibrate [entry ...]       iterate each open level to the loudness
 //                                                          target; prints "{ entry, gain }," lines
+//   --set ID=VALUE (repeatable)                            plays the entries with that parameter
+//                                                          replaced: a variant measured before the
+//                                                          library changes
 #include "audition/FactoryAudition.h"
 #include "audition/RenderingFiles.h"
 
@@ -17,9 +22,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,7 +61,7 @@ double measureTarget (int jobs, double timeScale)
     return loudnessTarget (loudness);
 }
 
-int calibrate (const std::vector<int>& entries, int jobs, double timeScale)
+int calibrate (const std::vector<int>& entries, int jobs, double timeScale, const ParameterValues& replaced)
 {
     const double target = measureTarget (jobs, timeScale);
     std::printf ("// target %.3f LUFS\n", target);
@@ -75,20 +81,24 @@ int calibrate (const std::vector<int>& entries, int jobs, double timeScale)
         double loudness = 0.0;
         for (int step = 0; step < 6; ++step)
         {
-            loudness = measure (renderFactoryEntry (entry, gain, timeScale)).loudness;
+            loudness = measure (renderFactoryEntry (entry, gain, timeScale, replaced)).loudness;
             const double error = target - loudness;
             if (std::abs (error) < 0.05)
                 break;
             gain = (float) juce::jlimit ((double) range->low, (double) range->high, (double) gain + error);
             if (gain == range->low || gain == range->high)
             {
-                loudness = measure (renderFactoryEntry (entry, gain, timeScale)).loudness;
+                loudness = measure (renderFactoryEntry (entry, gain, timeScale, replaced)).loudness;
                 break;
             }
         }
-        char line[160];
-        std::snprintf (line, sizeof (line), "{ %d, %.6ff },%s // %s: %.2f LUFS", entry, (double) gain,
-                       std::abs (loudness - target) > 1.0 ? " OUT OF BAND" : "", factoryEntryName (entry), loudness);
+        // A level stopped at the end of its range has not met the target even inside the band: the
+        // sound's own levels are to move.
+        const bool atRangeEnd = std::abs (loudness - target) >= 0.05 && (gain == range->low || gain == range->high);
+        char line[200];
+        std::snprintf (line, sizeof (line), "{ %d, %.6ff },%s // %s: %.2f LUFS%s", entry, (double) gain,
+                       std::abs (loudness - target) > 1.0 ? " OUT OF BAND" : "", factoryEntryName (entry), loudness,
+                       atRangeEnd ? " AT THE RANGE'S END" : "");
         lines[(size_t) i] = line;
     });
     for (const auto& line : lines)
@@ -96,15 +106,14 @@ int calibrate (const std::vector<int>& entries, int jobs, double timeScale)
     return 0;
 }
 
-int list (const std::vector<int>& entries, int jobs, double timeScale)
+int list (const std::vector<int>& entries, int jobs, double timeScale, const ParameterValues& replaced)
 {
     std::vector<std::string> lines (entries.size());
     forEachParallel ((int) entries.size(), jobs, [&] (int i)
     {
         const int entry = entries[(size_t) i];
-        const auto start = std::chrono::steady_clock::now();
-        const auto rendering = renderFactoryEntry (entry, std::nullopt, timeScale);
-        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const auto rendering = renderFactoryEntry (entry, std::nullopt, timeScale, replaced);
+        const double seconds = rendering.processSeconds;
         const double audioSeconds = (double) rendering.left.size() / rendering.sampleRate;
         const auto m = measure (rendering);
         char line[340];
@@ -119,6 +128,23 @@ int list (const std::vector<int>& entries, int jobs, double timeScale)
     std::printf ("target %.3f LUFS\n", measureTarget (jobs, timeScale));
     return 0;
 }
+// "ID=VALUE": the parameter's index and plain value, or nothing when the text names no parameter or
+// holds no number.
+std::optional<std::pair<int, float>> parseReplacement (const char* text)
+{
+    const char* equals = std::strchr (text, '=');
+    if (equals == nullptr)
+        return std::nullopt;
+    const std::string id (text, equals);
+    const char* end = text + std::strlen (text);
+    float value = 0.0f;
+    if (const auto [ptr, ec] = std::from_chars (equals + 1, end, value); ec != std::errc() || ptr != end)
+        return std::nullopt;
+    for (int i = 0; i < parameterCount; ++i)
+        if (id == parameterTable[(size_t) i].id)
+            return std::pair<int, float> { i, value };
+    return std::nullopt;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -130,6 +156,7 @@ int main (int argc, char** argv)
     double timeScale = 1.0;
     int jobs = 2;
     juce::String wavPath, pngPath;
+    ParameterValues replaced;
     for (int a = 1; a < argc; ++a)
     {
         const std::string arg = argv[a];
@@ -138,6 +165,16 @@ int main (int argc, char** argv)
         else if (arg == "--jobs" && a + 1 < argc) jobs = std::atoi (argv[++a]);
         else if (arg == "--wav" && a + 1 < argc) wavPath = argv[++a];
         else if (arg == "--png" && a + 1 < argc) pngPath = argv[++a];
+        else if (arg == "--set" && a + 1 < argc)
+        {
+            const auto pair = parseReplacement (argv[++a]);
+            if (! pair.has_value())
+            {
+                std::fprintf (stderr, "--set takes ID=VALUE with a parameter id: %s\n", argv[a]);
+                return 1;
+            }
+            replaced.push_back (*pair);
+        }
         else entries.push_back (std::atoi (argv[a]));
     }
 
@@ -152,12 +189,12 @@ int main (int argc, char** argv)
 
     if (wavPath.isNotEmpty() || pngPath.isNotEmpty())
     {
-        const auto rendering = renderFactoryEntry (entries.front(), std::nullopt, timeScale);
+        const auto rendering = renderFactoryEntry (entries.front(), std::nullopt, timeScale, replaced);
         if (wavPath.isNotEmpty() && ! writeWav (rendering, juce::File::getCurrentWorkingDirectory().getChildFile (wavPath)))
             std::fprintf (stderr, "could not write %s\n", wavPath.toRawUTF8());
         if (pngPath.isNotEmpty() && ! writeSpectrogramPng (rendering, juce::File::getCurrentWorkingDirectory().getChildFile (pngPath)))
             std::fprintf (stderr, "could not write %s\n", pngPath.toRawUTF8());
     }
 
-    return calibrateMode ? calibrate (entries, jobs, timeScale) : list (entries, jobs, timeScale);
+    return calibrateMode ? calibrate (entries, jobs, timeScale, replaced) : list (entries, jobs, timeScale, replaced);
 }

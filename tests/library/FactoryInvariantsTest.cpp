@@ -369,5 +369,5 @@ TEST (FactoryInvariantsTest, LibraryDigestIsPinned)
         }
     }
     const juce::SHA256 digest (dump.getData(), dump.getDataSize());
-    EXPECT_EQ (digest.toHexString().toStdString(), "ee307f556de4195e9a6538163fe51814504cf9da956f69f21017cbb82e58a715");
+    EXPECT_EQ (digest.toHexString().toStdString(), "b22de999cf48a2e048cbaca4b742f885adb33c64cd5ab67da70895b2ee62abf1");
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,13 @@ constexpr double auditionTempo = 120.0; // the processor's tempo when the host g
 bool startsWith (const char* text, const char* prefix)
 {
     return std::string (text).rfind (prefix, 0) == 0;
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
 
 float plainValue (const VornProcessor& p, int index)
@@ -59,10 +67,20 @@ AuditionPlan auditionPlanFor (const VornProcessor& loaded, const char* category,
 
 Rendering renderFactoryEntry (int entry, std::optional<float> gainDb, double timeScale)
 {
+    return renderFactoryEntry (entry, gainDb, timeScale, {});
+}
+
+Rendering renderFactoryEntry (int entry, std::optional<float> gainDb, double timeScale, const ParameterValues& replaced)
+{
     auto processor = std::make_unique<VornProcessor>();
     processor->setPlayConfigDetails (0, 2, auditionRate, auditionBlock);
     processor->prepareToPlay (auditionRate, auditionBlock);
     processor->loadFactoryPreset (entry);
+    for (const auto& [index, value] : replaced)
+    {
+        auto* parameter = processor->parameterObjects[(size_t) index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
     if (gainDb.has_value())
     {
         auto* parameter = processor->parameterObjects[(size_t) param::gain];
@@ -94,7 +112,9 @@ Rendering renderFactoryEntry (int entry, std::optional<float> gainDb, double tim
         }
         buffer.setSize (2, n, false, false, true);
         buffer.clear();
+        const double cpuStart = threadCpuSeconds();
         processor->processBlock (buffer, midi);
+        r.processSeconds += threadCpuSeconds() - cpuStart;
         r.left.insert (r.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
         r.right.insert (r.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + n);
     }

@@ -3,6 +3,7 @@
 #include "SoundMeasures.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class VornProcessor;
@@ -27,6 +28,11 @@ AuditionPlan auditionPlanFor (const VornProcessor& loaded, const char* category,
 /** Renders factory entry 0-447 on a fresh processor: 48 kHz, 512-sample blocks, velocity 100, the
     entry's audition plan; the gain, when given, replaces the entry's output level (dB). */
 Rendering renderFactoryEntry (int entry, std::optional<float> gainDb = std::nullopt, double timeScale = 1.0);
+
+/** Parameter values (index, plain value) that replace the loaded entry's before it plays: a variant of
+    a sound auditioned without rebuilding the library. */
+using ParameterValues = std::vector<std::pair<int, float>>;
+Rendering renderFactoryEntry (int entry, std::optional<float> gainDb, double timeScale, const ParameterValues& replaced);
 
 /** The entries whose sound and output level are given in full by the design documents, not chosen by
     this project: their median loudness is the target of every calibrated level. */

@@ -11,6 +11,7 @@ struct Rendering
     double sampleRate = 48000.0;
     std::vector<float> left, right;
     int releaseSample = 0;
+    double processSeconds = 0.0; // the thread's processor time in the audio callback alone
 };
 
 /** What the audition measures of one rendering. Levels in dB, times in seconds, frequencies in Hz. */

@@ -79,25 +79,6 @@ const std::map<int, const char*>& givenOutsideBand()
     return entries;
 }
 
-// Designed entries whose calibrated level stops at the end of its set's range before the loudness
-// target: their sound's own level is still to be moved (measured by the audition tool's calibration).
-const std::map<int, const char*>& levelStillToMove()
-{
-    static const std::map<int, const char*> entries {
-        { 186, "KNOCK - Opal Shell: -29.1 LUFS at the range's top, -1.95 dB" },
-        { 321, "BELL - Steel Petal: -24.0 LUFS at the lowest trim" },
-        { 331, "LEAD - Narrow Horizon: -23.9 LUFS at the lowest trim" },
-        { 332, "PAD - Linen Nebula: -23.5 LUFS at the lowest trim" },
-        { 339, "SEQ - Pulse Mosaic: -23.8 LUFS at the lowest trim" },
-        { 344, "TEXTURE - Foil Garden: -23.7 LUFS at the lowest trim" },
-        { 347, "TEXTURE - Tidal Machine: -24.3 LUFS at the range's bottom" },
-        { 409, "Pile Driver: -27.8 LUFS at the range's top, -5.18 dB" },
-        { 433, "Hot Wire: -38.1 LUFS at 0 dB" },
-        { 435, "Pin Drop: -38.7 LUFS at 0 dB" },
-        { 446, "Empty Platform: -32.7 LUFS at its given 0 dB" },
-    };
-    return entries;
-}
 } // namespace
 
 TEST (FactorySweep, EveryEntryIsFiniteAudibleAndUnclipped)
@@ -118,7 +99,7 @@ TEST (FactorySweep, LevelsSitWithTheirNeighbours)
     std::printf ("loudness target %.2f LUFS\n", s.target);
     for (int e = 6; e < factoryEntryCount; ++e)
     {
-        if (givenOutsideBand().count (e) != 0 || levelStillToMove().count (e) != 0)
+        if (givenOutsideBand().count (e) != 0)
             continue;
         const double band = calibratedGainRange (e).has_value() ? 1.0 : 6.0;
         EXPECT_NEAR (s.measures[(size_t) e].loudness, s.target, band) << e << " " << factoryEntryName (e);
