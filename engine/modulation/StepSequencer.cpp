@@ -13,12 +13,6 @@
 namespace vorn
 {
 
-namespace
-{
-
-constexpr double positionLimit = 1.0e12;
-} // namespace
-
 SequencerSettings makeSequencerSettings (const float* smoothedValues, const float* sequenceTable,
                                          std::int64_t sequenceRevision, double hostTempo, double sampleRate) noexcept
 {
@@ -54,11 +48,38 @@ bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept
     return (double) chance > u;
 }
 
-SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+void stepSequencerDetail::enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx,
+                                     SequencerVoiceState& voice) noexcept
 {
-    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
     const int n = s.steps;
     const int dir = s.direction;
+    const std::int64_t period = (dir == (int) SequenceDirection::pingPong && n > 1) ? 2 * n - 2 : n;
+    const std::int64_t cycleStart = floorDivide (stepCounter, period) * period;
+
+    // Walk back to the first step of the tied group, not past the start of this cycle.
+    std::int64_t start = stepCounter;
+    int g = idx;
+    while (start > cycleStart)
+    {
+        const int j = sequenceStepIndex (start - 1, n, dir);
+        if (s.ties[j] < 0.5f)
+            break;
+        start -= 1;
+        g = j;
+    }
+
+    voice.tieContinues = start != stepCounter;
+    voice.groupStep = g;
+    voice.stepFires = sequencerStepFires (s.chances[g], start);
+    voice.lastStepCounter = stepCounter;
+    voice.lastSequenceRevision = s.revision;
+}
+
+SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+{
+    using namespace stepSequencerDetail;
+    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+    const int n = s.steps;
     const double w = (double) s.swing;
 
     // Swing pairs: the first step of each pair lasts 1 + w step lengths, the second 1 - w.
@@ -69,35 +90,10 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
     const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
     const double frac = second ? (r - longStep) / (2.0 - longStep) : r / longStep;
 
-    int idx;
-    if (dir == 0 && s.swing == 0.0f)
-        idx = (int) ((std::int64_t) std::floor (wrapPhase (pos / n) * n) % n);
-    else
-        idx = sequenceStepIndex (stepCounter, n, dir);
+    const int idx = stepIndexAt (s, pos, stepCounter);
 
     if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
-    {
-        const std::int64_t period = (dir == (int) SequenceDirection::pingPong && n > 1) ? 2 * n - 2 : n;
-        const std::int64_t cycleStart = floorDivide (stepCounter, period) * period;
-
-        // Walk back to the first step of the tied group, not past the start of this cycle.
-        std::int64_t start = stepCounter;
-        int g = idx;
-        while (start > cycleStart)
-        {
-            const int j = sequenceStepIndex (start - 1, n, dir);
-            if (s.ties[j] < 0.5f)
-                break;
-            start -= 1;
-            g = j;
-        }
-
-        voice.tieContinues = start != stepCounter;
-        voice.groupStep = g;
-        voice.stepFires = sequencerStepFires (s.chances[g], start);
-        voice.lastStepCounter = stepCounter;
-        voice.lastSequenceRevision = s.revision;
-    }
+        enterStep (s, stepCounter, idx, voice);
 
     const bool held = voice.tieContinues || s.ties[idx] > 0.5f;
     const float gate = s.gates[idx];
