@@ -102,7 +102,7 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
     const SequencerVoiceState sequencerState { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted,
                                                voice.lastStepCounter, voice.lastSequenceRevision, voice.groupStep,
                                                voice.stepFires, voice.tieContinues };
-    if (reads.sequencer || sequencer.smoothing || lastSubSample || ! voice.isActive())
+    if (reads.sequencer)
     {
         const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
         m.sequencerValue = step.value;
@@ -110,6 +110,10 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
         m.stepIndex = step.stepIndex;
         m.stepFraction = (float) step.fraction;
         sequencerDisplayPosition = step.displayPosition;
+    }
+    else if (sequencer.smoothing || lastSubSample || ! voice.isActive())
+    {
+        renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
     }
     else
     {

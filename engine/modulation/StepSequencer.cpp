@@ -49,7 +49,7 @@ bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept
 }
 
 void stepSequencerDetail::enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx,
-                                     SequencerVoiceState& voice) noexcept
+                                     const SequencerVoiceState& voice) noexcept
 {
     const int n = s.steps;
     const int dir = s.direction;
@@ -75,7 +75,12 @@ void stepSequencerDetail::enterStep (const SequencerSettings& s, std::int64_t st
     voice.lastSequenceRevision = s.revision;
 }
 
-SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+namespace
+{
+// One sub-sample of the sequencer; without withReading only the value (and the state) is worked out:
+// the fraction only where the gate needs it, the display position not at all.
+template <bool withReading>
+SequencerReading stepSequencer (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
 {
     using namespace stepSequencerDetail;
     const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
@@ -88,17 +93,21 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
     const double longStep = 1.0 + w;
     const bool second = r >= longStep;
     const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
-    const double frac = second ? (r - longStep) / (2.0 - longStep) : r / longStep;
+    const auto fraction = [&] { return second ? (r - longStep) / (2.0 - longStep) : r / longStep; };
 
     const int idx = stepIndexAt (s, pos, stepCounter);
 
     if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
         enterStep (s, stepCounter, idx, voice);
 
+    SequencerReading reading;
+    if constexpr (withReading)
+        reading.fraction = fraction();
+
     const bool held = voice.tieContinues || s.ties[idx] > 0.5f;
     const float gate = s.gates[idx];
     float value = 0.0f;
-    if (voice.stepFires && (held || gate >= 1.0f || (double) gate > frac))
+    if (voice.stepFires && (held || gate >= 1.0f || (double) gate > (withReading ? reading.fraction : fraction())))
         value = s.values[voice.tieContinues ? ((unsigned) voice.groupStep % 32u) : (unsigned) idx];
 
     if (voice.started && s.smoothing)
@@ -108,13 +117,25 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
     voice.started = true;
     voice.position += s.stepsPerSubSample;
 
-    SequencerReading reading;
     reading.value = value;
-    reading.stepIndex = idx;
-    reading.stepCounter = stepCounter;
-    reading.fraction = frac;
-    reading.displayPosition = (float) ((idx + frac) / n);
+    if constexpr (withReading)
+    {
+        reading.stepIndex = idx;
+        reading.stepCounter = stepCounter;
+        reading.displayPosition = (float) ((idx + reading.fraction) / n);
+    }
     return reading;
+}
+} // namespace
+
+SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    return stepSequencer<true> (s, sharedPosition, voice);
+}
+
+float renderSequencerValue (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    return stepSequencer<false> (s, sharedPosition, voice).value;
 }
 
 } // namespace vorn

@@ -63,7 +63,12 @@ bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept;
 /** One sub-sample of the sequencer for a voice. sharedPosition is the layer's shared position, used
     in transport mode. Advances the voice's own position by one sub-sample. */
 SequencerReading renderSequencer (const SequencerSettings& settings, double sharedPosition,
-                                  SequencerVoiceState voice) noexcept;
+                                  const SequencerVoiceState& voice) noexcept;
+
+/** renderSequencer for a voice whose step, fraction and display position nothing reads: the same
+    value and state, without working out the rest. */
+float renderSequencerValue (const SequencerSettings& settings, double sharedPosition,
+                            const SequencerVoiceState& voice) noexcept;
 
 namespace stepSequencerDetail
 {
@@ -71,7 +76,7 @@ constexpr double positionLimit = 1.0e12;
 
 /** The step bookkeeping when the step counter (or the revision) changes: the first step of the
     tied group, whether it continues one, and the group's probability decision. */
-void enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx, SequencerVoiceState& voice) noexcept;
+void enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx, const SequencerVoiceState& voice) noexcept;
 
 /** The step played by step counter stepCounter at position pos. */
 inline int stepIndexAt (const SequencerSettings& s, double pos, std::int64_t stepCounter) noexcept
@@ -88,7 +93,7 @@ inline int stepIndexAt (const SequencerSettings& s, double pos, std::int64_t ste
     before anything reads it: the position, the step bookkeeping and the started flag land exactly
     where renderSequencer puts them; the output is left alone (the next full call overwrites it, as
     without smoothing it does not read it). Inline: every voice calls it for most sub-samples. */
-inline void advanceSequencerQuietly (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+inline void advanceSequencerQuietly (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
 {
     using namespace stepSequencerDetail;
     const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);

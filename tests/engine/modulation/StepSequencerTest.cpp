@@ -278,10 +278,11 @@ TEST (StepSequencerTest, VoicePositionRunsAtTheStepRate)
 TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
 {
     // One voice steps fully every sub-sample; its twin steps quietly in the first three of every four
-    // and fully in the fourth (as a voice whose value nothing reads). After every fourth sub-sample
-    // the twins must agree in every field and reading, bit for bit, also when the ties, chances and
-    // revision change between the groups of four.
-    struct Case { int dir; int steps; float swing; bool transport; double tempo; float clock; double start; };
+    // and fully in the fourth (as a voice whose value nothing reads); a third takes only the value in
+    // the fourth (in every sub-sample with smoothing, where the quiet step is not allowed). After
+    // every fourth sub-sample the three must agree in every field and the value, bit for bit, also
+    // when the ties, chances and revision change between the groups of four.
+    struct Case { int dir; int steps; float swing; bool transport; double tempo; float clock; double start; float smooth = 0.0f; };
     const Case cases[] = {
         { 0, 16, 0.0f, false, 120.0, 7.0f, 0.0 },
         { 0, 5, 0.3f, false, 171.0, 8.0f, 0.0 },
@@ -292,6 +293,8 @@ TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
         { 0, 4, 0.0f, true, 150.0, 7.0f, -3.3 },  // host pre-roll
         { 3, 32, 0.1f, true, 90.0, 0.0f, -0.01 },
         { 0, 32, 0.0f, true, 120.0, 7.0f, 2.0e12 }, // beyond the position limit
+        { 0, 8, 0.0f, false, 160.0, 8.0f, 0.0, 0.001f },
+        { 2, 5, 0.4f, false, 240.0, 8.0f, 0.0, 0.02f },
     };
     for (const auto& c : cases)
     {
@@ -304,9 +307,10 @@ TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
         f.values[seqSteps] = (float) c.steps;
         f.values[seqSwing] = c.swing;
         f.values[seqClock] = c.clock;
+        f.values[seqSmooth] = c.smooth;
         if (c.transport)
             f.transport();
-        SequencerVoice full, quiet;
+        SequencerVoice full, quiet, valueOnly;
         double shared = c.start;
         for (int group = 0; group < 3000; ++group)
         {
@@ -327,11 +331,24 @@ TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
             for (int sub = 0; sub < 4; ++sub)
             {
                 a = vorn::renderSequencer (s, shared, full.state());
-                if (sub < 3)
+                if (sub < 3 && ! s.smoothing)
                     vorn::advanceSequencerQuietly (s, shared, quiet.state());
                 else
                     b = vorn::renderSequencer (s, shared, quiet.state());
+                if (sub < 3 && ! s.smoothing)
+                    vorn::advanceSequencerQuietly (s, shared, valueOnly.state());
+                else
+                    vorn::renderSequencerValue (s, shared, valueOnly.state());
                 shared += s.stepsPerSubSample;
+            }
+            for (const auto* twin : { &quiet, &valueOnly })
+            {
+                ASSERT_EQ (std::memcmp (&full.position, &twin->position, sizeof (double)), 0) << group;
+                ASSERT_EQ (std::memcmp (&full.output, &twin->output, sizeof (float)), 0) << group;
+                ASSERT_EQ (full.lastStepCounter, twin->lastStepCounter) << group;
+                ASSERT_EQ (full.groupStep, twin->groupStep) << group;
+                ASSERT_EQ (full.stepFires, twin->stepFires) << group;
+                ASSERT_EQ (full.tieContinues, twin->tieContinues) << group;
             }
             ASSERT_EQ (std::memcmp (&full.position, &quiet.position, sizeof (double)), 0) << group;
             ASSERT_EQ (std::memcmp (&full.output, &quiet.output, sizeof (float)), 0) << group;
