@@ -24,17 +24,58 @@ struct TableTap
 };
 } // namespace wavetableReaderDetail
 
-/** The band-limited value of a bank at a phase (cycles; wrapped into [0, 1)), a frame position scan
-    (0-1 across the bank's frames) and a fractional mip level (0-9), interpolated linearly between
-    neighbouring samples, frames and levels. Reads only the mip levels, never the raw frames.
+/** Where readWavetable reads for one bank, frame position and mip level: the four tables (frames f0
+    and f1 at levels m0 and m1) and the weights between them. It depends only on those inputs, so an
+    oscillator whose bank, scan and level stay the same keeps it (planWavetableRead refreshes it
+    when they change). An unset plan has no bank. */
+struct WavetableReadPlan
+{
+    const Bank* bank = nullptr;
+    int frames = 0;
+    float scan = 0.0f;
+    float mipLevel = 0.0f;
+    const Bank::Frame* low0 = nullptr;  // frame f0, level m0
+    const Bank::Frame* low1 = nullptr;  // frame f1, level m0
+    const Bank::Frame* high0 = nullptr; // frame f0, level m1
+    const Bank::Frame* high1 = nullptr; // frame f1, level m1
+    float u = 0.0f;                     // frame weight
+    float w = 0.0f;                     // level weight
+};
 
-    fastPath skips the interpolation steps whose weight is exactly zero; the value is the same either
-    way. Pure: called by the voices on the audio thread and by the wave displays on the message
-    thread. Inline: the voices call it for every oscillator and sub-sample.
+/** Makes plan the plan of (bank, scan, mipLevel) unless it already is (compared by value: a
+    non-number scan or level is planned anew every time, which gives the same plan). */
+inline void planWavetableRead (const Bank& bank, float scan, float mipLevel, WavetableReadPlan& plan) noexcept
+{
+    const int frames = bank.framesInUse();
+    if (plan.bank == &bank && plan.frames == frames && plan.scan == scan && plan.mipLevel == mipLevel)
+        return;
 
-    The phase is wrapped with wrapPhase, which can round a tiny negative phase to exactly 1.0; the
-    table index is therefore masked into the table. */
-inline float readWavetable (const Bank& bank, double phase, float scan, float mipLevel, bool fastPath) noexcept
+    const int last = frames > 0 ? frames - 1 : 0;
+    const float s = clampOrLow (scan, 0.0f, 1.0f);
+    const float q = (float) last * s;
+    const int f0 = (int) q;
+    const int f1 = f0 + 1 < last ? f0 + 1 : last;
+
+    constexpr int topLevel = Bank::numMipLevels - 1;
+    const float m = clampOrLow (mipLevel, 0.0f, (float) topLevel);
+    const int m0 = (int) m;
+    const int m1 = m0 + 1 < topLevel ? m0 + 1 : topLevel;
+
+    plan.bank = &bank;
+    plan.frames = frames;
+    plan.scan = scan;
+    plan.mipLevel = mipLevel;
+    plan.low0 = &bank.mipLevels[(size_t) f0][(size_t) m0];
+    plan.low1 = &bank.mipLevels[(size_t) f1][(size_t) m0];
+    plan.high0 = &bank.mipLevels[(size_t) f0][(size_t) m1];
+    plan.high1 = &bank.mipLevels[(size_t) f1][(size_t) m1];
+    plan.u = q - (float) f0;
+    plan.w = m - (float) m0;
+}
+
+/** readWavetable with its frame and level choice taken from a plan made for the same bank, scan
+    and level: the same arithmetic, so the same value. */
+inline float readPlannedWavetable (const WavetableReadPlan& plan, double phase, bool fastPath) noexcept
 {
     using wavetableReaderDetail::TableTap;
     using wavetableReaderDetail::indexMask;
@@ -50,39 +91,42 @@ inline float readWavetable (const Bank& bank, double phase, float scan, float mi
     tap.i1 = (tap.i0 + 1) & indexMask;
     tap.t = (float) (p - (double) whole);
 
-    const int frames = bank.framesInUse();
-    const int last = frames > 0 ? frames - 1 : 0;
-    const float s = clampOrLow (scan, 0.0f, 1.0f);
-    const float q = (float) last * s;
-    const int f0 = (int) q;
-    const int f1 = f0 + 1 < last ? f0 + 1 : last;
-    const float u = q - (float) f0;
-
-    constexpr int topLevel = Bank::numMipLevels - 1;
-    const float m = clampOrLow (mipLevel, 0.0f, (float) topLevel);
-    const int m0 = (int) m;
-    const int m1 = m0 + 1 < topLevel ? m0 + 1 : topLevel;
-    const float w = m - (float) m0;
-
-    const auto& levels0 = bank.mipLevels[(size_t) f0];
-    const auto& levels1 = bank.mipLevels[(size_t) f1];
+    const float u = plan.u;
+    const float w = plan.w;
 
     // The fast path leaves out the neighbouring frame when the frame weight is 0 and the upper level
     // when the level weight is 0.
     if (fastPath)
     {
-        const float low = u == 0.0f ? tap.read (levels0[(size_t) m0])
-                                    : (1.0f - u) * tap.read (levels0[(size_t) m0]) + u * tap.read (levels1[(size_t) m0]);
+        const float low = u == 0.0f ? tap.read (*plan.low0)
+                                    : (1.0f - u) * tap.read (*plan.low0) + u * tap.read (*plan.low1);
         if (w == 0.0f)
             return low;
-        const float high = u == 0.0f ? tap.read (levels0[(size_t) m1])
-                                     : (1.0f - u) * tap.read (levels0[(size_t) m1]) + u * tap.read (levels1[(size_t) m1]);
+        const float high = u == 0.0f ? tap.read (*plan.high0)
+                                     : (1.0f - u) * tap.read (*plan.high0) + u * tap.read (*plan.high1);
         return (1.0f - w) * low + w * high;
     }
 
-    const float low = (1.0f - u) * tap.read (levels0[(size_t) m0]) + u * tap.read (levels1[(size_t) m0]);
-    const float high = (1.0f - u) * tap.read (levels0[(size_t) m1]) + u * tap.read (levels1[(size_t) m1]);
+    const float low = (1.0f - u) * tap.read (*plan.low0) + u * tap.read (*plan.low1);
+    const float high = (1.0f - u) * tap.read (*plan.high0) + u * tap.read (*plan.high1);
     return (1.0f - w) * low + w * high;
+}
+
+/** The band-limited value of a bank at a phase (cycles; wrapped into [0, 1)), a frame position scan
+    (0-1 across the bank's frames) and a fractional mip level (0-9), interpolated linearly between
+    neighbouring samples, frames and levels. Reads only the mip levels, never the raw frames.
+
+    fastPath skips the interpolation steps whose weight is exactly zero; the value is the same either
+    way. Pure: called by the voices on the audio thread and by the wave displays on the message
+    thread. Inline: the voices call it for every oscillator and sub-sample.
+
+    The phase is wrapped with wrapPhase, which can round a tiny negative phase to exactly 1.0; the
+    table index is therefore masked into the table. */
+inline float readWavetable (const Bank& bank, double phase, float scan, float mipLevel, bool fastPath) noexcept
+{
+    WavetableReadPlan plan;
+    planWavetableRead (bank, scan, mipLevel, plan);
+    return readPlannedWavetable (plan, phase, fastPath);
 }
 
 } // namespace vorn

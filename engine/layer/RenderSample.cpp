@@ -49,10 +49,23 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
     return s;
 }
 
-// A voice's envelopes, LFOs, random sources and sequencer for one sub-sample.
+// Which of a voice's modulation values someone reads in this sub-sample: the routes read the routed
+// sources of every voice; the displays read the last voice's values (only the last sub-sample's
+// survive, but every sub-sample's last voice writes them). The sequencer's output is also state: it
+// must be exact where a later sub-sample or call reads it, so it is worked out whenever smoothing
+// runs, in the last sub-sample of the call, and when the voice stops after this sub-sample.
+struct ModulationReads
+{
+    bool lfo[3];
+    bool sequencer;
+};
+
+// A voice's envelopes, LFOs, random sources and sequencer for one sub-sample. Values nothing reads
+// are left out (0 in the result); the voice's state lands where computing them would put it.
 ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
-                                             float& sequencerDisplayPosition, const bool (&readLfoValues)[3]) noexcept
+                                             float& sequencerDisplayPosition, const ModulationReads& reads,
+                                             bool lastSubSample) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
@@ -65,26 +78,47 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
 
     for (int k = 0; k < 3; ++k)
     {
-        const auto out = renderVoiceLfo (lfos[k], clocks.lfoPhases[k], rate, voice.lfoPhases[(size_t) k],
-                                         voice.lfoRateOffsets[(size_t) k], readLfoValues[k]);
-        m.lfoValues[(size_t) k] = out.value;
-        layer.displayPositions[(size_t) k] = out.displayPosition;
+        auto& phase = voice.lfoPhases[(size_t) k];
+        const float rateOffset = voice.lfoRateOffsets[(size_t) k];
+        bool cycleCompleted;
+        if (reads.lfo[k])
+        {
+            const auto out = renderVoiceLfo (lfos[k], clocks.lfoPhases[k], rate, phase, rateOffset, true);
+            m.lfoValues[(size_t) k] = out.value;
+            layer.displayPositions[(size_t) k] = out.displayPosition;
+            cycleCompleted = out.cycleCompleted;
+        }
+        else
+        {
+            cycleCompleted = advanceVoiceLfoPosition (lfos[k], rate, phase, rateOffset);
+        }
         // LFO 3's cycles clock "Random / hold".
-        if (k == 2 && out.cycleCompleted)
+        if (k == 2 && cycleCompleted)
             drawRandomHold (voice.randomState, voice.randomHold);
     }
 
     glideRandomSmooth (voice.randomSmooth, voice.randomHold, layer.slowCoefficient);
 
-    const auto step = renderSequencer (sequencer, clocks.sequencePosition,
-                                       { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted,
-                                         voice.lastStepCounter, voice.lastSequenceRevision, voice.groupStep,
-                                         voice.stepFires, voice.tieContinues });
-    m.sequencerValue = step.value;
-    m.stepCounter = step.stepCounter;
-    m.stepIndex = step.stepIndex;
-    m.stepFraction = (float) step.fraction;
-    sequencerDisplayPosition = step.displayPosition;
+    const SequencerVoiceState sequencerState { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted,
+                                               voice.lastStepCounter, voice.lastSequenceRevision, voice.groupStep,
+                                               voice.stepFires, voice.tieContinues };
+    if (reads.sequencer)
+    {
+        const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
+        m.sequencerValue = step.value;
+        m.stepCounter = step.stepCounter;
+        m.stepIndex = step.stepIndex;
+        m.stepFraction = (float) step.fraction;
+        sequencerDisplayPosition = step.displayPosition;
+    }
+    else if (sequencer.smoothing || lastSubSample || ! voice.isActive())
+    {
+        renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
+    }
+    else
+    {
+        advanceSequencerQuietly (sequencer, clocks.sequencePosition, sequencerState);
+    }
     return m;
 }
 
@@ -160,15 +194,18 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
     layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
 
-    // An LFO's value is read for the voices only when a route takes it; otherwise only the last voice
-    // of each sub-sample reads it, for the displays (they show the last voice's values).
+    // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
+    // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
+    // values).
     bool lfoRouted[3] { false, false, false };
+    bool sequencerRouted = false;
     for (int r = 0; r < activeRouteCount; ++r)
     {
         const int source = routes[(size_t) r].source;
         lfoRouted[0] = lfoRouted[0] || source == (int) ModSource::lfo1;
         lfoRouted[1] = lfoRouted[1] || source == (int) ModSource::lfo2;
         lfoRouted[2] = lfoRouted[2] || source == (int) ModSource::lfo3;
+        sequencerRouted = sequencerRouted || source == (int) ModSource::sequencer;
     }
 
     Values working;
@@ -212,8 +249,10 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                 if (! voice.isActive())
                     continue;
                 const bool last = v == lastVoice;
-                const bool readLfoValues[3] { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last };
-                m = computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, readLfoValues);
+                const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
+                                              sequencerRouted || last };
+                m = computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, reads,
+                                            sub == EngineLayer::subSamples - 1);
                 if (sharing)
                     layer.modulationCache[(size_t) sub][(size_t) v] = m;
             }

@@ -23,8 +23,8 @@ const EnvelopeParameters envelope2Parameters {
     param::env2Loop, param::env2LoopStart, param::env2LoopEnd
 };
 
-float advanceEnvelope (EnvelopeState& envelope, const EnvelopeParameters& p,
-                       const float* values, double rate) noexcept
+float advanceEnvelopeStage (EnvelopeState& envelope, const EnvelopeParameters& p,
+                            const float* values, double rate) noexcept
 {
     const bool loops = p.loop >= 0 && values[p.loop] > 0.5f;
     return envelope.advance (values[p.attack], values[p.decay], values[p.sustain], rate,

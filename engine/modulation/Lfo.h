@@ -53,36 +53,14 @@ struct LfoOutput
     bool cycleCompleted = false;  // the voice's own position finished a cycle (clocks the random source)
 };
 
-/** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
-    sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
-    route modulation of the rate, ignored when the LFO is clock-synced. With readValue false the
-    table or contour is not read (value stays 0): for a voice whose value nothing uses; the position,
-    display position and cycle flag are the same either way. Inline: every voice calls it three times
-    per sub-sample. */
-inline LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
-                                 float rateOffset, bool readValue = true) noexcept
+/** Advances a voice's own LFO position voicePhase by one sub-sample (the second half of
+    renderVoiceLfo) and returns whether it finished a cycle (which clocks the random source).
+    rateOffset is the route modulation of the rate, ignored when the LFO is clock-synced. Inline:
+    every voice calls it three times per sub-sample. */
+inline bool advanceVoiceLfoPosition (const LfoSettings& lfo, double subSampleRate, double& voicePhase,
+                                     float rateOffset) noexcept
 {
     const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
-    const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
-                            || lfo.playback == (int) LfoPlayback::transport;
-
-    double phase = onSharedClock ? sharedPhase : voicePhase;
-    if (lfo.startPhase != 0.0f)
-    {
-        phase += (double) lfo.startPhase;
-        phase = oneShot ? std::min (phase, 1.0) : wrapPhase (phase);
-    }
-
-    LfoOutput out;
-    if (! readValue)
-        out.value = 0.0f;
-    else if (lfo.contour != nullptr)
-        out.value = readContour (*lfo.contour, phase);
-    else if (oneShot && phase >= 1.0)
-        out.value = lfo.table[31];
-    else
-        out.value = readStepTable (lfo.table, phase);
-    out.displayPosition = (float) phase;
 
     // The voice's own position runs in every playback mode; a synced LFO ignores rate modulation.
     // An offset of +-0 leaves the smoothed rate as it is (up to the sign of a zero rate, which the
@@ -106,8 +84,51 @@ inline LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, dou
 
     const double old = voicePhase;
     const double next = old + step;
-    out.cycleCompleted = next >= 1.0 && ! (oneShot && old >= 1.0);
     voicePhase = oneShot ? std::min (next, 1.0) : wrapPhase (next);
+    return next >= 1.0 && ! (oneShot && old >= 1.0);
+}
+
+/** The phase an LFO reads for a voice in this sub-sample (its display position): the shared clock
+    phase in free-running and transport playback, else the voice's own position, moved by the start
+    phase. */
+inline double voiceLfoReadPhase (const LfoSettings& lfo, double sharedPhase, double voicePhase) noexcept
+{
+    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
+    const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
+                            || lfo.playback == (int) LfoPlayback::transport;
+
+    double phase = onSharedClock ? sharedPhase : voicePhase;
+    if (lfo.startPhase != 0.0f)
+    {
+        phase += (double) lfo.startPhase;
+        phase = oneShot ? std::min (phase, 1.0) : wrapPhase (phase);
+    }
+    return phase;
+}
+
+/** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
+    sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
+    route modulation of the rate, ignored when the LFO is clock-synced. With readValue false the
+    table or contour is not read (value stays 0): for a voice whose value nothing uses; the position,
+    display position and cycle flag are the same either way. Inline: every voice calls it three times
+    per sub-sample. */
+inline LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
+                                 float rateOffset, bool readValue = true) noexcept
+{
+    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
+    const double phase = voiceLfoReadPhase (lfo, sharedPhase, voicePhase);
+
+    LfoOutput out;
+    if (! readValue)
+        out.value = 0.0f;
+    else if (lfo.contour != nullptr)
+        out.value = readContour (*lfo.contour, phase);
+    else if (oneShot && phase >= 1.0)
+        out.value = lfo.table[31];
+    else
+        out.value = readStepTable (lfo.table, phase);
+    out.displayPosition = (float) phase;
+    out.cycleCompleted = advanceVoiceLfoPosition (lfo, subSampleRate, voicePhase, rateOffset);
     return out;
 }
 

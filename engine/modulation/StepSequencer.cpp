@@ -13,12 +13,6 @@
 namespace vorn
 {
 
-namespace
-{
-
-constexpr double positionLimit = 1.0e12;
-} // namespace
-
 SequencerSettings makeSequencerSettings (const float* smoothedValues, const float* sequenceTable,
                                          std::int64_t sequenceRevision, double hostTempo, double sampleRate) noexcept
 {
@@ -54,11 +48,43 @@ bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept
     return (double) chance > u;
 }
 
-SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, SequencerVoiceState voice) noexcept
+void stepSequencerDetail::enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx,
+                                     const SequencerVoiceState& voice) noexcept
 {
-    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
     const int n = s.steps;
     const int dir = s.direction;
+    const std::int64_t period = (dir == (int) SequenceDirection::pingPong && n > 1) ? 2 * n - 2 : n;
+    const std::int64_t cycleStart = floorDivide (stepCounter, period) * period;
+
+    // Walk back to the first step of the tied group, not past the start of this cycle.
+    std::int64_t start = stepCounter;
+    int g = idx;
+    while (start > cycleStart)
+    {
+        const int j = sequenceStepIndex (start - 1, n, dir);
+        if (s.ties[j] < 0.5f)
+            break;
+        start -= 1;
+        g = j;
+    }
+
+    voice.tieContinues = start != stepCounter;
+    voice.groupStep = g;
+    voice.stepFires = sequencerStepFires (s.chances[g], start);
+    voice.lastStepCounter = stepCounter;
+    voice.lastSequenceRevision = s.revision;
+}
+
+namespace
+{
+// One sub-sample of the sequencer; without withReading only the value (and the state) is worked out:
+// the fraction only where the gate needs it, the display position not at all.
+template <bool withReading>
+SequencerReading stepSequencer (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    using namespace stepSequencerDetail;
+    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+    const int n = s.steps;
     const double w = (double) s.swing;
 
     // Swing pairs: the first step of each pair lasts 1 + w step lengths, the second 1 - w.
@@ -67,42 +93,21 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
     const double longStep = 1.0 + w;
     const bool second = r >= longStep;
     const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
-    const double frac = second ? (r - longStep) / (2.0 - longStep) : r / longStep;
+    const auto fraction = [&] { return second ? (r - longStep) / (2.0 - longStep) : r / longStep; };
 
-    int idx;
-    if (dir == 0 && s.swing == 0.0f)
-        idx = (int) ((std::int64_t) std::floor (wrapPhase (pos / n) * n) % n);
-    else
-        idx = sequenceStepIndex (stepCounter, n, dir);
+    const int idx = stepIndexAt (s, pos, stepCounter);
 
     if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
-    {
-        const std::int64_t period = (dir == (int) SequenceDirection::pingPong && n > 1) ? 2 * n - 2 : n;
-        const std::int64_t cycleStart = floorDivide (stepCounter, period) * period;
+        enterStep (s, stepCounter, idx, voice);
 
-        // Walk back to the first step of the tied group, not past the start of this cycle.
-        std::int64_t start = stepCounter;
-        int g = idx;
-        while (start > cycleStart)
-        {
-            const int j = sequenceStepIndex (start - 1, n, dir);
-            if (s.ties[j] < 0.5f)
-                break;
-            start -= 1;
-            g = j;
-        }
-
-        voice.tieContinues = start != stepCounter;
-        voice.groupStep = g;
-        voice.stepFires = sequencerStepFires (s.chances[g], start);
-        voice.lastStepCounter = stepCounter;
-        voice.lastSequenceRevision = s.revision;
-    }
+    SequencerReading reading;
+    if constexpr (withReading)
+        reading.fraction = fraction();
 
     const bool held = voice.tieContinues || s.ties[idx] > 0.5f;
     const float gate = s.gates[idx];
     float value = 0.0f;
-    if (voice.stepFires && (held || gate >= 1.0f || (double) gate > frac))
+    if (voice.stepFires && (held || gate >= 1.0f || (double) gate > (withReading ? reading.fraction : fraction())))
         value = s.values[voice.tieContinues ? ((unsigned) voice.groupStep % 32u) : (unsigned) idx];
 
     if (voice.started && s.smoothing)
@@ -112,13 +117,25 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
     voice.started = true;
     voice.position += s.stepsPerSubSample;
 
-    SequencerReading reading;
     reading.value = value;
-    reading.stepIndex = idx;
-    reading.stepCounter = stepCounter;
-    reading.fraction = frac;
-    reading.displayPosition = (float) ((idx + frac) / n);
+    if constexpr (withReading)
+    {
+        reading.stepIndex = idx;
+        reading.stepCounter = stepCounter;
+        reading.displayPosition = (float) ((idx + reading.fraction) / n);
+    }
     return reading;
+}
+} // namespace
+
+SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    return stepSequencer<true> (s, sharedPosition, voice);
+}
+
+float renderSequencerValue (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    return stepSequencer<false> (s, sharedPosition, voice).value;
 }
 
 } // namespace vorn

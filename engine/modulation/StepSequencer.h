@@ -1,5 +1,10 @@
 #pragma once
 
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/modulation/SequenceStepIndex.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vorn
@@ -58,6 +63,52 @@ bool sequencerStepFires (float chance, std::int64_t groupStart) noexcept;
 /** One sub-sample of the sequencer for a voice. sharedPosition is the layer's shared position, used
     in transport mode. Advances the voice's own position by one sub-sample. */
 SequencerReading renderSequencer (const SequencerSettings& settings, double sharedPosition,
-                                  SequencerVoiceState voice) noexcept;
+                                  const SequencerVoiceState& voice) noexcept;
+
+/** renderSequencer for a voice whose step, fraction and display position nothing reads: the same
+    value and state, without working out the rest. */
+float renderSequencerValue (const SequencerSettings& settings, double sharedPosition,
+                            const SequencerVoiceState& voice) noexcept;
+
+namespace stepSequencerDetail
+{
+constexpr double positionLimit = 1.0e12;
+
+/** The step bookkeeping when the step counter (or the revision) changes: the first step of the
+    tied group, whether it continues one, and the group's probability decision. */
+void enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx, const SequencerVoiceState& voice) noexcept;
+
+/** The step played by step counter stepCounter at position pos. */
+inline int stepIndexAt (const SequencerSettings& s, double pos, std::int64_t stepCounter) noexcept
+{
+    const int n = s.steps;
+    if (s.direction == 0 && s.swing == 0.0f)
+        return (int) ((std::int64_t) std::floor (wrapPhase (pos / n) * n) % n);
+    return sequenceStepIndex (stepCounter, n, s.direction);
+}
+} // namespace stepSequencerDetail
+
+/** renderSequencer for a voice whose value this sub-sample nothing reads (no route, no display, no
+    smoothing), followed within the same settings by a renderSequencer call that writes the output
+    before anything reads it: the position, the step bookkeeping and the started flag land exactly
+    where renderSequencer puts them; the output is left alone (the next full call overwrites it, as
+    without smoothing it does not read it). Inline: every voice calls it for most sub-samples. */
+inline void advanceSequencerQuietly (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
+{
+    using namespace stepSequencerDetail;
+    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+
+    const double pair = std::floor (pos * 0.5);
+    const double r = pos - 2.0 * pair;
+    const double longStep = 1.0 + (double) s.swing;
+    const bool second = r >= longStep;
+    const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
+
+    if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
+        enterStep (s, stepCounter, stepIndexAt (s, pos, stepCounter), voice);
+
+    voice.started = true;
+    voice.position += s.stepsPerSubSample;
+}
 
 } // namespace vorn

@@ -41,7 +41,7 @@ inline bool foldLeavesUnchanged (float v, float k) noexcept
     of the read phase, the band-limited read at the mip level for (frequency, sync), then the
     wavefold. group points at the oscillator's scan, bend, asymmetry, sync, fold and phase
     distortion values (in that order). cache (may be null) remembers the mip level per
-    (frequency, sync). Neutral settings skip their step; the result is the same. */
+    (frequency, sync) and the read plan per (bank, scan, level). Neutral settings skip their step; the result is the same. */
 inline float shapeOscillator (const Bank& bank, const float* group, double phase, double frequency, double rate,
                               bool fastPath, MipCache* cache) noexcept
 {
@@ -61,7 +61,16 @@ inline float shapeOscillator (const Bank& bank, const float* group, double phase
                             : cacheMipLevel (frequency, sync, rate, cache);
 
     // The fold's identity case inline, so that an unfolded oscillator costs no call.
-    const float v = readWavetable (bank, p, scan, level, fastPath);
+    float v;
+    if (cache != nullptr)
+    {
+        planWavetableRead (bank, scan, level, cache->plan);
+        v = readPlannedWavetable (cache->plan, p, fastPath);
+    }
+    else
+    {
+        v = readWavetable (bank, p, scan, level, fastPath);
+    }
     return foldLeavesUnchanged (v, fold) ? v : wavefold (v, fold);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace
@@ -122,6 +123,42 @@ TEST (WavetableReaderTest, SingleFrameBankIgnoresScan)
     const auto bank = soundtest::makeSineBank();
     for (float scan : { 0.0f, 0.5f, 1.0f })
         EXPECT_EQ (readWavetable (*bank, 0.3, scan, 2.0f, false), readWavetable (*bank, 0.3, 0.0f, 2.0f, false));
+}
+
+
+TEST (WavetableReaderTest, KeptPlanReadsWhatAFreshReadGivesBitForBit)
+{
+    // One plan kept across a walk of banks, frame counts, scans and levels (edges, non-numbers,
+    // infinities, negative zero, denormals) must read exactly what readWavetable computes afresh.
+    auto three = soundtest::makeBank (3, [] (int f, double x) { return std::sin (twoPi * (f + 1) * x) / (f + 1); });
+    const auto one = soundtest::makeSineBank();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float scans[] = { 0.0f, -0.0f, 0.25f, 0.5f, 1.0f, 1.0e-40f, -1.0e-40f, 0.999999f, nan, inf, -inf, 7.0f };
+    const float levels[] = { 0.0f, -0.0f, 0.5f, 1.0e-40f, 8.0f, 8.999999f, 9.0f, 12.0f, nan, inf, -inf, -3.0f };
+    const double phases[] = { 0.0, 0.37, 0.999999999, -1.0e-300, 1.0, 2.5, -0.75, std::nan (""), 1.0e300 };
+
+    vorn::WavetableReadPlan plan;
+    int checked = 0;
+    for (const vorn::Bank* bank : { three.get(), one.get(), three.get() })
+        for (float scan : scans)
+            for (float level : levels)
+                for (int frames : { 3, 3, 2, 3 }) // repeats keep the plan; 2 shrinks the bank in place
+                {
+                    if (bank == three.get())
+                        three->frameCount = frames;
+                    vorn::planWavetableRead (*bank, scan, level, plan);
+                    for (double phase : phases)
+                        for (bool fast : { false, true })
+                        {
+                            const float kept = vorn::readPlannedWavetable (plan, phase, fast);
+                            const float fresh = readWavetable (*bank, phase, scan, level, fast);
+                            ASSERT_EQ (std::memcmp (&kept, &fresh, sizeof (float)), 0)
+                                << "frames " << frames << " scan " << scan << " level " << level << " phase " << phase;
+                            ++checked;
+                        }
+                }
+    EXPECT_GT (checked, 10000);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -328,6 +330,57 @@ TEST (EnvelopeStateTest, ParameterSetsReadTheirOwnSettings)
         vorn::releaseEnvelope (e, *sets[i], values.data(), rate);
         EXPECT_EQ (e.stage, EnvelopeState::releaseStage);
     }
+}
+
+
+TEST (EnvelopeStateTest, InlineSustainStepMatchesTheFullStepBitForBit)
+{
+    // A held envelope in its sustain stage takes the inline step: every field must come out as
+    // EnvelopeState::advance leaves it, for odd sustain values, curves and both loop settings.
+    const float sustains[] = { 0.0f, -0.0f, 0.8f, 1.0f, 1.0e-40f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity() };
+    const float curves[] = { 0.0f, 0.5f, -1.0f };
+    const float loops[] = { 0.0f, 0.5f, 0.6f, 1.0f };
+    const vorn::EnvelopeParameters* sets[] = { &vorn::ampEnvelopeParameters, &vorn::modEnvelopeParameters, &vorn::envelope2Parameters };
+    const double rate = 192000.0;
+    for (const auto* set : sets)
+        for (const float sustain : sustains)
+            for (const float curve : curves)
+                for (const float loop : loops)
+                {
+                    SCOPED_TRACE (testing::Message() << "sustain " << sustain << " curve " << curve << " loop " << loop);
+                    std::array<float, vorn::parameterCount> values {};
+                    for (int i = 0; i < vorn::parameterCount; ++i)
+                        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+                    values[(size_t) set->sustain] = sustain;
+                    values[(size_t) set->attackCurve] = curve;
+                    values[(size_t) set->decayCurve] = curve;
+                    values[(size_t) set->releaseCurve] = curve;
+                    if (set->loop >= 0)
+                        values[(size_t) set->loop] = loop;
+
+                    EnvelopeState e;
+                    e.stage = EnvelopeState::sustainStage;
+                    e.level = 0.25f;
+                    e.output = 0.125f;
+                    e.loopClock = 0.01;
+                    e.displayPosition = 1.5f;
+                    auto full = e;
+
+                    const float fast = vorn::advanceEnvelope (e, *set, values.data(), rate);
+                    const bool loops = set->loop >= 0 && values[(size_t) set->loop] > 0.5f;
+                    const float expected = full.advance (values[(size_t) set->attack], values[(size_t) set->decay], sustain, rate,
+                                                         curve, curve, curve, loops,
+                                                         set->loop >= 0 ? values[(size_t) set->loopStart] : 0.0f,
+                                                         set->loop >= 0 ? values[(size_t) set->loopEnd] : 1.0f);
+                    EXPECT_EQ (std::memcmp (&fast, &expected, sizeof (float)), 0);
+                    EXPECT_EQ (std::memcmp (&e.level, &full.level, sizeof (float)), 0);
+                    EXPECT_EQ (std::memcmp (&e.output, &full.output, sizeof (float)), 0);
+                    EXPECT_EQ (std::memcmp (&e.displayPosition, &full.displayPosition, sizeof (float)), 0);
+                    EXPECT_EQ (e.stage, full.stage);
+                    EXPECT_EQ (e.loopClock, full.loopClock);
+                    EXPECT_EQ (e.looping, full.looping);
+                }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -271,6 +272,98 @@ TEST (StepSequencerTest, VoicePositionRunsAtTheStepRate)
         f.step();
     EXPECT_NEAR (f.voice.position, 1.5, 1e-9);
     EXPECT_EQ (f.step().stepIndex, 1);
+}
+
+
+TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
+{
+    // One voice steps fully every sub-sample; its twin steps quietly in the first three of every four
+    // and fully in the fourth (as a voice whose value nothing reads); a third takes only the value in
+    // the fourth (in every sub-sample with smoothing, where the quiet step is not allowed). After
+    // every fourth sub-sample the three must agree in every field and the value, bit for bit, also
+    // when the ties, chances and revision change between the groups of four.
+    struct Case { int dir; int steps; float swing; bool transport; double tempo; float clock; double start; float smooth = 0.0f; };
+    const Case cases[] = {
+        { 0, 16, 0.0f, false, 120.0, 7.0f, 0.0 },
+        { 0, 5, 0.3f, false, 171.0, 8.0f, 0.0 },
+        { 1, 7, 0.0f, false, 133.0, 8.0f, 0.0 },
+        { 2, 6, 0.2f, false, 200.0, 8.0f, 0.0 },
+        { 2, 1, 0.0f, false, 200.0, 8.0f, 0.0 },
+        { 3, 9, 0.75f, false, 999.0, 8.0f, 0.0 },
+        { 0, 4, 0.0f, true, 150.0, 7.0f, -3.3 },  // host pre-roll
+        { 3, 32, 0.1f, true, 90.0, 0.0f, -0.01 },
+        { 0, 32, 0.0f, true, 120.0, 7.0f, 2.0e12 }, // beyond the position limit
+        { 0, 8, 0.0f, false, 160.0, 8.0f, 0.0, 0.001f },
+        { 2, 5, 0.4f, false, 240.0, 8.0f, 0.0, 0.02f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dir " << c.dir << " steps " << c.steps << " swing " << c.swing
+                                         << " transport " << c.transport);
+        SequencerFixture f;
+        f.sampleRate = 48000.0;
+        f.tempo = c.tempo;
+        f.values[seqDirection] = (float) c.dir;
+        f.values[seqSteps] = (float) c.steps;
+        f.values[seqSwing] = c.swing;
+        f.values[seqClock] = c.clock;
+        f.values[seqSmooth] = c.smooth;
+        if (c.transport)
+            f.transport();
+        SequencerVoice full, quiet, valueOnly;
+        double shared = c.start;
+        for (int group = 0; group < 3000; ++group)
+        {
+            // Ties, chances and the revision move now and then between groups.
+            if (group % 97 == 0)
+            {
+                for (int i = 0; i < 32; ++i)
+                {
+                    f.tie (i, ((i * 7 + group) % 5) < 2);
+                    f.values[(size_t) (seqChance1 + i)] = (float) ((i * 13 + group) % 11) / 10.0f;
+                    f.values[(size_t) (seqGate1 + i)] = (float) ((i * 3 + group) % 4) / 3.0f;
+                }
+            }
+            if (group % 211 == 0)
+                ++f.revision;
+            const auto s = vorn::makeSequencerSettings (f.values.data(), f.table.data(), f.revision, f.tempo, f.sampleRate);
+            vorn::SequencerReading a, b;
+            for (int sub = 0; sub < 4; ++sub)
+            {
+                a = vorn::renderSequencer (s, shared, full.state());
+                if (sub < 3 && ! s.smoothing)
+                    vorn::advanceSequencerQuietly (s, shared, quiet.state());
+                else
+                    b = vorn::renderSequencer (s, shared, quiet.state());
+                if (sub < 3 && ! s.smoothing)
+                    vorn::advanceSequencerQuietly (s, shared, valueOnly.state());
+                else
+                    vorn::renderSequencerValue (s, shared, valueOnly.state());
+                shared += s.stepsPerSubSample;
+            }
+            for (const auto* twin : { &quiet, &valueOnly })
+            {
+                ASSERT_EQ (std::memcmp (&full.position, &twin->position, sizeof (double)), 0) << group;
+                ASSERT_EQ (std::memcmp (&full.output, &twin->output, sizeof (float)), 0) << group;
+                ASSERT_EQ (full.lastStepCounter, twin->lastStepCounter) << group;
+                ASSERT_EQ (full.groupStep, twin->groupStep) << group;
+                ASSERT_EQ (full.stepFires, twin->stepFires) << group;
+                ASSERT_EQ (full.tieContinues, twin->tieContinues) << group;
+            }
+            ASSERT_EQ (std::memcmp (&full.position, &quiet.position, sizeof (double)), 0) << group;
+            ASSERT_EQ (std::memcmp (&full.output, &quiet.output, sizeof (float)), 0) << group;
+            ASSERT_EQ (full.started, quiet.started);
+            ASSERT_EQ (full.lastStepCounter, quiet.lastStepCounter) << group;
+            ASSERT_EQ (full.lastSequenceRevision, quiet.lastSequenceRevision);
+            ASSERT_EQ (full.groupStep, quiet.groupStep) << group;
+            ASSERT_EQ (full.stepFires, quiet.stepFires) << group;
+            ASSERT_EQ (full.tieContinues, quiet.tieContinues) << group;
+            ASSERT_EQ (std::memcmp (&a.value, &b.value, sizeof (float)), 0) << group;
+            ASSERT_EQ (a.stepIndex, b.stepIndex);
+            ASSERT_EQ (a.stepCounter, b.stepCounter);
+            ASSERT_EQ (std::memcmp (&a.displayPosition, &b.displayPosition, sizeof (float)), 0);
+        }
+    }
 }
 
 } // namespace
