@@ -39,6 +39,20 @@ struct VoiceFilter
     float keyPitch = std::numeric_limits<float>::quiet_NaN();
     float keyTracking = std::numeric_limits<float>::quiet_NaN();
     float keyFactor = 1.0f;
+    SvfCoefficients mainStage {};        // (g, k) of the main stage
+    SvfCoefficients butterworthStage {}; // (g, sqrt 2) of the second low-pass and high-pass stages
+
+    // Smoothing that has come to rest: the last glide, with these targets and this coefficient, left
+    // every value unchanged bit for bit, so the next one with the same inputs would too and is skipped.
+    bool settingsAtRest = false;
+    bool cutoffAtRest = false;
+    int restType = -1;
+    float restDrive = 0.0f;
+    float restResonance = 0.0f;
+    float restAmount = 0.0f;
+    float restCutoff = 0.0f;
+    float restCoefficient = 0.0f;
+    float restCutoffCoefficient = 0.0f;
 
     /** One sub-sample. enable and mix form the dry/wet target (enable x mix); cutoff in Hz, resonance
         0-1, drive in dB (0-24); rate is the sub-sample rate and coefficient the one-pole smoothing
