@@ -42,8 +42,8 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
     return keyFactor;
 }
 
-float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,
-                            float driveIn, float mix, double rate, float coefficient) noexcept
+bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
+                          double rate, float coefficient) noexcept
 {
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
@@ -56,7 +56,7 @@ float VoiceFilter::process (float input, float enable, int type, float cutoffIn,
         }
         amount = 0.0f;
         settingsAtRest = false;
-        return input;
+        return false;
     }
 
     type = std::clamp (type, 0, numTypes - 1);
@@ -133,28 +133,21 @@ float VoiceFilter::process (float input, float enable, int type, float cutoffIn,
         mainStage = SvfCoefficients::of (g, damping);
         butterworthStage = SvfCoefficients::of (g, 1.41421356);
     }
-    float stageInput = input;
-    if (drive >= 1.0e-5f)
+    if (drive >= 1.0e-5f && drive != gainDrive)
     {
-        if (drive != gainDrive)
-        {
-            gainDrive = drive;
-            driveGain = std::exp2 (drive / 6.0206f);
-            driveGainRoot = std::sqrt (driveGain);
-        }
-        stageInput = std::tanh (driveGain * input) / driveGainRoot;
+        gainDrive = drive;
+        driveGain = std::exp2 (drive / 6.0206f);
+        driveGainRoot = std::sqrt (driveGain);
     }
+    return true;
+}
 
-    const SvfOutputs o1 = stages[0].tick (stageInput, mainStage);
-    const SvfOutputs o2 = typeWeights[1] > 1.0e-7f ? stages[1].tick (o1.lowpass, butterworthStage) : SvfOutputs {};
-    const SvfOutputs o3 = typeWeights[3] > 1.0e-7f ? stages[2].tick (o1.highpass, butterworthStage) : SvfOutputs {};
-
-    const auto& w = typeWeights;
-    const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
-                      + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
-    const float y = std::clamp ((float) ((double) mixed / levelDivisor), -16.0f, 16.0f);
-
-    return input + (y - input) * amount;
+float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,
+                            float driveIn, float mix, double rate, float coefficient) noexcept
+{
+    if (! prepare (enable, type, cutoffIn, resonanceIn, driveIn, mix, rate, coefficient))
+        return input;
+    return finish (input, driveStage (input));
 }
 
 } // namespace vorn
