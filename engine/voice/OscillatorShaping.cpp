@@ -1,5 +1,7 @@
 #include "engine/voice/OscillatorShaping.h"
 
+#include "engine/voice/BendExponentCache.h"
+
 #include "engine/dsp/MathConstants.h"
 #include "engine/dsp/PhaseWrap.h"
 
@@ -26,10 +28,14 @@ float wavefold (float v, float k) noexcept
     return (float) (1.0 - 4.0 * std::abs (t - 0.5));
 }
 
-double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
+namespace
+{
+template <typename BendExponent>
+double shapePhaseWith (double p, float bend, float asymmetry, float sync, float distortion,
+                       BendExponent&& exponentOf) noexcept
 {
     if (bend != 0.0f)
-        p = std::pow (p, (double) std::exp2 (2.0f * bend));
+        p = std::pow (p, (double) exponentOf (bend));
 
     if (asymmetry != 0.0f)
     {
@@ -44,6 +50,29 @@ double shapePhase (double p, float bend, float asymmetry, float sync, float dist
         p = p + std::sin (twoPi * p) * (double) distortion * 0.45;
 
     return p;
+}
+} // namespace
+
+double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
+{
+    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return std::exp2 (2.0f * b); });
+}
+
+float bendExponent (float bend, BendExponentCache& cache) noexcept
+{
+    if (! (bend == cache.bend))
+    {
+        cache.bend = bend;
+        cache.exponent = std::exp2 (2.0f * bend);
+    }
+    return cache.exponent;
+}
+
+double shapePhase (double p, float bend, float asymmetry, float sync, float distortion,
+                   BendExponentCache& cache) noexcept
+{
+    return shapePhaseWith (p, bend, asymmetry, sync, distortion,
+                           [&cache] (float b) { return bendExponent (b, cache); });
 }
 
 float cacheMipLevel (double frequency, float sync, double rate, MipCache* cache) noexcept

@@ -5,9 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
+
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x = 0, y = 0;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
+} // namespace
 
 double warpFrequency (double x) noexcept
 {
@@ -29,8 +42,8 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
     return keyFactor;
 }
 
-float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,
-                            float driveIn, float mix, double rate, float coefficient) noexcept
+bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
+                          double rate, float coefficient) noexcept
 {
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
@@ -42,7 +55,8 @@ float VoiceFilter::process (float input, float enable, int type, float cutoffIn,
             initialized = false;
         }
         amount = 0.0f;
-        return input;
+        settingsAtRest = false;
+        return false;
     }
 
     type = std::clamp (type, 0, numTypes - 1);
@@ -59,23 +73,50 @@ float VoiceFilter::process (float input, float enable, int type, float cutoffIn,
         resonance = resonanceIn;
         drive = driveIn;
         initialized = true;
+        settingsAtRest = false;
+        cutoffAtRest = false;
     }
 
-    drive += (driveIn - drive) * coefficient;
-    cutoff += (c - cutoff) * coefficient;
-    resonance += (resonanceIn - resonance) * coefficient;
-    amount += (target - amount) * coefficient;
-    for (int i = 0; i < numTypes; ++i)
+    // The glides (x += (t - x) c), skipped while at rest for the same targets and coefficient.
+    if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
+           && sameBits (target, restAmount) && sameBits (coefficient, restCoefficient)))
     {
-        auto& w = typeWeights[(size_t) i];
-        w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
+        const float driveBefore = drive, resonanceBefore = resonance, amountBefore = amount;
+        const auto weightsBefore = typeWeights;
+        drive += (driveIn - drive) * coefficient;
+        resonance += (resonanceIn - resonance) * coefficient;
+        amount += (target - amount) * coefficient;
+        bool unchanged = sameBits (drive, driveBefore) && sameBits (resonance, resonanceBefore)
+                         && sameBits (amount, amountBefore);
+        for (int i = 0; i < numTypes; ++i)
+        {
+            auto& w = typeWeights[(size_t) i];
+            w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
+            unchanged = unchanged && sameBits (w, weightsBefore[(size_t) i]);
+        }
+        settingsAtRest = unchanged;
+        restType = type;
+        restDrive = driveIn;
+        restResonance = resonanceIn;
+        restAmount = target;
+        restCoefficient = coefficient;
+    }
+    if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
+    {
+        const float cutoffBefore = cutoff;
+        cutoff += (c - cutoff) * coefficient;
+        cutoffAtRest = sameBits (cutoff, cutoffBefore);
+        restCutoff = c;
+        restCutoffCoefficient = coefficient;
     }
 
+    bool coefficientsMoved = false;
     if (cutoff != warpedCutoff || rate != warpedRate)
     {
         warpedCutoff = cutoff;
         warpedRate = rate;
         warpedFrequency = warpFrequency (pi * (double) cutoff / rate);
+        coefficientsMoved = true;
     }
     const double g = warpedFrequency;
 
@@ -85,31 +126,28 @@ float VoiceFilter::process (float input, float enable, int type, float cutoffIn,
         const double q = (double) resonance * 7.29289322 + 0.70710678;
         damping = 1.0 / q;
         levelDivisor = std::sqrt (q / 0.70710678);
+        coefficientsMoved = true;
     }
-    const double k = damping;
-
-    float stageInput = input;
-    if (drive >= 1.0e-5f)
+    if (coefficientsMoved)
     {
-        if (drive != gainDrive)
-        {
-            gainDrive = drive;
-            driveGain = std::exp2 (drive / 6.0206f);
-            driveGainRoot = std::sqrt (driveGain);
-        }
-        stageInput = std::tanh (driveGain * input) / driveGainRoot;
+        mainStage = SvfCoefficients::of (g, damping);
+        butterworthStage = SvfCoefficients::of (g, 1.41421356);
     }
+    if (drive >= 1.0e-5f && drive != gainDrive)
+    {
+        gainDrive = drive;
+        driveGain = std::exp2 (drive / 6.0206f);
+        driveGainRoot = std::sqrt (driveGain);
+    }
+    return true;
+}
 
-    const SvfOutputs o1 = stages[0].tick (stageInput, g, k);
-    const SvfOutputs o2 = typeWeights[1] > 1.0e-7f ? stages[1].tick (o1.lowpass, g, 1.41421356) : SvfOutputs {};
-    const SvfOutputs o3 = typeWeights[3] > 1.0e-7f ? stages[2].tick (o1.highpass, g, 1.41421356) : SvfOutputs {};
-
-    const auto& w = typeWeights;
-    const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
-                      + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
-    const float y = std::clamp ((float) ((double) mixed / levelDivisor), -16.0f, 16.0f);
-
-    return input + (y - input) * amount;
+float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,
+                            float driveIn, float mix, double rate, float coefficient) noexcept
+{
+    if (! prepare (enable, type, cutoffIn, resonanceIn, driveIn, mix, rate, coefficient))
+        return input;
+    return finish (input, driveStage (input));
 }
 
 } // namespace vorn

@@ -2,7 +2,9 @@
 
 #include "engine/dsp/SvfStage.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace vorn
@@ -39,12 +41,53 @@ struct VoiceFilter
     float keyPitch = std::numeric_limits<float>::quiet_NaN();
     float keyTracking = std::numeric_limits<float>::quiet_NaN();
     float keyFactor = 1.0f;
+    SvfCoefficients mainStage {};        // (g, k) of the main stage
+    SvfCoefficients butterworthStage {}; // (g, sqrt 2) of the second low-pass and high-pass stages
+
+    // Smoothing that has come to rest: the last glide, with these targets and this coefficient, left
+    // every value unchanged bit for bit, so the next one with the same inputs would too and is skipped.
+    bool settingsAtRest = false;
+    bool cutoffAtRest = false;
+    int restType = -1;
+    float restDrive = 0.0f;
+    float restResonance = 0.0f;
+    float restAmount = 0.0f;
+    float restCutoff = 0.0f;
+    float restCoefficient = 0.0f;
+    float restCutoffCoefficient = 0.0f;
 
     /** One sub-sample. enable and mix form the dry/wet target (enable x mix); cutoff in Hz, resonance
         0-1, drive in dB (0-24); rate is the sub-sample rate and coefficient the one-pole smoothing
         coefficient of the settings. Values that are not numbers are taken as the lowest setting. */
     float process (float input, float enable, int type, float cutoff, float resonance, float drive,
                    float mix, double rate, float coefficient) noexcept;
+
+    /** process in three parts, so that a caller can interleave the steps of independent filters:
+        prepare glides the settings and updates what is derived from them (false: the filter is off
+        and passes its input unchanged, the rest is not called); driveStage is the stage input for a
+        sample (the drive's tanh); finish runs the stages and mixes. process is exactly
+        prepare, then finish (input, driveStage (input)). */
+    bool prepare (float enable, int type, float cutoff, float resonance, float drive, float mix, double rate,
+                  float coefficient) noexcept;
+
+    [[gnu::always_inline]] float driveStage (float input) const noexcept
+    {
+        return drive >= 1.0e-5f ? std::tanh (driveGain * input) / driveGainRoot : input;
+    }
+
+    [[gnu::always_inline]] float finish (float input, float stageInput) noexcept
+    {
+        const SvfOutputs o1 = stages[0].tick (stageInput, mainStage);
+        const SvfOutputs o2 = typeWeights[1] > 1.0e-7f ? stages[1].tick (o1.lowpass, butterworthStage) : SvfOutputs {};
+        const SvfOutputs o3 = typeWeights[3] > 1.0e-7f ? stages[2].tick (o1.highpass, butterworthStage) : SvfOutputs {};
+
+        const auto& w = typeWeights;
+        const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
+                          + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
+        const float y = std::clamp ((float) ((double) mixed / levelDivisor), -16.0f, 16.0f);
+
+        return input + (y - input) * amount;
+    }
 
     /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
         the last (pitch, tracking) pair. */
