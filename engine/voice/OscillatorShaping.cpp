@@ -19,15 +19,6 @@ float mipLevelFor (double frequency, float sync, double rate) noexcept
     return std::max ((float) std::log2 (n), 0.0f);
 }
 
-float wavefold (float v, float k) noexcept
-{
-    if (foldLeavesUnchanged (v, k))
-        return v;
-
-    const double t = wrapPhase ((((double) k + 1.0) * (double) v + 1.0) * 0.25);
-    return (float) (1.0 - 4.0 * std::abs (t - 0.5));
-}
-
 namespace
 {
 template <typename BendExponent>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/modulation/EnvelopeState.h"
+#include "engine/voice/BendExponentCache.h"
 #include "engine/voice/MipCache.h"
 #include "engine/voice/PitchCache.h"
 #include "engine/voice/VoiceFilter.h"
@@ -25,8 +26,9 @@ struct Voice
     VoiceFilter filter2Parallel {};
     float routingMix = 0.0f;
 
-    // Mip-level caches of oscillators A-F and the frequency cache.
+    // Mip-level and bend-exponent caches of oscillators A-F and the frequency cache.
     std::array<MipCache, 6> mipCaches {};
+    std::array<BendExponentCache, 6> bendCaches {};
     PitchCache pitchCache {};
 
     // Note.

@@ -133,7 +133,7 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
         const double frequency = f.base * ratio;
 
         const float x = shapeOscillator (*bank, values + base, voice.extraPhases[sk], frequency, rate, true,
-                                         &voice.mipCaches[2 + sk]);
+                                         &voice.mipCaches[2 + sk], &voice.bendCaches[2 + sk]);
         pmOut[k] = x * enabled;
         fmOut[k] = (x - voice.extraMeans[sk]) * enabled;
         extraMix += x * enabled * values[base + levelOffset];
@@ -158,9 +158,9 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
 
     if (bModulatesA)
     {
-        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1]);
+        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
         vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) (vB * pm) + (double) aPM,
-                              f.a, rate, fastPath, &voice.mipCaches[0]);
+                              f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
 
         // Linear FM of A by B with B's mean over its last cycle removed, so that FM does not detune.
         voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * f.a / rate);
@@ -171,9 +171,9 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
     }
     else
     {
-        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0]);
+        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
         vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) (vA * pm) + (double) bPM,
-                              f.b, rate, fastPath, &voice.mipCaches[1]);
+                              f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
 
         const float meanBefore = voice.modulatorMean;
         const double next = voice.phaseA + (1.0 + (double) aFM) * f.a / rate;
