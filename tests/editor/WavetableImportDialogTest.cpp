@@ -1,6 +1,7 @@
 // The end of the wavetable import dialog, called as the dialog would call it: a cancel, an editor
 // that has gone, the success text and the engine's refusals on the status line.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/SineWavFile.h"
 
 #include "workshops/WavetableImportDialog.h"
 
@@ -13,16 +14,7 @@ using edittest::EditorTest;
 
 juce::File writeWav (const juce::File& file, int numSamples)
 {
-    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
-    EXPECT_NE (writer, nullptr);
-    stream.release();
-    juce::AudioBuffer<float> buffer (1, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        buffer.setSample (0, i, 0.5f * (float) std::sin (6.283185307179586 * i / 512.0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
-    return file;
+    return tindrel::test::writeSineWav (file, numSamples, 0.5f, 512.0);
 }
 
 TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)

@@ -2,6 +2,7 @@
 
 #include "engine/VornProcessor.h"
 #include "engine/banks/WavetableImport.h"
+#include "tests/SineWavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,7 @@ protected:
 
     juce::File writeWav (const char* name, int numSamples)
     {
-        const auto file = folder.getChildFile (name);
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
-        EXPECT_NE (writer, nullptr);
-        stream.release();
-        juce::AudioBuffer<float> buffer (1, numSamples);
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (0, i, 0.4f * (float) std::sin (6.283185307179586 * i / 1024.0));
-        EXPECT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, numSamples));
-        return file;
+        return tindrel::test::writeSineWav (folder.getChildFile (name), numSamples, 0.4f, 1024.0);
     }
 
     static int frameSizeOfBox (int id) { return 128 << id; }
