@@ -129,6 +129,9 @@ void VornEditor::timerCallback()
         setSize (size.x, size.y);
     }
 
+    // The host's notes on the on-screen keyboard.
+    processor.keyboardLink.updateDisplay();
+
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,

@@ -12,6 +12,8 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteHistory.h"
 
+#include "engine/OnScreenKeyboardLink.h"
+
 // Engine layers, effects and the audio block.
 #include "engine/layer/EngineLayer.h"
 #include "engine/effects/FxChain.h"
@@ -71,7 +73,9 @@ public:
     std::atomic<bool> delayTailActive { false };
     std::atomic<bool> reverbTailActive { false };
 
+    // The on-screen keyboard's keys (message thread only) and their way to and from the audio thread.
     juce::MidiKeyboardState keyboardState;
+    vorn::OnScreenKeyboardLink keyboardLink { keyboardState };
 
     // The audio thread raises audioCallbacksActive on entry to a block; at its end it first raises
     // audioBlockCounter, then lowers audioCallbacksActive. The retire lists rely on this order.
