@@ -36,8 +36,10 @@ void KeyboardNoteQueue::takeInto (juce::MidiBuffer& events, int byteLimit, juce:
     fifo.read (count).forEach ([&] (int index)
     {
         const auto& note = notes[(size_t) index];
-        // Unsigned difference: right across the millisecond counter's wrap.
-        if (isNoteOn (note.bytes, note.numBytes) && nowMs - note.playedAtMs > staleAfterMs)
+        // A signed difference: right across the millisecond counter's wrap, and a note played after
+        // the block read the clock counts as new.
+        const auto age = (juce::int32) (nowMs - note.playedAtMs);
+        if (isNoteOn (note.bytes, note.numBytes) && age > (juce::int32) staleAfterMs)
             return;
         events.addEvent (note.bytes.data(), note.numBytes, 0);
     });

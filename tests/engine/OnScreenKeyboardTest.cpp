@@ -63,6 +63,7 @@ TEST (KeyboardNoteQueueTest, OldNoteOnsAreDroppedAndNoteOffsKept)
     const struct { const char* what; juce::uint32 playedAt, now; bool noteOnKept; } cases[] {
         { "just in time", 1000, 1500, true },
         { "late", 1000, 1501, false },
+        { "played after the block read the clock", 1001, 1000, true },
         { "across the counter's wrap, in time", 0xffffff00u, 0x10u, true },
         { "across the counter's wrap, late", 0xffffff00u, 0x200u, false },
     };
