@@ -194,7 +194,7 @@ void VornEditor::timerCallback()
     }
 
     // 12, 13. Loads and identity changes that the editor did not make.
-    if (processor.loadRevision.load() != processor.compareLoadRevision)
+    if (processor.compareStore.isStale())
     {
         updatePresetTitle();
         edited = false;

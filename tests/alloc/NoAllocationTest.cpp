@@ -16,7 +16,6 @@
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
-#include "library/CompareStore.h"
 #include "library/PresetIdentity.h"
 #include "library/UserPresetLoading.h"
 #include "tests/workshops/WaveEditLoad.h"
@@ -607,7 +606,7 @@ TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
         juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
         folder.getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
     }
-    vorn::compare::resetStore (p);
+    p.compareStore.reset();
 
     std::atomic<bool> stop { false };
     std::atomic<long> blocksRun { 0 };
@@ -659,7 +658,7 @@ TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
                 refused += vorn::browser::loadUserPresetFile (p, folder, id) == vorn::browser::UserPresetLoad::loaded ? 0 : 1;
                 break;
             default:
-                refused += vorn::compare::switchToSlot (p, 1 - p.compareSlot, false) == vorn::compare::SwitchResult::switched ? 0 : 1;
+                refused += p.compareStore.switchToSlot (1 - p.compareStore.activeSlot(), false) == vorn::CompareStore::SwitchResult::switched ? 0 : 1;
                 break;
         }
         loadsDone += p.loadRevision.load() != loads ? 1 : 0;

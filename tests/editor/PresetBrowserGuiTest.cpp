@@ -3,6 +3,7 @@
 // click, keys and Return, stars, the edit mark, A/B, the shared folders, the save panel, and
 // screenshots of each.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/CompareStoreTestAccess.h"
 
 #include "engine/banks/DefaultBank.h"
 #include "engine/parameters/ParameterTable.h"
@@ -286,7 +287,7 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     tick();
     EXPECT_FALSE (e.edited);
     EXPECT_EQ (e.currentEntry, 70);
-    EXPECT_EQ (processor->compareLoadRevision, processor->loadRevision.load());
+    EXPECT_FALSE (processor->compareStore.isStale());
 }
 
 TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
@@ -326,7 +327,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     // Closing and reopening keeps slot, sounds and mark.
     closeEditor();
     auto& reopened = openOnDesktop();
-    EXPECT_EQ (processor->compareSlot, 0);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 0);
     EXPECT_TRUE (reopened.compareA.getToggleState());
     EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
@@ -334,23 +335,23 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     // A>B: B takes A's sound and mark and plays.
     clickCentre (reopened.compareB);
     clickCentre (reopened.copyAtoB);
-    EXPECT_EQ (processor->compareSlot, 1);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     EXPECT_EQ (reopened.statusMessage.getText(), "Comparing B. Your A edits are retained.");
     EXPECT_TRUE (reopened.compareB.getToggleState());
     EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
-    EXPECT_EQ (processor->compareStates[0], processor->compareStates[1]);
+    EXPECT_EQ (processor->compareStore.slotState (0), processor->compareStore.slotState (1));
 
     // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
     setPlain (knob, loaded + 0.2f);
-    processor->compareStates[0] = juce::MemoryBlock ("broken", 6);
+    vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
     clickCentre (reopened.copyAtoB);
     EXPECT_EQ (reopened.statusMessage.getText(), "Could not restore comparison.");
-    EXPECT_EQ (processor->compareSlot, 1);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
     processor->getPresetState (heard);
-    EXPECT_EQ (processor->compareStates[1], heard);
-    EXPECT_EQ (processor->compareStates[0], juce::MemoryBlock ("broken", 6)) << "nothing was copied over A or B";
+    EXPECT_EQ (processor->compareStore.slotState (1), heard);
+    EXPECT_EQ (processor->compareStore.slotState (0), juce::MemoryBlock ("broken", 6)) << "nothing was copied over A or B";
 }
 
 TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
