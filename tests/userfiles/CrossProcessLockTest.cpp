@@ -227,9 +227,12 @@ TEST (CrossProcessLockTest, AnotherUsersLocksBlockNothing)
     if (! probed.finished || probed.exitCode != 0)
         GTEST_SKIP() << "cannot run a process as another user here (needs setpriv and the administrator)";
 
+    // Paths of this run alone, so that the lock names (hashes of the paths) are new.
     const librarytest::TemporaryFolder folder;
-    const auto favoritesFile = folder.get().getChildFile ("favorites.txt");
-    const auto presets = folder.get().getChildFile ("presets");
+    const auto run = folder.get().getChildFile ("run-" + juce::String ((int) ::getpid()));
+    ASSERT_TRUE (run.createDirectory().wasOk());
+    const auto favoritesFile = run.getChildFile ("favorites.txt");
+    const auto presets = run.getChildFile ("presets");
     const auto config = vorn::updates::test::makeManagerConfiguration();
     const auto updateLock = vorn::updates::Manager::makeLockName (vorn::updates::Manager::makeStateKey (config));
 
