@@ -1,6 +1,9 @@
 #include "userfiles/SafeFileWriter.h"
 #include "userfiles/TemporaryFileClaim.h"
 
+#include "library/FavoritesStore.h"
+#include "library/UserPresetLibrary.h"
+
 #include "PrivateMountSupport.h"
 #include "tests/library/LibraryTestSupport.h"
 
@@ -209,6 +212,12 @@ public:
         const auto target = full.getChildFile ("target.vorn");
         ASSERT_TRUE (target.replaceWithData (original.getData(), original.getSize()));
         ASSERT_EQ (::symlink ("target.vorn", full.getChildFile ("link.vorn").getFullPathName().toRawUTF8()), 0);
+        const auto favoritesFile = full.getChildFile ("favorites.txt");
+        ASSERT_TRUE (favoritesFile.replaceWithText ("Pad"));
+        FavoritesStore favorites (favoritesFile);
+        UserPresetLibrary presets (full.getChildFile ("presets"));
+        ASSERT_TRUE (full.getChildFile ("presets").createDirectory().wasOk());
+        const auto sound = librarytest::makeSoundState();
 
         // Fill the file system, then leave it with no room or with a little room (a short write).
         const auto filler = userfilestest::fillFileSystem (full);
@@ -224,6 +233,15 @@ public:
 
             EXPECT_EQ (readAll (target), original);
             EXPECT_TRUE (full.getChildFile ("link.vorn").isSymbolicLink());
+
+            // What the user is told: the callers' status texts (a star needs a few bytes only).
+            UserPresetInfo saved;
+            EXPECT_EQ (presets.saveNew (sound, "Pad", "", "", saved), "Could not save the preset. Your existing sounds are unchanged.");
+            if (room == 0)
+            {
+                EXPECT_FALSE (favorites.setFavorite ("Bass", true)); // "Could not save favorites. Check folder access."
+                EXPECT_EQ (favoritesFile.loadFileAsString(), "Pad");
+            }
             EXPECT_FALSE (hasTemporaryFile (full));
         }
 
