@@ -174,11 +174,15 @@ TEST (CrossProcessLockTest, APlantedLockFileIsReplacedNeverFollowed)
 }
 
 // Runs as another user in a helper process: takes the lock names of the command line (in that
-// user's own lock folder) and keeps them until killed, or for twenty seconds at most.
+// user's own lock folder) and keeps them until the release file of the command line appears, or for
+// twenty seconds at most; then it ends as a test does, removing its temporary home.
 class HoldUserLocks final : public ::testing::Test
 {
 public:
-    explicit HoldUserLocks (juce::StringArray lockNames) : names (std::move (lockNames)) {}
+    HoldUserLocks (juce::File releaseFile, juce::StringArray lockNames)
+        : release (std::move (releaseFile)), names (std::move (lockNames))
+    {
+    }
 
     void TestBody() override
     {
@@ -191,10 +195,13 @@ public:
         }
 
         std::cout << userLocksHeldMarker << std::endl;
-        std::this_thread::sleep_for (20s);
+
+        for (const auto end = std::chrono::steady_clock::now() + 20s; ! release.exists() && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for (10ms);
     }
 
 private:
+    juce::File release;
     juce::StringArray names;
 };
 
@@ -204,9 +211,11 @@ private:
     if (value.isEmpty())
         return false;
 
-    const auto names = juce::StringArray::fromTokens (value, "|", "");
+    auto names = juce::StringArray::fromTokens (value, "|", "");
+    const juce::File release (names[0]);
+    names.remove (0);
     ::testing::RegisterTest ("UserLocksHelperProcess", "HoldsTheLocks", nullptr, nullptr, __FILE__, __LINE__,
-                             [names]() -> ::testing::Test* { return new HoldUserLocks (names); });
+                             [release, names]() -> ::testing::Test* { return new HoldUserLocks (release, names); });
     return true;
 }();
 
@@ -233,12 +242,14 @@ TEST (CrossProcessLockTest, AnotherUsersLocksBlockNothing)
     ASSERT_TRUE (run.createDirectory().wasOk());
     const auto favoritesFile = run.getChildFile ("favorites.txt");
     const auto presets = run.getChildFile ("presets");
+    const auto release = run.getChildFile ("release");
     const auto config = vorn::updates::test::makeManagerConfiguration();
     const auto updateLock = vorn::updates::Manager::makeLockName (vorn::updates::Manager::makeStateKey (config));
 
     auto arguments = changeUser;
     arguments.addArray ({ vorn::updates::test::getTestProgramPath(), "--gtest_filter=UserLocksHelperProcess.HoldsTheLocks",
-                          juce::String (holdUserLocksFlag) + FavoritesStore::makeLockName (favoritesFile) + "|"
+                          juce::String (holdUserLocksFlag) + release.getFullPathName() + "|"
+                              + FavoritesStore::makeLockName (favoritesFile) + "|"
                               + UserPresetLibrary::makeLockName (presets) + "|" + updateLock });
 
     juce::ChildProcess holder;
@@ -269,8 +280,10 @@ TEST (CrossProcessLockTest, AnotherUsersLocksBlockNothing)
         EXPECT_EQ (script->fetches(), 1);
     }
 
-    holder.kill();
-    holder.waitForProcessToFinish (5000);
+    ASSERT_TRUE (release.create().wasOk());
+    EXPECT_TRUE (holder.waitForProcessToFinish (10000));
+    output += holder.readAllProcessOutput();
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
     vorn::updates::test::removeLockFile (config);
 }
 
