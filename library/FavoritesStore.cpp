@@ -1,8 +1,9 @@
 #include "library/FavoritesStore.h"
 
 #include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
 namespace
 {
@@ -20,10 +21,7 @@ FavoritesStore::FavoritesStore (juce::File fileToUse)
 
 juce::File FavoritesStore::getDefaultFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel")
-        .getChildFile ("favorites.txt");
+    return getUserDataFolder().getChildFile ("favorites.txt");
 }
 
 juce::String FavoritesStore::makeLockName (const juce::File& favoritesFile)
@@ -65,9 +63,9 @@ bool FavoritesStore::reload()
 bool FavoritesStore::setFavorite (const juce::String& key, bool add)
 {
     // Released by its destructor on every path below.
-    vorn::updates::UpdateCheckLock lock (makeLockName (file));
+    CrossProcessLock lock (makeLockName (file));
 
-    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
+    if (! lock.enter (sharedFolderLockWaitMs))
         return false;
 
     // The change applies to the file as other instances left it.
@@ -94,10 +92,7 @@ bool FavoritesStore::setFavorite (const juce::String& key, bool add)
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
 
-    const auto text = changed.joinIntoString ("\r\n");
-    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    if (! writeFileSafely (file, bytes, EmptyContent::allow))
+    if (! writeTextFileSafely (file, changed.joinIntoString ("\r\n"), EmptyContent::allow))
         return false;
 
     keys = std::move (changed);

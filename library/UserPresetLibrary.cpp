@@ -4,8 +4,9 @@
 #include "engine/state/StateFormat.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -132,10 +133,7 @@ UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
 
 juce::File UserPresetLibrary::getDefaultFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel")
-        .getChildFile ("User Presets");
+    return getUserDataFolder().getChildFile ("User Presets");
 }
 
 juce::String UserPresetLibrary::makeLockName (const juce::File& folder)
@@ -236,9 +234,9 @@ juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::S
         return "Invalid sound data.";
 
     // Released by its destructor on every path below.
-    vorn::updates::UpdateCheckLock lock (makeLockName (folder));
+    CrossProcessLock lock (makeLockName (folder));
 
-    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
+    if (! lock.enter (sharedFolderLockWaitMs))
         return "The library is busy. Please try again.";
 
     if (! folder.createDirectory().wasOk() || ! folder.isDirectory())

@@ -1,6 +1,8 @@
 #include "editor/ui/ThemeFile.h"
 
 #include "editor/ui/Palette.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
 #include <algorithm>
 
@@ -27,9 +29,7 @@ void takeTheme (int theme, int accent)
 
 juce::File getUiThemeFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel");
+    return getUserDataFolder();
 }
 
 juce::File getUiThemeFile()
@@ -90,7 +90,7 @@ void setUiTheme (int theme, int accent, bool persist)
     if (! folder.isDirectory() && (folder.createDirectory().failed() || ! folder.isDirectory()))
         return;
 
-    // Whole replacement through a temporary file; 8-bit text, no byte-order mark, no line end.
-    folder.getChildFile ("ui-theme.txt")
-        .replaceWithText (juce::String (currentTheme) + " " + juce::String (currentAccent), false, false, nullptr);
+    // Replaced whole or left as it was (a full disk, a read-only file); no byte-order mark, no line
+    // end. A failed write is not reported: the theme stays in force for this process.
+    writeTextFileSafely (getUiThemeFile(), juce::String (currentTheme) + " " + juce::String (currentAccent));
 }
