@@ -1,6 +1,7 @@
 #include "editor/ui/ThemeFile.h"
 
 #include "editor/ui/Palette.h"
+#include "engine/state/RegularFileReader.h"
 #include "userfiles/SafeFileWriter.h"
 #include "userfiles/UserDataFolder.h"
 
@@ -10,7 +11,7 @@ namespace
 {
 // A valid file holds a few characters; anything longer than this is not read at all, so that a
 // damaged or hostile file cannot make the editor load an arbitrary amount of data.
-constexpr juce::int64 maximumThemeFileBytes = 4096;
+constexpr size_t maximumThemeFileBytes = 4096;
 
 void takeTheme (int theme, int accent)
 {
@@ -41,10 +42,13 @@ std::pair<int, int> parseThemeFile (const juce::File& file)
 {
     constexpr std::pair<int, int> fallback { 0, 0 };
 
-    if (! file.existsAsFile() || file.getSize() > maximumThemeFileBytes)
+    // Regular files only, never blocking: a FIFO or a link to a device reads as no theme.
+    juce::MemoryBlock bytes;
+
+    if (readRegularFile (file, maximumThemeFileBytes, bytes) != FileReadResult::read)
         return fallback;
 
-    const auto text = file.loadFileAsString().trim();
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()).trim();
 
     juce::StringArray tokens;
     tokens.addTokens (text, " \r\n\t", "");

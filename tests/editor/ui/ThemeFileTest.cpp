@@ -1,4 +1,5 @@
 #include "tests/editor/GuiTestSupport.h"
+#include "tests/FifoFeeder.h"
 
 #include "editor/ui/Look.h"
 #include "editor/ui/Palette.h"
@@ -97,6 +98,27 @@ TEST_F (ThemeFileTest, MissingUnreadableAndOversizedFilesGiveTheDefault)
 
     // A damaged file of a megabyte is not read at all.
     EXPECT_EQ (parseThemeFile (writeScratch (std::string (1 << 20, ' ') + "3 5")), std::make_pair (0, 0));
+}
+
+// Only regular files are read: a FIFO would block the first look (and the host's message thread) until
+// some writer came, and a link to an endless device would read until memory ran out.
+TEST_F (ThemeFileTest, FifosAndDevicesAreNotRead)
+{
+    {
+        const filetest::FifoFeeder fifo (scratch.getChildFile ("fifo.txt"), "3 5");
+        ASSERT_TRUE (fifo.isReady());
+        EXPECT_EQ (parseThemeFile (scratch.getChildFile ("fifo.txt")), std::make_pair (0, 0));
+    }
+
+    const auto zeroLink = scratch.getChildFile ("zero.txt");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zeroLink, false));
+    EXPECT_EQ (parseThemeFile (zeroLink), std::make_pair (0, 0));
+
+    // The same at start-up, through the user's own theme file.
+    ASSERT_TRUE (getUiThemeFolder().createDirectory().wasOk());
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (getUiThemeFile(), false));
+    EXPECT_TRUE (loadUiTheme());
+    EXPECT_EQ (std::make_pair (currentTheme, currentAccent), std::make_pair (0, 0));
 }
 
 TEST_F (ThemeFileTest, LoadingTakesTheFileAndTellsObservers)
