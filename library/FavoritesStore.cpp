@@ -1,17 +1,11 @@
 #include "library/FavoritesStore.h"
 
-#include "engine/state/RegularFileReader.h"
+#include "library/FavoriteKeys.h"
 #include "userfiles/CrossProcessLock.h"
 #include "userfiles/SafeFileWriter.h"
 #include "userfiles/UserDataFolder.h"
 
-namespace
-{
-void sortKeys (juce::StringArray& keys)
-{
-    keys.sort (false); // case-sensitive: by character code
-}
-} // namespace
+#include <algorithm>
 
 FavoritesStore::FavoritesStore (juce::File fileToUse)
     : file (fileToUse == juce::File() ? getDefaultFile() : fileToUse)
@@ -29,35 +23,51 @@ juce::String FavoritesStore::makeLockName (const juce::File& favoritesFile)
     return "TindrelFavorites-" + juce::String (favoritesFile.hashCode64());
 }
 
-FavoritesStore::ReadOutcome FavoritesStore::readKeys (juce::StringArray& result) const
+FavoritesStore::ReadOutcome FavoritesStore::readKeys (juce::StringArray& result, std::optional<FileStamp>* stamp) const
 {
     result.clear();
+
+    if (stamp != nullptr)
+        *stamp = stampRegularFile (file);
 
     if (! file.exists() && ! file.isSymbolicLink())
         return ReadOutcome::missing;
 
     juce::MemoryBlock bytes;
+    FileStamp stampAsRead;
 
-    if (readRegularFile (file, maxFileBytes, bytes) != FileReadResult::read)
+    if (readRegularFile (file, maxFileBytes, bytes, &stampAsRead) != FileReadResult::read)
         return ReadOutcome::unreadable;
 
-    result = juce::StringArray::fromLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
-    result.removeEmptyStrings (true);
-    result.removeDuplicates (false);
-    sortKeys (result);
+    if (stamp != nullptr)
+        *stamp = stampAsRead;
+
+    result = vorn::favorites::parseFavoriteKeys (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
     return ReadOutcome::read;
 }
 
 bool FavoritesStore::reload()
 {
+    // Once a second for every open editor: an unchanged file costs one stat, not a read.
+    if (everRead && stampRegularFile (file) == readStamp)
+        return false;
+
     juce::StringArray fresh;
-    readKeys (fresh); // an unreadable file reads as no favorites
+    std::optional<FileStamp> stamp;
+    readKeys (fresh, &stamp); // an unreadable file reads as no favorites
+    readStamp = stamp;
+    everRead = true;
 
     if (fresh == keys)
         return false;
 
     keys = std::move (fresh);
     return true;
+}
+
+bool FavoritesStore::contains (const juce::String& key) const
+{
+    return vorn::favorites::sortedKeysContain (keys, key);
 }
 
 bool FavoritesStore::setFavorite (const juce::String& key, bool add)
@@ -87,7 +97,7 @@ bool FavoritesStore::setFavorite (const juce::String& key, bool add)
     else
         changed.removeString (key, false);
 
-    sortKeys (changed);
+    changed.sort (false); // case-sensitive: by character code
 
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
