@@ -10,7 +10,9 @@
 #include "library/FavoriteRow.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetIdentity.h"
+#include "library/UserPresetLibrary.h"
 #include "tests/library/LibraryTestSupport.h"
+#include "updates/UpdateCheckLock.h"
 
 #include <functional>
 #include <thread>
@@ -432,7 +434,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     type ("My Pad");
     second.notesEditor.setText ("Play it slowly.", false);
     clickCentre (second.saveButton);
-    EXPECT_FALSE (second.isVisible());
+    // The save runs on the library service's worker; the panel goes when it is done.
+    ASSERT_TRUE (pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
     EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
     EXPECT_EQ (e.presetCategory.getSelectedId(), 10001);
@@ -449,8 +452,48 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (e.savePatch);
     e.savePanel->nameEditor.setText ("My Pad", false);
     clickCentre (e.savePanel->saveButton);
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.visibleRows.size(), 2u);
+}
+
+// The process keeps one library per folder: a second opening shows the list at once and opens no
+// preset file (each holds a whole sound, half a mebibyte and more).
+TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
+{
+    for (int n = 1; n <= 3; ++n)
+        writeUserPreset (0x80 + n, "Kept " + juce::String (n));
+
+    auto& first = openEditor();
+    const int factoryCount = first.factoryEntryCount;
+    ASSERT_TRUE (pumpUntil ([&] { first.pollPresetFolders(); return (int) first.presetEntries.size() == factoryCount + 3; }, 2500));
+    closeEditor();
+
+    const int opens = librarytest::countFileOpens (userFolder(), [&]
+    {
+        auto& second = openEditor();
+        EXPECT_EQ ((int) second.presetEntries.size(), factoryCount + 3) << "listed at once";
+        pumpFor (100);
+    });
+    EXPECT_EQ (opens, 0);
+}
+
+// A save that waits for the folder's cross-process lock waits on the library service's worker: the
+// message thread goes on, and the save succeeds once the lock is free within the second.
+TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
+{
+    auto& e = openOnDesktop();
+    clickCentre (e.savePatch);
+    ASSERT_NE (e.savePanel, nullptr);
+    e.savePanel->nameEditor.setText ("Patient", false);
+
+    vorn::updates::UpdateCheckLock lock (UserPresetLibrary::makeLockName (userFolder()));
+    ASSERT_TRUE (lock.tryEnter());
+    clickCentre (e.savePanel->saveButton, false);
+    lock.exit(); // a save waiting on this thread would have found the lock held throughout
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
+    EXPECT_EQ (e.statusMessage.getText(), "Saved Patient to User presets. Original retained.");
 }
 
 TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
