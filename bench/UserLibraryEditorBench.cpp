@@ -136,6 +136,18 @@ double processCpuMs()
          + (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
+// Processor time so far of this process's threads named `name`, in ms (the kernel's count in ns).
+double threadsCpuMs (const juce::String& name)
+{
+    double total = 0.0;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                            juce::File::findDirectories))
+        if (entry.getFile().getChildFile ("comm").loadFileAsString().trim() == name)
+            total += (double) entry.getFile().getChildFile ("schedstat").loadFileAsString()
+                         .upToFirstOccurrenceOf (" ", false, false).getLargeIntValue() / 1.0e6;
+    return total;
+}
+
 // Opening an editor whose folder holds range(0) presets, with the list filled; the first open of each
 // folder (the process has seen none of its files) is reported apart as first_open_ms.
 void BM_EditorOpenWithUserPresets (benchmark::State& state)
@@ -167,8 +179,9 @@ void BM_EditorOpenWithUserPresets (benchmark::State& state)
 BENCHMARK (BM_EditorOpenWithUserPresets)->Arg (0)->Arg (200)->Arg (1000)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 // An open editor left alone for a few seconds (its timer running on the message loop, and whatever
-// the library does behind it): the process's processor time per second of wall time, in ms. 10 ms
-// per second is 1 % of one core.
+// the library does behind it): the process's processor time per second of wall time, in ms, and that
+// of the library's worker thread. 10 ms per second is 1 % of one core; the library's own cost is the
+// difference to the empty library plus the worker's.
 void runIdle (benchmark::State& state, int presets, int emptyFiles)
 {
     const auto folder = presetFolder (presets, emptyFiles);
@@ -187,9 +200,12 @@ void runIdle (benchmark::State& state, int presets, int emptyFiles)
     {
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = processCpuMs();
+        const double workerStart = threadsCpuMs ("tindrel-presets");
         pumpMessages ((int) (idleSeconds * 1000.0));
         const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
         state.counters["cpu_ms_per_s"] = (processCpuMs() - cpuStart) / wall;
+        // The library's worker thread alone (none before the library had one).
+        state.counters["worker_cpu_ms_per_s"] = (threadsCpuMs ("tindrel-presets") - workerStart) / wall;
         state.SetIterationTime (wall);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +165,9 @@ void UserPresetService::startWorkerIfIdle()
 
 void UserPresetService::run()
 {
+    // Named for tools that list threads (and the benchmark that measures its idle cost).
+    ::pthread_setname_np (::pthread_self(), workerThreadName);
+
     std::unique_lock<std::mutex> lock (mutex);
 
     while (! stopping)

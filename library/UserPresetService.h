@@ -62,6 +62,9 @@ public:
         opening fast); the longest unwatched go first. */
     static constexpr size_t keptUnwatchedFolders = 4;
 
+    /** The worker thread's name. */
+    static constexpr const char* workerThreadName = "tindrel-presets";
+
 private:
     struct Folder;
     struct SaveJob;
