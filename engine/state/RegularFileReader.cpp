@@ -1,5 +1,7 @@
 #include "engine/state/RegularFileReader.h"
 
+#include "engine/state/FileDescriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,20 +15,6 @@ FileStamp makeStamp (const struct stat& info) noexcept
              (juce::int64) info.st_size, (juce::uint64) info.st_dev, (juce::uint64) info.st_ino,
              (juce::int64) info.st_ctim.tv_sec * 1000000000 + (juce::int64) info.st_ctim.tv_nsec };
 }
-
-struct Descriptor
-{
-    explicit Descriptor (int fd) noexcept : value (fd) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close (value);
-    }
-    Descriptor (const Descriptor&) = delete;
-    Descriptor& operator= (const Descriptor&) = delete;
-
-    int value;
-};
 } // namespace
 
 std::optional<FileStamp> stampRegularFile (const juce::File& file)
@@ -44,17 +32,17 @@ namespace
 {
 // Opens a regular file of at most maxBytes without blocking (a FIFO opens at once and is then
 // refused by its type); `read` when fd and info describe such a file.
-FileReadResult openRegular (const juce::File& file, size_t maxBytes, Descriptor& fd, struct stat& info)
+FileReadResult openRegular (const juce::File& file, size_t maxBytes, FileDescriptor& fd, struct stat& info)
 {
     if (file.getFullPathName().isEmpty())
         return FileReadResult::cannotOpen;
 
-    fd.value = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd = FileDescriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
 
-    if (fd.value < 0)
+    if (! fd.isOpen())
         return FileReadResult::cannotOpen;
 
-    if (::fstat (fd.value, &info) != 0)
+    if (::fstat (fd.get(), &info) != 0)
         return FileReadResult::failed;
 
     if (! S_ISREG (info.st_mode))
@@ -102,7 +90,7 @@ FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::M
 {
     out.reset();
 
-    Descriptor fd (-1);
+    FileDescriptor fd;
     struct stat before {};
 
     if (const auto opened = openRegular (file, maxBytes, fd, before); opened != FileReadResult::read)
@@ -123,7 +111,7 @@ FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::M
             buffer.setSize (juce::jmin (capacity, juce::jmax ((size_t) 4096, total * 2)), false);
         }
 
-        const auto got = ::read (fd.value, static_cast<char*> (buffer.getData()) + total, buffer.getSize() - total);
+        const auto got = ::read (fd.get(), static_cast<char*> (buffer.getData()) + total, buffer.getSize() - total);
 
         if (got < 0)
         {
@@ -143,7 +131,7 @@ FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::M
 
     const auto stampBefore = makeStamp (before);
 
-    if (! unchangedSince (fd.value, stampBefore) || (juce::int64) total != stampBefore.size)
+    if (! unchangedSince (fd.get(), stampBefore) || (juce::int64) total != stampBefore.size)
         return FileReadResult::changed;
 
     buffer.setSize (total, false);
@@ -161,7 +149,7 @@ FileReadResult readRegularFileEnds (const juce::File& file, size_t maxBytes, siz
     head.reset();
     tail.reset();
 
-    Descriptor fd (-1);
+    FileDescriptor fd;
     struct stat before {};
 
     if (const auto opened = openRegular (file, maxBytes, fd, before); opened != FileReadResult::read)
@@ -170,11 +158,11 @@ FileReadResult readRegularFileEnds (const juce::File& file, size_t maxBytes, siz
     const auto size = (size_t) before.st_size;
     juce::MemoryBlock first (juce::jmin (size, headBytes), false), last (juce::jmin (size, tailBytes), false);
 
-    if (const auto got = readExactly (fd.value, static_cast<char*> (first.getData()), first.getSize(), 0);
+    if (const auto got = readExactly (fd.get(), static_cast<char*> (first.getData()), first.getSize(), 0);
         got != FileReadResult::read)
         return got;
 
-    if (const auto got = readExactly (fd.value, static_cast<char*> (last.getData()), last.getSize(),
+    if (const auto got = readExactly (fd.get(), static_cast<char*> (last.getData()), last.getSize(),
                                       (off_t) (size - last.getSize()));
         got != FileReadResult::read)
         return got;
@@ -184,7 +172,7 @@ FileReadResult readRegularFileEnds (const juce::File& file, size_t maxBytes, siz
     char beyond = 0;
     const auto stampBefore = makeStamp (before);
 
-    if (::pread (fd.value, &beyond, 1, (off_t) size) != 0 || ! unchangedSince (fd.value, stampBefore))
+    if (::pread (fd.get(), &beyond, 1, (off_t) size) != 0 || ! unchangedSince (fd.get(), stampBefore))
         return FileReadResult::changed;
 
     head.swapWith (first);

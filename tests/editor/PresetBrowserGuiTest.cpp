@@ -12,7 +12,7 @@
 #include "library/PresetIdentity.h"
 #include "library/UserPresetLibrary.h"
 #include "tests/library/LibraryTestSupport.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include <functional>
 #include <thread>
@@ -487,7 +487,7 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
     ASSERT_NE (e.savePanel, nullptr);
     e.savePanel->nameEditor.setText ("Patient", false);
 
-    vorn::updates::UpdateCheckLock lock (UserPresetLibrary::makeLockName (userFolder()));
+    CrossProcessLock lock (UserPresetLibrary::makeLockName (userFolder()));
     ASSERT_TRUE (lock.tryEnter());
     clickCentre (e.savePanel->saveButton, false);
     lock.exit(); // a save waiting on this thread would have found the lock held throughout

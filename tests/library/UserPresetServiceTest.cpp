@@ -3,7 +3,7 @@
 #include "LibraryTestSupport.h"
 #include "library/UserPresetLibrary.h"
 #include "library/UserPresetSubscription.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST (UserPresetServiceTest, SavesWaitForTheLockOnTheWorker)
     UserPresetService service;
     UserPresetSubscription presets (folder.get(), service);
 
-    vorn::updates::UpdateCheckLock lock (UserPresetLibrary::makeLockName (folder.get()));
+    CrossProcessLock lock (UserPresetLibrary::makeLockName (folder.get()));
     ASSERT_TRUE (lock.tryEnter());
 
     juce::String error = "not done";
