@@ -251,7 +251,7 @@ void VornEditor::timerCallback()
         refreshPatchHeader();
     }
 
-    // 7. Once a second, after the load and edit checks: user presets and favorites.
+    // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
     pollPresetFolders();
 
     // 16.
