@@ -34,7 +34,9 @@ ParameterControl::ParameterControl (VornProcessor& processor, int parameterIndex
     // The attachment has just set its own text functions and double-click value; these replace them.
     dial.setDoubleClickReturnValue (true, (double) info.defaultValue, juce::ModifierKeys::altModifier);
     dial.textFromValueFunction = [parameterIndex] (double value) { return formatParameterValue (parameterIndex, value); };
-    dial.valueFromTextFunction = [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); };
+    // A text without a number is refused: the slider gets its own value back and changes nothing.
+    dial.valueFromTextFunction = [this, parameterIndex] (const juce::String& text)
+    { return parseParameterText (parameterIndex, text).value_or (dial.getValue()); };
 
     dial.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
     dial.updateText();

@@ -1,6 +1,7 @@
 #include "editor/ui/ParameterText.h"
 
 #include "engine/parameters/ParameterPredicates.h"
+#include "engine/state/StateNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,10 +93,12 @@ juce::String formatParameterValue (int index, double x)
     return places (x, 2);
 }
 
-double parseParameterText (int index, const juce::String& text)
+std::optional<double> parseParameterText (int index, const juce::String& text)
 {
-    // getDoubleValue skips leading white space, reads the number in the C locale and ignores the rest.
-    const double v = text.getDoubleValue();
+    // The text's leading number, read in the C locale; a unit or anything else after it is ignored.
+    double v = 0.0;
+    if (! vorn::parseLeadingDecimalNumber (text, v))
+        return std::nullopt;
 
     if (isShownAsPercent (index))
         return v / 100.0;
