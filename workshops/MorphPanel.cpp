@@ -6,6 +6,7 @@
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/AnimatePlan.h"
+#include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
 #include "workshops/UndoKeys.h"
 #include "workshops/WaveView.h"
@@ -123,13 +124,22 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     doneButton.onClick = [this] { if (onClose) onClose(); };
     undoButton.onClick = [this] { view.undoWaveEdit(); refresh(); };
     redoButton.onClick = [this] { view.redoWaveEdit(); refresh(); };
+    // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended
+    // when it is let go, with every move in between.
+    positionSlider.onDragStart = [this] { beginPositionGesture(); };
+    positionSlider.onDragEnd = [this] { endPositionGesture(); };
     positionSlider.onValueChange = [this]
     {
         if (! checkTable())
             return;
-        const int n = frameCountOfSnapshot();
-        const double value = positionSlider.getValue();
-        setParameter (scanParameter(), (float) ((rangeStart + (rangeEnd - rangeStart) * value / 100.0) / std::max (n - 1, 1)));
+        const float scan = vorn::morphPositionToScan (rangeStart, rangeEnd, frameCountOfSnapshot(), positionSlider.getValue());
+        if (positionGestureParameter < 0)
+        {
+            setParameter (scanParameter(), scan);
+            return;
+        }
+        auto* parameter = processor.parameterObjects[(size_t) positionGestureParameter];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (scan));
     };
 
     for (juce::Component* c : { (juce::Component*) &startEndpoint, (juce::Component*) &endEndpoint,
@@ -150,6 +160,26 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
 MorphPanel::~MorphPanel()
 {
     stopTimer();
+    // A drag cut short by closing the panel still ends its gesture.
+    positionSlider.onDragStart = nullptr;
+    positionSlider.onDragEnd = nullptr;
+    endPositionGesture();
+}
+
+void MorphPanel::beginPositionGesture()
+{
+    if (positionGestureParameter >= 0)
+        return;
+    positionGestureParameter = scanParameter();
+    processor.parameterObjects[(size_t) positionGestureParameter]->beginChangeGesture();
+}
+
+void MorphPanel::endPositionGesture()
+{
+    if (positionGestureParameter < 0)
+        return;
+    processor.parameterObjects[(size_t) positionGestureParameter]->endChangeGesture();
+    positionGestureParameter = -1;
 }
 
 void MorphPanel::resized()
@@ -285,8 +315,7 @@ void MorphPanel::refresh()
     if (! positionSlider.isMouseButtonDown())
     {
         const float scan = processor.rawParameters[(size_t) scanParameter()]->load();
-        double position = rangeStart < rangeEnd ? ((n - 1) * (double) scan - rangeStart) / (rangeEnd - rangeStart) * 100.0 : 0.0;
-        positionSlider.setValue (juce::jlimit (0.0, 100.0, position), juce::dontSendNotification);
+        positionSlider.setValue (vorn::scanToMorphPosition (rangeStart, rangeEnd, n, scan), juce::dontSendNotification);
     }
 
     if (animationRoute >= 0 && ! animationRouteHolds())
