@@ -133,7 +133,7 @@ void VornEditor::saveUserVariation()
         return;
 
     juce::MemoryBlock state;
-    processor.getPresetState (state);
+    const auto content = processor.getPresetState (state);
 
     UserPresetInfo saved;
     const auto error = userPresets.saveNew (state, savePanel->nameEditor.getText(), savePanel->categoryEditor.getText(),
@@ -160,7 +160,7 @@ void VornEditor::saveUserVariation()
     presetSearch.setText ({}, false);
     rebuildPresetList();
 
-    statusMessage.setText (vorn::browser::savedVariationStatus (saved), juce::dontSendNotification);
+    statusMessage.setText (vorn::browser::savedVariationStatus (saved, content), juce::dontSendNotification);
     statusMessage.setTooltip (saved.notes);
     savePanel->setVisible (false);
 }

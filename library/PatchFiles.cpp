@@ -2,6 +2,7 @@
 
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
+#include "library/LeftOutText.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
 #include "userfiles/SafeFileWriter.h"
@@ -44,7 +45,7 @@ PatchResult savePatch (VornProcessor& processor, const PatchChooserRequest& requ
         return { PatchOutcome::needsOverwriteConfirmation, {}, target };
 
     juce::MemoryBlock block;
-    processor.getPresetState (block);
+    const auto content = processor.getPresetState (block);
 
     if (request.exportIdentity.name.isNotEmpty())
     {
@@ -66,7 +67,10 @@ PatchResult savePatch (VornProcessor& processor, const PatchChooserRequest& requ
     if (block.getSize() > maxPatchFileBytes || ! writeFileSafely (target, block))
         return { PatchOutcome::saveFailed, "Could not save patch.", target };
 
-    return { PatchOutcome::saved, "Patch saved with wavetables, LFOs and sequence.", target };
+    return { PatchOutcome::saved,
+             statusWithLeftOut ("Patch saved with wavetables, LFOs and sequence.", content,
+                                request.exportIdentity.name.isNotEmpty()),
+             target };
 }
 } // namespace
 

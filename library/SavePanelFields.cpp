@@ -1,5 +1,7 @@
 #include "library/SavePanelFields.h"
 
+#include "library/LeftOutText.h"
+
 namespace vorn::browser
 {
 
@@ -29,9 +31,9 @@ UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
     return identity;
 }
 
-juce::String savedVariationStatus (const UserPresetInfo& saved)
+juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content)
 {
-    return "Saved " + saved.name + " to User presets. Original retained.";
+    return statusWithLeftOut ("Saved " + saved.name + " to User presets. Original retained.", content, true);
 }
 
 } // namespace vorn::browser

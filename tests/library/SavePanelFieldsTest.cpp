@@ -54,6 +54,11 @@ TEST (SavePanelFieldsTest, ExportIdentityAndStatus)
     UserPresetInfo saved;
     saved.name = "Pad (2)";
     EXPECT_EQ (savedVariationStatus (saved), "Saved Pad (2) to User presets. Original retained.");
+    // The preset stamps its own identity: only the foreign data counts as left out.
+    for (const auto content : { vorn::StateContent::withoutForeignData, vorn::StateContent::withoutIdentity })
+        EXPECT_EQ (savedVariationStatus (saved, content),
+                   "Saved Pad (2) to User presets. Original retained. Data from another version that this one does "
+                   "not use was left out to stay within 2 MiB.");
 }
 
 } // namespace
