@@ -1,7 +1,8 @@
 #include "editor/ui/ParameterText.h"
 
+#include "editor/ui/TypedValueEntry.h"
+
 #include "engine/parameters/ParameterPredicates.h"
-#include "engine/state/StateNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +96,10 @@ juce::String formatParameterValue (int index, double x)
 
 std::optional<double> parseParameterText (int index, const juce::String& text)
 {
-    // The text's leading number, read in the C locale; a unit or anything else after it is ignored.
-    double v = 0.0;
-    if (! vorn::parseLeadingDecimalNumber (text, v))
+    const auto number = leadingNumberOf (text);
+    if (! number.has_value())
         return std::nullopt;
+    const double v = *number;
 
     if (isShownAsPercent (index))
         return v / 100.0;
