@@ -152,6 +152,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
     stepValueSlider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 105, 20);
     stepValueSlider.setRange (-1.0, 1.0);
     stepValueSlider.setNumDecimalPlacesToDisplay (3);
+    setTypedValueReader (stepValueSlider, leadingNumberOf);
     stepValueSlider.onDragStart = [this] { beginEdit(); };
     stepValueSlider.onDragEnd = [this] { commitEdit(); };
     stepValueSlider.onValueChange = [this] { applyStepValue(); };

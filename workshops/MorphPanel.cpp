@@ -1,6 +1,7 @@
 #include "workshops/MorphPanel.h"
 
 #include "editor/ui/Palette.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
@@ -66,6 +67,7 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     positionSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
     positionSlider.setRange (0.0, 100.0, 0.01);
     positionSlider.setTextValueSuffix (" %");
+    setTypedValueReader (positionSlider, leadingNumberOf);
     positionSlider.setTooltip ("Moves the existing oscillator Position between the displayed endpoint frames. Play a MIDI note to hear it. Modulation can move the sound beyond this base value.");
     animateButton.setTooltip ("Add a 0.25 Hz sine LFO using an unused LFO and an Off matrix slot. Existing active Position modulation is preserved.");
     matchToggle.setTooltip ("Bake endpoint RMS matching into generated frames, subject to unity peak and 8x gain limits.");

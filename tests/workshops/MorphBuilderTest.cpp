@@ -382,6 +382,21 @@ TEST_F (MorphFixture, APositionDragIsOneHostGesture)
     EXPECT_NEAR (p.rawParameters[0]->load(),
                  vorn::morphPositionToScan (1, 2, 5, panel->positionSlider.getValue()), 1.0e-5f);
     EXPECT_GT (panel->positionSlider.getValue(), 0.0);
+
+    // A typed position is one gesture too; a text without a number is none and moves nothing.
+    scan->addListener (&counter);
+    juce::Label* box = nullptr;
+    for (auto* child : panel->positionSlider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+    box->setText ("50", juce::sendNotificationSync);
+    EXPECT_NEAR (p.rawParameters[0]->load(), vorn::morphPositionToScan (1, 2, 5, 50.0), 1.0e-5f);
+    box->setText ("abc", juce::sendNotificationSync);
+    EXPECT_NEAR (p.rawParameters[0]->load(), vorn::morphPositionToScan (1, 2, 5, 50.0), 1.0e-5f);
+    scan->removeListener (&counter);
+    EXPECT_EQ (counter.begins, 2);
+    EXPECT_EQ (counter.ends, 2);
 }
 
 TEST_F (MorphFixture, KeysAndDone)
