@@ -2,7 +2,6 @@
 
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
-#include "library/LeftOutText.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
 #include "userfiles/SafeFileWriter.h"
@@ -10,6 +9,17 @@
 namespace
 {
 constexpr int maxImportedNameLength = 80;
+
+// Says what the sound state had to leave out to stay within 2 MiB, short enough for the status
+// line. An export stamps its own name, category and notes, so a left-out identity is no loss there.
+juce::String patchSavedStatus (vorn::StateContent content, bool withOwnIdentity)
+{
+    if (content == vorn::StateContent::whole)
+        return "Patch saved with wavetables, LFOs and sequence.";
+    if (content == vorn::StateContent::withoutIdentity && ! withOwnIdentity)
+        return "Patch saved without its name, category and notes or unused data (2 MiB limit).";
+    return "Patch saved. Unused data from another version was left out (2 MiB limit).";
+}
 
 PatchResult openPatch (VornProcessor& processor, const juce::File& chosen)
 {
@@ -67,10 +77,7 @@ PatchResult savePatch (VornProcessor& processor, const PatchChooserRequest& requ
     if (block.getSize() > maxPatchFileBytes || ! writeFileSafely (target, block))
         return { PatchOutcome::saveFailed, "Could not save patch.", target };
 
-    return { PatchOutcome::saved,
-             statusWithLeftOut ("Patch saved with wavetables, LFOs and sequence.", content,
-                                request.exportIdentity.name.isNotEmpty()),
-             target };
+    return { PatchOutcome::saved, patchSavedStatus (content, request.exportIdentity.name.isNotEmpty()), target };
 }
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "library/SavePanelFields.h"
 
-#include "library/LeftOutText.h"
-
 namespace vorn::browser
 {
 
@@ -33,7 +31,10 @@ UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
 
 juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content)
 {
-    return statusWithLeftOut ("Saved " + saved.name + " to User presets. Original retained.", content, true);
+    // The preset stamps its own name, category and notes: only unused data can be missing.
+    if (content != vorn::StateContent::whole)
+        return "Saved " + saved.name + " to User presets without unused data (2 MiB limit). Original retained.";
+    return "Saved " + saved.name + " to User presets. Original retained.";
 }
 
 } // namespace vorn::browser

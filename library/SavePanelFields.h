@@ -24,7 +24,8 @@ SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::Val
     no id. An empty name (after trimming) means: keep the sound's own identity. */
 UserPresetInfo exportIdentityOf (const SavePanelFields& fields);
 
-/** The status line after a saved variation, saying what its sound state had to leave out. */
+/** The status line after a saved variation, saying when its sound state had to leave unused data
+    out to stay within 2 MiB. */
 juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content = vorn::StateContent::whole);
 
 } // namespace vorn::browser

@@ -98,8 +98,9 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     e.savePanel->nameEditor.setText ("Big", false);
     e.savePanel->saveButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.statusMessage.getText(), juce::String ("Saved Big to User presets. Original retained. Data from another "
-                                                        "version that this one does not use was left out to stay within 2 MiB."));
+    EXPECT_EQ (e.statusMessage.getText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
+    const auto line = e.getLocalArea (&e.statusMessage, e.statusMessage.getLocalBounds()).expanded (20, 6);
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
 }
 
 } // namespace

@@ -242,16 +242,15 @@ TEST (PatchFilesTest, ASaveThatLeftContentOutSaysWhat)
     juce::Component editor;
     const juce::String large (juce::String::repeatedString ("x", 1700000));
     const juce::String saved ("Patch saved with wavetables, LFOs and sequence.");
-    const juce::String foreignLeftOut (" Data from another version that this one does not use was left out to stay within 2 MiB.");
-    const juce::String identityLeftOut (" Its name, category and notes and data from another version that this one does not use"
-                                        " were left out to stay within 2 MiB.");
+    const juce::String foreignLeftOut ("Patch saved. Unused data from another version was left out (2 MiB limit).");
+    const juce::String identityLeftOut ("Patch saved without its name, category and notes or unused data (2 MiB limit).");
 
     struct Case { const char* name; const char* property; juce::String value; const char* exportName; juce::String status; juce::String storedName; };
     const Case cases[] = {
         { "whole", "foreignText", "small", "", saved, "Mine" },
-        { "foreign data too large", "foreignText", large, "", saved + foreignLeftOut, "Mine" },
-        { "identity too large", "userPresetNotes", large + large, "", saved + identityLeftOut, "" },
-        { "identity too large, exported with its own", "userPresetNotes", large + large, "Export", saved + foreignLeftOut, "Export" },
+        { "foreign data too large", "foreignText", large, "", foreignLeftOut, "Mine" },
+        { "identity too large", "userPresetNotes", large + large, "", identityLeftOut, "" },
+        { "identity too large, exported with its own", "userPresetNotes", large + large, "Export", foreignLeftOut, "Export" },
     };
 
     for (const auto& c : cases)

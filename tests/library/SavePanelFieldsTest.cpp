@@ -57,8 +57,7 @@ TEST (SavePanelFieldsTest, ExportIdentityAndStatus)
     // The preset stamps its own identity: only the foreign data counts as left out.
     for (const auto content : { vorn::StateContent::withoutForeignData, vorn::StateContent::withoutIdentity })
         EXPECT_EQ (savedVariationStatus (saved, content),
-                   "Saved Pad (2) to User presets. Original retained. Data from another version that this one does "
-                   "not use was left out to stay within 2 MiB.");
+                   "Saved Pad (2) to User presets without unused data (2 MiB limit). Original retained.");
 }
 
 } // namespace
