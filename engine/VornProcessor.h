@@ -11,6 +11,7 @@
 
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteHistory.h"
+#include "engine/state/StateBlobWriter.h"
 
 #include "engine/CompareStore.h"
 #include "engine/OnScreenKeyboardLink.h"
@@ -161,15 +162,15 @@ public:
     // but applied only when includeInstanceSettings is true.
     void restoreState (const void* data, int sizeInBytes, bool includeInstanceSettings);
     // The sound state: the state blob without the instance settings and the MIDI controller map.
-    // False when content had to be left out to keep the blob within 2 MiB (see writeState).
-    bool getPresetState (juce::MemoryBlock& destData);
+    // Returns what had to be left out to keep the blob within 2 MiB (see writeState).
+    vorn::StateContent getPresetState (juce::MemoryBlock& destData);
     // restoreState without the instance settings: patch files, user presets, the A/B store.
     void loadPresetState (const void* data, int sizeInBytes);
     // Writes the state blob, with or without the instance settings, replacing destData's content.
     // The blob always stays within the 2 MiB that every reader accepts: when it would not, foreign
     // content that an earlier restore brought along (and, if still needed, the sound identity) is
-    // left out and the result is false.
-    bool writeState (juce::MemoryBlock& destData, bool includeInstanceSettings);
+    // left out, and the result says what.
+    vorn::StateContent writeState (juce::MemoryBlock& destData, bool includeInstanceSettings);
     // Set by getStateInformation: whether the last host save had to leave content out.
     std::atomic<bool> lastStateTrimmed { false };
     // Guards the sound identity properties of the live parameter tree: their writers (a factory load,

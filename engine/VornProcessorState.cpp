@@ -78,7 +78,7 @@ void makeParametersStorable (juce::ValueTree& state, const VornProcessor& proces
 int storableMaxPolyphony (int value) { return value == 1 || value == 2 || value == 4 ? value : 8; }
 } // namespace
 
-bool VornProcessor::writeState (juce::MemoryBlock& destData, bool includeInstanceSettings)
+vorn::StateContent VornProcessor::writeState (juce::MemoryBlock& destData, bool includeInstanceSettings)
 {
     auto state = [this]
     {
@@ -158,10 +158,10 @@ bool VornProcessor::writeState (juce::MemoryBlock& destData, bool includeInstanc
 
 void VornProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    lastStateTrimmed.store (! writeState (destData, true));
+    lastStateTrimmed.store (writeState (destData, true) != vorn::StateContent::whole);
 }
 
-bool VornProcessor::getPresetState (juce::MemoryBlock& destData)
+vorn::StateContent VornProcessor::getPresetState (juce::MemoryBlock& destData)
 {
     return writeState (destData, false);
 }

@@ -134,7 +134,7 @@ void VornEditor::saveUserVariation()
         return;
 
     juce::MemoryBlock state;
-    processor.getPresetState (state);
+    const auto content = processor.getPresetState (state);
 
     auto name = savePanel->nameEditor.getText();
     auto category = savePanel->categoryEditor.getText();
@@ -188,7 +188,7 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
     presetSearch.setText ({}, false);
     rebuildPresetList();
 
-    statusMessage.setText (vorn::browser::savedVariationStatus (saved), juce::dontSendNotification);
+    statusMessage.setText (vorn::browser::savedVariationStatus (saved, content), juce::dontSendNotification);
     statusMessage.setTooltip (saved.notes);
 
     if (savePanel != nullptr)

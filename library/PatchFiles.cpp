@@ -10,6 +10,17 @@ namespace
 {
 constexpr int maxImportedNameLength = 80;
 
+// Says what the sound state had to leave out to stay within 2 MiB, short enough for the status
+// line. An export stamps its own name, category and notes, so a left-out identity is no loss there.
+juce::String patchSavedStatus (vorn::StateContent content, bool withOwnIdentity)
+{
+    if (content == vorn::StateContent::whole)
+        return "Patch saved with wavetables, LFOs and sequence.";
+    if (content == vorn::StateContent::withoutIdentity && ! withOwnIdentity)
+        return "Patch saved without its name, category and notes or unused data (2 MiB limit).";
+    return "Patch saved. Unused data from another version was left out (2 MiB limit).";
+}
+
 PatchResult openPatch (VornProcessor& processor, const juce::File& chosen)
 {
     juce::MemoryBlock bytes;
@@ -44,7 +55,7 @@ PatchResult savePatch (VornProcessor& processor, const PatchChooserRequest& requ
         return { PatchOutcome::needsOverwriteConfirmation, {}, target };
 
     juce::MemoryBlock block;
-    processor.getPresetState (block);
+    const auto content = processor.getPresetState (block);
 
     if (request.exportIdentity.name.isNotEmpty())
     {
@@ -66,7 +77,7 @@ PatchResult savePatch (VornProcessor& processor, const PatchChooserRequest& requ
     if (block.getSize() > maxPatchFileBytes || ! writeFileSafely (target, block))
         return { PatchOutcome::saveFailed, "Could not save patch.", target };
 
-    return { PatchOutcome::saved, "Patch saved with wavetables, LFOs and sequence.", target };
+    return { PatchOutcome::saved, patchSavedStatus (content, request.exportIdentity.name.isNotEmpty()), target };
 }
 } // namespace
 

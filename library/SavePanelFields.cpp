@@ -29,8 +29,11 @@ UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
     return identity;
 }
 
-juce::String savedVariationStatus (const UserPresetInfo& saved)
+juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content)
 {
+    // The preset stamps its own name, category and notes: only unused data can be missing.
+    if (content != vorn::StateContent::whole)
+        return "Saved " + saved.name + " to User presets without unused data (2 MiB limit). Original retained.";
     return "Saved " + saved.name + " to User presets. Original retained.";
 }
 

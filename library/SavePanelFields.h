@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "engine/state/StateBlobWriter.h"
 #include "library/UserPresetInfo.h"
 
 namespace vorn::browser
@@ -23,7 +24,8 @@ SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::Val
     no id. An empty name (after trimming) means: keep the sound's own identity. */
 UserPresetInfo exportIdentityOf (const SavePanelFields& fields);
 
-/** The status line after a saved variation. */
-juce::String savedVariationStatus (const UserPresetInfo& saved);
+/** The status line after a saved variation, saying when its sound state had to leave unused data
+    out to stay within 2 MiB. */
+juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content = vorn::StateContent::whole);
 
 } // namespace vorn::browser

@@ -11,8 +11,11 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth procps python3 openssl util-linux
+    xvfb xauth procps python3 openssl util-linux locales
 )
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,11 +26,24 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "All build packages are installed."
-    exit 0
+else
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# A locale with a decimal comma, so that the tests of locale-independent number reading run under
+# one. Generated only when missing.
+comma_locale="de_DE.UTF-8"
+installed_locales="$(locale -a 2>/dev/null || true)"
+if grep -qix 'de_DE\.utf-\?8' <<<"$installed_locales"; then
+    echo "The locale $comma_locale is installed."
+else
+    echo "Generating the locale $comma_locale"
+    if grep -q "^# *$comma_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+        "${sudo_cmd[@]}" sed -i "s/^# *\($comma_locale UTF-8\)/\1/" /etc/locale.gen
+    elif ! grep -q "^$comma_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "$comma_locale UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo_cmd[@]}" locale-gen
+fi

@@ -1,6 +1,7 @@
 #include "workshops/ModulationWorkshop.h"
 
 #include "editor/ui/Palette.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
@@ -19,13 +20,13 @@ void styleLabel (juce::Label& label, float height, int style, const juce::Colour
     label.setColour (juce::Label::textColourId, colour);
 }
 
-// Typed breakpoint field text: leading "T", "V", "C" and spaces are skipped, the rest is the number.
-double parseBreakpointFieldText (const juce::String& text)
+// Typed breakpoint field text: leading "T", "V", "C" and spaces are skipped, then the number.
+std::optional<double> parseBreakpointFieldText (const juce::String& text)
 {
     int start = 0;
     while (start < text.length() && juce::String ("TVC ").containsChar (text[start]))
         ++start;
-    return text.substring (start).getDoubleValue();
+    return leadingNumberOf (text.substring (start));
 }
 } // namespace
 
@@ -110,7 +111,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
         field.setTooltip (fieldTips[k]);
         const juce::String prefix (fieldPrefixes[k]);
         field.textFromValueFunction = [prefix] (double v) { return prefix + juce::String (v, 4); };
-        field.valueFromTextFunction = [] (const juce::String& text) { return parseBreakpointFieldText (text); };
+        setTypedValueReader (field, parseBreakpointFieldText);
         field.updateText();
         field.onDragStart = [this] { beginEdit(); };
         field.onDragEnd = [this] { commitEdit(); };
@@ -151,6 +152,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
     stepValueSlider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 105, 20);
     stepValueSlider.setRange (-1.0, 1.0);
     stepValueSlider.setNumDecimalPlacesToDisplay (3);
+    setTypedValueReader (stepValueSlider, leadingNumberOf);
     stepValueSlider.onDragStart = [this] { beginEdit(); };
     stepValueSlider.onDragEnd = [this] { commitEdit(); };
     stepValueSlider.onValueChange = [this] { applyStepValue(); };

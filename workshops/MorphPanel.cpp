@@ -1,11 +1,13 @@
 #include "workshops/MorphPanel.h"
 
 #include "editor/ui/Palette.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/AnimatePlan.h"
+#include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
 #include "workshops/UndoKeys.h"
 #include "workshops/WaveView.h"
@@ -65,6 +67,7 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     positionSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
     positionSlider.setRange (0.0, 100.0, 0.01);
     positionSlider.setTextValueSuffix (" %");
+    setTypedValueReader (positionSlider, leadingNumberOf);
     positionSlider.setTooltip ("Moves the existing oscillator Position between the displayed endpoint frames. Play a MIDI note to hear it. Modulation can move the sound beyond this base value.");
     animateButton.setTooltip ("Add a 0.25 Hz sine LFO using an unused LFO and an Off matrix slot. Existing active Position modulation is preserved.");
     matchToggle.setTooltip ("Bake endpoint RMS matching into generated frames, subject to unity peak and 8x gain limits.");
@@ -123,13 +126,22 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     doneButton.onClick = [this] { if (onClose) onClose(); };
     undoButton.onClick = [this] { view.undoWaveEdit(); refresh(); };
     redoButton.onClick = [this] { view.redoWaveEdit(); refresh(); };
+    // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended
+    // when it is let go, with every move in between.
+    positionSlider.onDragStart = [this] { beginPositionGesture(); };
+    positionSlider.onDragEnd = [this] { endPositionGesture(); };
     positionSlider.onValueChange = [this]
     {
         if (! checkTable())
             return;
-        const int n = frameCountOfSnapshot();
-        const double value = positionSlider.getValue();
-        setParameter (scanParameter(), (float) ((rangeStart + (rangeEnd - rangeStart) * value / 100.0) / std::max (n - 1, 1)));
+        const float scan = vorn::morphPositionToScan (rangeStart, rangeEnd, frameCountOfSnapshot(), positionSlider.getValue());
+        if (positionGestureParameter < 0)
+        {
+            setParameter (scanParameter(), scan);
+            return;
+        }
+        auto* parameter = processor.parameterObjects[(size_t) positionGestureParameter];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (scan));
     };
 
     for (juce::Component* c : { (juce::Component*) &startEndpoint, (juce::Component*) &endEndpoint,
@@ -150,6 +162,26 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
 MorphPanel::~MorphPanel()
 {
     stopTimer();
+    // A drag cut short by closing the panel still ends its gesture.
+    positionSlider.onDragStart = nullptr;
+    positionSlider.onDragEnd = nullptr;
+    endPositionGesture();
+}
+
+void MorphPanel::beginPositionGesture()
+{
+    if (positionGestureParameter >= 0)
+        return;
+    positionGestureParameter = scanParameter();
+    processor.parameterObjects[(size_t) positionGestureParameter]->beginChangeGesture();
+}
+
+void MorphPanel::endPositionGesture()
+{
+    if (positionGestureParameter < 0)
+        return;
+    processor.parameterObjects[(size_t) positionGestureParameter]->endChangeGesture();
+    positionGestureParameter = -1;
 }
 
 void MorphPanel::resized()
@@ -285,8 +317,7 @@ void MorphPanel::refresh()
     if (! positionSlider.isMouseButtonDown())
     {
         const float scan = processor.rawParameters[(size_t) scanParameter()]->load();
-        double position = rangeStart < rangeEnd ? ((n - 1) * (double) scan - rangeStart) / (rangeEnd - rangeStart) * 100.0 : 0.0;
-        positionSlider.setValue (juce::jlimit (0.0, 100.0, position), juce::dontSendNotification);
+        positionSlider.setValue (vorn::scanToMorphPosition (rangeStart, rangeEnd, n, scan), juce::dontSendNotification);
     }
 
     if (animationRoute >= 0 && ! animationRouteHolds())

@@ -69,6 +69,10 @@ private:
     int scanParameter() const;
     bool animationRouteHolds() const;
     void setParameter (int index, float plainValue);
+    void beginPositionGesture();
+    void endPositionGesture();
+
+    int positionGestureParameter = -1; // the scan parameter while the position slider holds a gesture
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorphPanel)
 };

@@ -2,16 +2,26 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/sounddata/StepTable.h"
+#include "workshops/BankFrames.h"
 
 #include <memory>
 #include <vector>
 
-/** One remembered state of a wave view's source: the bank (oscillators) or the 32-step table
-    (motion sources) as shared objects, and the oscillator's scan value. */
+/** The source as a wave view last installed it: the shared object itself, which the history compares
+    with what the processor holds to notice a source replaced behind the view. */
+struct WaveEditSource
+{
+    std::shared_ptr<const vorn::Bank> bank;       // oscillators
+    std::shared_ptr<const vorn::StepTable> table; // motion sources
+};
+
+/** One remembered state of a wave view's source: the 32-step table (motion sources), or the
+    oscillator bank's frames without their mip levels (rebuilt on undo) and the oscillator's scan
+    value. */
 struct WaveEditSnapshot
 {
-    std::shared_ptr<const vorn::Bank> bank;
     std::shared_ptr<const vorn::StepTable> table;
+    vorn::BankFrames bank;
     float scanValue = 0.0f;
 };
 
@@ -22,5 +32,5 @@ struct WaveEditHistory
 
     std::vector<WaveEditSnapshot> undoList; // oldest first
     std::vector<WaveEditSnapshot> redoList; // most recently undone last
-    WaveEditSnapshot lastPublished;         // the source as the view last installed it
+    WaveEditSource lastPublished;           // the source as the view last installed it
 };

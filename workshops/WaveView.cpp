@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -98,27 +99,37 @@ const WaveEditHistory& WaveView::currentHistory() const
     return history[(size_t) std::clamp (layerIndex >= 0 ? layerIndex : -layerIndex - 1, 0, 5)];
 }
 
-WaveEditSnapshot WaveView::captureSnapshot() const
+WaveEditSource WaveView::captureSource() const
 {
-    WaveEditSnapshot s;
+    WaveEditSource s;
     if (isMotionLayer())
         s.table = std::atomic_load (&processor.tables[(size_t) std::clamp (-layerIndex - 1, 0, 3)]);
     else
-    {
         s.bank = std::atomic_load (&processor.banks[(size_t) std::clamp (layerIndex, 0, 5)]);
+    return s;
+}
+
+WaveEditSnapshot WaveView::captureSnapshot() const
+{
+    WaveEditSnapshot s;
+    const auto source = captureSource();
+    s.table = source.table;
+    if (source.bank != nullptr)
+    {
+        s.bank = vorn::framesOfBank (*source.bank);
         s.scanValue = scanValue();
     }
     return s;
 }
 
-bool WaveView::isSourceUnchanged (const WaveEditSnapshot& snapshot) const
+bool WaveView::isSourceUnchanged (const WaveEditSource& source) const
 {
     if (isContourMode())
         return false;
-    const auto current = captureSnapshot();
+    const auto current = captureSource();
     if (isMotionLayer())
-        return snapshot.table != nullptr && snapshot.table == current.table;
-    return snapshot.bank != nullptr && snapshot.bank == current.bank;
+        return source.table != nullptr && source.table == current.table;
+    return source.bank != nullptr && source.bank == current.bank;
 }
 
 void WaveView::pushUndoSnapshot()
@@ -143,7 +154,7 @@ void WaveView::reportStatus (const juce::String& text)
 
 void WaveView::publishEdit (const juce::String& status)
 {
-    currentHistory().lastPublished = captureSnapshot();
+    currentHistory().lastPublished = captureSource();
     reportStatus (status);
     repaint();
 }
@@ -165,9 +176,9 @@ void WaveView::applySnapshot (const WaveEditSnapshot& s)
             processor.installTable (*s.table, -layerIndex - 1);
         return;
     }
-    if (s.bank == nullptr)
+    if (s.bank.frames.empty())
         return;
-    processor.installBank (layerIndex, std::make_shared<vorn::Bank> (*s.bank));
+    processor.installBank (layerIndex, vorn::bankFromFrames (s.bank));
     setScanValue (s.scanValue);
 }
 
@@ -205,6 +216,19 @@ bool WaveView::canRedo() const
 {
     const auto& h = currentHistory();
     return ! h.redoList.empty() && isSourceUnchanged (h.lastPublished);
+}
+
+bool WaveView::commitImportedBank (int slot, std::shared_ptr<const vorn::Bank> bank, const juce::String& status)
+{
+    if (isMotionLayer() || slot < 0 || slot > 5 || bank == nullptr)
+        return false;
+    // The history of the imported slot, whichever oscillator the view shows now.
+    const int shown = std::exchange (layerIndex, slot);
+    pushUndoSnapshot();
+    processor.installBank (slot, std::move (bank));
+    publishEdit (status);
+    layerIndex = shown;
+    return true;
 }
 
 bool WaveView::loadShape (int shape)

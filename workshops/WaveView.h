@@ -46,9 +46,17 @@ public:
     bool buildMorph (int first, int last, const float* startWave, const float* endWave, int count, int style,
                      bool matchRms);
 
+    /** Installs a bank read from a file into oscillator slot 0-5 as one undo step of that slot's
+        history (also when the view shows another oscillator by now); the scan parameter stays.
+        False, with nothing done, on a motion view, for another slot or without a bank. */
+    bool commitImportedBank (int slot, std::shared_ptr<const vorn::Bank> bank, const juce::String& status);
+
     // Edit history of the current layer.
+    /** The source as the processor holds it now: the table, or the bank's frames and the scan value. */
     WaveEditSnapshot captureSnapshot() const;
-    bool isSourceUnchanged (const WaveEditSnapshot& snapshot) const;
+    /** The object the processor holds for the layer now. */
+    WaveEditSource captureSource() const;
+    bool isSourceUnchanged (const WaveEditSource& source) const;
     void pushUndoSnapshot();
     void publishEdit (const juce::String& status);
     void commitBank (std::shared_ptr<vorn::Bank> bank, int frame, const juce::String& status);

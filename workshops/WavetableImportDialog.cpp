@@ -11,7 +11,9 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     auto* editor = getEditorFromSafePointer (safe);
     if (editor == nullptr)
         return;
-    const auto text = vorn::completeWavetableImport (editor->processor, slot, file, frameSize);
+    // Oscillator A's view keeps the history of slot 0, the oscillator page's view that of slots 1-5.
+    auto& view = slot == 0 ? editor->waveA : editor->waveB;
+    const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
     if (! text.has_value())
         return;
     editor->statusMessage.setText (*text, juce::dontSendNotification);

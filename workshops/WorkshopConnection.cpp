@@ -2,6 +2,7 @@
 
 #include "editor/RouteRow.h"
 #include "editor/ui/Palette.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
@@ -21,8 +22,12 @@ WorkshopConnection::WorkshopConnection (VornProcessor& p, int r) : processor (&p
     amountSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     amountSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 58, 22);
     amountSlider.textFromValueFunction = [] (double value) { return juce::String (value * 100.0, 1) + "%"; };
-    // JUCE's reader takes the leading number in the C locale and ignores the rest (a percent sign).
-    amountSlider.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue() / 100.0; };
+    // Typed in percent: the leading number, the rest (a percent sign) ignored.
+    setTypedValueReader (amountSlider, [] (const juce::String& text)
+    {
+        const auto percent = leadingNumberOf (text);
+        return percent.has_value() ? std::optional<double> (*percent / 100.0) : std::nullopt;
+    });
     amountSlider.updateText();
 
     const juce::String number (route + 1);

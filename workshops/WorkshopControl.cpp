@@ -2,6 +2,7 @@
 
 #include "editor/ui/Palette.h"
 #include "editor/ui/ParameterText.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 
@@ -25,6 +26,7 @@ WorkshopControl::WorkshopControl (VornProcessor& processor, int parameterIndex, 
         dial.setSliderStyle (juce::Slider::LinearHorizontal);
         dial.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 108, 20);
         dial.setNumDecimalPlacesToDisplay (3);
+        setTypedValueReader (dial, leadingNumberOf);
 
         const auto tip = juce::String (info.name) + ": " + getParameterHelpText (parameterIndex);
         dial.setTooltip (tip);

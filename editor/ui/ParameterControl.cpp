@@ -2,6 +2,7 @@
 
 #include "editor/ui/Palette.h"
 #include "editor/ui/ParameterText.h"
+#include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 
@@ -34,7 +35,7 @@ ParameterControl::ParameterControl (VornProcessor& processor, int parameterIndex
     // The attachment has just set its own text functions and double-click value; these replace them.
     dial.setDoubleClickReturnValue (true, (double) info.defaultValue, juce::ModifierKeys::altModifier);
     dial.textFromValueFunction = [parameterIndex] (double value) { return formatParameterValue (parameterIndex, value); };
-    dial.valueFromTextFunction = [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); };
+    setTypedValueReader (dial, [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); });
 
     dial.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
     dial.updateText();

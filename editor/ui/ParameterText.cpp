@@ -1,5 +1,7 @@
 #include "editor/ui/ParameterText.h"
 
+#include "editor/ui/TypedValueEntry.h"
+
 #include "engine/parameters/ParameterPredicates.h"
 
 #include <algorithm>
@@ -92,10 +94,12 @@ juce::String formatParameterValue (int index, double x)
     return places (x, 2);
 }
 
-double parseParameterText (int index, const juce::String& text)
+std::optional<double> parseParameterText (int index, const juce::String& text)
 {
-    // getDoubleValue skips leading white space, reads the number in the C locale and ignores the rest.
-    const double v = text.getDoubleValue();
+    const auto number = leadingNumberOf (text);
+    if (! number.has_value())
+        return std::nullopt;
+    const double v = *number;
 
     if (isShownAsPercent (index))
         return v / 100.0;

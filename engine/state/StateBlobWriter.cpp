@@ -114,20 +114,20 @@ juce::String stepTableText (const StepTable& table)
     return block.toBase64Encoding();
 }
 
-bool writeBoundedStateBlob (const juce::ValueTree& state, juce::MemoryBlock& dest)
+StateContent writeBoundedStateBlob (const juce::ValueTree& state, juce::MemoryBlock& dest)
 {
     if (writeBlob (state, dest))
-        return true;
+        return StateContent::whole;
 
     auto trimmed = state.createCopy();
     removeForeignContent (trimmed);
     if (writeBlob (trimmed, dest))
-        return false;
+        return StateContent::withoutForeignData;
 
     // What remains without the identity is a few hundred kilobytes.
     removeIdentity (trimmed);
     writeBlob (trimmed, dest);
-    return false;
+    return StateContent::withoutIdentity;
 }
 
 } // namespace vorn

@@ -17,11 +17,19 @@ juce::String bankSamplesText (const Bank& bank);
 /** The text of a 32-step table, values kept within -1..1 (0 for one that is not finite). */
 juce::String stepTableText (const StepTable& table);
 
+/** What a state blob left out to stay within the 2 MiB that every reader accepts. */
+enum class StateContent
+{
+    whole,              // nothing was left out
+    withoutForeignData, // the root properties and children that the state format does not know
+    withoutIdentity     // those and the sound identity (name, category, notes, ids)
+};
+
 /** Writes the state tree into dest as JUCE binary XML, replacing dest's content, within the 2 MiB
     that every reader accepts. When the whole tree would be larger, content that the instrument
     does not need is left out until it fits: first the root properties and children that the state
     format does not know (and foreign attributes of the "PARAM" children), then the sound identity
-    properties. Returns true when nothing was left out. */
-bool writeBoundedStateBlob (const juce::ValueTree& state, juce::MemoryBlock& dest);
+    properties. Returns what was left out. */
+StateContent writeBoundedStateBlob (const juce::ValueTree& state, juce::MemoryBlock& dest);
 
 } // namespace vorn

@@ -15,6 +15,12 @@ namespace vorn
 bool parseDecimalNumber (std::string_view text, double& out) noexcept;
 bool parseDecimalNumber (const juce::String& text, double& out);
 
+/** Reads the finite decimal number that starts a text, as parseDecimalNumber does, ignoring
+    whatever follows it (a unit, say). False when no number starts the text (after white space) or
+    it is not finite; out as in parseDecimalNumber. */
+bool parseLeadingDecimalNumber (std::string_view text, double& out) noexcept;
+bool parseLeadingDecimalNumber (const juce::String& text, double& out);
+
 /** Reads a numeric property strictly: false when the property is missing, else the result of
     parseDecimalNumber on the property's text. Shared by the state reader and the contour reader. */
 bool parseStateNumber (const juce::ValueTree& tree, const juce::Identifier& property, double& out);

@@ -32,6 +32,12 @@ inline std::shared_ptr<vorn::updates::Manager> holdIdleUpdateManager (const juce
     });
 }
 
+/** Runs the editor's timer callback once, as its 24 Hz tick would. */
+inline void tickEditor (VornEditor& e)
+{
+    static_cast<juce::Timer&> (e).timerCallback();
+}
+
 class EditorTest : public guitest::GuiTest
 {
 protected:

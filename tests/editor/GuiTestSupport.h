@@ -108,6 +108,16 @@ inline void pumpMessages (int rounds = 100)
             break;
 }
 
+/** Clicks a button as triggerClick does and lets the click run, then ends the pressed look that
+    the click shows for 100 ms, so that what is painted next does not depend on how long the click
+    took. The button must outlive its click. */
+inline void clickAndSettle (juce::Button& button)
+{
+    button.triggerClick();
+    pumpMessages();
+    button.setState (juce::Button::buttonNormal);
+}
+
 /** A mouse event on a component at a local position. */
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
                                     juce::ModifierKeys mods, juce::Point<float> downPosition,

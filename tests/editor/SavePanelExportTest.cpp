@@ -1,7 +1,7 @@
 // The save panel's export, end to end on a real editor: the panel's "Export .vorn..." button opens
 // the patch chooser, a name is typed into the chooser's own file browser and Save is pressed; the
 // written file then opens in another processor with the sound and the panel's name, category and
-// notes.
+// notes. And a variation whose sound had to leave content out says so.
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/engine/SetPlainParameter.h"
 
@@ -83,6 +83,24 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     EXPECT_EQ (state.getProperty ("userPresetName").toString(), "Glass Keys");
     EXPECT_EQ (state.getProperty ("userPresetCategory").toString(), "Keys");
     EXPECT_EQ (state.getProperty ("userPresetNotes").toString(), "soft\nattack");
+}
+
+TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    // Data a restore brought along from another version, too large to be saved with the sound.
+    processor->parameters.state.setProperty ("foreignText", juce::String::repeatedString ("x", 1700000), nullptr);
+
+    e.savePatch.triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.savePanel, nullptr);
+    e.savePanel->nameEditor.setText ("Big", false);
+    e.savePanel->saveButton.triggerClick();
+    guitest::pumpMessages();
+    EXPECT_EQ (e.statusMessage.getText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
+    const auto line = e.getLocalArea (&e.statusMessage, e.statusMessage.getLocalBounds()).expanded (20, 6);
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
 }
 
 } // namespace

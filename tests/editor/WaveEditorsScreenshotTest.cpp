@@ -37,6 +37,7 @@ void strokeAcross (VornEditor& e, guitest::PeerMouse& mouse, WaveView& view)
 TEST_F (EditorTest, WaveEditorScreenshots)
 {
     auto& e = openEditor();
+    e.stopTimer(); // ticked by hand, so that every button state and screenshot is the same in every run
     e.setSize (1380, 940);
     guitest::PeerMouse mouse (e);
     ASSERT_TRUE (mouse.hasPeer());
@@ -54,17 +55,16 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     const auto waveArea = e.getLocalArea (&e.waveA, e.waveA.getLocalBounds());
     const auto warped = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (warped, "wave-oscillator-a-warped");
-    e.warpedButtonA.triggerClick();
-    guitest::pumpMessages();
+    guitest::clickAndSettle (e.warpedButtonA);
     ASSERT_FALSE (e.waveA.showWarped);
     const auto raw = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (raw, "wave-oscillator-a-raw");
     EXPECT_GT (guitest::countDifferentPixels (warped, raw, 8), 200);
 
     // The Undo button beside the view is enabled on the next tick and undoes the stroke.
-    guitest::pumpMessages();
-    e.undoButtonA.triggerClick();
-    guitest::pumpMessages();
+    edittest::tickEditor (e);
+    ASSERT_TRUE (e.undoButtonA.isEnabled());
+    guitest::clickAndSettle (e.undoButtonA);
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frames, before->frames);
 
     // The motion view on the sequencer, drawn.
@@ -78,18 +78,18 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_EQ (e.lfoDraw.history[3].undoList.size(), 1u);
 
     // The wave workshop on the 4-frame default bank.
-    e.warpedButtonA.triggerClick();
-    guitest::pumpMessages();
+    guitest::clickAndSettle (e.warpedButtonA);
     const auto page = guitest::paintToImage (e);
-    e.expandA.triggerClick();
-    guitest::pumpMessages();
+    guitest::clickAndSettle (e.expandA);
     ASSERT_NE (e.drawingOverlay, nullptr);
     auto& workshop = *e.drawingOverlay;
     EXPECT_EQ (e.waveA.getParentComponent(), &workshop);
     EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
     EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
     strokeAcross (e, mouse, e.waveA);
-    EXPECT_TRUE (workshop.undoButton.isEnabled() || e.waveA.canUndo());
+    edittest::tickEditor (e);
+    workshop.refreshControls(); // what its own timer does
+    EXPECT_TRUE (workshop.undoButton.isEnabled());
     const auto shot = guitest::paintToImage (e);
     guitest::saveScreenshot (shot, "wave-workshop-4-frames");
     // The page beneath is dimmed by black at 0.7: a pixel outside the panel keeps 30 % of itself.
@@ -107,15 +107,13 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_TRUE (e.waveA.canUndo());
 
     // The morph builder after a Build.
-    e.morphA.triggerClick();
-    guitest::pumpMessages();
+    guitest::clickAndSettle (e.morphA);
     ASSERT_NE (e.morphPanel, nullptr);
     auto& morph = *e.morphPanel;
     morph.startShapeBox.setSelectedId (3, juce::sendNotificationSync); // "Saw"
     morph.endShapeBox.setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
     morph.countBox.setSelectedId (4, juce::sendNotificationSync);
-    morph.buildButton.triggerClick();
-    guitest::pumpMessages();
+    guitest::clickAndSettle (morph.buildButton);
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frameCount, 4 + 4);
     EXPECT_EQ (morph.buildButton.getButtonText(), "Build morph");
     guitest::saveScreenshot (guitest::paintToImage (e), "wave-morph-builder-built");

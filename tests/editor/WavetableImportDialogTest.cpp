@@ -1,7 +1,9 @@
 // The end of the wavetable import dialog, called as the dialog would call it: a cancel, an editor
-// that has gone, the success text and the engine's refusals on the status line.
+// that has gone, the success text and the reader's refusals on the status line, and the import as
+// one step of the oscillator view's undo history.
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/SineWavFile.h"
+#include "tests/workshops/PeerMouse.h"
 
 #include "workshops/WavetableImportDialog.h"
 
@@ -59,6 +61,60 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     editor.reset();
     finishWavetableImport (safe, 1, good, 512);
     EXPECT_EQ (processor->stateRevision.load(), revision);
+}
+
+// An import is one undo step of the slot's history, after the strokes drawn before it.
+TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
+{
+    auto& e = openEditor();
+    e.stopTimer(); // ticked by hand
+    e.setSize (1380, 940);
+    guitest::PeerMouse mouse (e);
+    ASSERT_TRUE (mouse.hasPeer());
+    const juce::Component::SafePointer<juce::Component> safe (&e);
+    auto bankIn = [this] (int slot) { return std::atomic_load (&processor->banks[(size_t) slot]); };
+
+    const auto original = bankIn (0);
+    const auto area = e.waveA.getDrawingArea();
+    auto at = [&] (float u, float v)
+    {
+        return e.getLocalPoint (&e.waveA, juce::Point<float> (area.getX() + area.getWidth() * u,
+                                                              area.getCentreY() - area.getHeight() * 0.44f * v));
+    };
+    mouse.stroke ({ at (0.1f, 0.0f), at (0.3f, 0.8f), at (0.6f, -0.5f), at (0.8f, 0.2f) });
+    const auto drawn = bankIn (0);
+    ASSERT_NE (drawn, original);
+
+    finishWavetableImport (safe, 0, writeWav (folder->getFile().getChildFile ("two.wav"), 2048), 1024);
+    const auto imported = bankIn (0);
+    ASSERT_EQ (imported->frameCount, 2);
+    EXPECT_EQ (e.statusMessage.getText(), "Wavetable imported. Frames are embedded when you save.");
+
+    // Undo takes back the import, then the stroke; redo brings both again.
+    for (const auto& expected : { drawn, original })
+    {
+        edittest::tickEditor (e);
+        ASSERT_TRUE (e.undoButtonA.isEnabled());
+        guitest::clickAndSettle (e.undoButtonA);
+        EXPECT_EQ (bankIn (0)->frameCount, expected->frameCount);
+        EXPECT_EQ (bankIn (0)->frames, expected->frames);
+    }
+    e.waveA.redoWaveEdit();
+    e.waveA.redoWaveEdit();
+    EXPECT_EQ (bankIn (0)->frames, imported->frames);
+
+    // The oscillator page switched to C while the dialog for D was open: the import is an undo step
+    // of D's history, taken back once the page shows D again.
+    e.waveB.layerIndex = 2;
+    const auto beforeD = bankIn (3);
+    finishWavetableImport (safe, 3, writeWav (folder->getFile().getChildFile ("four.wav"), 4096), 1024);
+    ASSERT_EQ (bankIn (3)->frameCount, 4);
+    EXPECT_EQ (e.waveB.layerIndex, 2);
+    EXPECT_FALSE (e.waveB.canUndo());
+    e.waveB.layerIndex = 3;
+    ASSERT_TRUE (e.waveB.canUndo());
+    e.waveB.undoWaveEdit();
+    EXPECT_EQ (bankIn (3)->frames, beforeD->frames);
 }
 
 } // namespace

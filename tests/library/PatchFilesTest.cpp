@@ -234,6 +234,42 @@ TEST (PatchFilesTest, CancelAndAVanishedEditorDoNothing)
     EXPECT_FALSE (folder.get().getChildFile ("new.vorn").exists());
 }
 
+// A sound that had to leave content out to stay within 2 MiB is saved, and the status says what
+// was left out instead of claiming the whole sound.
+TEST (PatchFilesTest, ASaveThatLeftContentOutSaysWhat)
+{
+    const TemporaryFolder folder;
+    juce::Component editor;
+    const juce::String large (juce::String::repeatedString ("x", 1700000));
+    const juce::String saved ("Patch saved with wavetables, LFOs and sequence.");
+    const juce::String foreignLeftOut ("Patch saved. Unused data from another version was left out (2 MiB limit).");
+    const juce::String identityLeftOut ("Patch saved without its name, category and notes or unused data (2 MiB limit).");
+
+    struct Case { const char* name; const char* property; juce::String value; const char* exportName; juce::String status; juce::String storedName; };
+    const Case cases[] = {
+        { "whole", "foreignText", "small", "", saved, "Mine" },
+        { "foreign data too large", "foreignText", large, "", foreignLeftOut, "Mine" },
+        { "identity too large", "userPresetNotes", large + large, "", identityLeftOut, "" },
+        { "identity too large, exported with its own", "userPresetNotes", large + large, "Export", foreignLeftOut, "Export" },
+    };
+
+    for (const auto& c : cases)
+    {
+        VornProcessor processor;
+        auto& tree = processor.parameters.state;
+        tree.setProperty ("userPresetName", "Mine", nullptr);
+        tree.setProperty (c.property, c.value, nullptr);
+
+        PatchChooserRequest save { &editor, true, {} };
+        save.exportIdentity.name = c.exportName;
+        const auto target = folder.get().getChildFile (juce::String (c.name).replaceCharacter (' ', '-') + ".vorn");
+        const auto result = completePatchChoice (processor, save, target);
+        ASSERT_EQ (result.outcome, PatchOutcome::saved) << c.name;
+        EXPECT_EQ (result.status, c.status) << c.name;
+        EXPECT_EQ (parseBlob (readAll (target))->getStringAttribute ("userPresetName"), c.storedName) << c.name;
+    }
+}
+
 TEST (PatchFilesTest, ASoundThatWouldBeOverTheLimitIsNotSaved)
 {
     const TemporaryFolder folder;

@@ -54,6 +54,10 @@ TEST (SavePanelFieldsTest, ExportIdentityAndStatus)
     UserPresetInfo saved;
     saved.name = "Pad (2)";
     EXPECT_EQ (savedVariationStatus (saved), "Saved Pad (2) to User presets. Original retained.");
+    // The preset stamps its own identity: only the foreign data counts as left out.
+    for (const auto content : { vorn::StateContent::withoutForeignData, vorn::StateContent::withoutIdentity })
+        EXPECT_EQ (savedVariationStatus (saved, content),
+                   "Saved Pad (2) to User presets without unused data (2 MiB limit). Original retained.");
 }
 
 } // namespace

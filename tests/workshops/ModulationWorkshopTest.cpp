@@ -345,6 +345,11 @@ TEST_F (ModulationWorkshopTest, RouteRows)
     EXPECT_EQ (processor.routeUndo.size(), routeSteps + 1);
     EXPECT_EQ (row.amountSlider.getTextFromValue (row.amountSlider.getValue()), "25.0%");
     EXPECT_FALSE (row.amountEditOpen);
+    // A text without a number changes nothing.
+    box->setText ("abc", juce::sendNotificationSync);
+    EXPECT_NEAR (valueOf (processor, depth1), 0.25f, 1.0e-5f);
+    EXPECT_EQ (processor.routeUndo.size(), routeSteps + 1);
+    EXPECT_EQ (box->getText(), "25.0%");
 
     // Mute toggles; a stale row (the sound changed, no refresh yet) does nothing.
     row.muteButton.onClick();

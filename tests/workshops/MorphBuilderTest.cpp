@@ -8,6 +8,7 @@
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/MorphFrames.h"
 #include "workshops/MorphPanel.h"
+#include "workshops/MorphPosition.h"
 #include "workshops/WaveView.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,80 @@ TEST_F (MorphFixture, AnimateRefusalsChangeNothingAndStopDisablesOnlyItsRoute)
     EXPECT_EQ (p.rawParameters[(size_t) vorn::routeParameters (0).source]->load(), 1.0f);
     EXPECT_EQ (message(), "Added animation route disabled. Other routes and LFO settings retained.");
     EXPECT_FALSE (panel->stopButton.isEnabled());
+}
+
+TEST (MorphPosition, MapsTheRangeOntoTheScanValueAndBack)
+{
+    struct Case { const char* name; int first, last, frames; double percent; float scan; };
+    const Case cases[] = {
+        { "start of 0-1 of 4", 0, 1, 4, 0.0, 0.0f },
+        { "end of 0-1 of 4", 0, 1, 4, 100.0, 1.0f / 3.0f },
+        { "middle of 2-6 of 9", 2, 6, 9, 50.0, 0.5f },
+        { "quarter of 0-15 of 16", 0, 15, 16, 25.0, 0.25f },
+        { "last two of 8", 6, 7, 8, 100.0, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (vorn::morphPositionToScan (c.first, c.last, c.frames, c.percent), c.scan, 1.0e-6f) << c.name;
+        EXPECT_NEAR (vorn::scanToMorphPosition (c.first, c.last, c.frames, c.scan), c.percent, 1.0e-4) << c.name;
+    }
+
+    // A scan outside the range shows the nearer end; a range of one frame shows 0.
+    EXPECT_EQ (vorn::scanToMorphPosition (2, 3, 5, 0.0f), 0.0);
+    EXPECT_EQ (vorn::scanToMorphPosition (2, 3, 5, 1.0f), 100.0);
+    EXPECT_EQ (vorn::scanToMorphPosition (0, 0, 1, 0.7f), 0.0);
+    EXPECT_EQ (vorn::morphPositionToScan (0, 0, 1, 50.0), 0.0f); // one frame: scan 0
+}
+
+// Dragging the position slider is one host gesture however many moves it takes.
+TEST_F (MorphFixture, APositionDragIsOneHostGesture)
+{
+    useBank (p, 0, 5, 1);
+    open();
+    ASSERT_EQ (panel->rangeStart, 1);
+    ASSERT_EQ (panel->rangeEnd, 2);
+
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        int begins = 0, ends = 0, changes = 0;
+        bool openDuringChanges = true;
+        void parameterValueChanged (int, float) override { ++changes; openDuringChanges &= begins == ends + 1; }
+        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+    } counter;
+    auto* scan = p.parameterObjects[0];
+    scan->addListener (&counter);
+
+    guitest::PeerMouse mouse (*panel);
+    ASSERT_TRUE (mouse.hasPeer());
+    const auto track = panel->positionSlider.getBounds().toFloat();
+    const float y = track.getCentreY();
+    mouse.stroke ({ { track.getX() + 40.0f, y }, { track.getX() + 120.0f, y }, { track.getX() + 200.0f, y },
+                    { track.getX() + 300.0f, y }, { track.getX() + 420.0f, y } });
+    scan->removeListener (&counter);
+
+    EXPECT_EQ (counter.begins, 1);
+    EXPECT_EQ (counter.ends, 1);
+    EXPECT_GE (counter.changes, 4);
+    EXPECT_TRUE (counter.openDuringChanges);
+    // The scan follows the slider's position between frames 2 and 3 of 5.
+    EXPECT_NEAR (p.rawParameters[0]->load(),
+                 vorn::morphPositionToScan (1, 2, 5, panel->positionSlider.getValue()), 1.0e-5f);
+    EXPECT_GT (panel->positionSlider.getValue(), 0.0);
+
+    // A typed position is one gesture too; a text without a number is none and moves nothing.
+    scan->addListener (&counter);
+    juce::Label* box = nullptr;
+    for (auto* child : panel->positionSlider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            box = label;
+    ASSERT_NE (box, nullptr);
+    box->setText ("50", juce::sendNotificationSync);
+    EXPECT_NEAR (p.rawParameters[0]->load(), vorn::morphPositionToScan (1, 2, 5, 50.0), 1.0e-5f);
+    box->setText ("abc", juce::sendNotificationSync);
+    EXPECT_NEAR (p.rawParameters[0]->load(), vorn::morphPositionToScan (1, 2, 5, 50.0), 1.0e-5f);
+    scan->removeListener (&counter);
+    EXPECT_EQ (counter.begins, 2);
+    EXPECT_EQ (counter.ends, 2);
 }
 
 TEST_F (MorphFixture, KeysAndDone)

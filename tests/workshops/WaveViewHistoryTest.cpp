@@ -111,6 +111,28 @@ TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
     EXPECT_EQ (status, "Use Expand and convert to drawing before loading a drawing shape.");
 }
 
+// An undo step keeps the frames, not the whole bank with its levels: a replaced bank is freed, and
+// undo rebuilds the same samples and levels.
+TEST (WaveView, UndoStepsKeepNoBankAliveAndUndoRebuildsItsLevels)
+{
+    VornProcessor p;
+    WaveView osc (p, 0);
+    const auto original = std::make_shared<vorn::Bank> (*bankOf (p, 0));
+    const std::weak_ptr<const vorn::Bank> installed = bankOf (p, 0);
+
+    ASSERT_TRUE (osc.loadShape (1));
+    ASSERT_TRUE (osc.loadShape (2)); // this install frees the banks retired before it
+    EXPECT_TRUE (installed.expired());
+
+    osc.undoWaveEdit();
+    osc.undoWaveEdit();
+    const auto restored = bankOf (p, 0);
+    EXPECT_EQ (restored->frameCount, original->frameCount);
+    EXPECT_EQ (restored->frames, original->frames);
+    for (int f = 0; f < original->framesInUse(); ++f)
+        EXPECT_EQ (restored->mipLevels[(size_t) f], original->mipLevels[(size_t) f]) << f;
+}
+
 TEST (WaveView, DrawingAreaLeavesMarginsAndNeverGoesNegative)
 {
     VornProcessor p;

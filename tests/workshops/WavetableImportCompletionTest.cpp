@@ -3,6 +3,7 @@
 #include "engine/VornProcessor.h"
 #include "engine/banks/WavetableImport.h"
 #include "tests/SineWavFile.h"
+#include "workshops/WaveView.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F (WavetableImportCompletionTest, ReturnsTheTextToShowAndImportsOnlyWhenAFi
 {
     const auto processorOwner = std::make_unique<VornProcessor>();
     auto& processor = *processorOwner;
+    WaveView view (processor, 1);
     const auto text = folder.getChildFile ("notes.wav");
     ASSERT_TRUE (text.replaceWithText ("not audio"));
 
@@ -48,16 +50,18 @@ TEST_F (WavetableImportCompletionTest, ReturnsTheTextToShowAndImportsOnlyWhenAFi
         { "box 4, 4096 samples: 2 frames of 2048", 5, writeWav ("c.wav", 4096), 4, juce::String (vorn::wavetableImportedText), 2 },
         { "not audio", 1, text, 3, juce::String (vorn::importCannotReadText), 0 },
         { "missing", 1, folder.getChildFile ("gone.wav"), 3, juce::String (vorn::importCannotReadText), 0 },
+        { "no such slot", 6, writeWav ("d.wav", 4096), 3, juce::String (vorn::importCannotReadText), 0 },
     };
 
     for (const auto& c : cases)
     {
-        const auto* before = processor.bankPointers[(size_t) c.slot].load();
+        const int slot = juce::jlimit (0, 5, c.slot);
+        const auto* before = processor.bankPointers[(size_t) slot].load();
         const int revisionBefore = processor.stateRevision.load();
 
-        EXPECT_EQ (vorn::completeWavetableImport (processor, c.slot, c.file, frameSizeOfBox (c.boxId)), c.expected) << c.name;
+        EXPECT_EQ (vorn::completeWavetableImport (view, c.slot, c.file, frameSizeOfBox (c.boxId)), c.expected) << c.name;
 
-        const auto* after = processor.bankPointers[(size_t) c.slot].load();
+        const auto* after = processor.bankPointers[(size_t) slot].load();
         if (c.frames > 0)
         {
             ASSERT_NE (after, before) << c.name;

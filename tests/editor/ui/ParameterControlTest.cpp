@@ -53,7 +53,6 @@ TEST_F (ParameterControlTest, TypedValuesReachTheParameter)
         { 22, "0.25 s", 0.25f },
         { 291, "35", 0.35f },
         { 24, "150", 1.0f },     // clamped into the range
-        { 22, "abc", 0.001f },   // not a number: 0, clamped to the minimum
     };
 
     for (const auto& c : cases)
@@ -63,6 +62,29 @@ TEST_F (ParameterControlTest, TypedValuesReachTheParameter)
         ASSERT_NE (box, nullptr);
         box->setText (c.typed, juce::sendNotificationSync);
         EXPECT_NEAR (valueOf (c.index), c.expected, 1.0e-6f) << c.index << " \"" << c.typed << "\"";
+    }
+}
+
+// A text without a number is refused: the parameter keeps its value and the box shows it again.
+TEST_F (ParameterControlTest, TypedTextWithoutANumberKeepsTheValue)
+{
+    const struct { int index; float before; const char* typed; const char* shown; } cases[] = {
+        { 1, 0.3f, "abc", "0.30" },      // A bend
+        { 7, 0.8f, "xyz", "80.0%" },     // A level
+        { 22, 0.25f, "ms", "250 ms" },   // amp attack
+        { 43, -6.0f, "", "-6.0 dB" },    // output gain
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor.parameterObjects[(size_t) c.index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.before));
+        ParameterControl control (processor, c.index, "CAP", paletteAccent2, false);
+        auto* box = findValueBox (control);
+        ASSERT_NE (box, nullptr);
+        box->setText (c.typed, juce::sendNotificationSync);
+        EXPECT_NEAR (valueOf (c.index), c.before, 1.0e-6f) << c.index << " \"" << c.typed << "\"";
+        EXPECT_EQ (box->getText(), juce::String (c.shown)) << c.index;
     }
 }
 

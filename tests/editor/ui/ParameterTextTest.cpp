@@ -71,12 +71,27 @@ TEST (ParameterTextTest, ParseParameterTextReadsUnits)
         { 290, "440 Hz", 440.0 },
         { 327, "20 ms", 20.0 },   // pre-delay is kept in milliseconds
         { 43, "-6 dB", -6.0 },
-        { 24, "abc", 0.0 },
         { 17, "1e-1", 0.1 },
+        { 1, "-.5 st", -0.5 },
     };
 
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (parseParameterText (c.index, c.text), c.value) << c.index << " \"" << c.text << "\"";
+    {
+        const auto value = parseParameterText (c.index, c.text);
+        ASSERT_TRUE (value.has_value()) << c.index << " \"" << c.text << "\"";
+        EXPECT_DOUBLE_EQ (*value, c.value) << c.index << " \"" << c.text << "\"";
+    }
+}
+
+TEST (ParameterTextTest, ParseParameterTextRefusesTextsWithoutALeadingNumber)
+{
+    const struct { int index; const char* text; } cases[] = {
+        { 1, "abc" }, { 7, "xyz" }, { 24, "" }, { 24, "  " }, { 22, "ms" }, { 24, "%50" }, { 43, "-" },
+        { 43, "dB -6" }, { 290, "inf" }, { 290, "nan" }, { 17, "1e999" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FALSE (parseParameterText (c.index, c.text).has_value()) << c.index << " \"" << c.text << "\"";
 }
 
 TEST (ParameterTextTest, PercentAndRouteDepthSets)

@@ -14,46 +14,51 @@ namespace
 struct NumberCase
 {
     const char* text;
-    bool accepted;
+    bool accepted; // as a whole number
     double value;
+    bool leading;  // as a number that starts the text; the value is the same
 };
 
 const NumberCase numberCases[] = {
-    { "0", true, 0.0 },
-    { "1.0", true, 1.0 },
-    { "-0.25", true, -0.25 },
-    { "+0.5", true, 0.5 },
-    { " 0.5", true, 0.5 },
-    { "\t\n 2", true, 2.0 },
-    { ".5", true, 0.5 },
-    { "5.", true, 5.0 },
-    { "1e3", true, 1000.0 },
-    { "-2.5E-2", true, -0.025 },
-    { "0.1000000000000000055511151231257827", true, 0.1 },
-    { "1.7976931348623157e308", true, 1.7976931348623157e308 },
-    { "", false, 0.0 },
-    { " ", false, 0.0 },
-    { "0.5 ", false, 0.5 },
-    { "0.5abc", false, 0.5 },
-    { "1,5", false, 1.0 },
-    { "1e", false, 1.0 },
-    { "+", false, 0.0 },
-    { "-", false, 0.0 },
-    { "+-1", false, 0.0 },
-    { "-+1", false, 0.0 },
-    { "--1", false, 0.0 },
-    { "++1", false, 0.0 },
-    { "+ 1", false, 0.0 },
-    { "0x10", false, 0.0 },
-    { "0X1p3", false, 0.0 },
-    { "-0x1.8p1", false, -0.0 },
-    { "inf", false, 0.0 },
-    { "-infinity", false, 0.0 },
-    { "nan", false, 0.0 },
-    { "NaN(123)", false, 0.0 },
-    { "1e400", false, 0.0 },
-    { "true", false, 0.0 },
-    { "\xef\xbc\x91", false, 0.0 }, // a full-width digit one
+    { "0", true, 0.0, true },
+    { "1.0", true, 1.0, true },
+    { "-0.25", true, -0.25, true },
+    { "+0.5", true, 0.5, true },
+    { " 0.5", true, 0.5, true },
+    { "\t\n 2", true, 2.0, true },
+    { ".5", true, 0.5, true },
+    { "5.", true, 5.0, true },
+    { "1e3", true, 1000.0, true },
+    { "-2.5E-2", true, -0.025, true },
+    { "0.1000000000000000055511151231257827", true, 0.1, true },
+    { "1.7976931348623157e308", true, 1.7976931348623157e308, true },
+    { "", false, 0.0, false },
+    { " ", false, 0.0, false },
+    { "0.5 ", false, 0.5, true },
+    { "0.5abc", false, 0.5, true },
+    { "1,5", false, 1.0, true },
+    { "1e", false, 1.0, true },
+    { "+", false, 0.0, false },
+    { "-", false, 0.0, false },
+    { "+-1", false, 0.0, false },
+    { "-+1", false, 0.0, false },
+    { "--1", false, 0.0, false },
+    { "++1", false, 0.0, false },
+    { "+ 1", false, 0.0, false },
+    { "0x10", false, 0.0, true },
+    { "0X1p3", false, 0.0, true },
+    { "-0x1.8p1", false, -0.0, true },
+    { "inf", false, 0.0, false },
+    { "-infinity", false, 0.0, false },
+    { "nan", false, 0.0, false },
+    { "NaN(123)", false, 0.0, false },
+    { "1e400", false, 0.0, false },
+    { "true", false, 0.0, false },
+    { "\xef\xbc\x91", false, 0.0, false }, // a full-width digit one
+    { "abc", false, 0.0, false },
+    { ".", false, 0.0, false },
+    { "250ms", false, 250.0, true },
+    { " -.5 %", false, -0.5, true },
 };
 
 void expectAllCases (const char* context)
@@ -64,6 +69,12 @@ void expectAllCases (const char* context)
         EXPECT_EQ (vorn::parseDecimalNumber (std::string_view (c.text), value), c.accepted) << context << ": \"" << c.text << "\"";
         if (c.accepted)
             EXPECT_EQ (value, c.value) << context << ": \"" << c.text << "\"";
+
+        value = 12345.0;
+        EXPECT_EQ (vorn::parseLeadingDecimalNumber (std::string_view (c.text), value), c.leading)
+            << context << " (leading): \"" << c.text << "\"";
+        if (c.leading)
+            EXPECT_EQ (value, c.value) << context << " (leading): \"" << c.text << "\"";
     }
 }
 

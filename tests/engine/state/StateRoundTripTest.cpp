@@ -209,7 +209,7 @@ TEST (StateRoundTripTest, PresetStateIsTheSoundWithoutTheInstanceSettings)
     VornProcessor a;
     makeUnusual (a);
     juce::MemoryBlock preset;
-    EXPECT_TRUE (a.getPresetState (preset));
+    EXPECT_EQ (a.getPresetState (preset), vorn::StateContent::whole);
 
     const auto xml = parseBlob (preset);
     ASSERT_NE (xml, nullptr);
@@ -307,11 +307,12 @@ TEST (StateRoundTripTest, ASaveStaysWithinTwoMebibytesAndSaysWhenItLeftContentOu
     const juce::String large (juce::String::repeatedString ("x", 1700000));
     const juce::String medium (juce::String::repeatedString ("y", 300000));
 
-    struct Case { const char* name; bool foreignLarge; bool identityLarge; bool complete; bool keepsForeign; bool keepsIdentity; };
+    using vorn::StateContent;
+    struct Case { const char* name; bool foreignLarge; bool identityLarge; StateContent content; bool keepsForeign; bool keepsIdentity; };
     const Case cases[] = {
-        { "within the limit", false, false, true, true, true },
-        { "foreign content too large", true, false, false, false, true },
-        { "identity too large", false, true, false, false, false },
+        { "within the limit", false, false, StateContent::whole, true, true },
+        { "foreign content too large", true, false, StateContent::withoutForeignData, false, true },
+        { "identity too large", false, true, StateContent::withoutIdentity, false, false },
     };
 
     for (const auto& c : cases)
@@ -325,8 +326,8 @@ TEST (StateRoundTripTest, ASaveStaysWithinTwoMebibytesAndSaysWhenItLeftContentOu
 
         juce::MemoryBlock full, preset;
         a.getStateInformation (full);
-        EXPECT_EQ (a.lastStateTrimmed.load(), ! c.complete);
-        EXPECT_EQ (a.getPresetState (preset), c.complete);
+        EXPECT_EQ (a.lastStateTrimmed.load(), c.content != StateContent::whole);
+        EXPECT_EQ (a.getPresetState (preset), c.content);
 
         for (const auto* blob : { &full, &preset })
         {
