@@ -52,8 +52,7 @@ void StandaloneSettings::read()
 
     if (xml == nullptr || ! xml->hasTagName (settingsRootTag))
     {
-        readProblem = "Could not read the settings file (not a regular file, unreadable, damaged or over 8 MiB). "
-                      "Default settings are used; the file is left as it is until a setting changes.";
+        readProblem = "Could not read the settings file; default settings are used and the file is kept as it is.";
         return;
     }
 

@@ -8,8 +8,7 @@ StateFileResult loadStateFile (VornProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! readPatchFile (file, bytes))
-        return { false, "Could not read the state file (missing, not a regular file, unreadable, or over 2 MiB). "
-                        "The sound was not changed." };
+        return { false, "Could not read the state file (missing, unreadable, or over 2 MiB). The sound was not changed." };
 
     // A restore that takes the state raises the load counter; a refused one changes nothing.
     const int loadsBefore = processor.loadRevision.load();

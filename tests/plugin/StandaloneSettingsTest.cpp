@@ -48,7 +48,7 @@ TEST (StandaloneSettingsTest, UnreadableFilesGiveDefaultsAndStayUntouchedUntilAS
         const auto before = describePath (file);
         {
             StandaloneSettings settings (file);
-            EXPECT_TRUE (settings.getReadProblem().startsWith ("Could not read the settings file")) << row.what;
+            EXPECT_EQ (settings.getReadProblem(), "Could not read the settings file; default settings are used and the file is kept as it is.") << row.what;
             EXPECT_EQ (settings.getAllProperties().size(), 0) << row.what;
 
             // What start-up writes is taken as saved; writing the same again at the end changes nothing.

@@ -12,8 +12,7 @@ namespace
 {
 using librarytest::TemporaryFolder;
 
-const juce::String stateReadFailure = "Could not read the state file (missing, not a regular file, unreadable, or over 2 MiB). "
-                                      "The sound was not changed.";
+const juce::String stateReadFailure = "Could not read the state file (missing, unreadable, or over 2 MiB). The sound was not changed.";
 
 TEST (StandaloneStateFileTest, FilesThatCannotBeReadOrAreRefusedLeaveTheSoundUnchanged)
 {
