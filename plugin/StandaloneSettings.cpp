@@ -1,7 +1,9 @@
 #include "plugin/StandaloneSettings.h"
 
+#include "engine/state/MemoryBlockBase64.h"
 #include "engine/state/RegularFileReader.h"
 #include "engine/state/SafeXml.h"
+#include "engine/state/StateFormat.h"
 #include "library/SafeFileWriter.h"
 
 namespace
@@ -13,6 +15,9 @@ constexpr const char* settingsNameAttribute = "name";
 constexpr const char* settingsValueAttribute = "val";
 
 constexpr int settingsSaveDelayMs = 3000;
+
+// The key of the sound (the processor's state, in JUCE's base64 form).
+constexpr const char* soundKey = "filterState";
 
 bool looksLikeXml (const juce::String& value)
 {
@@ -65,9 +70,17 @@ void StandaloneSettings::read()
         // A value that is XML itself (the audio set-up) is stored as a child element.
         if (auto* child = e->getFirstChildElement())
             values.set (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-        else
-            values.set (name, e->getStringAttribute (settingsValueAttribute));
+        else if (const auto value = e->getStringAttribute (settingsValueAttribute);
+                 ! looksLikeXml (value) || vorn::parseUntrustedXml (value) != nullptr)
+            values.set (name, value); // text that looks like XML reaches JUCE's parser later: only acceptable XML
     }
+
+    // JUCE's decoder allocates whatever size the text claims: a sound that is not exactly the form it
+    // writes, of at most one state's size, is dropped, and the program starts with the default sound.
+    const auto sound = values[soundKey];
+    if (sound.isNotEmpty()
+        && ! vorn::isMemoryBlockBase64OfAnySize (sound.toStdString(), (size_t) vorn::stateFormat::maxBlobBytes))
+        values.remove (soundKey);
 }
 
 juce::MemoryBlock StandaloneSettings::toXmlData()

@@ -101,6 +101,39 @@ TEST (StandaloneSettingsTest, ReadsAndWritesJuceSettingsFiles)
     EXPECT_EQ (setup->getStringAttribute ("deviceType"), "ALSA");
 }
 
+TEST (StandaloneSettingsTest, HostileValuesAreDroppedAndTheRestKept)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+    const auto sound = juce::MemoryBlock ("abc", 3).toBase64Encoding();
+    struct Row { const char* key; juce::String value; bool kept; };
+    const Row rows[] = {
+        // JUCE's base64 decoder allocates whatever size the text claims.
+        { "filterState", "-1.AAAA", false },
+        { "filterState", "2000000000.AAAA", false },
+        { "filterState", "4.AAAA", false },
+        { "filterState", sound, true },
+        // Text that JUCE's XML parser reads later.
+        { "audioSetup", "<!DOCTYPE x [<!ENTITY e \"boom\">]><DEVICESETUP/>", false },
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>", true },
+    };
+    for (const auto& row : rows)
+    {
+        auto xml = juce::XmlElement ("PROPERTIES");
+        auto* value = xml.createNewChildElement ("VALUE");
+        value->setAttribute ("name", row.key);
+        value->setAttribute ("val", row.value);
+        auto* other = xml.createNewChildElement ("VALUE");
+        other->setAttribute ("name", "windowX");
+        other->setAttribute ("val", 7);
+        ASSERT_TRUE (file.replaceWithText (xml.toString()));
+
+        const StandaloneSettings settings (file);
+        EXPECT_EQ (settings.getValue (row.key), row.kept ? row.value : juce::String()) << row.value;
+        EXPECT_EQ (settings.getIntValue ("windowX"), 7) << row.value;
+    }
+}
+
 TEST (StandaloneSettingsTest, AChangedSettingReplacesADamagedFile)
 {
     const TemporaryFolder folder;

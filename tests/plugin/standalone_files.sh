@@ -84,6 +84,12 @@ prepare_nothing() { :; }
 prepare_fifo() { mkfifo "$(settings "$1")"; }
 prepare_zero_link() { ln -s /dev/zero "$(settings "$1")"; }
 prepare_sparse() { truncate -s 2G "$(settings "$1")"; }
+# A sound whose size JUCE's decoder would trust: "-1." asks it for all memory.
+prepare_hostile_sound()
+{
+    printf '<PROPERTIES><VALUE name="filterState" val="-1.AAAA"/></PROPERTIES>' > "$(settings "$1")"
+}
+check_nothing() { :; }
 # A FIFO where the editor's theme file is: opening the editor may wait on it.
 prepare_theme_fifo() { mkdir -p "$1/.config/Vorn Zidirozorez/Tindrel"; mkfifo "$1/.config/Vorn Zidirozorez/Tindrel/ui-theme.txt"; }
 
@@ -114,6 +120,7 @@ run_case fresh-home-sigint INT prepare_nothing check_written
 run_case settings-fifo INT prepare_fifo check_fifo_kept
 run_case settings-dev-zero-link INT prepare_zero_link check_link_kept
 run_case settings-sparse-2gib TERM prepare_sparse check_sparse_kept
+run_case settings-hostile-sound INT prepare_hostile_sound check_nothing
 run_stuck_case theme-fifo-sigint prepare_theme_fifo
 exit $failures
 INNER
