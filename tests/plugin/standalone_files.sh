@@ -3,16 +3,18 @@
 # its window opens whatever its settings file is, that it quits cleanly on SIGINT and SIGTERM, and
 # that a settings file it could not read is still there, untouched, after it quit; SIGINT also ends it
 # when its message thread is stuck.
-# Usage: standalone_files.sh PROGRAM WINDOW_PROBE
+# The Options menu's "Load a saved state..." and "Save current state..." are driven as a user would
+# (pointer and keys through XTest) on a state file that is a FIFO or a link to /dev/zero.
+# Usage: standalone_files.sh PROGRAM WINDOW_PROBE X_INPUT
 set -u
-program="$1"; probe="$2"
+program="$1"; probe="$2"; input="$3"
 work=$(mktemp -d /tmp/tindrel-files-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
-program="$1"; probe="$2"; work="$3"
+program="$1"; probe="$2"; input="$3"; work="$4"
 failures=0
 
 # run_case NAME SIGNAL PREPARE CHECK: a fresh home, PREPARE HOME, start, wait for the window, send
@@ -78,6 +80,62 @@ run_stuck_case()
     echo "ok   $name (exit status $status)"
 }
 
+# run_menu_case NAME ITEM STATE_FILE CHECK: the settings point the state chooser at STATE_FILE; the
+# Options menu's ITEM (load or save) is chosen and the chooser confirmed with Return; CHECK HOME
+# STATE_FILE must then hold, and SIGINT must end the program cleanly (its message thread answers).
+run_menu_case()
+{
+    local name="$1" item="$2" state="$3" check="$4"
+    local home="$work/$name"
+    mkdir -p "$home/.config"
+    printf '<PROPERTIES><VALUE name="lastStateFile" val="%s"/></PROPERTIES>' "$home/$state" > "$(settings "$home")"
+    case "$state" in
+        state-fifo) mkfifo "$home/$state" ;;
+        state-zero-link) ln -s /dev/zero "$home/$state" ;;
+    esac
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" "$program" > "$home/out.log" 2>&1 &
+    local pid=$!
+    local shown x y
+    shown=$("$probe" Tindrel 20000) || { echo "FAIL $name: no window"; kill -9 "$pid"; failures=$((failures + 1)); return; }
+    read -r _ _ _ x y _ <<< "$shown"
+    sleep 1 # the first paint
+    # The Options button, then the item in the menu's window ("menu"): "Save current state..." is 44
+    # pixels below the menu's top, "Load a saved state..." 66.
+    "$input" click $((x + 38)) $((y + 13))
+    local menu mx my
+    menu=$("$probe" menu 10000) || { echo "FAIL $name: no Options menu"; kill -9 "$pid"; failures=$((failures + 1)); return; }
+    read -r _ _ _ mx my _ <<< "$menu"
+    local itemY=$((my + 44)) title="Save current state"
+    [ "$item" = load ] && { itemY=$((my + 66)); title="Load a saved state"; }
+    sleep 0.5 # the menu ignores clicks in its first moments
+    "$input" click $((mx + 74)) "$itemY"
+    if ! "$probe" "$title" 10000 > /dev/null; then
+        echo "FAIL $name: no \"$title\" dialog"; kill -9 "$pid"; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
+    fi
+    "$input" key Return
+    if ! "$check" "$home" "$home/$state"; then
+        kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
+    fi
+    kill -INT "$pid"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
+    kill -0 "$pid" 2>/dev/null && { echo "FAIL $name: still running after SIGINT"; kill -9 "$pid"; }
+    wait "$pid"; local status=$?
+    [ $status -eq 0 ] || { echo "FAIL $name: exit status $status"; failures=$((failures + 1)); return; }
+    echo "ok   $name"
+}
+
+check_load_refused()
+{
+    "$probe" "Error whilst loading" 10000 > /dev/null && return 0
+    echo "FAIL $(basename "$1"): no \"Error whilst loading\" message"; return 1
+}
+check_state_saved()
+{
+    for _ in $(seq 1 100); do [ -s "$2" ] && return 0; sleep 0.1; done
+    echo "FAIL $(basename "$1"): no state file was saved"; return 1
+}
+
 settings() { echo "$1/.config/Tindrel.settings"; }
 
 prepare_nothing() { :; }
@@ -122,10 +180,13 @@ run_case settings-dev-zero-link INT prepare_zero_link check_link_kept
 run_case settings-sparse-2gib TERM prepare_sparse check_sparse_kept
 run_case settings-hostile-sound INT prepare_hostile_sound check_nothing
 run_stuck_case theme-fifo-sigint prepare_theme_fifo
+run_menu_case load-state-fifo load state-fifo check_load_refused
+run_menu_case load-state-dev-zero-link load state-zero-link check_load_refused
+run_menu_case save-state save saved-state check_state_saved
 exit $failures
 INNER
 
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inner.sh" "$program" "$probe" "$work"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/inner.sh" "$program" "$probe" "$input" "$work"
 failures=$?
 if [ $failures -ne 0 ]; then echo "$failures case(s) failed"; exit 1; fi
 echo "the standalone program opened and quit cleanly on every settings file"
