@@ -4,9 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -53,7 +53,10 @@ int main (int argc, char** argv)
     if (argc < 3)
         return 2;
     const auto start = std::chrono::steady_clock::now();
-    const long timeoutMs = std::strtol (argv[2], nullptr, 10);
+    long timeoutMs = 0;
+    std::from_chars (argv[2], argv[2] + std::strlen (argv[2]), timeoutMs);
+    // A window may go between listing it and asking for its attributes: that call then fails, quietly.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 
     for (;;)
     {

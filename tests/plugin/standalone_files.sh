@@ -81,7 +81,7 @@ run_stuck_case()
 }
 
 # run_menu_case NAME ITEM STATE_FILE CHECK: the settings point the state chooser at STATE_FILE; the
-# Options menu's ITEM (load or save) is chosen and the chooser confirmed with Return; CHECK HOME
+# Options menu's ITEM (load or save) is chosen and the chooser's button clicked; CHECK HOME
 # STATE_FILE must then hold, and SIGINT must end the program cleanly (its message thread answers).
 run_menu_case()
 {
@@ -109,10 +109,14 @@ run_menu_case()
     [ "$item" = load ] && { itemY=$((my + 66)); title="Load a saved state"; }
     sleep 0.5 # the menu ignores clicks in its first moments
     "$input" click $((mx + 74)) "$itemY"
-    if ! "$probe" "$title" 10000 > /dev/null; then
+    local dialog dx dy
+    if ! dialog=$("$probe" "$title" 10000); then
         echo "FAIL $name: no \"$title\" dialog"; kill -9 "$pid"; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
     fi
-    "$input" key Return
+    # The chooser shows the file from the settings; its "Open" or "Save" button is at (546, 474).
+    read -r _ _ _ dx dy _ <<< "$dialog"
+    sleep 0.5
+    "$input" click $((dx + 546)) $((dy + 474))
     if ! "$check" "$home" "$home/$state"; then
         kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
     fi
