@@ -1,30 +1,31 @@
 #!/usr/bin/env bash
-# Start-up time of the standalone program on a normal home folder: one first run writes its settings
-# (audio set-up and sound), then RUNS starts are timed from launch until the window is shown, under
-# one virtual 1920 x 1080 display. Prints each time and the median in milliseconds.
-# Usage: bench/standalone_startup.sh PROGRAM WINDOW_PROBE [RUNS]
+# Start-up time of the standalone program on a normal home folder (a settings file holding the default
+# sound, as the program leaves it), timed RUNS times from launch until the window is shown, under one
+# virtual 1920 x 1080 display. The settings file is put back before every start, so that every program
+# measured starts on the same file. Prints each time and the median in milliseconds.
+# Usage: bench/standalone_startup.sh PROGRAM WINDOW_PROBE SETTINGS_MAKER [RUNS]
+#   (the probe and the maker are build/tindrel_window_probe and build/tindrel_settings_maker)
 set -u
-program="$1"; probe="$2"; runs="${3:-9}"
+program="$1"; probe="$2"; maker="$3"; runs="${4:-9}"
 home=$(mktemp -d /tmp/tindrel-startup-XXXXXX)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config"
+"$maker" write "$home/normal.settings" 100 || exit 1
 
 cat > "$home/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 program="$1"; probe="$2"; runs="$3"
-start_once()
-{
+for _ in $(seq 1 "$runs"); do
+    cp "$HOME/normal.settings" "$HOME/.config/Tindrel.settings"
     "$probe" Tindrel 20000 > "$HOME/probe.txt" &
-    local probePid=$!
+    probePid=$!
     "$program" > /dev/null 2>&1 &
-    local pid=$!
+    pid=$!
     wait "$probePid"
     sleep 0.5
     kill -INT "$pid"; wait "$pid"
     awk '{print $6}' "$HOME/probe.txt"
-}
-start_once > /dev/null # the first run on the fresh folder writes the settings
-for _ in $(seq 1 "$runs"); do start_once; done
+done
 INNER
 
 times=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run -a -s "-screen 0 1920x1080x24" \

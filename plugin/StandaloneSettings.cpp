@@ -6,6 +6,8 @@
 #include "engine/state/StateFormat.h"
 #include "library/SafeFileWriter.h"
 
+#include <cstring>
+
 namespace
 {
 // The names of JUCE's properties XML.
@@ -78,8 +80,9 @@ void StandaloneSettings::read()
     // JUCE's decoder allocates whatever size the text claims: a sound that is not exactly the form it
     // writes, of at most one state's size, is dropped, and the program starts with the default sound.
     const auto sound = values[soundKey];
+    const auto* soundText = sound.toRawUTF8();
     if (sound.isNotEmpty()
-        && ! vorn::isMemoryBlockBase64OfAnySize (sound.toStdString(), (size_t) vorn::stateFormat::maxBlobBytes))
+        && ! vorn::isMemoryBlockBase64OfAnySize ({ soundText, std::strlen (soundText) }, (size_t) vorn::stateFormat::maxBlobBytes))
         values.remove (soundKey);
 }
 
