@@ -81,7 +81,8 @@ run_stuck_case()
 }
 
 # run_menu_case NAME ITEM STATE_FILE CHECK: the settings point the state chooser at STATE_FILE; the
-# Options menu's ITEM (load or save) is chosen and the chooser's button clicked; CHECK HOME
+# Options menu's ITEM (load or save) is chosen and the chooser's button clicked (ITEM dialog-open: the
+# load dialog is left open); CHECK HOME
 # STATE_FILE must then hold, and SIGINT must end the program cleanly (its message thread answers).
 run_menu_case()
 {
@@ -106,7 +107,7 @@ run_menu_case()
     menu=$("$probe" menu 10000) || { echo "FAIL $name: no Options menu"; kill -9 "$pid"; failures=$((failures + 1)); return; }
     read -r _ _ _ mx my _ <<< "$menu"
     local itemY=$((my + 44)) title="Save current state"
-    [ "$item" = load ] && { itemY=$((my + 66)); title="Load a saved state"; }
+    [ "$item" != save ] && { itemY=$((my + 66)); title="Load a saved state"; }
     sleep 0.5 # the menu ignores clicks in its first moments
     "$input" click $((mx + 74)) "$itemY"
     local dialog dx dy
@@ -116,7 +117,7 @@ run_menu_case()
     # The chooser shows the file from the settings; its "Open" or "Save" button is at (546, 474).
     read -r _ _ _ dx dy _ <<< "$dialog"
     sleep 0.5
-    "$input" click $((dx + 546)) $((dy + 474))
+    [ "$item" = dialog-open ] || "$input" click $((dx + 546)) $((dy + 474))
     if ! "$check" "$home" "$home/$state"; then
         kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
     fi
@@ -187,6 +188,7 @@ run_stuck_case theme-fifo-sigint prepare_theme_fifo
 run_menu_case load-state-fifo load state-fifo check_load_refused
 run_menu_case load-state-dev-zero-link load state-zero-link check_load_refused
 run_menu_case save-state save saved-state check_state_saved
+run_menu_case sigint-with-dialog-open dialog-open saved-state check_nothing
 exit $failures
 INNER
 
