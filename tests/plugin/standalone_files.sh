@@ -99,22 +99,28 @@ run_menu_case()
     local shown x y
     shown=$("$probe" Tindrel 20000) || { echo "FAIL $name: no window"; kill -9 "$pid"; failures=$((failures + 1)); return; }
     read -r _ _ _ x y _ <<< "$shown"
-    sleep 1 # the first paint
     # The Options button, then the item in the menu's window ("menu"): "Save current state..." is 44
-    # pixels below the menu's top, "Load a saved state..." 66.
-    "$input" click $((x + 38)) $((y + 13))
-    local menu mx my
-    menu=$("$probe" menu 10000) || { echo "FAIL $name: no Options menu"; kill -9 "$pid"; failures=$((failures + 1)); return; }
-    read -r _ _ _ mx my _ <<< "$menu"
-    local itemY=$((my + 44)) title="Save current state"
-    [ "$item" != save ] && { itemY=$((my + 66)); title="Load a saved state"; }
-    sleep 0.5 # the menu ignores clicks in its first moments
-    "$input" click $((mx + 74)) "$itemY"
-    local dialog dx dy
-    if ! dialog=$("$probe" "$title" 10000); then
+    # pixels below the menu's top, "Load a saved state..." 66. A click the busy program lost is tried
+    # again (Escape closes a menu left open).
+    local itemOffset=44 title="Save current state"
+    [ "$item" != save ] && { itemOffset=66; title="Load a saved state"; }
+    local dialog="" menu mx my attempt
+    for attempt in 1 2 3; do
+        sleep 1
+        "$input" click $((x + 38)) $((y + 13))
+        if menu=$("$probe" menu 3000); then
+            read -r _ _ _ mx my _ <<< "$menu"
+            sleep 0.5 # the menu ignores clicks in its first moments
+            "$input" click $((mx + 74)) $((my + itemOffset))
+            dialog=$("$probe" "$title" 5000) && break
+        fi
+        "$input" key Escape
+    done
+    if [ -z "$dialog" ]; then
         echo "FAIL $name: no \"$title\" dialog"; kill -9 "$pid"; wait "$pid" 2>/dev/null; failures=$((failures + 1)); return
     fi
     # The chooser shows the file from the settings; its "Open" or "Save" button is at (546, 474).
+    local dx dy
     read -r _ _ _ dx dy _ <<< "$dialog"
     sleep 0.5
     [ "$item" = dialog-open ] || "$input" click $((dx + 546)) $((dy + 474))
