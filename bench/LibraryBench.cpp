@@ -1,6 +1,5 @@
 #include "engine/VornProcessor.h"
 #include "engine/state/SafeXml.h"
-#include "library/CompareStore.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
 #include "library/UserPresetLibrary.h"
@@ -194,16 +193,21 @@ BENCHMARK (BM_LoadFullUserPresetFromDisk)->Iterations (50)->Unit (benchmark::kMi
 void BM_CompareRoundTrip (benchmark::State& state)
 {
     JuceScope scope;
-    auto processor = makeFullProcessor (3);
-    makeFullProcessor (5)->getPresetState (processor->compareStates[0]);
-    processor->compareSlot = 1;
+    // A holds one full sound, B plays another.
+    auto processor = makeFullProcessor (5);
+    processor->compareStore.reset();
+    {
+        juce::MemoryBlock other;
+        makeFullProcessor (3)->getPresetState (other);
+        processor->loadPresetState (other.getData(), (int) other.getSize());
+    }
     StepTimes times;
 
     for (auto _ : state)
         times.time ([&]
         {
-            if (vorn::compare::switchToSlot (*processor, 0, false) != vorn::compare::SwitchResult::switched
-                || vorn::compare::switchToSlot (*processor, 1, false) != vorn::compare::SwitchResult::switched)
+            if (processor->compareStore.switchToSlot (0, false) != vorn::CompareStore::SwitchResult::switched
+                || processor->compareStore.switchToSlot (1, false) != vorn::CompareStore::SwitchResult::switched)
                 state.SkipWithError ("switch refused");
         });
 
@@ -245,7 +249,7 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
     const auto id = makeId (7);
     const auto blob = stamp (sound, id, "Chords");
     folder.get().getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
-    vorn::compare::resetStore (p);
+    p.compareStore.reset();
 
     for (auto _ : state)
     {
@@ -295,7 +299,7 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
                 {
                     case 0: p.loadFactoryPreset (6 + (k * 37) % 442); setUnison(); break;
                     case 1: vorn::browser::loadUserPresetFile (p, folder.get(), id); break;
-                    default: vorn::compare::switchToSlot (p, 1 - p.compareSlot, false); break;
+                    default: p.compareStore.switchToSlot (1 - p.compareStore.activeSlot(), false); break;
                 }
             });
         }

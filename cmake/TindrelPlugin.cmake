@@ -26,7 +26,8 @@ file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/editor/*.cpp
     ${CMAKE_SOURCE_DIR}/library/*.cpp
     ${CMAKE_SOURCE_DIR}/workshops/*.cpp
-    ${CMAKE_SOURCE_DIR}/updates/*.cpp)
+    ${CMAKE_SOURCE_DIR}/updates/*.cpp
+    ${CMAKE_SOURCE_DIR}/userfiles/*.cpp)
 file(GLOB_RECURSE tindrel_binary_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 
 # The build identifier lives in one generated file (rewritten only when it changes), not in a compile

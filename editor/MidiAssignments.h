@@ -5,8 +5,9 @@
 class VornProcessor;
 
 /** The message thread's side of MIDI learn: arming, cancelling and removing controller assignments.
-    Every change is one atomic exchange; the audio thread takes the armed parameter with the next
-    controller below 120 and writes the assignment on its side. */
+    Every change is one atomic exchange; the audio thread writes the armed parameter's assignment for
+    the next controller below 120 and keeps it only when that parameter is still armed as it takes
+    the learn (engine/MidiLearnTake.h). */
 namespace vorn::midi
 {
 

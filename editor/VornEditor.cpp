@@ -399,11 +399,11 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     rememberPresetBaseline();
 
     // 29.
-    if (processor.loadRevision.load() != processor.compareLoadRevision)
+    if (processor.compareStore.isStale())
         resetCompare();
-    edited = processor.compareEdited[(size_t) juce::jlimit (0, 1, processor.compareSlot)];
-    compareA.setToggleState (processor.compareSlot == 0, juce::dontSendNotification);
-    compareB.setToggleState (processor.compareSlot == 1, juce::dontSendNotification);
+    edited = processor.compareStore.isEdited (processor.compareStore.activeSlot());
+    compareA.setToggleState (processor.compareStore.activeSlot() == 0, juce::dontSendNotification);
+    compareB.setToggleState (processor.compareStore.activeSlot() == 1, juce::dontSendNotification);
     refreshPatchHeader();
     undoButtonA.setEnabled (false);
     undoButtonB.setEnabled (false);
@@ -488,7 +488,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
 VornEditor::~VornEditor()
 {
-    if (processor.loadRevision.load() == processor.compareLoadRevision)
+    if (! processor.compareStore.isStale())
         storeCompareSlot();
     themeObservers.remove (this);
     finishAmountDrag();

@@ -24,7 +24,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetListEntry.h"
-#include "library/UserPresetLibrary.h"
+#include "library/UserPresetSubscription.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
 #include "workshops/ModulationWorkshop.h"
@@ -123,8 +123,11 @@ public:
     void launchPatchChooser (bool save);
     void showUserSavePanel();
     void saveUserVariation();
-    /** Called on every timer tick; once a second rescans the user presets and reloads the favorites. */
+    /** Called on every timer tick: takes a new user preset list when the library service finished one,
+        and once a second reloads the favorites when their file changed. */
     void pollPresetFolders();
+    /** What a user preset save that the library service finished changes here (message thread). */
+    void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved);
 
     /** The page state as the layout reads it. */
     vorn::page::PageState getPageState() const;
@@ -263,11 +266,12 @@ public:
     std::vector<PresetListEntry> presetEntries;
     std::vector<int> visibleRows;
     FavoritesStore favorites;
-    UserPresetLibrary userPresets;
+    UserPresetSubscription userPresets;
     int factoryEntryCount = 0;
     juce::String baselineIdentity;
     int timerTicks = 0;
     bool rebuildingPresetList = false;
+    bool savingUserVariation = false; // a save is on the library service's worker
     bool edited = false;
     int currentEntry = -1;
     int baselineRevision = 0;

@@ -123,6 +123,9 @@ void VornEditor::timerCallback()
     //    size limits is left alone.
     followInterfaceSize();
 
+    // The host's notes on the on-screen keyboard.
+    processor.keyboardLink.updateDisplay();
+
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
@@ -185,7 +188,7 @@ void VornEditor::timerCallback()
     }
 
     // 12, 13. Loads and identity changes that the editor did not make.
-    if (processor.loadRevision.load() != processor.compareLoadRevision)
+    if (processor.compareStore.isStale())
     {
         updatePresetTitle();
         edited = false;
@@ -242,7 +245,7 @@ void VornEditor::timerCallback()
         refreshPatchHeader();
     }
 
-    // 7. Once a second, after the load and edit checks: user presets and favorites.
+    // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
     pollPresetFolders();
 
     // 16.

@@ -114,6 +114,7 @@ void VornProcessor::prepareToPlay (double sampleRate, int)
     seenStateRevision.store (stateRevision.load());
 
     keyboardState.reset();
+    keyboardLink.reset();
     setLatencySamples (latencySamples);
 }
 

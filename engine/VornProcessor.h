@@ -12,6 +12,9 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteHistory.h"
 
+#include "engine/CompareStore.h"
+#include "engine/OnScreenKeyboardLink.h"
+
 // Engine layers, effects and the audio block.
 #include "engine/layer/EngineLayer.h"
 #include "engine/effects/FxChain.h"
@@ -71,7 +74,9 @@ public:
     std::atomic<bool> delayTailActive { false };
     std::atomic<bool> reverbTailActive { false };
 
+    // The on-screen keyboard's keys (message thread only) and their way to and from the audio thread.
     juce::MidiKeyboardState keyboardState;
+    vorn::OnScreenKeyboardLink keyboardLink { keyboardState };
 
     // The audio thread raises audioCallbacksActive on entry to a block; at its end it first raises
     // audioBlockCounter, then lowers audioCallbacksActive. The retire lists rely on this order.
@@ -269,11 +274,8 @@ public:
     std::array<std::atomic<float>, 7> sourceDisplayPhases;
     std::array<std::atomic<float>, 2> envelopeDisplayLevels;
 
-    // A/B compare store: sound state blobs of the two slots.
-    std::array<juce::MemoryBlock, 2> compareStates;
-    std::array<bool, 2> compareEdited { false, false };
-    int compareSlot = 1;
-    int compareLoadRevision = -1;
+    // The A/B comparison of the sound.
+    vorn::CompareStore compareStore { *this };
 
     const std::vector<float>& getAnalyzerBuffer (int channel) const { return analyzerBuffers[(size_t) channel]; }
 

@@ -1,7 +1,7 @@
 // The audio callback: parameter snapshot, sound data pick-up, host position, MIDI at its own sample,
 // the engine layers, the effects and the output, then meters, display values and load. Audio thread
-// only; no lock of our own and no allocation (JUCE's own locks are taken inside the on-screen
-// keyboard merge and the host notification of MIDI-learned controllers).
+// only; no lock of our own and no allocation (JUCE's own lock is taken inside the host notification
+// of MIDI-learned controllers).
 #include "engine/VornProcessor.h"
 
 #include "engine/AudioBlockScope.h"
@@ -130,11 +130,11 @@ void VornProcessor::takeBlockEvents (juce::MidiBuffer& midi, int numSamples)
         return;
 
     // The host's channel messages (at most three bytes). Longer events (system exclusive, meta) mean
-    // nothing to the engine, and making a juce::MidiMessage of one, as the keyboard merge would,
-    // copies it to the heap. Events that would outgrow the reserved storage are dropped (growing it
-    // would allocate here) and counted.
+    // nothing to the engine, and making a juce::MidiMessage of one copies it to the heap. Events that
+    // would outgrow the reserved storage are dropped (growing it would allocate here) and counted.
     constexpr int eventHeaderBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
     constexpr int hostEventBytes = blockEventBytes - keyboardEventBytes;
+    static_assert (keyboardEventBytes >= (vorn::KeyboardNoteQueue::capacity - 1) * vorn::KeyboardNoteQueue::bytesPerNote);
     std::uint64_t dropped = 0;
     for (const auto event : midi)
     {
@@ -143,13 +143,16 @@ void VornProcessor::takeBlockEvents (juce::MidiBuffer& midi, int numSamples)
         if (blockEvents.data.size() + eventHeaderBytes + event.numBytes > hostEventBytes)
             ++dropped;
         else
+        {
             blockEvents.addEvent (event.data, event.numBytes, event.samplePosition);
+            keyboardLink.showHostEvent (event.data, event.numBytes); // the key display follows the host
+        }
     }
     if (dropped > 0)
         midiEventsDropped.fetch_add (dropped);
 
-    // The host's notes update the key display; keys pressed on screen join the block's events.
-    keyboardState.processNextMidiBuffer (blockEvents, 0, numSamples, true);
+    // Keys pressed on screen since the last block join the block's events at its start.
+    keyboardLink.takeKeyboardNotes (blockEvents, blockEventBytes);
 }
 
 void VornProcessor::pickUpSoundData (const vorn::Bank*& bankA, const vorn::Bank*& bankB) noexcept
@@ -224,7 +227,7 @@ void VornProcessor::updateEngineLayers() noexcept
 
 void VornProcessor::servePanic() noexcept
 {
-    keyboardState.reset();
+    keyboardLink.releaseAll();
     blockEvents.clear(); // the block's incoming and injected events are dropped
     unisonState.startFade();
     for (auto& layer : engineLayers)

@@ -2,6 +2,8 @@
 // parameter mapped to it, through the host and in the block's snapshot.
 #include "engine/VornProcessor.h"
 
+#include "engine/MidiLearnTake.h"
+
 void VornProcessor::applyMidiLearn (const juce::MidiMessage& message)
 {
     if (! message.isController())
@@ -16,12 +18,9 @@ void VornProcessor::applyMidiLearn (const juce::MidiMessage& message)
 
     // The first controller on any channel takes an armed learn; a value that is not a parameter is
     // consumed without an assignment.
-    const int armed = midiLearnArmed.exchange (-1);
-    if (armed >= 0 && armed < numParameters)
-    {
-        midiCcMap[(size_t) armed].exchange (key);
-        lastLearnedParameter.exchange (armed);
-    }
+    const auto take = vorn::beginMidiLearnTake (midiLearnArmed, midiCcMap, key);
+    if (const int learned = vorn::finishMidiLearnTake (midiLearnArmed, midiCcMap, take); learned >= 0)
+        lastLearnedParameter.exchange (learned);
 
     const float normalised = (float) message.getControllerValue() / 127.0f;
     for (int i = 0; i < numParameters; ++i)

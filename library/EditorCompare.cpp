@@ -3,29 +3,28 @@
 #include "editor/VornEditor.h"
 
 #include "engine/VornProcessor.h"
-#include "library/CompareStore.h"
 
 void VornEditor::resetCompare()
 {
-    vorn::compare::resetStore (processor);
+    processor.compareStore.reset();
     updateCompareButtons();
 }
 
 void VornEditor::storeCompareSlot()
 {
-    vorn::compare::storeActiveSlot (processor, edited);
+    processor.compareStore.storeActiveSlot (edited);
 }
 
 void VornEditor::updateCompareButtons()
 {
-    compareA.setToggleState (processor.compareSlot == 0, juce::dontSendNotification);
-    compareB.setToggleState (processor.compareSlot == 1, juce::dontSendNotification);
+    compareA.setToggleState (processor.compareStore.activeSlot() == 0, juce::dontSendNotification);
+    compareB.setToggleState (processor.compareStore.activeSlot() == 1, juce::dontSendNotification);
 }
 
 void VornEditor::switchCompare (int slot)
 {
     // A sound arrived that the store has not seen (a host restore): the store starts from it.
-    if (vorn::compare::isStale (processor))
+    if (processor.compareStore.isStale())
     {
         updatePresetTitle();
         edited = false;
@@ -33,19 +32,19 @@ void VornEditor::switchCompare (int slot)
         resetCompare();
     }
 
-    const auto result = vorn::compare::switchToSlot (processor, slot, edited);
+    const auto result = processor.compareStore.switchToSlot (slot, edited);
 
-    if (result == vorn::compare::SwitchResult::alreadyActive)
+    if (result == vorn::CompareStore::SwitchResult::alreadyActive)
         return;
 
-    if (result == vorn::compare::SwitchResult::refused)
+    if (result == vorn::CompareStore::SwitchResult::refused)
     {
         statusMessage.setText ("Could not restore comparison.", juce::dontSendNotification);
         return;
     }
 
     updatePresetTitle();
-    edited = processor.compareEdited[(size_t) juce::jlimit (0, 1, slot)];
+    edited = processor.compareStore.isEdited (slot);
     rememberPresetBaseline();
     refreshPatchHeader();
     rebuildPresetList();
@@ -74,11 +73,10 @@ void VornEditor::copyCompareAToB()
     switchCompare (0);
 
     // A refused restore of A leaves B playing: copying A now would make B's slot differ from what is heard.
-    if (processor.compareSlot != 0)
+    if (processor.compareStore.activeSlot() != 0)
         return;
 
     storeCompareSlot();
-    processor.compareStates[1] = processor.compareStates[0];
-    processor.compareEdited[1] = processor.compareEdited[0];
+    processor.compareStore.copyAToB();
     switchCompare (1);
 }

@@ -7,6 +7,7 @@
 #include "library/PresetIdentity.h"
 #include "library/PresetListFilter.h"
 #include "library/SavePanelFields.h"
+#include "library/UserPresetLibrary.h"
 
 namespace
 {
@@ -129,19 +130,45 @@ void VornEditor::showUserSavePanel()
 
 void VornEditor::saveUserVariation()
 {
-    if (savePanel == nullptr)
+    if (savePanel == nullptr || savingUserVariation)
         return;
 
     juce::MemoryBlock state;
     processor.getPresetState (state);
 
-    UserPresetInfo saved;
-    const auto error = userPresets.saveNew (state, savePanel->nameEditor.getText(), savePanel->categoryEditor.getText(),
-                                            savePanel->notesEditor.getText(), saved);
+    auto name = savePanel->nameEditor.getText();
+    auto category = savePanel->categoryEditor.getText();
+    auto notes = savePanel->notesEditor.getText();
+
+    // Typing mistakes are told at once; the save itself, which may wait for another instance's lock,
+    // runs on the library service's worker.
+    if (const auto refusal = UserPresetLibrary::checkNewPreset (state, name, category, notes); refusal.isNotEmpty())
+    {
+        savePanel->errorLabel.setText (refusal, juce::dontSendNotification);
+        return;
+    }
+
+    savingUserVariation = true;
+    savePanel->saveButton.setEnabled (false);
+    juce::Component::SafePointer<VornEditor> safe (this);
+    userPresets.saveNew (state, name, category, notes, [safe] (const juce::String& error, const UserPresetInfo& saved)
+    {
+        if (auto* editor = safe.getComponent())
+            editor->finishUserVariationSave (error, saved);
+    });
+}
+
+void VornEditor::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved)
+{
+    savingUserVariation = false;
+
+    if (savePanel != nullptr)
+        savePanel->saveButton.setEnabled (true);
 
     if (error.isNotEmpty())
     {
-        savePanel->errorLabel.setText (error, juce::dontSendNotification);
+        if (savePanel != nullptr)
+            savePanel->errorLabel.setText (error, juce::dontSendNotification);
         return;
     }
 
@@ -150,6 +177,7 @@ void VornEditor::saveUserVariation()
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
     // The menu first: the title finds the new preset's entry among the rebuilt user entries.
+    userPresets.takeLatestList();
     rebuildCategoryMenu();
     updatePresetTitle();
     edited = false;
@@ -162,5 +190,7 @@ void VornEditor::saveUserVariation()
 
     statusMessage.setText (vorn::browser::savedVariationStatus (saved), juce::dontSendNotification);
     statusMessage.setTooltip (saved.notes);
-    savePanel->setVisible (false);
+
+    if (savePanel != nullptr)
+        savePanel->setVisible (false);
 }

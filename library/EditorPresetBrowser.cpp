@@ -66,7 +66,7 @@ juce::Component* VornEditor::refreshComponentForRow (int row, bool, juce::Compon
 
     const auto& entry = presetEntries[(size_t) visibleRows[(size_t) row]];
     const auto key = vorn::browser::favoriteKeyOf (entry);
-    const bool favorite = favorites.keys.contains (key);
+    const bool favorite = favorites.contains (key);
     const auto tip = (favorite ? "Remove from Favorites: " : "Add to Favorites: ") + entry.name;
 
     auto& star = favoriteRow->star;
@@ -232,16 +232,20 @@ void VornEditor::loadRandomPreset()
 
 void VornEditor::pollPresetFolders()
 {
-    if (++timerTicks < libraryPollTicks)
-        return;
-
-    timerTicks = 0;
-    const bool presetsChanged = userPresets.rescan();
+    // A list the library service finished is taken at once; the folder itself is never read here.
+    const bool presetsChanged = userPresets.takeLatestList();
 
     if (presetsChanged)
         rebuildCategoryMenu();
 
-    // The favorites are reloaded whatever the rescan said.
-    if (favorites.reload() || presetsChanged)
+    bool favoritesChanged = false;
+
+    if (++timerTicks >= libraryPollTicks)
+    {
+        timerTicks = 0;
+        favoritesChanged = favorites.reload(); // one stat while the file is unchanged
+    }
+
+    if (presetsChanged || favoritesChanged)
         rebuildPresetList();
 }

@@ -1,16 +1,11 @@
 #include "library/FavoritesStore.h"
 
-#include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
-#include "updates/UpdateCheckLock.h"
+#include "library/FavoriteKeys.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
-namespace
-{
-void sortKeys (juce::StringArray& keys)
-{
-    keys.sort (false); // case-sensitive: by character code
-}
-} // namespace
+#include <algorithm>
 
 FavoritesStore::FavoritesStore (juce::File fileToUse)
     : file (fileToUse == juce::File() ? getDefaultFile() : fileToUse)
@@ -20,10 +15,7 @@ FavoritesStore::FavoritesStore (juce::File fileToUse)
 
 juce::File FavoritesStore::getDefaultFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel")
-        .getChildFile ("favorites.txt");
+    return getUserDataFolder().getChildFile ("favorites.txt");
 }
 
 juce::String FavoritesStore::makeLockName (const juce::File& favoritesFile)
@@ -31,29 +23,40 @@ juce::String FavoritesStore::makeLockName (const juce::File& favoritesFile)
     return "TindrelFavorites-" + juce::String (favoritesFile.hashCode64());
 }
 
-FavoritesStore::ReadOutcome FavoritesStore::readKeys (juce::StringArray& result) const
+FavoritesStore::ReadOutcome FavoritesStore::readKeys (juce::StringArray& result, std::optional<FileStamp>* stamp) const
 {
     result.clear();
+
+    if (stamp != nullptr)
+        *stamp = stampRegularFile (file);
 
     if (! file.exists() && ! file.isSymbolicLink())
         return ReadOutcome::missing;
 
     juce::MemoryBlock bytes;
+    FileStamp stampAsRead;
 
-    if (readRegularFile (file, maxFileBytes, bytes) != FileReadResult::read)
+    if (readRegularFile (file, maxFileBytes, bytes, &stampAsRead) != FileReadResult::read)
         return ReadOutcome::unreadable;
 
-    result = juce::StringArray::fromLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
-    result.removeEmptyStrings (true);
-    result.removeDuplicates (false);
-    sortKeys (result);
+    if (stamp != nullptr)
+        *stamp = stampAsRead;
+
+    result = vorn::favorites::parseFavoriteKeys (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
     return ReadOutcome::read;
 }
 
 bool FavoritesStore::reload()
 {
+    // Once a second for every open editor: an unchanged file costs one stat, not a read.
+    if (everRead && stampRegularFile (file) == readStamp)
+        return false;
+
     juce::StringArray fresh;
-    readKeys (fresh); // an unreadable file reads as no favorites
+    std::optional<FileStamp> stamp;
+    readKeys (fresh, &stamp); // an unreadable file reads as no favorites
+    readStamp = stamp;
+    everRead = true;
 
     if (fresh == keys)
         return false;
@@ -62,12 +65,17 @@ bool FavoritesStore::reload()
     return true;
 }
 
+bool FavoritesStore::contains (const juce::String& key) const
+{
+    return vorn::favorites::sortedKeysContain (keys, key);
+}
+
 bool FavoritesStore::setFavorite (const juce::String& key, bool add)
 {
     // Released by its destructor on every path below.
-    vorn::updates::UpdateCheckLock lock (makeLockName (file));
+    CrossProcessLock lock (makeLockName (file));
 
-    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
+    if (! lock.enter (sharedFolderLockWaitMs))
         return false;
 
     // The change applies to the file as other instances left it.
@@ -89,15 +97,12 @@ bool FavoritesStore::setFavorite (const juce::String& key, bool add)
     else
         changed.removeString (key, false);
 
-    sortKeys (changed);
+    changed.sort (false); // case-sensitive: by character code
 
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
 
-    const auto text = changed.joinIntoString ("\r\n");
-    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    if (! writeFileSafely (file, bytes, EmptyContent::allow))
+    if (! writeTextFileSafely (file, changed.joinIntoString ("\r\n"), EmptyContent::allow))
         return false;
 
     keys = std::move (changed);

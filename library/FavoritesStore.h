@@ -2,6 +2,10 @@
 
 #include <JuceHeader.h>
 
+#include "engine/state/RegularFileReader.h"
+
+#include <optional>
+
 /** The starred browser entries ("user:" + id for a user preset, the factory name otherwise), kept
     in a small text file that every instance and process shares. Message thread only. */
 class FavoritesStore
@@ -13,8 +17,12 @@ public:
     /** The file (the default one for an empty file); loads it once. */
     explicit FavoritesStore (juce::File fileToUse = {});
 
-    /** Reads the file again; true when the keys changed. A missing or unreadable file reads as empty. */
+    /** Reads the file again when its stamp (size, times, identity) differs from the last read's;
+        true when the keys changed. A missing or unreadable file reads as empty. */
     bool reload();
+
+    /** Whether key is a favorite (a binary search of the sorted keys). */
+    bool contains (const juce::String& key) const;
 
     /** Adds or removes one key and writes the file under the shared lock; true on success. False when
         the lock was busy for a second, the folder or file could not be written, or the file exists but
@@ -38,8 +46,12 @@ private:
         unreadable
     };
 
-    // The file's keys as the reader takes them.
-    ReadOutcome readKeys (juce::StringArray& result) const;
+    // The file's keys as the reader takes them; stamp (when given) is the stamp of what was read.
+    ReadOutcome readKeys (juce::StringArray& result, std::optional<FileStamp>* stamp = nullptr) const;
+
+    // The stamp of the file the keys were last read from (nothing: missing or not a regular file).
+    std::optional<FileStamp> readStamp;
+    bool everRead = false;
 
     JUCE_DECLARE_NON_COPYABLE (FavoritesStore)
 };

@@ -4,7 +4,7 @@
 #include "engine/state/SafeXml.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
+#include "userfiles/SafeFileWriter.h"
 
 namespace
 {

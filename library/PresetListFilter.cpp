@@ -1,6 +1,9 @@
 #include "library/PresetListFilter.h"
 
+#include "library/FavoriteKeys.h"
 #include "library/PresetTags.h"
+
+#include <algorithm>
 
 namespace vorn::browser
 {
@@ -27,13 +30,24 @@ std::vector<int> filterPresetRows (const std::vector<PresetListEntry>& entries, 
                              || filter.categoryId == userPresetsCategoryId;
     const auto categoryText = anyCategory ? juce::String() : filter.categoryText;
 
+    // Looked up by binary search: a favorites file may hold hundreds of thousands of keys.
+    const juce::StringArray* sortedKeys = &favoriteKeys;
+    juce::StringArray sortedCopy;
+
+    if (favoritesOnly && ! std::is_sorted (favoriteKeys.begin(), favoriteKeys.end()))
+    {
+        sortedCopy = favoriteKeys;
+        sortedCopy.sort (false);
+        sortedKeys = &sortedCopy;
+    }
+
     std::vector<int> rows;
 
     for (int i = 0; i < (int) entries.size(); ++i)
     {
         const auto& e = entries[(size_t) i];
 
-        if (favoritesOnly && ! favoriteKeys.contains (favoriteKeyOf (e)))
+        if (favoritesOnly && ! favorites::sortedKeysContain (*sortedKeys, favoriteKeyOf (e)))
             continue;
         if (filter.categoryId == userPresetsCategoryId && e.userPresetId.isEmpty())
             continue;

@@ -4,8 +4,10 @@
 #include "engine/state/StateFormat.h"
 #include "library/PresetIdentity.h"
 #include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
-#include "updates/UpdateCheckLock.h"
+#include "library/UserPresetHeader.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -15,50 +17,9 @@ namespace
 {
 constexpr size_t maxSoundFileBytes = (size_t) vorn::stateFormat::maxBlobBytes;
 
-bool isPresetId (const juce::String& text)
-{
-    return text.length() == 32 && text.containsOnly ("0123456789abcdef");
-}
-
 bool hasLineBreakOrTab (const juce::String& text)
 {
     return text.containsAnyOf ("\r\n\t");
-}
-
-// The validity tests of a preset file, in order; the info's texts on success.
-bool readPresetFile (const juce::MemoryBlock& bytes, const juce::File& file, UserPresetInfo& info)
-{
-    if (bytes.isEmpty() || bytes.getSize() > maxSoundFileBytes)
-        return false;
-
-    const auto xml = vorn::parseUntrustedBinaryXml (bytes.getData(), bytes.getSize());
-
-    // Exactly the root every loader accepts, so that no listed preset fails to load.
-    if (xml == nullptr || xml->getTagName() != vorn::stateFormat::rootType.toString())
-        return false;
-
-    const auto id = xml->getStringAttribute ("userPresetId");
-    const auto name = xml->getStringAttribute ("userPresetName");
-    const auto category = xml->getStringAttribute ("userPresetCategory");
-    const auto notes = xml->getStringAttribute ("userPresetNotes");
-
-    if (! isPresetId (id) || file.getFileNameWithoutExtension() != id)
-        return false;
-
-    if (name.trim().isEmpty() || name.length() > UserPresetLibrary::maxNameLength)
-        return false;
-
-    if (category.trim().isEmpty() || category.length() > UserPresetLibrary::maxCategoryLength)
-        return false;
-
-    if (notes.length() > UserPresetLibrary::maxNotesLength)
-        return false;
-
-    info.id = id;
-    info.name = name;
-    info.category = category;
-    info.notes = notes;
-    return true;
 }
 
 // The folder's entries named "*.vorn" (case-sensitive, hidden ones included), each with the stamp of
@@ -132,10 +93,7 @@ UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
 
 juce::File UserPresetLibrary::getDefaultFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel")
-        .getChildFile ("User Presets");
+    return getUserDataFolder().getChildFile ("User Presets");
 }
 
 juce::String UserPresetLibrary::makeLockName (const juce::File& folder)
@@ -175,15 +133,14 @@ bool UserPresetLibrary::scanFolder()
             entry.info.modificationTime = stamp->modificationTimeMs;
             entry.info.fileSize = stamp->size;
 
-            juce::MemoryBlock bytes;
-            FileStamp readStamp;
-            const auto result = readRegularFile (file, maxSoundFileBytes, bytes, &readStamp);
+            // Only the root element's attributes: what the list shows. Being rewritten right now: left
+            // out of this scan and not remembered.
+            const auto read = vorn::userpresets::readUserPresetHeader (file, *stamp, entry.info);
 
-            // Being rewritten right now: left out of this scan and not remembered.
-            if (result == FileReadResult::changed || (result == FileReadResult::read && readStamp != *stamp))
+            if (read == vorn::userpresets::HeaderRead::changed)
                 continue;
 
-            entry.valid = result == FileReadResult::read && readPresetFile (bytes, file, entry.info);
+            entry.valid = read == vorn::userpresets::HeaderRead::listed;
         }
 
         if (entry.valid)
@@ -209,8 +166,8 @@ bool UserPresetLibrary::scanFolder()
     return changed;
 }
 
-juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::String name, juce::String category,
-                                         juce::String notes, UserPresetInfo& saved)
+juce::String UserPresetLibrary::checkNewPreset (const juce::MemoryBlock& state, juce::String& name,
+                                                juce::String& category, juce::String& notes)
 {
     name = name.trim();
     category = category.trim();
@@ -235,10 +192,24 @@ juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::S
     if (xml == nullptr || xml->getTagName() != vorn::stateFormat::rootType.toString())
         return "Invalid sound data.";
 
-    // Released by its destructor on every path below.
-    vorn::updates::UpdateCheckLock lock (makeLockName (folder));
+    return {};
+}
 
-    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
+juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::String name, juce::String category,
+                                         juce::String notes, UserPresetInfo& saved)
+{
+    if (auto refusal = checkNewPreset (state, name, category, notes); refusal.isNotEmpty())
+        return refusal;
+
+    const auto xml = vorn::parseUntrustedBinaryXml (state.getData(), state.getSize());
+
+    if (xml == nullptr)
+        return "Invalid sound data.";
+
+    // Released by its destructor on every path below.
+    CrossProcessLock lock (makeLockName (folder));
+
+    if (! lock.enter (sharedFolderLockWaitMs))
         return "The library is busy. Please try again.";
 
     if (! folder.createDirectory().wasOk() || ! folder.isDirectory())

@@ -8,8 +8,9 @@
 #include <vector>
 
 /** The user presets of one folder that every instance and process shares: one file per preset, named
-    by its id, never rewritten. Keeps the valid presets sorted for display and adds new ones. Message
-    thread only. */
+    by its id, never rewritten. Keeps the valid presets sorted for display and adds new ones. A scan
+    reads only the root element's attributes of new or changed files. One thread at a time: the
+    process's UserPresetService runs it on its worker. */
 class UserPresetLibrary
 {
 public:
@@ -30,6 +31,11 @@ public:
     /** Rescans the folder. True when the list differs from what the previous call of rescan (or the
         constructor) left, including changes that scans inside saveNew picked up meanwhile. */
     bool rescan();
+
+    /** The checks of a new preset that need no file: trims the three texts and returns the message
+        for the user when one is refused ("Unsorted" for an empty category), else the empty text. */
+    static juce::String checkNewPreset (const juce::MemoryBlock& state, juce::String& name, juce::String& category,
+                                        juce::String& notes);
 
     /** Adds a new preset with a fresh id and a unique name; the empty text on success (saved then
         describes the new preset), else the message for the user. No existing file ever changes. */

@@ -4,7 +4,7 @@
 #include "engine/state/RegularFileReader.h"
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
-#include "library/SafeFileWriter.h"
+#include "userfiles/SafeFileWriter.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "engine/VornProcessor.h"
 #include "library/PatchFiles.h"
-#include "library/SafeFileWriter.h"
+#include "userfiles/SafeFileWriter.h"
 
 StateFileResult loadStateFile (VornProcessor& processor, const juce::File& file)
 {

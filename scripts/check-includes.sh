@@ -2,7 +2,8 @@
 # Checks the include rules between the source folders (see the README's layout section):
 #   engine/dsp includes no other engine folder;
 #   the engine never includes editor/, library/ or workshops/;
-#   editor/, library/ and workshops/ never include engine/layer or engine/effects.
+#   editor/, library/ and workshops/ never include engine/layer or engine/effects;
+#   userfiles/ includes only JUCE and engine/state.
 # Prints each offending line and exits 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,9 @@ check engine 'editor/|library/|workshops/' "the engine never includes editor/, l
 for folder in editor library workshops; do
     check "$folder" 'engine/(layer|effects)/' "$folder/ never includes engine/layer or engine/effects"
 done
+
+check userfiles 'plugin/|editor/|library/|workshops/|updates/|engine/(dsp|parameters|voice|layer|modulation|routes|effects|banks|sounddata)/|engine/[^/"]+\.h' \
+    "userfiles/ includes only JUCE and engine/state"
 
 if [ "$failed" -eq 0 ]; then
     echo "include rules hold"

@@ -48,7 +48,7 @@ tindrel_configure_thread "$base-thread"
 cmake --build "$base-thread" --parallel "$jobs" --target tindrel_tests
 echo "== time: thread build $((SECONDS - start)) s"
 start=$SECONDS
-run_tests thread "$base-thread" 'SoundDataStress*:PeakLevel*:UpdateManager*'
+run_tests thread "$base-thread" 'SoundDataStress*:PeakLevel*:UpdateManager*:OnScreenKeyboardThreads*'
 echo "== time: thread run $((SECONDS - start)) s"
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every unit test. The same folder holds the fuzzers.

@@ -6,6 +6,7 @@
 #include "tests/WindowManagerAtoms.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 int main (int argc, char** argv)
 {
@@ -20,6 +21,15 @@ int main (int argc, char** argv)
     ::setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv ("XDG_DATA_HOME", data.c_str(), 1);
     ::setenv ("XDG_DOCUMENTS_DIR", (std::string (home) + "/Documents").c_str(), 1);
+    // The user's runtime folder, where the cross-process locks live: private to the test run, and
+    // shared with the helper processes a test starts, as one user's processes share it.
+    std::string runtime = std::string (home) + "/runtime";
+    if (const char* inherited = std::getenv ("TINDREL_TEST_RUNTIME_DIR"))
+        runtime = inherited;
+    else if (::mkdir (runtime.c_str(), 0700) != 0)
+        return 2;
+    ::setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv ("TINDREL_TEST_RUNTIME_DIR", runtime.c_str(), 1);
 
     guitest::createWindowManagerAtoms(); // before JUCE looks them up, for the tests that open windows
 

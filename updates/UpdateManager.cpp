@@ -2,7 +2,8 @@
 
 #include "updates/HttpTransport.h"
 #include "updates/ManifestEvaluation.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/UserDataFolder.h"
 #include "updates/UpdateStateFile.h"
 
 #include <stdexcept>
@@ -121,10 +122,7 @@ juce::String Manager::makeLockName (const juce::String& stateKey)
 
 juce::File Manager::getDefaultStateFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-               .getChildFile ("Vorn Zidirozorez")
-               .getChildFile ("Tindrel")
-               .getChildFile ("Updates");
+    return getUserDataFolder().getChildFile ("Updates");
 }
 
 void Manager::runWorker()
@@ -178,7 +176,7 @@ void Manager::performCheck (bool manual)
 {
     const auto now = clock();
 
-    UpdateCheckLock checkLock (makeLockName (getStateKey()));
+    CrossProcessLock checkLock (makeLockName (getStateKey()));
 
     if (! checkLock.tryEnter())
     {

@@ -1,5 +1,7 @@
 #include "updates/UpdateStateFile.h"
 
+#include "engine/state/RegularFileReader.h"
+
 #include "updates/BoundedJson.h"
 #include "updates/UpdateJson.h"
 #include "updates/Utf8Text.h"
@@ -28,19 +30,11 @@ namespace
 
 StoredUpdateState readUpdateStateFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
-
-    juce::FileInputStream input (file);
-
-    if (! input.openedOk() || input.getTotalLength() > maxStateFileBytes)
-        return {};
-
-    // Read one byte more than allowed, in case the file grew since its size was taken.
+    // Regular files only, capped and never blocking: a FIFO here would hold the worker (and the
+    // join when the manager goes) for ever.
     juce::MemoryBlock data;
-    input.readIntoMemoryBlock (data, static_cast<ssize_t> (maxStateFileBytes + 1));
 
-    if (static_cast<juce::int64> (data.getSize()) > maxStateFileBytes)
+    if (readRegularFile (file, static_cast<size_t> (maxStateFileBytes), data) != FileReadResult::read)
         return {};
 
     const auto text = decodeUtf8Text (data.getData(), data.getSize());

@@ -2,8 +2,8 @@
 
 #include "engine/state/SafeXml.h"
 #include "engine/state/RegularFileReader.h"
-#include "library/SafeFileWriter.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
+#include "userfiles/SafeFileWriter.h"
 #include "workshops/ModulationPresetFormat.h"
 
 juce::File getModulationPresetFolder()
@@ -19,8 +19,8 @@ juce::String makeModulationPresetLockName (const juce::File& target)
 juce::String saveModulationPresetFile (const juce::File& target, const juce::ValueTree& preset)
 {
     // Released by its destructor on every path below.
-    vorn::updates::UpdateCheckLock lock (makeModulationPresetLockName (target));
-    if (! lock.enter (vorn::updates::sharedFolderLockWaitMs))
+    CrossProcessLock lock (makeModulationPresetLockName (target));
+    if (! lock.enter (sharedFolderLockWaitMs))
         return ModulationPresetMessages::busy;
 
     if (target.exists())
@@ -30,10 +30,7 @@ juce::String saveModulationPresetFile (const juce::File& target, const juce::Val
     if (xml == nullptr)
         return ModulationPresetMessages::cannotEncode;
 
-    const auto text = xml->toString();
-    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-
-    if (! writeFileSafely (target, bytes))
+    if (! writeTextFileSafely (target, xml->toString()))
         return ModulationPresetMessages::cannotSave;
 
     return {};

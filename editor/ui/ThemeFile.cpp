@@ -1,6 +1,9 @@
 #include "editor/ui/ThemeFile.h"
 
 #include "editor/ui/Palette.h"
+#include "engine/state/RegularFileReader.h"
+#include "userfiles/SafeFileWriter.h"
+#include "userfiles/UserDataFolder.h"
 
 #include <algorithm>
 
@@ -8,7 +11,7 @@ namespace
 {
 // A valid file holds a few characters; anything longer than this is not read at all, so that a
 // damaged or hostile file cannot make the editor load an arbitrary amount of data.
-constexpr juce::int64 maximumThemeFileBytes = 4096;
+constexpr size_t maximumThemeFileBytes = 4096;
 
 void takeTheme (int theme, int accent)
 {
@@ -27,9 +30,7 @@ void takeTheme (int theme, int accent)
 
 juce::File getUiThemeFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vorn Zidirozorez")
-        .getChildFile ("Tindrel");
+    return getUserDataFolder();
 }
 
 juce::File getUiThemeFile()
@@ -41,10 +42,13 @@ std::pair<int, int> parseThemeFile (const juce::File& file)
 {
     constexpr std::pair<int, int> fallback { 0, 0 };
 
-    if (! file.existsAsFile() || file.getSize() > maximumThemeFileBytes)
+    // Regular files only, never blocking: a FIFO or a link to a device reads as no theme.
+    juce::MemoryBlock bytes;
+
+    if (readRegularFile (file, maximumThemeFileBytes, bytes) != FileReadResult::read)
         return fallback;
 
-    const auto text = file.loadFileAsString().trim();
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()).trim();
 
     juce::StringArray tokens;
     tokens.addTokens (text, " \r\n\t", "");
@@ -90,7 +94,7 @@ void setUiTheme (int theme, int accent, bool persist)
     if (! folder.isDirectory() && (folder.createDirectory().failed() || ! folder.isDirectory()))
         return;
 
-    // Whole replacement through a temporary file; 8-bit text, no byte-order mark, no line end.
-    folder.getChildFile ("ui-theme.txt")
-        .replaceWithText (juce::String (currentTheme) + " " + juce::String (currentAccent), false, false, nullptr);
+    // Replaced whole or left as it was (a full disk, a read-only file); no byte-order mark, no line
+    // end. A failed write is not reported: the theme stays in force for this process.
+    writeTextFileSafely (getUiThemeFile(), juce::String (currentTheme) + " " + juce::String (currentAccent));
 }

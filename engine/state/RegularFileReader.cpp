@@ -1,5 +1,7 @@
 #include "engine/state/RegularFileReader.h"
 
+#include "engine/state/FileDescriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,22 +12,9 @@ namespace
 FileStamp makeStamp (const struct stat& info) noexcept
 {
     return { (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) (info.st_mtim.tv_nsec / 1000000),
-             (juce::int64) info.st_size };
+             (juce::int64) info.st_size, (juce::uint64) info.st_dev, (juce::uint64) info.st_ino,
+             (juce::int64) info.st_ctim.tv_sec * 1000000000 + (juce::int64) info.st_ctim.tv_nsec };
 }
-
-struct Descriptor
-{
-    explicit Descriptor (int fd) noexcept : value (fd) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close (value);
-    }
-    Descriptor (const Descriptor&) = delete;
-    Descriptor& operator= (const Descriptor&) = delete;
-
-    int value;
-};
 } // namespace
 
 std::optional<FileStamp> stampRegularFile (const juce::File& file)
@@ -39,29 +28,73 @@ std::optional<FileStamp> stampRegularFile (const juce::File& file)
     return makeStamp (info);
 }
 
+namespace
+{
+// Opens a regular file of at most maxBytes without blocking (a FIFO opens at once and is then
+// refused by its type); `read` when fd and info describe such a file.
+FileReadResult openRegular (const juce::File& file, size_t maxBytes, FileDescriptor& fd, struct stat& info)
+{
+    if (file.getFullPathName().isEmpty())
+        return FileReadResult::cannotOpen;
+
+    fd = FileDescriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+
+    if (! fd.isOpen())
+        return FileReadResult::cannotOpen;
+
+    if (::fstat (fd.get(), &info) != 0)
+        return FileReadResult::failed;
+
+    if (! S_ISREG (info.st_mode))
+        return FileReadResult::notRegular;
+
+    if (info.st_size < 0 || (juce::uint64) info.st_size > (juce::uint64) maxBytes)
+        return FileReadResult::tooLarge;
+
+    return FileReadResult::read;
+}
+
+// Fills `count` bytes from `offset`; `read`, `failed` on an error, `changed` when the file ends early.
+FileReadResult readExactly (int fd, char* destination, size_t count, off_t offset)
+{
+    size_t total = 0;
+
+    while (total < count)
+    {
+        const auto got = ::pread (fd, destination + total, count - total, offset + (off_t) total);
+
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return FileReadResult::failed;
+        }
+
+        if (got == 0)
+            return FileReadResult::changed;
+
+        total += (size_t) got;
+    }
+
+    return FileReadResult::read;
+}
+
+bool unchangedSince (int fd, const FileStamp& before)
+{
+    struct stat after {};
+    return ::fstat (fd, &after) == 0 && makeStamp (after) == before;
+}
+} // namespace
+
 FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& out, FileStamp* stamp)
 {
     out.reset();
 
-    if (file.getFullPathName().isEmpty())
-        return FileReadResult::cannotOpen;
-
-    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
-    const Descriptor fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-
-    if (fd.value < 0)
-        return FileReadResult::cannotOpen;
-
+    FileDescriptor fd;
     struct stat before {};
 
-    if (::fstat (fd.value, &before) != 0)
-        return FileReadResult::failed;
-
-    if (! S_ISREG (before.st_mode))
-        return FileReadResult::notRegular;
-
-    if (before.st_size < 0 || (juce::uint64) before.st_size > (juce::uint64) maxBytes)
-        return FileReadResult::tooLarge;
+    if (const auto opened = openRegular (file, maxBytes, fd, before); opened != FileReadResult::read)
+        return opened;
 
     // One byte beyond the cap shows a file that grew after the fstat.
     const size_t capacity = maxBytes + 1;
@@ -78,7 +111,7 @@ FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::M
             buffer.setSize (juce::jmin (capacity, juce::jmax ((size_t) 4096, total * 2)), false);
         }
 
-        const auto got = ::read (fd.value, static_cast<char*> (buffer.getData()) + total, buffer.getSize() - total);
+        const auto got = ::read (fd.get(), static_cast<char*> (buffer.getData()) + total, buffer.getSize() - total);
 
         if (got < 0)
         {
@@ -96,18 +129,54 @@ FileReadResult readRegularFile (const juce::File& file, size_t maxBytes, juce::M
     if (total > maxBytes)
         return FileReadResult::tooLarge;
 
-    struct stat after {};
-
-    if (::fstat (fd.value, &after) != 0)
-        return FileReadResult::failed;
-
     const auto stampBefore = makeStamp (before);
 
-    if (makeStamp (after) != stampBefore || (juce::int64) total != stampBefore.size)
+    if (! unchangedSince (fd.get(), stampBefore) || (juce::int64) total != stampBefore.size)
         return FileReadResult::changed;
 
     buffer.setSize (total, false);
     out.swapWith (buffer);
+
+    if (stamp != nullptr)
+        *stamp = stampBefore;
+
+    return FileReadResult::read;
+}
+
+FileReadResult readRegularFileEnds (const juce::File& file, size_t maxBytes, size_t headBytes, size_t tailBytes,
+                                    juce::MemoryBlock& head, juce::MemoryBlock& tail, FileStamp* stamp)
+{
+    head.reset();
+    tail.reset();
+
+    FileDescriptor fd;
+    struct stat before {};
+
+    if (const auto opened = openRegular (file, maxBytes, fd, before); opened != FileReadResult::read)
+        return opened;
+
+    const auto size = (size_t) before.st_size;
+    juce::MemoryBlock first (juce::jmin (size, headBytes), false), last (juce::jmin (size, tailBytes), false);
+
+    if (const auto got = readExactly (fd.get(), static_cast<char*> (first.getData()), first.getSize(), 0);
+        got != FileReadResult::read)
+        return got;
+
+    if (const auto got = readExactly (fd.get(), static_cast<char*> (last.getData()), last.getSize(),
+                                      (off_t) (size - last.getSize()));
+        got != FileReadResult::read)
+        return got;
+
+    // A byte past the end shows a file that grew after the fstat (or one whose size the kernel does
+    // not know, such as those of /proc).
+    char beyond = 0;
+    const auto stampBefore = makeStamp (before);
+
+    if (::pread (fd.get(), &beyond, 1, (off_t) size) != 0 || ! unchangedSince (fd.get(), stampBefore))
+        return FileReadResult::changed;
+
+    head.swapWith (first);
+    tail.swapWith (last);
 
     if (stamp != nullptr)
         *stamp = stampBefore;

@@ -16,7 +16,6 @@
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
-#include "library/CompareStore.h"
 #include "library/PresetIdentity.h"
 #include "library/UserPresetLoading.h"
 #include "tests/workshops/WaveEditLoad.h"
@@ -347,6 +346,58 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
     EXPECT_EQ (layerCountsSeen, (1 << 1) | (1 << 2) | (1 << 7));
 }
 
+// Keys played on the on-screen keyboard as fast as the message thread can (with the editor's
+// display update of the host's notes) while the audio thread renders blocks with host notes.
+TEST (NoAllocationTest, KeysPlayedOnScreenDuringBlocksAllocateNothing)
+{
+    auto processor = std::make_unique<VornProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (48000.0, 64);
+
+    std::atomic<bool> audioDone { false };
+    long allocationsSeen = -1, releasesSeen = -1;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        for (int b = 0; b < 3000; ++b)
+        {
+            midi.clear();
+            midi.addEvent (b % 2 == 0 ? MidiMessage::noteOn (2, 40 + b % 24, (juce::uint8) 90)
+                                      : MidiMessage::noteOff (2, 40 + (b - 1) % 24), 3);
+            if (b % 500 == 499)
+                p.resetRequested.store (true);
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+        }
+        allocationsSeen = allocationCount.load();
+        releasesSeen = releaseCount.load();
+        audioDone = true;
+    });
+
+    int keys = 0;
+    while (! audioDone.load())
+    {
+        const int note = 60 + (keys * 5) % 13;
+        if (p.keyboardState.isNoteOn (1, note))
+            p.keyboardState.noteOff (1, note, 0.0f);
+        else
+            p.keyboardState.noteOn (1, note, 0.8f);
+        p.keyboardLink.updateDisplay();
+        ++keys;
+        std::this_thread::yield();
+    }
+    audio.join();
+    EXPECT_GT (keys, 100);
+    EXPECT_EQ (allocationsSeen, 0);
+    EXPECT_EQ (releasesSeen, 0);
+}
+
 // A host buffer of numEvents three-byte events spread over the block (notes on and off), filled
 // before the count is armed.
 void fillWithNotes (juce::MidiBuffer& midi, int numEvents, int numSamples)
@@ -555,7 +606,7 @@ TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
         juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
         folder.getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
     }
-    vorn::compare::resetStore (p);
+    p.compareStore.reset();
 
     std::atomic<bool> stop { false };
     std::atomic<long> blocksRun { 0 };
@@ -607,7 +658,7 @@ TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
                 refused += vorn::browser::loadUserPresetFile (p, folder, id) == vorn::browser::UserPresetLoad::loaded ? 0 : 1;
                 break;
             default:
-                refused += vorn::compare::switchToSlot (p, 1 - p.compareSlot, false) == vorn::compare::SwitchResult::switched ? 0 : 1;
+                refused += p.compareStore.switchToSlot (1 - p.compareStore.activeSlot(), false) == vorn::CompareStore::SwitchResult::switched ? 0 : 1;
                 break;
         }
         loadsDone += p.loadRevision.load() != loads ? 1 : 0;

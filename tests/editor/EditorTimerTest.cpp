@@ -46,7 +46,7 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     EXPECT_NE (e.patchTitle.getText(), titleBefore);
     EXPECT_FALSE (e.patchTitle.getText().endsWith ("*"));
     EXPECT_EQ (e.titleName, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
-    EXPECT_EQ (processor->compareLoadRevision, processor->loadRevision.load()); // the A/B store was reset
+    EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
     EXPECT_EQ (e.baselineValues[0], plain (*processor, 0));
     EXPECT_EQ (e.baselineRevision, processor->stateRevision.load());
 

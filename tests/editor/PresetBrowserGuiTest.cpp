@@ -3,13 +3,16 @@
 // click, keys and Return, stars, the edit mark, A/B, the shared folders, the save panel, and
 // screenshots of each.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/engine/CompareStoreTestAccess.h"
 
 #include "engine/banks/DefaultBank.h"
 #include "engine/parameters/ParameterTable.h"
 #include "library/FavoriteRow.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetIdentity.h"
+#include "library/UserPresetLibrary.h"
 #include "tests/library/LibraryTestSupport.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include <functional>
 #include <thread>
@@ -286,7 +289,7 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     tick();
     EXPECT_FALSE (e.edited);
     EXPECT_EQ (e.currentEntry, 70);
-    EXPECT_EQ (processor->compareLoadRevision, processor->loadRevision.load());
+    EXPECT_FALSE (processor->compareStore.isStale());
 }
 
 TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
@@ -326,7 +329,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     // Closing and reopening keeps slot, sounds and mark.
     closeEditor();
     auto& reopened = openOnDesktop();
-    EXPECT_EQ (processor->compareSlot, 0);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 0);
     EXPECT_TRUE (reopened.compareA.getToggleState());
     EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
@@ -334,23 +337,23 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     // A>B: B takes A's sound and mark and plays.
     clickCentre (reopened.compareB);
     clickCentre (reopened.copyAtoB);
-    EXPECT_EQ (processor->compareSlot, 1);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     EXPECT_EQ (reopened.statusMessage.getText(), "Comparing B. Your A edits are retained.");
     EXPECT_TRUE (reopened.compareB.getToggleState());
     EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
-    EXPECT_EQ (processor->compareStates[0], processor->compareStates[1]);
+    EXPECT_EQ (processor->compareStore.slotState (0), processor->compareStore.slotState (1));
 
     // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
     setPlain (knob, loaded + 0.2f);
-    processor->compareStates[0] = juce::MemoryBlock ("broken", 6);
+    vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
     clickCentre (reopened.copyAtoB);
     EXPECT_EQ (reopened.statusMessage.getText(), "Could not restore comparison.");
-    EXPECT_EQ (processor->compareSlot, 1);
+    EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
     processor->getPresetState (heard);
-    EXPECT_EQ (processor->compareStates[1], heard);
-    EXPECT_EQ (processor->compareStates[0], juce::MemoryBlock ("broken", 6)) << "nothing was copied over A or B";
+    EXPECT_EQ (processor->compareStore.slotState (1), heard);
+    EXPECT_EQ (processor->compareStore.slotState (0), juce::MemoryBlock ("broken", 6)) << "nothing was copied over A or B";
 }
 
 TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
@@ -431,7 +434,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     type ("My Pad");
     second.notesEditor.setText ("Play it slowly.", false);
     clickCentre (second.saveButton);
-    EXPECT_FALSE (second.isVisible());
+    // The save runs on the library service's worker; the panel goes when it is done.
+    ASSERT_TRUE (pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
     EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
     EXPECT_EQ (e.presetCategory.getSelectedId(), 10001);
@@ -448,8 +452,48 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (e.savePatch);
     e.savePanel->nameEditor.setText ("My Pad", false);
     clickCentre (e.savePanel->saveButton);
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.visibleRows.size(), 2u);
+}
+
+// The process keeps one library per folder: a second opening shows the list at once and opens no
+// preset file (each holds a whole sound, half a mebibyte and more).
+TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
+{
+    for (int n = 1; n <= 3; ++n)
+        writeUserPreset (0x80 + n, "Kept " + juce::String (n));
+
+    auto& first = openEditor();
+    const int factoryCount = first.factoryEntryCount;
+    ASSERT_TRUE (pumpUntil ([&] { first.pollPresetFolders(); return (int) first.presetEntries.size() == factoryCount + 3; }, 2500));
+    closeEditor();
+
+    const int opens = librarytest::countFileOpens (userFolder(), [&]
+    {
+        auto& second = openEditor();
+        EXPECT_EQ ((int) second.presetEntries.size(), factoryCount + 3) << "listed at once";
+        pumpFor (100);
+    });
+    EXPECT_EQ (opens, 0);
+}
+
+// A save that waits for the folder's cross-process lock waits on the library service's worker: the
+// message thread goes on, and the save succeeds once the lock is free within the second.
+TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
+{
+    auto& e = openOnDesktop();
+    clickCentre (e.savePatch);
+    ASSERT_NE (e.savePanel, nullptr);
+    e.savePanel->nameEditor.setText ("Patient", false);
+
+    CrossProcessLock lock (UserPresetLibrary::makeLockName (userFolder()));
+    ASSERT_TRUE (lock.tryEnter());
+    clickCentre (e.savePanel->saveButton, false);
+    lock.exit(); // a save waiting on this thread would have found the lock held throughout
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
+    EXPECT_EQ (e.statusMessage.getText(), "Saved Patient to User presets. Original retained.");
 }
 
 TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)

@@ -207,6 +207,7 @@ TEST (VornProcessorAudioBlockTest, PanicSilencesEverythingWithinABlock)
     const auto b = f.block (512, { { MidiMessage::noteOn (1, 72, (juce::uint8) 127), 0 } });
     EXPECT_FALSE (f.p->resetRequested.load());
     EXPECT_EQ (f.p->activeVoiceCount.load(), 0);
+    f.p->keyboardLink.updateDisplay(); // the editor's tick
     EXPECT_FALSE (f.p->keyboardState.isNoteOn (1, 48));
 
     // A 3 ms fade from the last sample, then silence.

@@ -17,7 +17,7 @@ namespace
 {
 namespace param = vorn::param;
 
-constexpr double sampleRate = 48000.0;
+constexpr double silentBlockRate = 48000.0;
 
 std::unique_ptr<VornProcessor> makeProcessor (float unisonVoices, bool randomIntoVoice, bool effects)
 {
@@ -45,8 +45,8 @@ std::unique_ptr<VornProcessor> makeProcessor (float unisonVoices, bool randomInt
     set (param::bLevel, 0.5f);
     for (const int enable : { param::distOn, param::modFxOn, param::delayOn, param::verbOn })
         set (enable, effects ? 1.0f : 0.0f);
-    p->setPlayConfigDetails (0, 2, sampleRate, 512);
-    p->prepareToPlay (sampleRate, 512);
+    p->setPlayConfigDetails (0, 2, silentBlockRate, 512);
+    p->prepareToPlay (silentBlockRate, 512);
     return p;
 }
 
@@ -73,7 +73,7 @@ TEST (VornProcessorSilentBlockTest, SilentBlocksLeaveTheStateWhereEverySampleWou
         constexpr int blockSizes[] { 512, 333, 64, 1, 480, 7 };
         int position = 0;
         bool allEqual = true;
-        for (int b = 0; position < (int) (5.5 * sampleRate); ++b)
+        for (int b = 0; position < (int) (5.5 * silentBlockRate); ++b)
         {
             const int n = blockSizes[b % 6];
             juce::AudioBuffer<float> bufferFast (2, n), bufferFull (2, n);
@@ -87,7 +87,7 @@ TEST (VornProcessorSilentBlockTest, SilentBlocksLeaveTheStateWhereEverySampleWou
                 note (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100));
             if (b == 200)
                 note (juce::MidiMessage::noteOff (1, 57));
-            if (position >= (int) (5.0 * sampleRate) && midiFast.isEmpty() && fast->activeVoiceCount.load() == 0)
+            if (position >= (int) (5.0 * silentBlockRate) && midiFast.isEmpty() && fast->activeVoiceCount.load() == 0)
                 note (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90)); // the next note reads the clocks
             midiFull.addEvent (juce::MidiMessage::channelPressureChange (1, 0), 0); // changes nothing
 

@@ -35,8 +35,8 @@ TEST (VornProcessorTest, FreshConstructionValues)
     EXPECT_EQ (p.pitchBendRange.load(), 2);
     EXPECT_EQ (p.midiLearnArmed.load(), -1);
     EXPECT_EQ (p.lastLearnedParameter.load(), -1);
-    EXPECT_EQ (p.compareSlot, 1);
-    EXPECT_EQ (p.compareLoadRevision, -1);
+    EXPECT_EQ (p.compareStore.activeSlot(), 1);
+    EXPECT_TRUE (p.compareStore.isStale()) << "the A/B store belongs to no load yet";
     EXPECT_EQ (p.getAnalyzerBuffer (0).size(), 16384u);
 
     ASSERT_EQ (p.getParameters().size(), vorn::parameterCount);

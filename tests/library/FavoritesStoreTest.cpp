@@ -1,5 +1,7 @@
 #include "library/FavoritesStore.h"
 
+#include "library/FavoriteKeys.h"
+
 #include "LibraryTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,51 @@ TEST (FavoritesStoreTest, ChangesKeepOtherInstancesKeysAndWriteTheFileAsSpecifie
     EXPECT_EQ (file.getSize(), 0);
     EXPECT_TRUE (here.keys.isEmpty());
     EXPECT_TRUE (listNames (file.getParentDirectory()) == juce::StringArray ({ "favorites.txt" }));
+}
+
+// The editors reload once a second: an unchanged file is not opened, a file replaced whole is read
+// again even when its size and modification time stayed the same.
+TEST (FavoritesStoreTest, ReloadReadsOnlyAChangedFile)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("favorites.txt");
+    file.replaceWithText ("Pad");
+    FavoritesStore store (file);
+    ASSERT_EQ (store.keys, juce::StringArray ({ "Pad" }));
+
+    EXPECT_EQ (countFileOpens (folder.get(), [&] { EXPECT_FALSE (store.reload()); }), 0);
+
+    const auto time = file.getLastModificationTime();
+    file.replaceWithText ("Sub");
+    ASSERT_TRUE (file.setLastModificationTime (time));
+    EXPECT_TRUE (store.reload());
+    EXPECT_EQ (store.keys, juce::StringArray ({ "Sub" }));
+
+    // Gone, then a folder in its place: read as empty once, then left alone.
+    file.deleteFile();
+    EXPECT_TRUE (store.reload());
+    EXPECT_FALSE (store.reload());
+    file.createDirectory();
+    EXPECT_FALSE (store.reload());
+    EXPECT_TRUE (store.keys.isEmpty());
+}
+
+// A megabyte of short distinct lines, each twice: sorted and deduplicated in n log n (the quadratic
+// removal froze the editor for tens of seconds on such a file).
+TEST (FavoritesStoreTest, LargeFilesParseToSortedDistinctKeys)
+{
+    constexpr int count = 200000;
+    juce::StringArray lines;
+    for (int i = count; --i >= 0;)
+        lines.add (juce::String::toHexString (i).paddedLeft ('0', 5));
+    const auto text = lines.joinIntoString ("\n") + "\r\n \r\n" + lines.joinIntoString ("\r");
+
+    const auto keys = vorn::favorites::parseFavoriteKeys (text);
+    ASSERT_EQ (keys.size(), count);
+    EXPECT_TRUE (std::is_sorted (keys.begin(), keys.end()));
+    EXPECT_TRUE (std::adjacent_find (keys.begin(), keys.end()) == keys.end());
+    EXPECT_TRUE (vorn::favorites::sortedKeysContain (keys, "0002a"));
+    EXPECT_FALSE (vorn::favorites::sortedKeysContain (keys, "0002A"));
 }
 
 TEST (FavoritesStoreTest, AFileThatCannotBeReadWholeIsNeverReplaced)

@@ -1,6 +1,6 @@
 #include "library/FavoritesStore.h"
 #include "library/UserPresetLibrary.h"
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include "LibraryTestSupport.h"
 #include "../updates/ChildProcessSupport.h"
@@ -47,7 +47,7 @@ void registerHelper (const char* name, std::function<void()> body)
     if (const auto name = juce::String (findCommandLineValue (holdFlag)); name.isNotEmpty())
         registerHelper ("HoldsTheLock", [name]
         {
-            vorn::updates::UpdateCheckLock lock (name);
+            CrossProcessLock lock (name);
             ASSERT_TRUE (lock.enter (0));
             std::cout << heldMarker << std::endl;
             std::this_thread::sleep_for (std::chrono::seconds (2));
@@ -135,7 +135,7 @@ TEST (LibraryLockProcessTest, ALockHeldElsewhereMakesChangesFailWithNothingWritt
     }
 
     // Inside one process the lock excludes a second holder too.
-    vorn::updates::UpdateCheckLock here (UserPresetLibrary::makeLockName (presets));
+    CrossProcessLock here (UserPresetLibrary::makeLockName (presets));
     ASSERT_TRUE (here.enter (0));
     UserPresetInfo saved;
     EXPECT_EQ (library.saveNew (makeSoundState(), "Pad", "", "", saved), "The library is busy. Please try again.");

@@ -12,7 +12,10 @@
 
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace librarytest
 {
@@ -102,6 +105,34 @@ inline bool setModificationTimeMs (const juce::File& file, juce::int64 ms)
     times[0].tv_nsec = (long) (ms % 1000) * 1000000;
     times[1] = times[0];
     return ::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0) == 0;
+}
+
+// Counts the files (not folders) opened in a folder while a function runs.
+inline int countFileOpens (const juce::File& folder, const std::function<void()>& run)
+{
+    const int fd = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch (fd, folder.getFullPathName().toRawUTF8(), IN_OPEN) < 0)
+        return -1;
+
+    run();
+
+    int opens = 0;
+    alignas (struct inotify_event) char buffer[65536];
+    for (;;)
+    {
+        const auto got = ::read (fd, buffer, sizeof (buffer));
+        if (got <= 0)
+            break;
+        for (char* p = buffer; p < buffer + got;)
+        {
+            const auto* event = reinterpret_cast<const struct inotify_event*> (p);
+            if ((event->mask & IN_ISDIR) == 0)
+                ++opens;
+            p += sizeof (struct inotify_event) + event->len;
+        }
+    }
+    ::close (fd);
+    return opens;
 }
 
 } // namespace librarytest

@@ -1,11 +1,12 @@
 #include "library/UserPresetLibrary.h"
 
+#include "library/UserPresetLoading.h"
+
 #include "LibraryTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +28,14 @@ juce::StringArray listedNames (const UserPresetLibrary& library)
     return names;
 }
 
-/** A blob of exactly `size` bytes holding a valid preset, padded with a foreign attribute. */
+/** A blob of exactly `size` bytes holding a valid preset, padded with a foreign child element. */
 juce::MemoryBlock presetOfSize (const juce::String& id, size_t size)
 {
     auto xml = parseBlob (makePresetBlob (sound(), id, "Big"));
-    xml->setAttribute ("padding", "");
+    auto* padding = xml->createNewChildElement ("Padding");
+    padding->setAttribute ("bytes", "");
     const auto base = toBlob (*xml).getSize();
-    xml->setAttribute ("padding", juce::String::repeatedString ("p", (int) (size - base)));
+    padding->setAttribute ("bytes", juce::String::repeatedString ("p", (int) (size - base)));
     return toBlob (*xml);
 }
 
@@ -115,19 +117,7 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
         xml->setTagName (tag);
         return toBlob (*xml);
     };
-    // A binary attribute whose byte count claims far more than its text holds.
-    const auto lyingBase64 = [&] (int n)
-    {
-        auto xml = parseBlob (withId (n));
-        xml->getChildByName ("Bank")->setAttribute ("base64:samples", "999999999.AAAA");
-        return toBlob (*xml);
-    };
     const auto header = juce::String ("userPresetId=\"") + makeId (7) + "\" userPresetName=\"X\" userPresetCategory=\"Y\"";
-    std::string deep;
-    for (int i = 0; i < 200; ++i)
-        deep += "<a>";
-    for (int i = 0; i < 200; ++i)
-        deep += "</a>";
 
     struct Row
     {
@@ -150,9 +140,12 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
         { "root in other case", makeId (5), rootRenamed (5, "TINDREL") },
         { "other root", makeId (6), rootRenamed (6, "Other") },
         { "DOCTYPE", makeId (7), textToBlob ("<!DOCTYPE x [<!ENTITY e \"boom\">]><Tindrel " + header.toStdString() + "/>") },
-        { "deep nesting", makeId (8), textToBlob ("<Tindrel userPresetId=\"" + makeId (8).toStdString()
-                                                  + "\" userPresetName=\"X\" userPresetCategory=\"Y\">" + deep + "</Tindrel>") },
-        { "base64 count lies", makeId (9), lyingBase64 (9) },
+        { "root tag longer than the header read", makeId (8), [&] {
+              auto xml = parseBlob (withId (8));
+              xml->setAttribute ("padding", juce::String::repeatedString ("p", 70000));
+              return toBlob (*xml); }() },
+        { "end tag missing", makeId (9), textToBlob ("<Tindrel " + header.replace (makeId (7), makeId (9)).toStdString() + ">") },
+        { "DOCTYPE after a comment", makeId (14), textToBlob ("<!-- x --><!DOCTYPE x><Tindrel " + header.replace (makeId (7), makeId (14)).toStdString() + "/>") },
         { "file name differs from id", makeId (11), withId (10) },
         { "upper-case id", makeId (12).toUpperCase().replace ("0", "A"), [&] {
               const auto id = makeId (12).toUpperCase().replace ("0", "A");
@@ -205,32 +198,56 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
     EXPECT_EQ (library.presets.size(), 3u);
 }
 
-// Counts the files (not folders) opened in a folder while a function runs.
-int countFileOpens (const juce::File& folder, const std::function<void()>& run)
+// The list reads only the root element's attributes: a body that is broken behind a sound root is
+// listed, and refused when it is loaded.
+TEST (UserPresetLibraryTest, BrokenBodiesAreListedByTheirRootAndRefusedOnLoad)
 {
-    const int fd = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0 || ::inotify_add_watch (fd, folder.getFullPathName().toRawUTF8(), IN_OPEN) < 0)
-        return -1;
+    const TemporaryFolder folder;
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200; ++i)
+        deep += "</a>";
 
-    run();
+    auto lying = parseBlob (makePresetBlob (sound(), makeId (2), "Lying"));
+    lying->getChildByName ("Bank")->setAttribute ("base64:samples", "999999999.AAAA");
 
-    int opens = 0;
-    alignas (struct inotify_event) char buffer[65536];
-    for (;;)
-    {
-        const auto got = ::read (fd, buffer, sizeof (buffer));
-        if (got <= 0)
-            break;
-        for (char* p = buffer; p < buffer + got;)
-        {
-            const auto* event = reinterpret_cast<const struct inotify_event*> (p);
-            if ((event->mask & IN_ISDIR) == 0)
-                ++opens;
-            p += sizeof (struct inotify_event) + event->len;
-        }
-    }
-    ::close (fd);
-    return opens;
+    writePreset (folder.get(), textToBlob ("<Tindrel userPresetId=\"" + makeId (1).toStdString()
+                                           + "\" userPresetName=\"Deep\" userPresetCategory=\"Y\">" + deep + "</Tindrel>"),
+                 makeId (1));
+    writePreset (folder.get(), toBlob (*lying), makeId (2));
+
+    UserPresetLibrary library (folder.get());
+    EXPECT_EQ (listedNames (library), juce::StringArray ({ "Deep", "Lying" }));
+
+    VornProcessor processor;
+    for (const auto& preset : library.presets)
+        EXPECT_EQ (vorn::browser::loadUserPresetFile (processor, folder.get(), preset.id),
+                   vorn::browser::UserPresetLoad::unreadable) << preset.name;
+}
+
+// The bytes this process has read through read calls so far (the kernel's count).
+juce::int64 bytesReadByThisProcess()
+{
+    const auto io = juce::File ("/proc/self/io").loadFileAsString();
+    return io.fromFirstOccurrenceOf ("rchar:", false, false).trim().getLargeIntValue();
+}
+
+// A listed preset's file is read at its two ends only, however large it is.
+TEST (UserPresetLibraryTest, ScanReadsTheRootNotTheWholeFile)
+{
+    const TemporaryFolder folder;
+    const auto id = makeId (1);
+    const auto blob = presetOfSize (id, 2000000);
+    writePreset (folder.get(), blob, id);
+
+    const auto before = bytesReadByThisProcess();
+    UserPresetLibrary library (folder.get());
+    const auto read = bytesReadByThisProcess() - before;
+
+    ASSERT_EQ (library.presets.size(), 1u);
+    EXPECT_EQ (library.presets[0].name, "Big");
+    EXPECT_LT (read, 256 * 1024) << "the scan read " << read << " bytes of a " << blob.getSize() << "-byte file";
 }
 
 TEST (UserPresetLibraryTest, RescanReadsOnlyNewOrChangedFiles)

@@ -1,4 +1,5 @@
 #include "updates/UpdateManager.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include "ChildProcessSupport.h"
 #include "UpdateTestSupport.h"
@@ -26,7 +27,7 @@ public:
 
     void TestBody() override
     {
-        juce::InterProcessLock lock { juce::String (name) };
+        CrossProcessLock lock { juce::String (name) };
         ASSERT_TRUE (lock.enter (0));
         std::cout << lockHeldMarker << std::endl;
         std::this_thread::sleep_for (20s);

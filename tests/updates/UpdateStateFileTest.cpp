@@ -1,6 +1,7 @@
 #include "updates/UpdateStateFile.h"
 
 #include "UpdateTestSupport.h"
+#include "tests/FifoFeeder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,23 @@ TEST (UpdateStateFileTest, ReadsDefectiveFilesAsEmptyOrMissing)
 
     EXPECT_EQ (readUpdateStateFile (folder.get().getChildFile ("missing.json")).lastAttempt, 0);
     EXPECT_EQ (readUpdateStateFile (folder.get()).lastAttempt, 0);   // a folder, not a file
+}
+
+// Only regular files are read: a FIFO would block the worker (and the join when the manager goes),
+// a link to an endless device would read for ever.
+TEST (UpdateStateFileTest, FifosAndDevicesReadAsEmpty)
+{
+    const test::TemporaryFolder folder;
+    {
+        const auto fifo = folder.get().getChildFile ("fifo.json");
+        const filetest::FifoFeeder feeder (fifo, "{\"lastAttempt\": 5}");
+        ASSERT_TRUE (feeder.isReady());
+        EXPECT_EQ (readUpdateStateFile (fifo).lastAttempt, 0);
+    }
+
+    const auto zeroLink = folder.get().getChildFile ("zero.json");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zeroLink, false));
+    EXPECT_EQ (readUpdateStateFile (zeroLink).lastAttempt, 0);
 }
 
 TEST (UpdateStateFileTest, KeepsTheAttemptWhenTheManifestWouldNotFit)

@@ -6,6 +6,7 @@
 #include "updates/Transport.h"
 #include "updates/UpdateConfiguration.h"
 #include "updates/UpdateManager.h"
+#include "userfiles/CrossProcessLock.h"
 
 #include <JuceHeader.h>
 #include <unistd.h>
@@ -77,8 +78,7 @@ inline Configuration makeManagerConfiguration()
 inline void removeLockFile (const Configuration& c)
 {
     const auto name = Manager::makeLockName (Manager::makeStateKey (c));
-    juce::File ("/var/tmp").getChildFile (name).deleteFile();
-    juce::File ("/tmp").getChildFile (name).deleteFile();
+    CrossProcessLock::getLockFile (name).deleteFile();
 }
 
 inline juce::String quoted (const juce::String& text) { return juce::JSON::toString (text); }

@@ -1,4 +1,4 @@
-#include "updates/UpdateCheckLock.h"
+#include "userfiles/CrossProcessLock.h"
 #include "workshops/ModulationPresetFiles.h"
 
 #include "ModulationPresetTestSupport.h"
@@ -32,7 +32,7 @@ public:
     explicit HelperTest (juce::String lockName) : name (std::move (lockName)) {}
     void TestBody() override
     {
-        vorn::updates::UpdateCheckLock lock (name);
+        CrossProcessLock lock (name);
         ASSERT_TRUE (lock.enter (0));
         std::cout << heldMarker << std::endl;
         std::this_thread::sleep_for (std::chrono::seconds (2));
@@ -252,7 +252,7 @@ TEST_F (ModulationPresetFilesTest, ALockHeldElsewhereMakesTheSaveBusyWithNothing
     }
 
     // A holder in this process excludes the save too; once it is gone the save goes through.
-    vorn::updates::UpdateCheckLock here (lockName);
+    CrossProcessLock here (lockName);
     ASSERT_TRUE (here.enter (0));
     EXPECT_EQ (saveModulationPresetFile (target, makeValidSnapshot (6).toXml (6)), messages::busy);
     here.exit();

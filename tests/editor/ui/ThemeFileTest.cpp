@@ -1,9 +1,13 @@
 #include "tests/editor/GuiTestSupport.h"
+#include "tests/FifoFeeder.h"
 
 #include "editor/ui/Look.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/ThemeFile.h"
+#include "tests/userfiles/PrivateMountSupport.h"
 
+#include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -94,6 +98,27 @@ TEST_F (ThemeFileTest, MissingUnreadableAndOversizedFilesGiveTheDefault)
 
     // A damaged file of a megabyte is not read at all.
     EXPECT_EQ (parseThemeFile (writeScratch (std::string (1 << 20, ' ') + "3 5")), std::make_pair (0, 0));
+}
+
+// Only regular files are read: a FIFO would block the first look (and the host's message thread) until
+// some writer came, and a link to an endless device would read until memory ran out.
+TEST_F (ThemeFileTest, FifosAndDevicesAreNotRead)
+{
+    {
+        const filetest::FifoFeeder fifo (scratch.getChildFile ("fifo.txt"), "3 5");
+        ASSERT_TRUE (fifo.isReady());
+        EXPECT_EQ (parseThemeFile (scratch.getChildFile ("fifo.txt")), std::make_pair (0, 0));
+    }
+
+    const auto zeroLink = scratch.getChildFile ("zero.txt");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zeroLink, false));
+    EXPECT_EQ (parseThemeFile (zeroLink), std::make_pair (0, 0));
+
+    // The same at start-up, through the user's own theme file.
+    ASSERT_TRUE (getUiThemeFolder().createDirectory().wasOk());
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (getUiThemeFile(), false));
+    EXPECT_TRUE (loadUiTheme());
+    EXPECT_EQ (std::make_pair (currentTheme, currentAccent), std::make_pair (0, 0));
 }
 
 TEST_F (ThemeFileTest, LoadingTakesTheFileAndTellsObservers)
@@ -222,4 +247,79 @@ TEST_F (ThemeFileTest, RegularFileInPlaceOfTheFolder)
     EXPECT_EQ (paletteBackground.getARGB(), 0xffbdbdbdu);
     EXPECT_TRUE (folder.existsAsFile());
     EXPECT_EQ (folder.loadFileAsString(), "not a folder");
+}
+
+// A read-only theme file is the user's choice to keep: a new theme applies, the file stays.
+TEST_F (ThemeFileTest, AReadOnlyThemeFileIsLeftAlone)
+{
+    ASSERT_TRUE (getUiThemeFolder().createDirectory().wasOk());
+    ASSERT_TRUE (getUiThemeFile().replaceWithText ("3 5"));
+    ASSERT_EQ (::chmod (getUiThemeFile().getFullPathName().toRawUTF8(), 0444), 0);
+
+    setUiTheme (1, 2, true);
+
+    EXPECT_EQ (currentTheme, 1);
+    EXPECT_EQ (currentAccent, 2);
+    EXPECT_EQ (getUiThemeFile().loadFileAsString(), "3 5");
+}
+
+namespace
+{
+// Runs inside a private mount namespace whose full tmpfs holds the home folder given on the command
+// line, with a theme file "3 5" in it.
+const std::string themeOnFullDiskFlag = "--tindrel-theme-full-disk=";
+
+class ThemeOnFullDisk final : public ::testing::Test
+{
+public:
+    explicit ThemeOnFullDisk (juce::File homeFolder) : home (std::move (homeFolder)) {}
+
+    void TestBody() override
+    {
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        const auto file = getUiThemeFile();
+        ASSERT_TRUE (file.isAChildOf (home));
+        ASSERT_EQ (file.loadFileAsString(), "3 5");
+        userfilestest::fillFileSystem (home);
+
+        setUiTheme (1, 2, true); // a failed write is not reported
+
+        EXPECT_EQ (currentTheme, 1);
+        EXPECT_EQ (file.loadFileAsString(), "3 5");
+        EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    }
+
+private:
+    juce::File home;
+};
+
+[[maybe_unused]] const bool themeOnFullDiskRegistered = []
+{
+    const auto home = juce::String (vorn::updates::test::findCommandLineValue (themeOnFullDiskFlag));
+    if (home.isEmpty())
+        return false;
+
+    ::testing::RegisterTest ("ThemeHelperProcess", "OnFullDisk", nullptr, nullptr, __FILE__, __LINE__,
+                             [home]() -> ::testing::Test* { return new ThemeOnFullDisk (juce::File (home)); });
+    return true;
+}();
+} // namespace
+
+// Changing the theme on a full disk leaves the old theme file whole.
+TEST_F (ThemeFileTest, AFullDiskLeavesTheOldThemeFile)
+{
+    const auto home = scratch.getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory().wasOk());
+
+    const auto run = userfilestest::runInPrivateMounts (
+        "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 77; "
+        "mkdir -p \"$1/.config/Vorn Zidirozorez/Tindrel\" && printf '3 5' > \"$1/.config/Vorn Zidirozorez/Tindrel/ui-theme.txt\"",
+        { home.getFullPathName() }, "ThemeHelperProcess.OnFullDisk", juce::String (themeOnFullDiskFlag) + home.getFullPathName());
+
+    if (! run.allowed)
+        GTEST_SKIP() << run.skipReason;
+
+    ASSERT_TRUE (run.result.started && run.result.finished) << run.result.output;
+    EXPECT_EQ (run.result.exitCode, 0u) << run.result.output;
+    EXPECT_TRUE (run.result.output.contains ("[  PASSED  ] 1 test")) << run.result.output;
 }

@@ -1,0 +1,130 @@
+#include "library/UserPresetService.h"
+
+#include "LibraryTestSupport.h"
+#include "library/UserPresetLibrary.h"
+#include "library/UserPresetSubscription.h"
+#include "userfiles/CrossProcessLock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+using namespace librarytest;
+
+// Runs posted messages until done holds (the service's worker hands results over meanwhile).
+bool serviceWaitUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
+
+void writePresets (const juce::File& folder, int count)
+{
+    const auto sound = makeSoundState();
+    for (int i = 1; i <= count; ++i)
+        writePreset (folder, makePresetBlob (sound, makeId (i), "Sound " + juce::String (i)), makeId (i));
+}
+
+// The first watcher's list comes from the worker; a later watcher takes the kept list at once and the
+// worker's look at the unchanged folder opens no file.
+TEST (UserPresetServiceTest, ListsAreScannedOnceAndKeptForTheNextWatcher)
+{
+    const TemporaryFolder folder;
+    writePresets (folder.get(), 3);
+    UserPresetService service;
+
+    {
+        UserPresetSubscription first (folder.get(), service);
+        ASSERT_TRUE (serviceWaitUntil ([&] { return first.takeLatestList(); }));
+        EXPECT_EQ (first.presets.size(), 3u);
+        EXPECT_FALSE (first.takeLatestList());
+    }
+
+    // A fourth preset, written elsewhere and renamed in as the library's writer does.
+    const TemporaryFolder staging;
+    const auto fourth = writePreset (staging.get(), makePresetBlob (makeSoundState(), makeId (4), "Sound 4"), makeId (4));
+
+    const int opens = countFileOpens (folder.get(), [&]
+    {
+        UserPresetSubscription second (folder.get(), service);
+        EXPECT_EQ (second.presets.size(), 3u) << "taken at once from the kept list";
+
+        ASSERT_TRUE (fourth.moveFileTo (folder.get().getChildFile (fourth.getFileName())));
+        EXPECT_TRUE (serviceWaitUntil ([&] { second.takeLatestList(); return second.presets.size() == 4; }));
+    });
+    EXPECT_EQ (opens, 1) << "only the new file was opened";
+}
+
+// A save waits for the folder's lock on the worker, never on the calling thread.
+TEST (UserPresetServiceTest, SavesWaitForTheLockOnTheWorker)
+{
+    const TemporaryFolder folder;
+    UserPresetService service;
+    UserPresetSubscription presets (folder.get(), service);
+
+    CrossProcessLock lock (UserPresetLibrary::makeLockName (folder.get()));
+    ASSERT_TRUE (lock.tryEnter());
+
+    juce::String error = "not done";
+    UserPresetInfo saved;
+    presets.saveNew (makeSoundState(), "Held", "", "", [&] (const juce::String& e, const UserPresetInfo& s)
+    {
+        error = e;
+        saved = s;
+    });
+    lock.exit(); // were the save waiting here, it would have given up: the lock was held throughout
+
+    ASSERT_TRUE (serviceWaitUntil ([&] { return error != "not done"; }));
+    EXPECT_EQ (error, "");
+    EXPECT_EQ (saved.name, "Held");
+    EXPECT_TRUE (presets.takeLatestList()) << "the list with the new preset is out before the caller hears";
+    ASSERT_EQ (presets.presets.size(), 1u);
+    EXPECT_EQ (presets.presets[0].id, saved.id);
+
+    // Held for longer than a second: the user is told, nothing is written.
+    ASSERT_TRUE (lock.tryEnter());
+    error = "not done";
+    presets.saveNew (makeSoundState(), "Busy", "", "", [&] (const juce::String& e, const UserPresetInfo&) { error = e; });
+    ASSERT_TRUE (serviceWaitUntil ([&] { return error != "not done"; }));
+    EXPECT_EQ (error, "The library is busy. Please try again.");
+    EXPECT_EQ (folder.get().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 1);
+}
+
+// Folders nobody watches any more are kept, the longest unwatched dropped beyond a few.
+TEST (UserPresetServiceTest, KeepsOnlyTheLatestUnwatchedFolders)
+{
+    const TemporaryFolder root;
+    UserPresetService service;
+    std::vector<juce::File> folders;
+
+    for (size_t i = 0; i < UserPresetService::keptUnwatchedFolders + 2; ++i)
+    {
+        folders.push_back (root.get().getChildFile ("f" + juce::String ((int) i)));
+        folders.back().createDirectory();
+        UserPresetSubscription presets (folders.back(), service);
+        ASSERT_TRUE (serviceWaitUntil ([&] { return service.getList (folders.back()) != nullptr; }));
+    }
+
+    // The worker ends once nothing is watched; a last watch makes it look again and drop.
+    UserPresetSubscription last (root.get(), service);
+    ASSERT_TRUE (serviceWaitUntil ([&] { return service.getList (root.get()) != nullptr; }));
+    EXPECT_TRUE (serviceWaitUntil ([&] { return service.getList (folders[0]) == nullptr && service.getList (folders[1]) == nullptr; }));
+    EXPECT_NE (service.getList (folders.back()), nullptr);
+}
+
+} // namespace
