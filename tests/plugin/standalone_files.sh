@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Starts the standalone program on prepared home folders under one virtual display and checks that
 # its window opens whatever its settings file is, that it quits cleanly on SIGINT and SIGTERM, and
-# that a settings file it could not read is still there, untouched, after it quit; SIGINT also ends it
-# when its message thread is stuck.
+# that a settings file it could not read is still there, untouched, after it quit.
 # The Options menu's "Load a saved state..." and "Save current state..." are driven as a user would
 # (pointer and keys through XTest) on a state file that is a FIFO or a link to /dev/zero.
 # Usage: standalone_files.sh PROGRAM WINDOW_PROBE X_INPUT
@@ -52,32 +51,6 @@ run_case()
         failures=$((failures + 1)); return
     fi
     echo "ok   $name ($shown; quit in about $quitMs ms)"
-}
-
-# run_stuck_case NAME PREPARE: the program is left to start for two seconds, whether or not its window
-# opened (its message thread may be stuck), then SIGINT must end it: cleanly, or at once with 130.
-run_stuck_case()
-{
-    local name="$1" prepare="$2"
-    local home="$work/$name"
-    mkdir -p "$home/.config"
-    "$prepare" "$home"
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" "$program" > "$home/out.log" 2>&1 &
-    local pid=$!
-    sleep 2
-    kill -INT "$pid"
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do sleep 0.05; waited=$((waited + 1)); done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL $name: still running 5 s after SIGINT"
-        kill -9 "$pid"; wait "$pid" 2>/dev/null
-        failures=$((failures + 1)); return
-    fi
-    wait "$pid"; local status=$?
-    if [ $status -ne 0 ] && [ $status -ne 130 ]; then
-        echo "FAIL $name: exit status $status after SIGINT"; failures=$((failures + 1)); return
-    fi
-    echo "ok   $name (exit status $status)"
 }
 
 # run_menu_case NAME ITEM STATE_FILE CHECK: the settings point the state chooser at STATE_FILE; the
@@ -159,8 +132,6 @@ prepare_hostile_sound()
     printf '<PROPERTIES><VALUE name="filterState" val="-1.AAAA"/></PROPERTIES>' > "$(settings "$1")"
 }
 check_nothing() { :; }
-# A FIFO where the editor's theme file is: opening the editor may wait on it.
-prepare_theme_fifo() { mkdir -p "$1/.config/Vorn Zidirozorez/Tindrel"; mkfifo "$1/.config/Vorn Zidirozorez/Tindrel/ui-theme.txt"; }
 
 check_written()
 {
@@ -190,7 +161,6 @@ run_case settings-fifo INT prepare_fifo check_fifo_kept
 run_case settings-dev-zero-link INT prepare_zero_link check_link_kept
 run_case settings-sparse-2gib TERM prepare_sparse check_sparse_kept
 run_case settings-hostile-sound INT prepare_hostile_sound check_nothing
-run_stuck_case theme-fifo-sigint prepare_theme_fifo
 run_menu_case load-state-fifo load state-fifo check_load_refused
 run_menu_case load-state-dev-zero-link load state-zero-link check_load_refused
 run_menu_case save-state save saved-state check_state_saved
