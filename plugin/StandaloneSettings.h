@@ -7,9 +7,10 @@
     so files written by earlier versions keep working.
 
     The file is read once, only when it is a regular file of at most maxFileBytes holding acceptable XML.
-    A file that is there but cannot be read leaves the defaults and a one-sentence notice, and it is
-    not written over unless a setting changes. Changes are saved through the safe writer a few seconds
-    after they happen and when the settings are destroyed. Message thread only. */
+    A file that is there but cannot be read leaves the defaults and a one-sentence notice; the program
+    then takes what its start-up writes as saved (markAsSaved), so that such a file is written over only
+    when a setting changes. Changes are saved through the safe writer a few seconds after they happen and
+    when the settings are destroyed. Message thread only. */
 class StandaloneSettings : public juce::PropertySet,
                            private juce::Timer
 {
