@@ -56,6 +56,11 @@ public:
     void resized() override;
     void themeChanged() override;
 
+    /** Limits the window to the space it may take on the screen (the standalone program passes its
+        display's user area less its frame; zero means no limit): a stored interface size that does not
+        fit takes the largest size that fits, and the stored choice is kept for a larger display. */
+    void setAvailableSpace (juce::Point<int> space);
+
     // Preset list model.
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
@@ -274,8 +279,11 @@ public:
     std::array<float, vorn::parameterCount> baselineValues {};
     juce::String titleName, titleCategory;
 
+    juce::Point<int> availableSpace; // zero: no limit
+
 private:
     void timerCallback() override;
+    void followInterfaceSize();
 
     void buildParameterWidget (int index);
     void buildRouteRows();
