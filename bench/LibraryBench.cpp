@@ -4,6 +4,7 @@
 #include "engine/state/RegularFileReader.h"
 #include "library/UserPresetLibrary.h"
 #include "library/UserPresetLoading.h"
+#include "bench/UserPresetBlob.h"
 
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
@@ -60,19 +61,6 @@ std::unique_ptr<VornProcessor> makeFullProcessor (unsigned seed)
 
 juce::String makeId (int n) { return juce::String::toHexString (n).paddedLeft ('0', 32); }
 
-juce::MemoryBlock stamp (const juce::MemoryBlock& sound, const juce::String& id, const juce::String& name)
-{
-    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (sound.getData(), (int) sound.getSize()));
-    UserPresetInfo identity;
-    identity.id = id;
-    identity.name = name;
-    identity.category = "Bench";
-    setPresetIdentity (tree, identity);
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
-    return blob;
-}
-
 void setTimeMs (const juce::File& file, juce::int64 ms)
 {
     struct timespec times[2];
@@ -100,7 +88,7 @@ void runRescan (benchmark::State& state, int touched)
         juce::MemoryBlock blob;
         if (i < touched)
         {
-            blob = stamp (full, id, "Full " + juce::String (i));
+            blob = stampAsUserPreset (full, id, "Full " + juce::String (i));
             touchedFiles.push_back (file);
         }
         else
@@ -172,7 +160,7 @@ void BM_LoadFullUserPresetFromDisk (benchmark::State& state)
     makeFullProcessor (11)->getPresetState (full);
     const auto id = makeId (1);
     const auto file = folder.get().getChildFile (id + ".vorn");
-    const auto blob = stamp (full, id, "Full");
+    const auto blob = stampAsUserPreset (full, id, "Full");
     file.replaceWithData (blob.getData(), blob.getSize());
 
     auto processor = std::make_unique<VornProcessor>();
@@ -247,7 +235,7 @@ void BM_BlocksWhileSoundsLoad (benchmark::State& state)
     juce::MemoryBlock sound;
     p.getPresetState (sound);
     const auto id = makeId (7);
-    const auto blob = stamp (sound, id, "Chords");
+    const auto blob = stampAsUserPreset (sound, id, "Chords");
     folder.get().getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
     p.compareStore.reset();
 

@@ -8,6 +8,7 @@
 #include "engine/VornProcessor.h"
 #include "library/PresetIdentity.h"
 #include "library/UserPresetInfo.h"
+#include "bench/UserPresetBlob.h"
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
 
@@ -59,20 +60,6 @@ LibraryBenchScope& benchScope()
     return s;
 }
 
-// The default sound (six banks) stamped as user preset `id`.
-juce::MemoryBlock makeUserPreset (const juce::MemoryBlock& sound, const juce::String& id, const juce::String& name)
-{
-    auto tree = juce::ValueTree::fromXml (*juce::AudioProcessor::getXmlFromBinary (sound.getData(), (int) sound.getSize()));
-    UserPresetInfo identity;
-    identity.id = id;
-    identity.name = name;
-    identity.category = "Bench";
-    setPresetIdentity (tree, identity);
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
-    return blob;
-}
-
 // A folder of `presets` valid presets and `emptyFiles` empty ".vorn" files, made once per size.
 juce::File presetFolder (int presets, int emptyFiles, size_t* presetBytes = nullptr)
 {
@@ -90,7 +77,7 @@ juce::File presetFolder (int presets, int emptyFiles, size_t* presetBytes = null
         for (int i = 0; i < presets; ++i)
         {
             const auto id = juce::String::toHexString (i + 1).paddedLeft ('0', 32);
-            const auto blob = makeUserPreset (sound, id, "Preset " + juce::String (i));
+            const auto blob = stampAsUserPreset (sound, id, "Preset " + juce::String (i));
             folder.getChildFile (id + ".vorn").replaceWithData (blob.getData(), blob.getSize());
             bytes = blob.getSize();
         }

@@ -8,18 +8,9 @@
 
 #include "editor/ui/Palette.h"
 #include "editor/ui/ThemeFile.h"
+#include "tests/MessagePump.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
-
-namespace juce
-{
-// JUCE's own message loop step; runDispatchLoopUntil is compiled out of plug-in shared code, so the
-// tests pump posted messages the way JUCE's plug-in client does.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace guitest
 {
@@ -111,20 +102,7 @@ inline void pumpMessages (int rounds = 100)
             break;
 }
 
-/** Runs posted messages until `done` holds or `milliseconds` pass; false when time ran out. For work
-    that finishes on another thread and reports back through the message queue. */
-inline bool pumpUntil (const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-    return true;
-}
+using testpump::pumpUntil;
 
 /** Clicks a button as triggerClick does and lets the click run, then ends the pressed look that
     the click shows for 100 ms, so that what is painted next does not depend on how long the click

@@ -3,34 +3,19 @@
 #include "LibraryTestSupport.h"
 #include "library/UserPresetLibrary.h"
 #include "library/UserPresetSubscription.h"
+#include "tests/MessagePump.h"
 #include "userfiles/CrossProcessLock.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
 using namespace librarytest;
 
-// Runs posted messages until done holds (the service's worker hands results over meanwhile).
+// The service's worker hands its results over through the message queue.
 bool serviceWaitUntil (const std::function<bool()>& done)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-    return true;
+    return testpump::pumpUntil (done, 5000);
 }
 
 void writePresets (const juce::File& folder, int count)
