@@ -7,8 +7,8 @@ namespace vorn
 {
 
 /** log2 x for positive normal x, inline: x = m 2^e with m in [sqrt 1/2, sqrt 2), ln m = 2 atanh s
-    with s = (m - 1) / (m + 1) by its series to s^19 (|s| <= 0.172). Absolute error below 1e-15 x |log2 x|
-    + 1e-16. Zero, negatives, denormals, infinities and NaN are the caller's to keep out (see phasePower). */
+    with s = (m - 1) / (m + 1) (|s| <= 0.172), log2 m = s Q(s^2) with Q a degree-5 Chebyshev fit, in
+    Estrin's form. Absolute error below 1e-13 x max(1, |log2 x|); log2 1 is exactly 0. Zero, negatives, denormals, infinities and NaN are the caller's to keep out (see phasePower). */
 inline double log2Polynomial (double x) noexcept
 {
     std::uint64_t bits = 0;
@@ -25,10 +25,10 @@ inline double log2Polynomial (double x) noexcept
 
     const double s = (m - 1.0) / (m + 1.0); // m - 1 is exact
     const double z = s * s;
-    const double series = 1.0 + z * (1.0 / 3.0 + z * (1.0 / 5.0 + z * (1.0 / 7.0 + z * (1.0 / 9.0 + z * (1.0 / 11.0
-                        + z * (1.0 / 13.0 + z * (1.0 / 15.0 + z * (1.0 / 17.0 + z * (1.0 / 19.0)))))))));
-    constexpr double twoOverLn2 = 2.0 * 1.4426950408889634074;
-    return (double) exponent + s * series * twoOverLn2;
+    const double z2 = z * z;
+    const double q = (2.8853900817778535 + z * 0.9617966941094994) + z2 * (0.5770779430690562 + z * 0.41220919867154426)
+                   + z2 * z2 * (0.3199075261658012 + z * 0.2828773084556851);
+    return (double) exponent + s * q;
 }
 
 } // namespace vorn

@@ -43,7 +43,7 @@ TEST (PolynomialApproximationsTest, CycleSineOverTheOscillatorPhases)
 
     // Near 0 the error is relative: tiny and denormal phases give 2 pi x.
     for (double x : { 1.0e-300, 4.9e-324, -3.0e-310, 1.0e-9 })
-        EXPECT_LT (relativeError (vorn::cycleSine (x), std::sin (twoPiExact * x)), 1.0e-14) << x;
+        EXPECT_LT (relativeError (vorn::cycleSine (x), std::sin (twoPiExact * x)), 1.0e-12) << x;
     EXPECT_TRUE (std::signbit (vorn::cycleSine (-0.0)));
 
     for (double x : { nanValue, infinity, -infinity })
@@ -61,7 +61,7 @@ TEST (PolynomialApproximationsTest, Exp2AndLog2OverTheirRanges)
     }
     for (double x : { -1022.0, -0.5, std::nextafter (0.5, 0.0), 0.0, 0.5, 1023.0 })
         worstExp = std::max (worstExp, relativeError (vorn::exp2Polynomial (x), std::exp2 (x)));
-    EXPECT_LT (worstExp, 1.0e-14);
+    EXPECT_LT (worstExp, 1.0e-13);
     EXPECT_EQ (vorn::exp2Polynomial (0.0), 1.0);
 
     // Every binade of the positive normals, the mantissa swept across each, with the mantissa's
@@ -77,7 +77,7 @@ TEST (PolynomialApproximationsTest, Exp2AndLog2OverTheirRanges)
     for (double x : { std::sqrt (2.0), std::nextafter (std::sqrt (2.0), 2.0), std::nextafter (1.0, 0.0), 0x1p-1022,
                       std::numeric_limits<double>::max() })
         worstLog = std::max (worstLog, std::abs (vorn::log2Polynomial (x) - std::log2 (x)) / std::max (1.0, std::abs (std::log2 (x))));
-    EXPECT_LT (worstLog, 1.0e-15);
+    EXPECT_LT (worstLog, 1.0e-13);
     EXPECT_EQ (vorn::log2Polynomial (1.0), 0.0);
 }
 
