@@ -2,7 +2,8 @@
 
 #include "engine/voice/BendExponentCache.h"
 
-#include "engine/dsp/MathConstants.h"
+#include "engine/dsp/CycleSine.h"
+#include "engine/dsp/PhasePower.h"
 #include "engine/dsp/PhaseWrap.h"
 
 #include <algorithm>
@@ -26,19 +27,22 @@ double shapePhaseWith (double p, float bend, float asymmetry, float sync, float 
                        BendExponent&& exponentOf) noexcept
 {
     if (bend != 0.0f)
-        p = std::pow (p, (double) exponentOf (bend));
+        p = phasePower (p, (double) exponentOf (bend));
 
     if (asymmetry != 0.0f)
     {
+        // The two slopes depend on the setting alone, so their divisions stay off the phase's chain.
         const double m = (double) (0.49f * asymmetry + 0.5f);
-        p = p < m ? p * 0.5 / m : (p - m) * 0.5 / (1.0 - m) + 0.5;
+        const double rise = 0.5 / m;
+        const double fall = 0.5 / (1.0 - m);
+        p = p < m ? p * rise : (p - m) * fall + 0.5;
     }
 
     if (sync != 1.0f)
         p = wrapPhase ((double) sync * p);
 
     if (distortion != 0.0f)
-        p = p + std::sin (twoPi * p) * (double) distortion * 0.45;
+        p = p + cycleSine (p) * (double) distortion * 0.45;
 
     return p;
 }

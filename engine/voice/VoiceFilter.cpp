@@ -125,7 +125,7 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
         dampedResonance = resonance;
         const double q = (double) resonance * 7.29289322 + 0.70710678;
         damping = 1.0 / q;
-        levelDivisor = std::sqrt (q / 0.70710678);
+        levelScale = 1.0 / std::sqrt (q / 0.70710678);
         coefficientsMoved = true;
     }
     if (coefficientsMoved)
@@ -137,7 +137,7 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
     {
         gainDrive = drive;
         driveGain = std::exp2 (drive / 6.0206f);
-        driveGainRoot = std::sqrt (driveGain);
+        driveGainRootInverse = 1.0f / std::sqrt (driveGain);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/SvfStage.h"
 
 #include <algorithm>
@@ -34,10 +35,10 @@ struct VoiceFilter
     double warpedFrequency = 0.0;
     float dampedResonance = std::numeric_limits<float>::quiet_NaN();
     double damping = 0.0;
-    double levelDivisor = 1.0;
+    double levelScale = 1.0;        // 1 / sqrt(q / sqrt 1/2): the level kept steady across resonance
     float gainDrive = std::numeric_limits<float>::quiet_NaN();
     float driveGain = 1.0f;
-    float driveGainRoot = 1.0f;
+    float driveGainRootInverse = 1.0f; // 1 / sqrt(driveGain)
     float keyPitch = std::numeric_limits<float>::quiet_NaN();
     float keyTracking = std::numeric_limits<float>::quiet_NaN();
     float keyFactor = 1.0f;
@@ -72,7 +73,7 @@ struct VoiceFilter
 
     [[gnu::always_inline]] float driveStage (float input) const noexcept
     {
-        return drive >= 1.0e-5f ? std::tanh (driveGain * input) / driveGainRoot : input;
+        return drive >= 1.0e-5f ? driveTanh (driveGain * input) * driveGainRootInverse : input;
     }
 
     [[gnu::always_inline]] float finish (float input, float stageInput) noexcept
@@ -84,7 +85,7 @@ struct VoiceFilter
         const auto& w = typeWeights;
         const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
                           + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
-        const float y = std::clamp ((float) ((double) mixed / levelDivisor), -16.0f, 16.0f);
+        const float y = std::clamp ((float) ((double) mixed * levelScale), -16.0f, 16.0f);
 
         return input + (y - input) * amount;
     }

@@ -1,7 +1,7 @@
 #include "engine/voice/VoiceOscillators.h"
 
 #include "engine/layer/EngineLayer.h"
-#include "engine/dsp/MathConstants.h"
+#include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -184,7 +184,7 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
     }
 
     const float subLevel = values[param::sub];
-    const float subSignal = subLevel != 0.0f ? (float) std::sin (twoPi * voice.subPhase) * subLevel : 0.0f;
+    const float subSignal = subLevel != 0.0f ? (float) cycleSine (voice.subPhase) * subLevel : 0.0f;
 
     // One draw per voice and sub-sample whether or not the noise is heard: all voices share a stream.
     layer.layerSeed = xorshift32 (layer.layerSeed);

@@ -1,5 +1,6 @@
 // The phase shaping with the bend exponent cached against the formula it replaces, bit for bit.
-#include "engine/dsp/MathConstants.h"
+#include "engine/dsp/CycleSine.h"
+#include "engine/dsp/PhasePower.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -31,16 +32,16 @@ bool sameValue (T a, T b)
 double referenceShapePhase (double p, float bend, float asymmetry, float sync, float distortion)
 {
     if (bend != 0.0f)
-        p = std::pow (p, (double) std::exp2 (2.0f * bend));
+        p = vorn::phasePower (p, (double) std::exp2 (2.0f * bend));
     if (asymmetry != 0.0f)
     {
         const double m = (double) (0.49f * asymmetry + 0.5f);
-        p = p < m ? p * 0.5 / m : (p - m) * 0.5 / (1.0 - m) + 0.5;
+        p = p < m ? p * (0.5 / m) : (p - m) * (0.5 / (1.0 - m)) + 0.5;
     }
     if (sync != 1.0f)
         p = vorn::wrapPhase ((double) sync * p);
     if (distortion != 0.0f)
-        p = p + std::sin (vorn::twoPi * p) * (double) distortion * 0.45;
+        p = p + vorn::cycleSine (p) * (double) distortion * 0.45;
     return p;
 }
 
