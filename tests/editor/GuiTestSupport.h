@@ -10,6 +10,7 @@
 #include "editor/ui/ThemeFile.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace juce
 {
@@ -106,6 +107,21 @@ inline void pumpMessages (int rounds = 100)
     for (int i = 0; i < rounds; ++i)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             break;
+}
+
+/** Runs posted messages until done holds (a worker thread hands its results over meanwhile); false
+    when it still does not hold after five seconds. */
+inline bool pumpUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+    return true;
 }
 
 /** Clicks a button as triggerClick does and lets the click run, then ends the pressed look that
