@@ -25,6 +25,7 @@
 #include "engine/state/StateBlobWriter.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetListEntry.h"
+#include "library/PresetSession.h"
 #include "library/UserPresetSubscription.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
@@ -102,17 +103,14 @@ public:
     // Files.
     void openWavetableImport (int slot);
 
-    // Sound library (browser, title, edit baseline, A/B store).
+    // Sound library (browser, the preset session's header and A/B buttons).
     void rebuildPresetList();
     void rebuildCategoryMenu();
-    void updatePresetTitle();
-    juce::String getPresetIdentity();
-    void rememberPresetBaseline();
     void refreshPatchHeader();
+    /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
+    void followPresetSession (vorn::browser::SessionChange change);
     void loadPresetEntry (int entryIndex);
     void loadRandomPreset();
-    void resetCompare();
-    void storeCompareSlot();
     void switchCompare (int slot);
     void updateCompareButtons();
     void copyCompareAToB();
@@ -265,15 +263,10 @@ public:
     FavoritesStore favorites;
     UserPresetSubscription userPresets;
     int factoryEntryCount = 0;
-    juce::String baselineIdentity;
+    vorn::browser::PresetSession presetSession; // title, edited mark and its baseline, A/B follow-ups
     int timerTicks = 0;
     bool rebuildingPresetList = false;
     bool savingUserVariation = false; // a save is on the library service's worker
-    bool edited = false;
-    int currentEntry = -1;
-    int baselineRevision = 0;
-    std::array<float, vorn::parameterCount> baselineValues {};
-    juce::String titleName, titleCategory;
 
 private:
     void timerCallback() override;
