@@ -444,11 +444,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         const bool on = showWiring.getToggleState();
         showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
         if (! on)
-        {
-            finishAmountDrag();
-            selectedRoute = -1;
-            hoveredTarget = -1;
-        }
+            cableInteraction.clearSelection (true);
         wireOverlay.repaint();
     };
     wireOverlay.setComponentID ("wireOverlay");
@@ -460,8 +456,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     routingRedo.setComponentID ("routingRedo");
     routingUndo.setTooltip ("Undo the last routing edit.");
     routingRedo.setTooltip ("Redo the last routing edit.");
-    routingUndo.onClick = [this] { finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    routingRedo.onClick = [this] { finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingUndo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingRedo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
     canvas.addAndMakeVisible (wireSourceFilter);
     wireSourceFilter.setComponentID ("wireSourceFilter");
     wireSourceFilter.addItem ("Wires: all sources", 1);
@@ -485,7 +481,7 @@ VornEditor::~VornEditor()
 {
     presetSession.closing();
     themeObservers.remove (this);
-    finishAmountDrag();
+    cableInteraction.finishAmountDrag();
     wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
     wireOverlay.onPaint = nullptr;
     processor.commitRouteEdit();

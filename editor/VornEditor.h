@@ -4,6 +4,7 @@
 
 #include "editor/CableJack.h"
 #include "editor/CableHitTest.h"
+#include "editor/CableInteraction.h"
 #include "editor/CableLayer.h"
 #include "editor/CableRepaint.h"
 #include "editor/EnvelopeView.h"
@@ -87,11 +88,8 @@ public:
     void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
     int findRouteAt (juce::Point<float> point);
     void handleCableMouse (const juce::MouseEvent& event, int action);
-    bool isSelectedRouteCurrent();
     void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
     void showSourceWires (int source);
-    void finishAmountDrag();
-    void dropStaleCableSelection();
     void updateHoveredTarget();
     /** The tick's repaint of the cable layer: only where a cable's look changed. */
     void repaintChangedCables();
@@ -210,17 +208,7 @@ public:
     vorn::cable::CableGeometryCache cableGeometries;
     vorn::cable::CableRepaintTracker cableRepaints;
     juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
-    int cableSource = 0;
-    int cableHoverTarget = -1;
-    juce::Point<float> cableStart, cableEnd, cablePressPoint;
-    int selectedRoute = -1;
-    int selectedRouteSource = 0;
-    int selectedRouteTarget = -1;
-    int selectedRouteRevision = -1;
-    int hoveredTarget = -1;
-    float amountDragStartY = 0.0f;
-    float amountDragStartValue = 0.0f;
-    int amountDragParameter = -1; // the depth parameter whose gesture is open, -1 none
+    vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
     bool refreshingRoutes = false;
 
     // Page state.

@@ -139,7 +139,8 @@ void VornEditor::timerCallback()
         statusMessage.setText (notice, juce::dontSendNotification);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
-    dropStaleCableSelection();
+    if (cableInteraction.dropStaleSelection())
+        wireOverlay.repaint();
     updateHoveredTarget();
 
     // 10. A clocked rate is not editable.

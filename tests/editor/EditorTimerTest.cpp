@@ -352,12 +352,12 @@ TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
     auto& e = openEditor();
     e.setSize (1380, 940);
     tick (e);
-    EXPECT_EQ (e.hoveredTarget, -1);
+    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
     e.showWiring.triggerClick();
     guitest::pumpMessages();
     ASSERT_TRUE (e.showWiring.getToggleState());
     tick (e); // the mouse is nowhere over the page under Xvfb: no target
-    EXPECT_EQ (e.hoveredTarget, -1);
+    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
 }
 
 } // namespace
