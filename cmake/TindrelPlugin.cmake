@@ -16,6 +16,10 @@ juce_add_plugin(Tindrel
     NEEDS_WEB_BROWSER FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The standalone program runs its own application class (plugin/StandaloneApp.cpp) around JUCE's
+# standalone window: its settings file and state files are read by the project's own rules.
+target_compile_definitions(Tindrel_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+
 file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/plugin/*.cpp
     ${CMAKE_SOURCE_DIR}/engine/*.cpp

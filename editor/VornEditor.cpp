@@ -1,6 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
+#include "editor/WindowFit.h"
 #include "editor/OscillatorPages.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "editor/RouteMenuItems.h"
@@ -591,11 +592,26 @@ void VornEditor::paint (juce::Graphics& g)
 void VornEditor::resized()
 {
     const auto scale = vorn::page::computeCanvasScale (getWidth(), getHeight());
-    if (scale.storedScale > 0)
+    if (scale.storedScale > 0
+        && ! vorn::page::keepsStoredScale (processor.uiScale.load(), getWidth(), getHeight(), availableSpace))
         processor.uiScale.exchange (scale.storedScale);
     canvas.setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
     canvas.setTransform (scale.transform);
     applyLayout (vorn::page::computePageLayout (getPageState()));
+}
+
+void VornEditor::setAvailableSpace (juce::Point<int> space)
+{
+    availableSpace = space;
+    const auto limits = vorn::page::sizeLimitsWithin (space);
+    setResizeLimits (limits.minimum.x, limits.minimum.y, limits.maximum.x, limits.maximum.y);
+    followInterfaceSize();
+}
+
+void VornEditor::followInterfaceSize()
+{
+    if (const auto size = vorn::page::requestedWindowSize (processor.uiScale.load(), getWidth(), getHeight(), availableSpace))
+        setSize (size->x, size->y);
 }
 
 void VornEditor::applyLayout (const vorn::page::PageLayout& layout)

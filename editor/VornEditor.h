@@ -58,6 +58,11 @@ public:
     void resized() override;
     void themeChanged() override;
 
+    /** Limits the window to the space it may take on the screen (the standalone program passes its
+        display's user area less its frame; zero means no limit): a stored interface size that does not
+        fit takes the largest size that fits, and the stored choice is kept for a larger display. */
+    void setAvailableSpace (juce::Point<int> space);
+
     // Preset list model.
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
@@ -118,8 +123,7 @@ public:
     /** Called on every timer tick: takes a new user preset list when the library service finished one,
         and once a second reloads the favorites when their file changed. */
     void pollPresetFolders();
-    /** What a user preset save that the library service finished changes here (message thread); content
-        says what the saved state had to leave out. */
+    /** What a user preset save that the library service finished changes here (message thread). */
     void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
 
     /** The page state as the layout reads it. */
@@ -256,8 +260,11 @@ public:
     bool rebuildingPresetList = false;
     bool savingUserVariation = false; // a save is on the library service's worker
 
+    juce::Point<int> availableSpace; // zero: no limit
+
 private:
     void timerCallback() override;
+    void followInterfaceSize();
 
     void buildParameterWidget (int index);
     void buildRouteRows();

@@ -2,7 +2,6 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
-#include "editor/InterfaceSizeCheck.h"
 #include "editor/LearnNotice.h"
 #include "editor/OscillatorPages.h"
 #include "editor/OverlayOpening.h"
@@ -121,12 +120,7 @@ void VornEditor::timerCallback()
 
     // 4. The window follows an interface size chosen elsewhere; a window the host holds outside the
     //    size limits is left alone.
-    const int scale = processor.uiScale.load();
-    if (vorn::page::interfaceSizeNeedsResize (scale, getWidth(), getHeight()))
-    {
-        const auto size = vorn::page::windowSizeForScale (scale);
-        setSize (size.x, size.y);
-    }
+    followInterfaceSize();
 
     // The host's notes on the on-screen keyboard.
     processor.keyboardLink.updateDisplay();
@@ -331,8 +325,9 @@ void VornEditor::toggleSettings()
         settingsOverlay->onClose = [this] { toggleSettings(); };
         settingsOverlay->onInterfaceScale = [this] (int percent)
         {
-            const auto size = vorn::page::windowSizeForScale (percent);
-            setSize (size.x, size.y);
+            // The choice is stored even where the window can only show it cut to the screen.
+            processor.uiScale.exchange (percent);
+            followInterfaceSize();
         };
         canvas.addChildComponent (*settingsOverlay);
     }

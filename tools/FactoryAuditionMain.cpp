@@ -7,10 +7,24 @@
 //   tindrel_factory_audition --wav FILE --png FILE entry    also write the rendering and its spectrogram
 //   tindrel_factory_audition --calibrate [entry ...]       iterate each open level to the loudness
 //                                                          target; prints "{ entry, gain }," lines
+//   tindrel_factory_audition --reference-table             print the table of every entry's loudness,
+//                                                          peak and centroid that the factory sweep
+//                                                          holds the engine to (a C++ header)
+//   tindrel_factory_audition --dump FOLDER [entry ...]     write each entry's rendering into FOLDER as
+//                                                          raw floats ("NNN.f32": 32-bit, little-endian,
+//                                                          left and right interleaved, 48 kHz)
+//   tindrel_factory_audition --compare A B [entry ...]     the null residual of each entry's rendering in
+//                                                          folder B against folder A (RMS of the
+//                                                          difference over the RMS of A's, in dB), then
+//                                                          the worst, how many are over -60 dB and the
+//                                                          share at or below -80 dB
 //   --set ID=VALUE (repeatable)                            plays the entries with that parameter
 //                                                          replaced: a variant measured before the
 //                                                          library changes
 #include "audition/FactoryAudition.h"
+#include "audition/NullResidual.h"
+#include "audition/RawRendering.h"
+#include "audition/ReferenceMeasures.h"
 #include "audition/RenderingFiles.h"
 
 #include "library/FactoryCalibratedGains.h"
@@ -27,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +143,75 @@ int list (const std::vector<int>& entries, int jobs, double timeScale, const Par
     std::printf ("target %.3f LUFS\n", measureTarget (jobs, timeScale));
     return 0;
 }
+int referenceTable (int jobs)
+{
+    std::vector<SoundMeasures> measures ((size_t) factoryEntryCount);
+    forEachParallel (factoryEntryCount, jobs, [&] (int e) { measures[(size_t) e] = measure (renderFactoryEntry (e)); });
+    std::fputs (referenceTableHeader (measures).c_str(), stdout);
+    return 0;
+}
+
+juce::File folderArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+int dump (const std::vector<int>& entries, int jobs, double timeScale, const ParameterValues& replaced, const juce::File& folder)
+{
+    if (! folder.createDirectory())
+    {
+        std::fprintf (stderr, "could not make the folder %s\n", folder.getFullPathName().toRawUTF8());
+        return 1;
+    }
+    std::atomic<int> failures { 0 };
+    forEachParallel ((int) entries.size(), jobs, [&] (int i)
+    {
+        const int entry = entries[(size_t) i];
+        const auto file = rawRenderingFile (folder, entry);
+        if (! writeRawRendering (renderFactoryEntry (entry, std::nullopt, timeScale, replaced), file))
+        {
+            std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+            ++failures;
+        }
+    });
+    return failures == 0 ? 0 : 1;
+}
+
+int compare (const std::vector<int>& entries, const juce::File& reference, const juce::File& other)
+{
+    std::vector<std::pair<int, double>> residuals;
+    for (const int entry : entries)
+    {
+        const auto a = readRawRendering (rawRenderingFile (reference, entry));
+        const auto b = readRawRendering (rawRenderingFile (other, entry));
+        if (! a.has_value() || ! b.has_value())
+        {
+            std::fprintf (stderr, "%3d  no readable rendering in %s\n", entry,
+                          (a.has_value() ? other : reference).getFullPathName().toRawUTF8());
+            return 1;
+        }
+        const double db = nullResidualDb (*a, *b);
+        residuals.emplace_back (entry, db);
+        std::printf ("%3d  %-30s %9.2f dB%s\n", entry, factoryEntryName (entry), db,
+                     a->size() != b->size() ? "  (lengths differ)" : "");
+    }
+    const auto s = summariseNullResiduals (residuals);
+    std::printf ("worst %d %s: %.2f dB\n", s.worstEntry, factoryEntryName (s.worstEntry), s.worstDb);
+    std::printf ("over -60 dB: %d of %d\n", s.aboveMinus60, (int) residuals.size());
+    std::printf ("at or below -80 dB: %.1f %%\n", 100.0 * s.shareAtOrBelowMinus80);
+    return 0;
+}
+
+// A whole number, or nothing when the text is not one.
+std::optional<int> parseWhole (const char* text)
+{
+    const char* end = text + std::strlen (text);
+    int value = 0;
+    if (const auto [ptr, ec] = std::from_chars (text, end, value); ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 // "ID=VALUE": the parameter's index and plain value, or nothing when the text names no parameter or
 // holds no number.
 std::optional<std::pair<int, float>> parseReplacement (const char* text)
@@ -153,6 +237,8 @@ int main (int argc, char** argv)
 
     std::vector<int> entries;
     bool calibrateMode = false;
+    bool referenceTableMode = false;
+    juce::String dumpFolder, compareFolderA, compareFolderB;
     double timeScale = 1.0;
     int jobs = 2;
     juce::String wavPath, pngPath;
@@ -161,8 +247,15 @@ int main (int argc, char** argv)
     {
         const std::string arg = argv[a];
         if (arg == "--calibrate") calibrateMode = true;
+        else if (arg == "--reference-table") referenceTableMode = true;
+        else if (arg == "--dump" && a + 1 < argc) dumpFolder = argv[++a];
+        else if (arg == "--compare" && a + 2 < argc)
+        {
+            compareFolderA = argv[++a];
+            compareFolderB = argv[++a];
+        }
         else if (arg == "--short") timeScale = 0.5;
-        else if (arg == "--jobs" && a + 1 < argc) jobs = std::atoi (argv[++a]);
+        else if (arg == "--jobs" && a + 1 < argc) jobs = parseWhole (argv[++a]).value_or (jobs);
         else if (arg == "--wav" && a + 1 < argc) wavPath = argv[++a];
         else if (arg == "--png" && a + 1 < argc) pngPath = argv[++a];
         else if (arg == "--set" && a + 1 < argc)
@@ -175,7 +268,13 @@ int main (int argc, char** argv)
             }
             replaced.push_back (*pair);
         }
-        else entries.push_back (std::atoi (argv[a]));
+        else if (const auto entry = parseWhole (argv[a]); entry.has_value() && *entry >= 0 && *entry < factoryEntryCount)
+            entries.push_back (*entry);
+        else
+        {
+            std::fprintf (stderr, "not an option or a factory entry (0-%d): %s\n", factoryEntryCount - 1, argv[a]);
+            return 1;
+        }
     }
 
     if (entries.empty())
@@ -186,6 +285,13 @@ int main (int argc, char** argv)
             for (int e = 0; e < factoryEntryCount; ++e)
                 entries.push_back (e);
     }
+
+    if (referenceTableMode)
+        return referenceTable (jobs);
+    if (dumpFolder.isNotEmpty())
+        return dump (entries, jobs, timeScale, replaced, folderArgument (dumpFolder));
+    if (compareFolderA.isNotEmpty())
+        return compare (entries, folderArgument (compareFolderA), folderArgument (compareFolderB));
 
     if (wavPath.isNotEmpty() || pngPath.isNotEmpty())
     {

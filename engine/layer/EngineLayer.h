@@ -6,6 +6,7 @@
 #include "engine/dsp/SubSampling.h"
 #include "engine/layer/ModulationCacheEntry.h"
 #include "engine/parameters/ParameterTable.h"
+#include "engine/routes/RouteMatrix.h"
 #include "engine/sounddata/StepTable.h"
 #include "engine/voice/Voice.h"
 
@@ -47,6 +48,13 @@ struct EngineLayer
 
     std::array<std::array<ModulationCacheEntry, numVoices>, subSamples> modulationCache {};
     bool modulationCacheValid = false;
+    // The route results of an output sample that layers sharing modulation may take
+    // (canTakeRouteResults): the active routes, and per sub-sample and voice the value each route's
+    // target holds after all routes.
+    std::array<std::array<std::array<float, routeCount>, numVoices>, subSamples> routeResultCache {};
+    ActiveRouteList cachedRoutes {};
+    int cachedRouteCount = 0;
+    bool routeResultCacheValid = false;
     float slowCoefficient = 0.0f;
     float smoothingCoefficient = 0.0f;
     float dcCoefficient = 0.0f;

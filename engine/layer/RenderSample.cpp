@@ -4,6 +4,7 @@
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
+#include "engine/layer/RouteResultSharing.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/dsp/RandomSource.h"
@@ -183,13 +184,28 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             for (auto& entry : row)
                 entry.active = false;
 
-    const auto lfoSettings = [&] (int k)
+    // Route results go the same way: a layer that offers its modulation offers them too, and a layer
+    // that takes shared modulation takes them when its routes read the same values.
+    const bool offerRoutes = sharing && ! takeShared && activeRouteCount > 0;
+    layer.routeResultCacheValid = offerRoutes;
+    if (offerRoutes)
     {
-        return makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
-    };
-    const LfoSettings lfos[3] { lfoSettings (0), lfoSettings (1), lfoSettings (2) };
-    const auto sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
-                                                  layer.hostTempo, layer.sampleRate);
+        layer.cachedRouteCount = activeRouteCount;
+        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
+    }
+    const bool takeRoutes = takeShared && activeRouteCount > 0
+                         && canTakeRouteResults (layer, *sharedSource, routes.data(), activeRouteCount);
+
+    // The LFO and sequencer settings serve only a layer that computes its own modulation.
+    LfoSettings lfos[3];
+    SequencerSettings sequencer;
+    if (! takeShared)
+    {
+        for (int k = 0; k < 3; ++k)
+            lfos[k] = makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
+        sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
+                                           layer.hostTempo, layer.sampleRate);
+    }
 
     layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
     layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
@@ -268,20 +284,34 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                     working = layer.currentValues;
                     workingFilled = true;
                 }
+                if (takeRoutes)
+                {
+                    const auto& taken = sharedSource->routeResultCache[(size_t) sub][(size_t) v];
+                    for (int r = 0; r < activeRouteCount; ++r)
+                        working[(size_t) routes[(size_t) r].target] = taken[(size_t) r];
+                }
                 else
                 {
                     for (int r = 0; r < activeRouteCount; ++r)
                         working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
+                    applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, voice, m), working.data());
+                    if (offerRoutes)
+                    {
+                        auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
+                        for (int r = 0; r < activeRouteCount; ++r)
+                            kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
+                    }
                 }
-                applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, voice, m), working.data());
                 values = working.data();
             }
 
-            for (int k = 0; k < 3; ++k)
-            {
-                const int rateParameter = lfoRateParameters[(size_t) k];
-                voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
-            }
+            // A layer that takes shared modulation takes the rate offsets with it after the call.
+            if (! takeShared)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int rateParameter = lfoRateParameters[(size_t) k];
+                    voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
+                }
 
             if (canSound)
                 sum += renderVoiceSound (layer, voice, values, *bankA, *bankB, m.ampEnvelopeOutput);
@@ -339,6 +369,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     const int activeRouteCount = collectActiveRoutes (current, routes);
     const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
     layer.modulationCacheValid = sharing;
+    layer.routeResultCacheValid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         for (auto& row : layer.modulationCache)

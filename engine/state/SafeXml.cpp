@@ -35,8 +35,15 @@ bool containsIgnoringCase (std::string_view text, std::string_view upperNeedle) 
     if (upperNeedle.size() > text.size())
         return false;
 
+    // A needle that begins with a character without case ('<') is searched for from one such
+    // character to the next.
+    const bool jumpToFirst = ! (upperNeedle[0] >= 'A' && upperNeedle[0] <= 'Z');
     for (size_t i = 0; i + upperNeedle.size() <= text.size(); ++i)
     {
+        if (jumpToFirst && (i = text.find (upperNeedle[0], i)) == std::string_view::npos)
+            return false;
+        if (i + upperNeedle.size() > text.size())
+            return false;
         size_t k = 0;
         while (k < upperNeedle.size() && toUpperAscii (text[i + k]) == upperNeedle[k])
             ++k;

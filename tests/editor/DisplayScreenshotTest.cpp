@@ -61,6 +61,7 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 
         // The expanded spectrum with a note playing.
         playNote (*processor, 14);
+        processor->keyboardLink.updateDisplay(); // as the editor's tick shows the host's notes
         e.spectrumView->analyseQueue();
         e.spectrumView->setExpanded (true);
         page = guitest::paintToImage (e);

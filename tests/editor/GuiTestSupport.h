@@ -9,8 +9,10 @@
 #include "editor/ui/Palette.h"
 #include "editor/ui/ThemeFile.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace juce
 {
@@ -109,17 +111,17 @@ inline void pumpMessages (int rounds = 100)
             break;
 }
 
-/** Runs posted messages until done holds (a worker thread hands its results over meanwhile); false
-    when it still does not hold after five seconds. */
-inline bool pumpUntil (const std::function<bool()>& done)
+/** Runs posted messages until `done` holds or `milliseconds` pass; false when time ran out. For work
+    that finishes on another thread and reports back through the message queue. */
+inline bool pumpUntil (const std::function<bool()>& done, int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
     while (! done())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
         if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
     return true;
 }

@@ -1,16 +1,37 @@
 #include "library/UserPresetService.h"
 
 #include "LibraryTestSupport.h"
-#include "tests/editor/GuiTestSupport.h"
 #include "library/UserPresetLibrary.h"
 #include "library/UserPresetSubscription.h"
 #include "userfiles/CrossProcessLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 using namespace librarytest;
+
+// Runs posted messages until done holds (the service's worker hands results over meanwhile).
+bool serviceWaitUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
 
 void writePresets (const juce::File& folder, int count)
 {
@@ -29,7 +50,7 @@ TEST (UserPresetServiceTest, ListsAreScannedOnceAndKeptForTheNextWatcher)
 
     {
         UserPresetSubscription first (folder.get(), service);
-        ASSERT_TRUE (guitest::pumpUntil ([&] { return first.takeLatestList(); }));
+        ASSERT_TRUE (serviceWaitUntil ([&] { return first.takeLatestList(); }));
         EXPECT_EQ (first.presets.size(), 3u);
         EXPECT_FALSE (first.takeLatestList());
     }
@@ -44,7 +65,7 @@ TEST (UserPresetServiceTest, ListsAreScannedOnceAndKeptForTheNextWatcher)
         EXPECT_EQ (second.presets.size(), 3u) << "taken at once from the kept list";
 
         ASSERT_TRUE (fourth.moveFileTo (folder.get().getChildFile (fourth.getFileName())));
-        EXPECT_TRUE (guitest::pumpUntil ([&] { second.takeLatestList(); return second.presets.size() == 4; }));
+        EXPECT_TRUE (serviceWaitUntil ([&] { second.takeLatestList(); return second.presets.size() == 4; }));
     });
     EXPECT_EQ (opens, 1) << "only the new file was opened";
 }
@@ -68,7 +89,7 @@ TEST (UserPresetServiceTest, SavesWaitForTheLockOnTheWorker)
     });
     lock.exit(); // were the save waiting here, it would have given up: the lock was held throughout
 
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return error != "not done"; }));
+    ASSERT_TRUE (serviceWaitUntil ([&] { return error != "not done"; }));
     EXPECT_EQ (error, "");
     EXPECT_EQ (saved.name, "Held");
     EXPECT_TRUE (presets.takeLatestList()) << "the list with the new preset is out before the caller hears";
@@ -79,7 +100,7 @@ TEST (UserPresetServiceTest, SavesWaitForTheLockOnTheWorker)
     ASSERT_TRUE (lock.tryEnter());
     error = "not done";
     presets.saveNew (makeSoundState(), "Busy", "", "", [&] (const juce::String& e, const UserPresetInfo&) { error = e; });
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return error != "not done"; }));
+    ASSERT_TRUE (serviceWaitUntil ([&] { return error != "not done"; }));
     EXPECT_EQ (error, "The library is busy. Please try again.");
     EXPECT_EQ (folder.get().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 1);
 }
@@ -96,13 +117,13 @@ TEST (UserPresetServiceTest, KeepsOnlyTheLatestUnwatchedFolders)
         folders.push_back (root.get().getChildFile ("f" + juce::String ((int) i)));
         folders.back().createDirectory();
         UserPresetSubscription presets (folders.back(), service);
-        ASSERT_TRUE (guitest::pumpUntil ([&] { return service.getList (folders.back()) != nullptr; }));
+        ASSERT_TRUE (serviceWaitUntil ([&] { return service.getList (folders.back()) != nullptr; }));
     }
 
     // The worker ends once nothing is watched; a last watch makes it look again and drop.
     UserPresetSubscription last (root.get(), service);
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return service.getList (root.get()) != nullptr; }));
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return service.getList (folders[0]) == nullptr && service.getList (folders[1]) == nullptr; }));
+    ASSERT_TRUE (serviceWaitUntil ([&] { return service.getList (root.get()) != nullptr; }));
+    EXPECT_TRUE (serviceWaitUntil ([&] { return service.getList (folders[0]) == nullptr && service.getList (folders[1]) == nullptr; }));
     EXPECT_NE (service.getList (folders.back()), nullptr);
 }
 

@@ -88,6 +88,7 @@ TEST_F (EditorTest, ModulationWorkshopScreenshots)
         SCOPED_TRACE (page.name);
         page.setUp (*processor);
         playNote (*processor);
+        processor->keyboardLink.updateDisplay(); // as the editor's tick shows the host's notes
         ASSERT_GT (processor->activeVoiceCount.load(), 0);
 
         e.openModulationWorkshop (page.source);

@@ -370,9 +370,14 @@ void setModulatedSound (UnisonFixture& f)
 
 TEST (UnisonLayersTest, SharedModulationSoundsExactlyLikeEveryLayerComputingItsOwn)
 {
-    // source, target of an extra route; whether layers 1..n-1 may take layer 0's modulation
-    const struct { int source; int target; bool shares; } extraRoutes[] = {
+    // source, target of an extra route; whether layers 1..n-1 may take layer 0's modulation; whether
+    // the sound routes to a detuned semitone parameter (without such a route the layers also take
+    // layer 0's route results, unless a route reads a random source)
+    const struct { int source; int target; bool shares; bool tuneRoute = true; } extraRoutes[] = {
         { 0, param::aScan, true },
+        { 0, param::aScan, true, false },
+        { 3, param::aScan, true, false },
+        { 7, param::verbMix, true, false },
         { 7, param::verbMix, true },          // random to an effect: only layer 0's value is heard
         { 8, param::distDrive, true },
         { 8, param::filter1Cutoff, false },   // random to a filter of every voice
@@ -387,6 +392,8 @@ TEST (UnisonLayersTest, SharedModulationSoundsExactlyLikeEveryLayerComputingItsO
             UnisonFixture f ({ { param::unisonVoices, voices }, { param::unisonSpread, 0.6f }, { param::unisonDetune, 25.0f },
                                { param::lfo3Rate, 20.0f } });
             setModulatedSound (f);
+            if (! extra.tuneRoute)
+                f.setRoute (3, 13, param::filter1Cutoff, 0.2f);
             f.setRoute (6, extra.source, extra.target, 0.6f);
             f.run (2400, { { MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0 },
                            { MidiMessage::noteOn (1, 55, (juce::uint8) 70), 0 },

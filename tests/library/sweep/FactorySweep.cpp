@@ -1,6 +1,7 @@
 // Renders every factory entry as the audition plays it (tools/audition) and checks what the sounds
-// promise: finite, audible and unclipped output, a level that sits with its neighbours, and a few facts
-// of each category. A program of its own, run as the CTest test "factory_sweep" in Release builds.
+// promise: finite, audible and unclipped output, a level that sits with its neighbours, a few facts of
+// each category, and loudness, peak and centroid as the reference table recorded them. A program of its own, run as the CTest test "factory_sweep" in Release builds.
+#include "FactoryReferenceMeasures.h"
 #include "audition/FactoryAudition.h"
 
 #include "library/FactoryCalibratedGains.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -126,6 +128,25 @@ TEST (FactorySweep, CategoriesDoWhatTheyPromise)
         if (factoryEntryHasTag (e, "Wide"))
             EXPECT_GT (m.width, 4.0 * s.medianWidth + 0.01) << e << " " << factoryEntryName (e);
     }
+}
+
+// An engine change may move the sound by no more than no one can hear: every entry's loudness within
+// 0.05 LU, peak within 0.1 dB and centroid within 1 % of the table.
+TEST (FactorySweep, EveryEntryMeasuresAsTheReferenceTableRecorded)
+{
+    const auto& s = sweep();
+    ASSERT_EQ (std::size (factoryReferenceMeasures), (size_t) factoryEntryCount);
+    std::string drifted;
+    for (int e = 0; e < factoryEntryCount; ++e)
+    {
+        const auto& reference = factoryReferenceMeasures[(size_t) e];
+        ASSERT_EQ (reference.entry, e);
+        if (const auto drift = referenceDrift (s.measures[(size_t) e], reference); ! drift.empty())
+            drifted += "\n  " + std::to_string (e) + " " + factoryEntryName (e) + ": " + drift;
+    }
+    EXPECT_TRUE (drifted.empty()) << "entries that left the reference table (re-record it with "
+                                     "tindrel_factory_audition --reference-table only for a change meant to be heard):"
+                                  << drifted;
 }
 
 TEST (FactorySweep, AnEntryRendersTheSameFromFreshProcessors)

@@ -1,0 +1,79 @@
+// The standalone program's application: JUCE's standalone window on a settings file read and written by
+// the project's own rules, and quitting on SIGINT and SIGTERM.
+#include <JuceHeader.h>
+
+#include "plugin/QuitSignals.h"
+#include "plugin/StandaloneSettings.h"
+#include "plugin/StandaloneWindow.h"
+
+namespace
+{
+class StandaloneApp : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        quitSignals = std::make_unique<QuitSignals>();
+        settings = std::make_unique<StandaloneSettings> (StandaloneSettings::getDefaultFile());
+        window = std::make_unique<StandaloneWindow> (getApplicationName(), *settings);
+        window->setVisible (true);
+
+        if (settings->getReadProblem().isNotEmpty())
+        {
+            // What start-up alone would write counts as saved: the file that could not be read stays
+            // as it is until the user changes a setting.
+            auto* holder = window->getPluginHolder();
+            holder->savePluginState();
+            holder->saveAudioDeviceState();
+            settings->setValue ("windowX", window->getX());
+            settings->setValue ("windowY", window->getY());
+            settings->markAsSaved();
+            window->showStatus (settings->getReadProblem());
+        }
+    }
+
+    void shutdown() override
+    {
+        window = nullptr;
+        settings = nullptr; // saved when a setting changed
+        quitSignals = nullptr;
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (window != nullptr)
+            window->getPluginHolder()->savePluginState();
+
+        // Open dialogs and menus close first; then the request comes again.
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay (100, []
+            {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+        }
+        else
+        {
+            quit();
+        }
+    }
+
+private:
+    std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<StandaloneSettings> settings;
+    std::unique_ptr<StandaloneWindow> window;
+};
+} // namespace
+
+// JUCE's standalone client asks for the application through this function.
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new StandaloneApp();
+}

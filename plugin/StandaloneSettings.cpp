@@ -1,0 +1,141 @@
+#include "plugin/StandaloneSettings.h"
+
+#include "engine/state/MemoryBlockBase64.h"
+#include "engine/state/RegularFileReader.h"
+#include "engine/state/SafeXml.h"
+#include "engine/state/StateFormat.h"
+#include "userfiles/SafeFileWriter.h"
+
+#include <cstring>
+
+namespace
+{
+// The names of JUCE's properties XML.
+constexpr const char* settingsRootTag = "PROPERTIES";
+constexpr const char* settingsValueTag = "VALUE";
+constexpr const char* settingsNameAttribute = "name";
+constexpr const char* settingsValueAttribute = "val";
+
+constexpr int settingsSaveDelayMs = 3000;
+
+// The key of the sound (the processor's state, in JUCE's base64 form).
+constexpr const char* soundKey = "filterState";
+
+bool looksLikeXml (const juce::String& value)
+{
+    return value.trimStart().startsWithChar ('<');
+}
+} // namespace
+
+StandaloneSettings::StandaloneSettings (const juce::File& f)
+    : file (f)
+{
+    read();
+}
+
+StandaloneSettings::~StandaloneSettings()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+
+juce::File StandaloneSettings::getDefaultFile()
+{
+    return juce::File ("~/.config").getChildFile ("Tindrel.settings");
+}
+
+void StandaloneSettings::read()
+{
+    juce::MemoryBlock data;
+    const auto result = readRegularFile (file, maxFileBytes, data);
+
+    // Not there yet (a first start): the defaults, nothing to tell.
+    if (result == FileReadResult::cannotOpen && ! file.exists() && ! file.isSymbolicLink())
+        return;
+
+    std::unique_ptr<juce::XmlElement> xml;
+    if (result == FileReadResult::read)
+        xml = vorn::parseUntrustedXml (data.getData(), data.getSize());
+
+    if (xml == nullptr || ! xml->hasTagName (settingsRootTag))
+    {
+        readProblem = "Could not read the settings file; default settings are used and the file is kept as it is.";
+        return;
+    }
+
+    auto& values = getAllProperties();
+    for (auto* e : xml->getChildWithTagNameIterator (settingsValueTag))
+    {
+        const auto name = e->getStringAttribute (settingsNameAttribute);
+        if (name.isEmpty())
+            continue;
+        // A value that is XML itself (the audio set-up) is stored as a child element.
+        if (auto* child = e->getFirstChildElement())
+            values.set (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else if (const auto value = e->getStringAttribute (settingsValueAttribute);
+                 ! looksLikeXml (value) || vorn::parseUntrustedXml (value) != nullptr)
+            values.set (name, value); // text that looks like XML reaches JUCE's parser later: only acceptable XML
+    }
+
+    // JUCE's decoder allocates whatever size the text claims: a sound that is not exactly the form it
+    // writes, of at most one state's size, is dropped, and the program starts with the default sound.
+    const auto sound = values[soundKey];
+    const auto* soundText = sound.toRawUTF8();
+    if (sound.isNotEmpty()
+        && ! vorn::isMemoryBlockBase64OfAnySize ({ soundText, std::strlen (soundText) }, (size_t) vorn::stateFormat::maxBlobBytes))
+        values.remove (soundKey);
+}
+
+juce::MemoryBlock StandaloneSettings::toXmlData()
+{
+    juce::XmlElement doc (settingsRootTag);
+    const auto& values = getAllProperties();
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* e = doc.createNewChildElement (settingsValueTag);
+        const auto& value = values.getAllValues()[i];
+        e->setAttribute (settingsNameAttribute, values.getAllKeys()[i]);
+
+        std::unique_ptr<juce::XmlElement> child;
+        if (looksLikeXml (value))
+            child = vorn::parseUntrustedXml (value);
+        if (child != nullptr)
+            e->addChildElement (child.release());
+        else
+            e->setAttribute (settingsValueAttribute, value);
+    }
+
+    const auto text = doc.toString();
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+void StandaloneSettings::markAsSaved()
+{
+    stopTimer();
+    needsWriting = false;
+}
+
+bool StandaloneSettings::saveIfNeeded()
+{
+    stopTimer();
+    if (! needsWriting)
+        return true;
+
+    if (! file.getParentDirectory().createDirectory() || ! writeFileSafely (file, toXmlData()))
+        return false;
+
+    needsWriting = false;
+    return true;
+}
+
+void StandaloneSettings::propertyChanged()
+{
+    needsWriting = true;
+    startTimer (settingsSaveDelayMs);
+}
+
+void StandaloneSettings::timerCallback()
+{
+    saveIfNeeded();
+}

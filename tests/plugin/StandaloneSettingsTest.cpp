@@ -1,0 +1,152 @@
+#include "plugin/StandaloneSettings.h"
+
+#include "tests/library/LibraryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+using librarytest::TemporaryFolder;
+
+/** The kind and size of what is at a path (a link is not followed), to see that it stayed as it was. */
+juce::String describePath (const juce::File& file)
+{
+    struct stat info {};
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "missing";
+    return juce::String (S_ISLNK (info.st_mode) ? "link" : S_ISFIFO (info.st_mode) ? "fifo" : S_ISREG (info.st_mode) ? "file" : "other")
+           + " " + juce::String ((juce::int64) info.st_size);
+}
+
+TEST (StandaloneSettingsTest, UnreadableFilesGiveDefaultsAndStayUntouchedUntilASettingChanges)
+{
+    const TemporaryFolder folder;
+    struct Row
+    {
+        const char* what;
+        std::function<bool (const juce::File&)> make;
+    };
+    const Row rows[] = {
+        // A FIFO with no writer: a blocking open would hang the test here.
+        { "FIFO", [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "link to /dev/zero", [] (const juce::File& f) { return ::symlink ("/dev/zero", f.getFullPathName().toRawUTF8()) == 0; } },
+        { "dangling link", [] (const juce::File& f) { return ::symlink ("nowhere", f.getFullPathName().toRawUTF8()) == 0; } },
+        { "2 GiB sparse file", [] (const juce::File& f) { return f.create() && ::truncate (f.getFullPathName().toRawUTF8(), 2147483648) == 0; } },
+        { "folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); } },
+        { "DOCTYPE", [] (const juce::File& f) { return f.replaceWithText ("<!DOCTYPE x [<!ENTITY e \"boom\">]><PROPERTIES/>"); } },
+        { "other root", [] (const juce::File& f) { return f.replaceWithText ("<SETTINGS><VALUE name=\"a\" val=\"1\"/></SETTINGS>"); } },
+        { "binary", [] (const juce::File& f) { return f.replaceWithData ("\x01\x02\x03\x04\x00", 5); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto file = folder.get().getChildFile (juce::String ("settings-") + juce::String (&row - rows));
+        ASSERT_TRUE (row.make (file)) << row.what;
+        const auto before = describePath (file);
+        {
+            StandaloneSettings settings (file);
+            EXPECT_EQ (settings.getReadProblem(), "Could not read the settings file; default settings are used and the file is kept as it is.") << row.what;
+            EXPECT_EQ (settings.getAllProperties().size(), 0) << row.what;
+
+            // What start-up writes is taken as saved; writing the same again at the end changes nothing.
+            settings.setValue ("filterState", "12.abc");
+            settings.markAsSaved();
+            settings.setValue ("filterState", "12.abc");
+            EXPECT_FALSE (settings.needsToBeSaved()) << row.what;
+        }
+        EXPECT_EQ (describePath (file), before) << row.what;
+    }
+}
+
+TEST (StandaloneSettingsTest, ReadsAndWritesJuceSettingsFiles)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+
+    {
+        StandaloneSettings missing (file);
+        EXPECT_TRUE (missing.getReadProblem().isEmpty());
+        EXPECT_FALSE (missing.needsToBeSaved());
+    }
+    EXPECT_FALSE (file.exists()); // nothing changed, nothing written
+
+    // A file as JUCE's properties file writes it: the audio set-up as a child element.
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                       "  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"default\"/>\n  </VALUE>\n"
+                                       "  <VALUE name=\"windowX\" val=\"12\"/>\n  <VALUE name=\"\" val=\"nameless\"/>\n</PROPERTIES>\n"));
+    {
+        StandaloneSettings settings (file);
+        EXPECT_TRUE (settings.getReadProblem().isEmpty());
+        EXPECT_EQ (settings.getAllProperties().size(), 2);
+        EXPECT_EQ (settings.getIntValue ("windowX"), 12);
+        const auto setup = settings.getXmlValue ("audioSetup");
+        ASSERT_NE (setup, nullptr);
+        EXPECT_EQ (setup->getStringAttribute ("audioOutputDeviceName"), "default");
+
+        settings.setValue ("windowY", 34);
+        EXPECT_TRUE (settings.needsToBeSaved());
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_FALSE (settings.needsToBeSaved());
+    }
+
+    // JUCE's own reader reads what was written.
+    juce::PropertiesFile juceReader (file, {});
+    EXPECT_EQ (juceReader.getIntValue ("windowX"), 12);
+    EXPECT_EQ (juceReader.getIntValue ("windowY"), 34);
+    const auto setup = juceReader.getXmlValue ("audioSetup");
+    ASSERT_NE (setup, nullptr);
+    EXPECT_EQ (setup->getStringAttribute ("deviceType"), "ALSA");
+}
+
+TEST (StandaloneSettingsTest, HostileValuesAreDroppedAndTheRestKept)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+    const auto sound = juce::MemoryBlock ("abc", 3).toBase64Encoding();
+    struct Row { const char* key; juce::String value; bool kept; };
+    const Row rows[] = {
+        // JUCE's base64 decoder allocates whatever size the text claims.
+        { "filterState", "-1.AAAA", false },
+        { "filterState", "2000000000.AAAA", false },
+        { "filterState", "4.AAAA", false },
+        { "filterState", sound, true },
+        // Text that JUCE's XML parser reads later.
+        { "audioSetup", "<!DOCTYPE x [<!ENTITY e \"boom\">]><DEVICESETUP/>", false },
+        { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\"/>", true },
+    };
+    for (const auto& row : rows)
+    {
+        auto xml = juce::XmlElement ("PROPERTIES");
+        auto* value = xml.createNewChildElement ("VALUE");
+        value->setAttribute ("name", row.key);
+        value->setAttribute ("val", row.value);
+        auto* other = xml.createNewChildElement ("VALUE");
+        other->setAttribute ("name", "windowX");
+        other->setAttribute ("val", 7);
+        ASSERT_TRUE (file.replaceWithText (xml.toString()));
+
+        const StandaloneSettings settings (file);
+        EXPECT_EQ (settings.getValue (row.key), row.kept ? row.value : juce::String()) << row.value;
+        EXPECT_EQ (settings.getIntValue ("windowX"), 7) << row.value;
+    }
+}
+
+TEST (StandaloneSettingsTest, AChangedSettingReplacesADamagedFile)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"windowX\" val=\"1\">"));
+    {
+        StandaloneSettings settings (file);
+        settings.markAsSaved();
+        settings.setValue ("windowX", 40); // the user moved the window
+    }
+    StandaloneSettings reread (file);
+    EXPECT_TRUE (reread.getReadProblem().isEmpty());
+    EXPECT_EQ (reread.getIntValue ("windowX"), 40);
+}
+
+} // namespace
