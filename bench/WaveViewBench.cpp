@@ -67,7 +67,7 @@ void waveUndoRedo (benchmark::State& state)
         view.redoWaveEdit();
     }
 
-    const auto& steps = view.history[0].undoList;
+    const auto& steps = view.editSession (0).undoSteps();
     double bytes = 0.0;
     for (const auto& step : steps)
         bytes += (double) (sizeof (step) + step.bank.frames.capacity() * sizeof (vorn::Bank::Frame));

@@ -57,7 +57,10 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       modEnvelopeView (p, 26, paletteAccent3),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       favorites (favoritesFile),
-      userPresets (userPresetFolder)
+      userPresets (userPresetFolder),
+      presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
+                     [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, presetEntries,
+                                                                       factoryEntryCount); })
 {
     // 2. The interface size, read before the resize limits: JUCE's setResizeLimits ends with
     //    setBoundsConstrained, which gives the empty editor the minimum size and stores 70 through resized.
@@ -184,7 +187,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         const int count = (int) visibleRows.size();
         if (count == 0)
             return;
-        const auto found = std::find (visibleRows.begin(), visibleRows.end(), currentEntry);
+        const auto found = std::find (visibleRows.begin(), visibleRows.end(), presetSession.title().currentEntry);
         const bool shown = found != visibleRows.end();
         const int pos = shown ? (int) (found - visibleRows.begin()) : (direction < 0 ? 0 : -1);
         loadPresetEntry (visibleRows[(size_t) ((pos + count + direction) % count)]);
@@ -391,20 +394,13 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     // 26-28.
     refreshOscillatorSelector();
     rebuildCategoryMenu();
-    updatePresetTitle();
+    const auto opened = presetSession.soundArrived (vorn::browser::SoundOrigin::editorOpened);
     if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
         presetCategory.setSelectedId (10001, juce::dontSendNotification);
     presetBrowser.setModel (this);
-    rebuildPresetList();
-    rememberPresetBaseline();
 
     // 29.
-    if (processor.compareStore.isStale())
-        resetCompare();
-    edited = processor.compareStore.isEdited (processor.compareStore.activeSlot());
-    compareA.setToggleState (processor.compareStore.activeSlot() == 0, juce::dontSendNotification);
-    compareB.setToggleState (processor.compareStore.activeSlot() == 1, juce::dontSendNotification);
-    refreshPatchHeader();
+    followPresetSession (opened);
     undoButtonA.setEnabled (false);
     undoButtonB.setEnabled (false);
     undoButtonLfo.setEnabled (false);
@@ -449,11 +445,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         const bool on = showWiring.getToggleState();
         showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
         if (! on)
-        {
-            finishAmountDrag();
-            selectedRoute = -1;
-            hoveredTarget = -1;
-        }
+            cableInteraction.clearSelection (true);
         wireOverlay.repaint();
     };
     wireOverlay.setComponentID ("wireOverlay");
@@ -465,8 +457,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     routingRedo.setComponentID ("routingRedo");
     routingUndo.setTooltip ("Undo the last routing edit.");
     routingRedo.setTooltip ("Redo the last routing edit.");
-    routingUndo.onClick = [this] { finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    routingRedo.onClick = [this] { finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingUndo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingRedo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
     canvas.addAndMakeVisible (wireSourceFilter);
     wireSourceFilter.setComponentID ("wireSourceFilter");
     wireSourceFilter.addItem ("Wires: all sources", 1);
@@ -488,10 +480,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
 VornEditor::~VornEditor()
 {
-    if (! processor.compareStore.isStale())
-        storeCompareSlot();
+    presetSession.closing();
     themeObservers.remove (this);
-    finishAmountDrag();
+    cableInteraction.finishAmountDrag();
     wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
     wireOverlay.onPaint = nullptr;
     processor.commitRouteEdit();
@@ -804,9 +795,8 @@ void VornEditor::themeChanged()
 
 void VornEditor::setWaveStatus (const juce::String& text)
 {
-    edited = true;
     statusMessage.setText (text, juce::dontSendNotification);
-    refreshPatchHeader();
+    followPresetSession (presetSession.markEdited());
 }
 
 void VornEditor::moveHostParameter (int index, float plainValue)

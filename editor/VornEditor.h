@@ -4,6 +4,7 @@
 
 #include "editor/CableJack.h"
 #include "editor/CableHitTest.h"
+#include "editor/CableInteraction.h"
 #include "editor/CableLayer.h"
 #include "editor/CableRepaint.h"
 #include "editor/EnvelopeView.h"
@@ -25,6 +26,7 @@
 #include "engine/state/StateBlobWriter.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetListEntry.h"
+#include "library/PresetSession.h"
 #include "library/UserPresetSubscription.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
@@ -91,11 +93,8 @@ public:
     void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
     int findRouteAt (juce::Point<float> point);
     void handleCableMouse (const juce::MouseEvent& event, int action);
-    bool isSelectedRouteCurrent();
     void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
     void showSourceWires (int source);
-    void finishAmountDrag();
-    void dropStaleCableSelection();
     void updateHoveredTarget();
     /** The tick's repaint of the cable layer: only where a cable's look changed. */
     void repaintChangedCables();
@@ -107,17 +106,14 @@ public:
     // Files.
     void openWavetableImport (int slot);
 
-    // Sound library (browser, title, edit baseline, A/B store).
+    // Sound library (browser, the preset session's header and A/B buttons).
     void rebuildPresetList();
     void rebuildCategoryMenu();
-    void updatePresetTitle();
-    juce::String getPresetIdentity();
-    void rememberPresetBaseline();
     void refreshPatchHeader();
+    /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
+    void followPresetSession (vorn::browser::SessionChange change);
     void loadPresetEntry (int entryIndex);
     void loadRandomPreset();
-    void resetCompare();
-    void storeCompareSlot();
     void switchCompare (int slot);
     void updateCompareButtons();
     void copyCompareAToB();
@@ -216,17 +212,7 @@ public:
     vorn::cable::CableGeometryCache cableGeometries;
     vorn::cable::CableRepaintTracker cableRepaints;
     juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
-    int cableSource = 0;
-    int cableHoverTarget = -1;
-    juce::Point<float> cableStart, cableEnd, cablePressPoint;
-    int selectedRoute = -1;
-    int selectedRouteSource = 0;
-    int selectedRouteTarget = -1;
-    int selectedRouteRevision = -1;
-    int hoveredTarget = -1;
-    float amountDragStartY = 0.0f;
-    float amountDragStartValue = 0.0f;
-    int amountDragParameter = -1; // the depth parameter whose gesture is open, -1 none
+    vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
     bool refreshingRoutes = false;
 
     // Page state.
@@ -269,15 +255,10 @@ public:
     FavoritesStore favorites;
     UserPresetSubscription userPresets;
     int factoryEntryCount = 0;
-    juce::String baselineIdentity;
+    vorn::browser::PresetSession presetSession; // title, edited mark and its baseline, A/B follow-ups
     int timerTicks = 0;
     bool rebuildingPresetList = false;
     bool savingUserVariation = false; // a save is on the library service's worker
-    bool edited = false;
-    int currentEntry = -1;
-    int baselineRevision = 0;
-    std::array<float, vorn::parameterCount> baselineValues {};
-    juce::String titleName, titleCategory;
 
     juce::Point<int> availableSpace; // zero: no limit
 

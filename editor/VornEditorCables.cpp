@@ -66,7 +66,7 @@ CableInputs gatherCableInputs (const VornEditor& e, int route)
     in.values = routerow::readRouteValues (e.processor, route);
     const int filterId = e.wireSourceFilter.getSelectedId();
     in.sourceFilter = filterId > 1 ? filterId - 1 : 0;
-    in.selected = route == e.selectedRoute;
+    in.selected = route == e.cableInteraction.selectedRoute();
 
     const int source = routerow::sourceOf (in.values);
     if (source == 0 || (in.sourceFilter > 0 && in.sourceFilter != source))
@@ -116,9 +116,10 @@ vorn::cable::CableLook lookOf (const VornEditor& e, const CableInputs& in, const
         return look;
 
     const float depth = in.values.depth;
-    look.selected = in.route == e.selectedRoute && selectionCurrent;
-    look.highlighted = look.selected || cable->target == e.hoveredTarget;
-    look.alpha = vorn::cable::cableAlpha (look.highlighted, e.hoveredTarget < 0 && e.selectedRoute < 0, depth);
+    const auto& cables = e.cableInteraction;
+    look.selected = in.route == cables.selectedRoute() && selectionCurrent;
+    look.highlighted = look.selected || cable->target == cables.hoveredTarget();
+    look.alpha = vorn::cable::cableAlpha (look.highlighted, cables.hoveredTarget() < 0 && cables.selectedRoute() < 0, depth);
     look.colour = cablePaletteSlot (vorn::cable::cableColourSlot (routerow::isMuted (in.values), depth)).withAlpha (look.alpha);
     look.halo = paletteBackground;
     look.labelFill = palettePanel;
@@ -146,63 +147,56 @@ void VornEditor::connectCables()
 void VornEditor::handleJackMouse (int jack, const juce::MouseEvent& event, int action)
 {
     const auto pointer = event.getEventRelativeTo (&canvas).position;
+    auto& cables = cableInteraction;
 
-    if (action == 0 || action == 3)
+    if (action == 3)
     {
-        cableSource = jackSource (*this, jack);
-        if (action == 3)
-        {
-            // A right-press on an Off row does nothing at all.
-            if (cableSource != 0)
-                showSourceWires (cableSource);
-            cableSource = 0;
-            return;
-        }
-        cablePressPoint = pointer;
-        cableStart = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, 15, jack)].getBounds());
-        if (cableSource == 0)
+        // A right-press on an Off row does nothing at all.
+        if (const int source = jackSource (*this, jack); source != 0)
+            showSourceWires (source);
+        return;
+    }
+    if (action == 0)
+    {
+        const auto centre = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, 15, jack)].getBounds());
+        if (! cables.pressJack (jackSource (*this, jack), centre, pointer))
         {
             setStatus (*this, "Choose a source in this row first.");
             return;
         }
     }
 
-    if (cableSource == 0)
+    if (! cables.isDraggingJack())
         return;
 
-    cableEnd = pointer;
-    cableHoverTarget = findDropTarget (cableEnd);
-
-    if (action == 2)
+    if (action != 2)
     {
-        const float moved = cablePressPoint.getDistanceFrom (cableEnd);
-        switch (vorn::cable::classifyJackRelease (moved, cableHoverTarget))
-        {
-            case vorn::cable::JackRelease::showSourceWires:
-                showSourceWires (cableSource);
-                break;
-            case vorn::cable::JackRelease::cancel:
-                setStatus (*this, "Cable cancelled: drop on a highlighted target.");
-                cableHoverTarget = -1;
-                break;
-            case vorn::cable::JackRelease::connect:
+        cables.dragJack (pointer, findDropTarget (pointer));
+        wireOverlay.repaint();
+        return;
+    }
+
+    const auto drop = cables.releaseJack (pointer, findDropTarget (pointer));
+    switch (drop.action)
+    {
+        case vorn::cable::JackRelease::showSourceWires:
+            showSourceWires (drop.source);
+            break;
+        case vorn::cable::JackRelease::cancel:
+            setStatus (*this, "Cable cancelled: drop on a highlighted target.");
+            break;
+        case vorn::cable::JackRelease::connect:
+            if (drop.route == -1)
+                setStatus (*this, "All 12 routes used. Set a source to Off first.");
+            else if (drop.route < 0)
+                setStatus (*this, "This target is unavailable.");
+            else
             {
-                const int route = processor.connectRoute (cableSource, cableHoverTarget);
-                if (route == -1)
-                    setStatus (*this, "All 12 routes used. Set a source to Off first.");
-                else if (route < 0)
-                    setStatus (*this, "This target is unavailable.");
-                else
-                {
-                    refreshRouteRows();
-                    routePageBox.setSelectedId (route / 4 + 1, juce::sendNotificationSync);
-                    setStatus (*this, "Route " + juce::String (route + 1) + ": adjust Amount; choose Off to remove.");
-                }
-                cableHoverTarget = -1;
-                break;
+                refreshRouteRows();
+                routePageBox.setSelectedId (drop.route / 4 + 1, juce::sendNotificationSync);
+                setStatus (*this, "Route " + juce::String (drop.route + 1) + ": adjust Amount; choose Off to remove.");
             }
-        }
-        cableSource = 0;
+            break;
     }
     wireOverlay.repaint();
 }
@@ -222,14 +216,15 @@ bool VornEditor::buildCableGeometry (int route, vorn::cable::CableGeometry& geom
 void VornEditor::drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth)
 {
     g.setColour (paletteAccent4.withAlpha (alpha));
-    g.strokePath (vorn::cable::makeCableCurve (cableStart, end, 0.0f), juce::PathStrokeType (lineWidth));
+    g.strokePath (vorn::cable::makeCableCurve (cableInteraction.cableStart(), end, 0.0f), juce::PathStrokeType (lineWidth));
 }
 
 void VornEditor::paintCables (juce::Graphics& g)
 {
+    const auto& cables = cableInteraction;
     if (showWiring.getToggleState())
     {
-        const bool selectionCurrent = isSelectedRouteCurrent();
+        const bool selectionCurrent = cables.isSelectionCurrent();
         const auto inputs = gatherAllCableInputs (*this);
         for (int r = 0; r < 12; ++r)
         {
@@ -260,14 +255,14 @@ void VornEditor::paintCables (juce::Graphics& g)
         }
     }
 
-    if (cableSource == 0)
+    if (! cables.isDraggingJack())
         return;
 
     const auto targets = gatherDropTargets (*this);
     for (int k = 0; k < vorn::routeTargetListSize; ++k)
         if (const auto& bounds = targets.controls[(size_t) k])
         {
-            const bool hover = vorn::routeTargetParameters[(size_t) k] == cableHoverTarget;
+            const bool hover = vorn::routeTargetParameters[(size_t) k] == cables.dropTarget();
             g.setColour (paletteAccent4.withAlpha (hover ? 0.95f : 0.35f));
             g.drawRoundedRectangle (bounds->toFloat().reduced (1.0f), 5.0f, hover ? 2.5f : 1.0f);
         }
@@ -279,21 +274,22 @@ void VornEditor::paintCables (juce::Graphics& g)
     for (int r = 0; r < 12; ++r)
     {
         const auto values = routerow::readRouteValues (processor, r);
-        if (routerow::sourceOf (values) != cableSource)
+        if (routerow::sourceOf (values) != cables.draggedSource())
             continue;
         if (auto* control = shownTargetControl (*this, routerow::targetOf (values)))
-            g.strokePath (vorn::cable::makeCableCurve (cableStart, vorn::cable::wholePixelCentre (canvasBoundsOf (*this, *control)), 0.0f),
+            g.strokePath (vorn::cable::makeCableCurve (cables.cableStart(), vorn::cable::wholePixelCentre (canvasBoundsOf (*this, *control)), 0.0f),
                           juce::PathStrokeType (1.5f));
     }
 
-    drawCable (g, cableEnd, 1.0f, 2.5f);
+    const auto end = cables.cableEnd();
+    drawCable (g, end, 1.0f, 2.5f);
     g.setColour (paletteAccent4);
-    g.fillEllipse (cableEnd.x - 4.0f, cableEnd.y - 4.0f, 8.0f, 8.0f);
+    g.fillEllipse (end.x - 4.0f, end.y - 4.0f, 8.0f, 8.0f);
 }
 
 int VornEditor::findRouteAt (juce::Point<float> point)
 {
-    if (! showWiring.getToggleState() || cableSource != 0)
+    if (! showWiring.getToggleState() || cableInteraction.isDraggingJack())
         return -1;
 
     // Off the labels, a visible control of the page keeps its clicks even where a cable crosses it.
@@ -311,38 +307,34 @@ void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
 {
     const auto e = event.getEventRelativeTo (&canvas);
     const auto pointer = e.position;
+    auto& cables = cableInteraction;
 
     if (action == 2)
     {
-        finishAmountDrag();
+        cables.finishAmountDrag();
         return;
     }
     if (action == 3)
     {
-        finishAmountDrag();
+        cables.finishAmountDrag();
         if (const int route = findRouteAt (pointer); route >= 0)
             showRouteAmountDialog (route);
         return;
     }
     if (action == 0)
     {
-        finishAmountDrag();
+        cables.finishAmountDrag();
         const int route = findRouteAt (pointer);
         if (route < 0)
             return;
 
-        const auto values = routerow::readRouteValues (processor, route);
-        selectedRoute = route;
-        selectedRouteSource = routerow::sourceOf (values);
-        selectedRouteTarget = routerow::targetOf (values);
-        selectedRouteRevision = processor.stateRevision.load();
+        cables.pressCable (route, ! e.mods.isRightButtonDown() && e.mods.isLeftButtonDown(), pointer.y);
         routePageBox.setSelectedId (route / 4 + 1, juce::sendNotificationSync);
         setStatus (*this, "Route " + juce::String (route + 1) + ": drag wire up/down for amount.");
 
         if (e.mods.isRightButtonDown())
         {
-            const RouteMenuEntry entry { route, selectedRouteSource, selectedRouteTarget, selectedRouteRevision,
-                                         routerow::isMuted (values) };
+            const auto entry = cables.selectedEntry();
             juce::PopupMenu menu;
             menu.addItem (1, "Remove connection");
             menu.addItem (2, entry.muted ? "Unmute connection" : "Mute connection");
@@ -361,41 +353,13 @@ void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
                                         editor->handleRouteMenuResult (entry, result);
                                 });
         }
-        else if (e.mods.isLeftButtonDown())
-        {
-            const int depth = vorn::routeParameters (route).depth;
-            amountDragStartY = pointer.y;
-            amountDragStartValue = values.depth;
-            processor.beginRouteEdit (depth);
-            amountDragParameter = depth;
-            processor.parameterObjects[(size_t) depth]->beginChangeGesture();
-        }
         wireOverlay.repaint();
         return;
     }
 
     // Drag: 150 px up add 1.0 (100 %) to the depth of the cable pressed.
-    if (action == 1 && amountDragParameter >= 0)
-    {
-        if (! showWiring.getToggleState() || ! isSelectedRouteCurrent())
-        {
-            finishAmountDrag();
-            selectedRoute = -1;
-            return;
-        }
-        const float amount = juce::jlimit (-1.0f, 1.0f, amountDragStartValue + (amountDragStartY - pointer.y) / 150.0f);
-        auto* parameter = processor.parameterObjects[(size_t) amountDragParameter];
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (amount));
+    if (action == 1 && cables.amountDragParameter() >= 0 && cables.dragAmount (pointer.y, showWiring.getToggleState()))
         wireOverlay.repaint();
-    }
-}
-
-bool VornEditor::isSelectedRouteCurrent()
-{
-    if (selectedRoute < 0 || selectedRoute >= 12 || processor.stateRevision.load() != selectedRouteRevision)
-        return false;
-    const auto values = routerow::readRouteValues (processor, selectedRoute);
-    return routerow::sourceOf (values) == selectedRouteSource && routerow::targetOf (values) == selectedRouteTarget;
 }
 
 void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
@@ -408,8 +372,7 @@ void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
         case 1:
             if (processor.disconnectRoute (entry.route, entry.source, entry.target, entry.revision))
             {
-                finishAmountDrag();
-                selectedRoute = -1;
+                cableInteraction.clearSelection();
                 wireOverlay.repaint();
                 setStatus (*this, "Route " + juce::String (entry.route + 1) + " disconnected.");
             }
@@ -428,33 +391,12 @@ void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
 
 void VornEditor::showSourceWires (int source)
 {
-    finishAmountDrag();
-    selectedRoute = -1;
-    hoveredTarget = -1;
+    cableInteraction.clearSelection (true);
     wireSourceFilter.setSelectedId (juce::jlimit (0, 14, source) + 1, juce::dontSendNotification);
     showWiring.setToggleState (true, juce::dontSendNotification);
     if (showWiring.onClick)
         showWiring.onClick();
     wireOverlay.repaint();
-}
-
-void VornEditor::finishAmountDrag()
-{
-    if (amountDragParameter < 0)
-        return;
-    processor.parameterObjects[(size_t) amountDragParameter]->endChangeGesture();
-    amountDragParameter = -1;
-    processor.commitRouteEdit();
-}
-
-void VornEditor::dropStaleCableSelection()
-{
-    if (selectedRoute >= 0 && ! isSelectedRouteCurrent())
-    {
-        finishAmountDrag();
-        selectedRoute = -1;
-        wireOverlay.repaint();
-    }
 }
 
 void VornEditor::updateHoveredTarget()
@@ -466,16 +408,17 @@ void VornEditor::updateHoveredTarget()
         return;
     }
 
-    hoveredTarget = -1;
+    int hovered = -1;
     auto* under = canvas.getComponentAt (canvas.getMouseXYRelative());
     if (under != nullptr)
         for (const int parameter : vorn::routeTargetParameters)
             if (auto* control = shownTargetControl (*this, parameter); control != nullptr
                 && (under == control || control->isParentOf (under)))
             {
-                hoveredTarget = parameter;
+                hovered = parameter;
                 break;
             }
+    cableInteraction.hover (hovered);
     repaintChangedCables();
 }
 
@@ -483,14 +426,14 @@ void VornEditor::repaintChangedCables()
 {
     tickCableArea = {};
     // A jack drag draws the page's drop targets as well: the whole layer.
-    if (cableSource != 0)
+    if (cableInteraction.isDraggingJack())
     {
         cableRepaints.forget();
         tickCableArea = wireOverlay.getLocalBounds();
     }
     else
     {
-        const bool selectionCurrent = isSelectedRouteCurrent();
+        const bool selectionCurrent = cableInteraction.isSelectionCurrent();
         const auto inputs = gatherAllCableInputs (*this);
         std::array<vorn::cable::CableLook, 12> looks;
         std::array<juce::Rectangle<int>, 12> areas;

@@ -5,7 +5,6 @@
 #include "editor/LearnNotice.h"
 #include "editor/OscillatorPages.h"
 #include "editor/OverlayOpening.h"
-#include "editor/ParameterChange.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
@@ -134,7 +133,8 @@ void VornEditor::timerCallback()
         statusMessage.setText (notice, juce::dontSendNotification);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
-    dropStaleCableSelection();
+    if (cableInteraction.dropStaleSelection())
+        wireOverlay.repaint();
     updateHoveredTarget();
 
     // 10. A clocked rate is not editable.
@@ -187,31 +187,12 @@ void VornEditor::timerCallback()
             repaintFromTick (modEnvelopeView);
     }
 
-    // 12, 13. Loads and identity changes that the editor did not make.
-    if (processor.compareStore.isStale())
-    {
-        updatePresetTitle();
-        edited = false;
-        rememberPresetBaseline();
-        resetCompare();
-        refreshPatchHeader();
-        rebuildPresetList();
-    }
-    else if (baselineIdentity != getPresetIdentity())
-    {
-        updatePresetTitle();
-        edited = false;
-        rememberPresetBaseline();
-        refreshPatchHeader();
-        rebuildPresetList();
-    }
+    // 12-15. Loads and identity changes that the editor did not make, and the edited mark.
+    followPresetSession (presetSession.tick (vorn::browser::readPlayingSound (processor)));
 
-    // 14. Edit detection against the baseline, and the MIDI and modulation marks: a widget is
-    //     repainted only when one of its marks changed.
-    bool changed = processor.stateRevision.load() != baselineRevision;
+    // The MIDI and modulation marks: a widget is repainted only when one of its marks changed.
     for (int i = 0; i < vorn::parameterCount; ++i)
     {
-        changed |= vorn::page::parameterValueDiffers (value (i), baselineValues[(size_t) i]);
         const bool mapped = processor.midiCcMap[(size_t) i].load() >= 0;
         const bool armed = learning == i;
         if (auto& c = controls[(size_t) i])
@@ -235,14 +216,6 @@ void VornEditor::timerCallback()
                 repaintFromTick (*b);
             }
         }
-    }
-
-    // 15. The edited mark; the baseline follows the sound.
-    if (changed)
-    {
-        edited = true;
-        rememberPresetBaseline();
-        refreshPatchHeader();
     }
 
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.

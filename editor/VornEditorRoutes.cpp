@@ -72,7 +72,7 @@ void VornEditor::routeTargetChanged (int row)
 
 void VornEditor::showRouteAmountDialog (int route)
 {
-    finishAmountDrag();
+    cableInteraction.finishAmountDrag();
     if (route < 0 || route >= 12)
         return;
     const auto values = vorn::routerow::readRouteValues (processor, route);

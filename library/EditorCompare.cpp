@@ -1,38 +1,19 @@
-// The editor's A/B buttons over the processor's comparison store (CompareStore): what a switch
-// refreshes in the title, header, list and sound-dependent controls, and the status it shows.
+// The editor's A/B buttons over the preset session's switches: what a switch refreshes in the
+// sound-dependent controls, and the status it shows.
 #include "editor/VornEditor.h"
 
 #include "engine/VornProcessor.h"
 
-void VornEditor::resetCompare()
-{
-    processor.compareStore.reset();
-    updateCompareButtons();
-}
-
-void VornEditor::storeCompareSlot()
-{
-    processor.compareStore.storeActiveSlot (edited);
-}
-
 void VornEditor::updateCompareButtons()
 {
-    compareA.setToggleState (processor.compareStore.activeSlot() == 0, juce::dontSendNotification);
-    compareB.setToggleState (processor.compareStore.activeSlot() == 1, juce::dontSendNotification);
+    compareA.setToggleState (presetSession.activeSlot() == 0, juce::dontSendNotification);
+    compareB.setToggleState (presetSession.activeSlot() == 1, juce::dontSendNotification);
 }
 
 void VornEditor::switchCompare (int slot)
 {
-    // A sound arrived that the store has not seen (a host restore): the store starts from it.
-    if (processor.compareStore.isStale())
-    {
-        updatePresetTitle();
-        edited = false;
-        rememberPresetBaseline();
-        resetCompare();
-    }
-
-    const auto result = processor.compareStore.switchToSlot (slot, edited);
+    const auto [result, change] = presetSession.switched (slot);
+    followPresetSession (change);
 
     if (result == vorn::CompareStore::SwitchResult::alreadyActive)
         return;
@@ -43,12 +24,6 @@ void VornEditor::switchCompare (int slot)
         return;
     }
 
-    updatePresetTitle();
-    edited = processor.compareStore.isEdited (slot);
-    rememberPresetBaseline();
-    refreshPatchHeader();
-    rebuildPresetList();
-    updateCompareButtons();
     statusMessage.setText (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.",
                            juce::dontSendNotification);
 
@@ -73,10 +48,6 @@ void VornEditor::copyCompareAToB()
     switchCompare (0);
 
     // A refused restore of A leaves B playing: copying A now would make B's slot differ from what is heard.
-    if (processor.compareStore.activeSlot() != 0)
-        return;
-
-    storeCompareSlot();
-    processor.compareStore.copyAToB();
-    switchCompare (1);
+    if (presetSession.copyAToB())
+        switchCompare (1);
 }

@@ -41,19 +41,9 @@ void handlePatchChoice (const PatchChooserRequest& request, const juce::File& ch
         editor->statusMessage.setText (result.status, juce::dontSendNotification);
 
     if (result.outcome == PatchOutcome::opened)
-    {
-        editor->updatePresetTitle();
-        editor->edited = false;
-        editor->rememberPresetBaseline();
-        editor->refreshPatchHeader();
-        editor->rebuildPresetList();
-    }
+        editor->followPresetSession (editor->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
     else if (result.outcome == PatchOutcome::saved)
-    {
-        editor->edited = false;
-        editor->rememberPresetBaseline();
-        editor->refreshPatchHeader();
-    }
+        editor->followPresetSession (editor->presetSession.saved());
 }
 
 vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
@@ -94,7 +84,7 @@ void VornEditor::showUserSavePanel()
 
     savePanel = std::make_unique<UserSavePanel>();
 
-    const auto fields = vorn::browser::prefillSavePanel (titleName, processor.parameters.state);
+    const auto fields = vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state);
     savePanel->nameEditor.setText (fields.name, false);
     savePanel->categoryEditor.setText (fields.category, false);
     savePanel->notesEditor.setText (fields.notes, false);
@@ -180,10 +170,7 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
     // The menu first: the title finds the new preset's entry among the rebuilt user entries.
     userPresets.takeLatestList();
     rebuildCategoryMenu();
-    updatePresetTitle();
-    edited = false;
-    rememberPresetBaseline();
-    refreshPatchHeader();
+    followPresetSession (presetSession.saved());
 
     presetCategory.setSelectedId (vorn::browser::userPresetsCategoryId, juce::dontSendNotification);
     presetSearch.setText ({}, false);

@@ -117,7 +117,7 @@ void VornEditor::rebuildPresetList()
         const juce::ScopedValueSetter<bool> rebuilding (rebuildingPresetList, true);
         presetBrowser.updateContent();
         presetBrowser.deselectAllRows();
-        const auto found = std::find (visibleRows.begin(), visibleRows.end(), currentEntry);
+        const auto found = std::find (visibleRows.begin(), visibleRows.end(), presetSession.title().currentEntry);
 
         if (found != visibleRows.end())
             presetBrowser.selectRow ((int) (found - visibleRows.begin()), false, true);
@@ -131,6 +131,7 @@ void VornEditor::rebuildPresetList()
 
 void VornEditor::rebuildCategoryMenu()
 {
+    const int currentEntry = presetSession.title().currentEntry;
     const auto key = currentEntry >= 0 && currentEntry < (int) presetEntries.size()
                          ? vorn::browser::favoriteKeyOf (presetEntries[(size_t) currentEntry]) : juce::String();
     const int rememberedId = presetCategory.getSelectedId();
@@ -163,14 +164,16 @@ void VornEditor::rebuildCategoryMenu()
 
     if (key.isNotEmpty())
     {
-        currentEntry = -1;
+        int moved = -1;
 
         for (int i = 0; i < (int) presetEntries.size(); ++i)
             if (vorn::browser::favoriteKeyOf (presetEntries[(size_t) i]) == key)
             {
-                currentEntry = i;
+                moved = i;
                 break;
             }
+
+        presetSession.entryMoved (moved);
     }
 }
 
@@ -194,18 +197,8 @@ void VornEditor::loadPresetEntry (int entryIndex)
         return;
     }
 
-    currentEntry = entryIndex;
-    titleName = entry.name;
-    titleCategory = entry.category;
-    edited = false;
-
-    if (user)
-        updatePresetTitle();
-
     // After the load's own revision bumps, or the next tick would mark the sound edited.
-    rememberPresetBaseline();
-    resetCompare();
-    refreshPatchHeader();
+    const auto change = presetSession.soundArrived (vorn::browser::SoundOrigin::loaded);
 
     juce::String description;
 
@@ -216,14 +209,15 @@ void VornEditor::loadPresetEntry (int entryIndex)
              && entry.factoryIndex - vorn::factoryInitEntryCount < (int) library.size())
         description = library[(size_t) (entry.factoryIndex - vorn::factoryInitEntryCount)].description;
 
-    statusMessage.setText (vorn::browser::loadedEntryStatus (description, titleName), juce::dontSendNotification);
+    statusMessage.setText (vorn::browser::loadedEntryStatus (description, presetSession.title().name),
+                           juce::dontSendNotification);
     statusMessage.setTooltip (description);
-    rebuildPresetList();
+    followPresetSession (change);
 }
 
 void VornEditor::loadRandomPreset()
 {
-    const int entry = vorn::browser::pickRandomEntry (visibleRows, currentEntry,
+    const int entry = vorn::browser::pickRandomEntry (visibleRows, presetSession.title().currentEntry,
                                        [] (int n) { return juce::Random::getSystemRandom().nextInt (n); });
 
     if (entry >= 0)

@@ -3,6 +3,7 @@
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/ParameterCode.h"
+#include "workshops/AnimatePlan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,9 @@ constexpr int seqStepsParameter = 89;
 WaveView::WaveView (VornProcessor& p, int layer) : processor (p), layerIndex (layer)
 {
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    const int sources = layer < 0 ? 4 : 6;
+    for (int k = 0; k < sources; ++k)
+        sessions.emplace_back (p, layer < 0 ? -k - 1 : k);
 }
 
 WaveView::~WaveView() = default;
@@ -32,24 +36,11 @@ juce::Rectangle<float> WaveView::getDrawingArea() const
     return { x, y, w, h };
 }
 
-int WaveView::scanParameter() const noexcept
-{
-    return layerIndex < 2 ? 8 * layerIndex : 9 * layerIndex + 79;
-}
-
 float WaveView::scanValue() const
 {
     if (isMotionLayer() || layerIndex > 5)
         return 0.0f;
-    return processor.rawParameters[(size_t) scanParameter()]->load();
-}
-
-void WaveView::setScanValue (float value)
-{
-    auto* parameter = processor.parameterObjects[(size_t) scanParameter()];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
+    return processor.rawParameters[(size_t) vorn::oscillatorScanParameter (layerIndex)]->load();
 }
 
 int WaveView::getFrameCount() const
@@ -75,7 +66,10 @@ void WaveView::setSelectedFrame (int frame)
         return;
     const int frames = getFrameCount();
     const int f = std::clamp (frame, 0, std::max (frames - 1, 0));
-    setScanValue ((float) f / (float) std::max (frames - 1, 1));
+    auto* scan = processor.parameterObjects[(size_t) vorn::oscillatorScanParameter (layerIndex)];
+    scan->beginChangeGesture();
+    scan->setValueNotifyingHost (scan->convertTo0to1 ((float) f / (float) std::max (frames - 1, 1)));
+    scan->endChangeGesture();
     repaint();
 }
 
@@ -89,61 +83,19 @@ int WaveView::getSequenceCellCount() const
     return vorn::parameterCode (processor.rawParameters[seqStepsParameter]->load(), 1, 32);
 }
 
-WaveEditHistory& WaveView::currentHistory()
+WaveEditSession& WaveView::editSession (int layer)
 {
-    return history[(size_t) std::clamp (layerIndex >= 0 ? layerIndex : -layerIndex - 1, 0, 5)];
+    return sessions[(size_t) std::clamp (layer >= 0 ? layer : -layer - 1, 0, (int) sessions.size() - 1)];
 }
 
-const WaveEditHistory& WaveView::currentHistory() const
+WaveEditSession& WaveView::currentSession()
 {
-    return history[(size_t) std::clamp (layerIndex >= 0 ? layerIndex : -layerIndex - 1, 0, 5)];
+    return editSession (layerIndex);
 }
 
-WaveEditSource WaveView::captureSource() const
+const WaveEditSession& WaveView::currentSession() const
 {
-    WaveEditSource s;
-    if (isMotionLayer())
-        s.table = std::atomic_load (&processor.tables[(size_t) std::clamp (-layerIndex - 1, 0, 3)]);
-    else
-        s.bank = std::atomic_load (&processor.banks[(size_t) std::clamp (layerIndex, 0, 5)]);
-    return s;
-}
-
-WaveEditSnapshot WaveView::captureSnapshot() const
-{
-    WaveEditSnapshot s;
-    const auto source = captureSource();
-    s.table = source.table;
-    if (source.bank != nullptr)
-    {
-        s.bank = vorn::framesOfBank (*source.bank);
-        s.scanValue = scanValue();
-    }
-    return s;
-}
-
-bool WaveView::isSourceUnchanged (const WaveEditSource& source) const
-{
-    if (isContourMode())
-        return false;
-    const auto current = captureSource();
-    if (isMotionLayer())
-        return source.table != nullptr && source.table == current.table;
-    return source.bank != nullptr && source.bank == current.bank;
-}
-
-void WaveView::pushUndoSnapshot()
-{
-    auto& h = currentHistory();
-    if (! isSourceUnchanged (h.lastPublished))
-    {
-        h.undoList.clear();
-        h.redoList.clear();
-    }
-    h.undoList.push_back (captureSnapshot());
-    if ((int) h.undoList.size() > WaveEditHistory::maxSteps)
-        h.undoList.erase (h.undoList.begin());
-    h.redoList.clear();
+    return const_cast<WaveView&> (*this).editSession (layerIndex);
 }
 
 void WaveView::reportStatus (const juce::String& text)
@@ -152,70 +104,40 @@ void WaveView::reportStatus (const juce::String& text)
         onStatus (text);
 }
 
-void WaveView::publishEdit (const juce::String& status)
+void WaveView::showEdit (const juce::String& status)
 {
-    currentHistory().lastPublished = captureSource();
     reportStatus (status);
     repaint();
 }
 
 void WaveView::commitBank (std::shared_ptr<vorn::Bank> bank, int frame, const juce::String& status)
 {
-    pushUndoSnapshot();
     bank->rebuildMipLevels (false);
-    processor.installBank (layerIndex, std::move (bank));
+    currentSession().install (std::move (bank));
     setSelectedFrame (frame);
-    publishEdit (status);
-}
-
-void WaveView::applySnapshot (const WaveEditSnapshot& s)
-{
-    if (isMotionLayer())
-    {
-        if (s.table != nullptr)
-            processor.installTable (*s.table, -layerIndex - 1);
-        return;
-    }
-    if (s.bank.frames.empty())
-        return;
-    processor.installBank (layerIndex, vorn::bankFromFrames (s.bank));
-    setScanValue (s.scanValue);
+    showEdit (status);
 }
 
 void WaveView::undoWaveEdit()
 {
-    auto& h = currentHistory();
-    if (h.undoList.empty() || ! isSourceUnchanged (h.lastPublished))
-        return;
-    const auto entry = h.undoList.back();
-    h.undoList.pop_back();
-    h.redoList.push_back (captureSnapshot());
-    applySnapshot (entry);
-    publishEdit ("Wave edit undone.");
+    if (currentSession().undo())
+        showEdit ("Wave edit undone.");
 }
 
 void WaveView::redoWaveEdit()
 {
-    auto& h = currentHistory();
-    if (h.redoList.empty() || ! isSourceUnchanged (h.lastPublished))
-        return;
-    const auto entry = h.redoList.back();
-    h.redoList.pop_back();
-    h.undoList.push_back (captureSnapshot());
-    applySnapshot (entry);
-    publishEdit ("Wave edit restored.");
+    if (currentSession().redo())
+        showEdit ("Wave edit restored.");
 }
 
 bool WaveView::canUndo() const
 {
-    const auto& h = currentHistory();
-    return ! h.undoList.empty() && isSourceUnchanged (h.lastPublished);
+    return currentSession().canUndo();
 }
 
 bool WaveView::canRedo() const
 {
-    const auto& h = currentHistory();
-    return ! h.redoList.empty() && isSourceUnchanged (h.lastPublished);
+    return currentSession().canRedo();
 }
 
 bool WaveView::commitImportedBank (int slot, std::shared_ptr<const vorn::Bank> bank, const juce::String& status)
@@ -223,11 +145,8 @@ bool WaveView::commitImportedBank (int slot, std::shared_ptr<const vorn::Bank> b
     if (isMotionLayer() || slot < 0 || slot > 5 || bank == nullptr)
         return false;
     // The history of the imported slot, whichever oscillator the view shows now.
-    const int shown = std::exchange (layerIndex, slot);
-    pushUndoSnapshot();
-    processor.installBank (slot, std::move (bank));
-    publishEdit (status);
-    layerIndex = shown;
+    editSession (slot).install (std::move (bank));
+    showEdit (status);
     return true;
 }
 
@@ -247,9 +166,8 @@ bool WaveView::loadShape (int shape)
         vorn::StepTable values {};
         for (int k = 0; k < 32; ++k)
             values[(size_t) k] = vorn::shapeValue (shape, (double) (k % d) / (double) d, true);
-        pushUndoSnapshot();
-        processor.installTable (values, -layerIndex - 1);
-        publishEdit ("Motion shape loaded. Draw to customise; Undo to restore.");
+        currentSession().install (values);
+        showEdit ("Motion shape loaded. Draw to customise; Undo to restore.");
         return true;
     }
 

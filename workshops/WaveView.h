@@ -2,16 +2,17 @@
 
 #include <JuceHeader.h>
 
-#include "workshops/WaveEditHistory.h"
+#include "workshops/WaveEditSession.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class VornProcessor;
 
 /** The drawing surface of one wave source: oscillator A-F (layer 0-5), LFO 1-3 (-1..-3) or the
     sequencer (-4). It shows the source (raw or with the oscillator's shaping) and edits it only by
-    installing whole new banks and tables, each edit recorded per source for undo. */
+    installing whole new banks and tables through the edit session of the source it shows. */
 class WaveView : public juce::Component
 {
 public:
@@ -51,14 +52,10 @@ public:
         False, with nothing done, on a motion view, for another slot or without a bank. */
     bool commitImportedBank (int slot, std::shared_ptr<const vorn::Bank> bank, const juce::String& status);
 
-    // Edit history of the current layer.
-    /** The source as the processor holds it now: the table, or the bank's frames and the scan value. */
-    WaveEditSnapshot captureSnapshot() const;
-    /** The object the processor holds for the layer now. */
-    WaveEditSource captureSource() const;
-    bool isSourceUnchanged (const WaveEditSource& source) const;
-    void pushUndoSnapshot();
-    void publishEdit (const juce::String& status);
+    // Edits of the shown source.
+    /** The edit session of a source of this view's kind (oscillator 0-5, motion -1..-4). */
+    WaveEditSession& editSession (int layer);
+    /** Installs a bank as one undo step of the shown oscillator, selects frame and reports status. */
     void commitBank (std::shared_ptr<vorn::Bank> bank, int frame, const juce::String& status);
     void undoWaveEdit();
     void redoWaveEdit();
@@ -85,15 +82,12 @@ public:
     std::array<float, 32> motionBuffer {};
     std::shared_ptr<const vorn::Bank> capturedBank;
     std::shared_ptr<const vorn::StepTable> capturedTable;
-    std::array<WaveEditHistory, 6> history;
 
 private:
-    WaveEditHistory& currentHistory();
-    const WaveEditHistory& currentHistory() const;
-    int scanParameter() const noexcept;
+    WaveEditSession& currentSession();
+    const WaveEditSession& currentSession() const;
     float scanValue() const;
-    void setScanValue (float value);
-    void applySnapshot (const WaveEditSnapshot& snapshot);
+    void showEdit (const juce::String& status);
     void reportStatus (const juce::String& text);
     void drawStrokePoint (juce::Point<float> position);
     void endStroke();
@@ -109,6 +103,8 @@ private:
     /** Runs a frame operation on an oscillator view that is not in a stroke and has a bank: build gets
         the current bank and the selected frame; a bank it returns is committed as one undo step. */
     bool applyFrameEdit (const std::function<FrameEditResult (const vorn::Bank& current, int selected)>& build);
+
+    std::vector<WaveEditSession> sessions; // oscillators 0-5, or motion sources 1-4 (layer -1..-4)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveView)
 };

@@ -6,6 +6,7 @@
 #include "engine/banks/WavetableReader.h"
 #include "engine/parameters/ParameterCode.h"
 #include "engine/voice/OscillatorPreview.h"
+#include "workshops/AnimatePlan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +71,7 @@ void WaveView::paint (juce::Graphics& g)
     std::array<float, vorn::parameterCount> values {};
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = processor.rawParameters[i]->load();
-    const int scanIndex = motion ? 0 : (layerIndex < 2 ? 8 * layerIndex : 9 * layerIndex + 79);
+    const int scanIndex = motion ? 0 : vorn::oscillatorScanParameter (layerIndex);
     const float scan = motion ? 0.0f : values[(size_t) scanIndex];
     const int frames = bank != nullptr ? bank->framesInUse() : 0;
     const int selected = frames > 0 ? std::clamp ((int) std::lround ((float) (frames - 1) * scan), 0, frames - 1) : 0;

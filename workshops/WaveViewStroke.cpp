@@ -105,18 +105,11 @@ void WaveView::endStroke()
         return;
     }
 
-    pushUndoSnapshot();
     if (isMotionLayer())
-    {
-        processor.installTable (motionBuffer, -layerIndex - 1);
-    }
+        currentSession().install (motionBuffer);
     else
-    {
-        auto bank = vorn::withCleanedFrame (*capturedBank, strokeFrame, drawBuffer.data());
-        if (bank != nullptr)
-            processor.installBank (layerIndex, std::move (bank));
-    }
+        currentSession().install (vorn::withCleanedFrame (*capturedBank, strokeFrame, drawBuffer.data()));
     capturedBank.reset();
     capturedTable.reset();
-    publishEdit (strokeCommittedText);
+    showEdit (strokeCommittedText);
 }

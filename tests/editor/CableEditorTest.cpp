@@ -69,8 +69,8 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (e.cableSource, 0);
-    EXPECT_EQ (e.cableHoverTarget, -1);
+    EXPECT_EQ (e.cableInteraction.draggedSource(), 0);
+    EXPECT_EQ (e.cableInteraction.dropTarget(), -1);
 
     // The same source onto the same knob re-uses the route.
     e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
@@ -92,7 +92,7 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
 {
     auto& e = openAtScale (GetParam());
     PageMouse mouse (e);
-    e.selectedRoute = 3;
+    e.cableInteraction.pressCable (3, false, 0.0f);
 
     // A click shows the source's wires.
     e.lfoSelect.setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
@@ -100,7 +100,7 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     EXPECT_TRUE (e.showWiring.getToggleState());
     EXPECT_EQ (e.showWiring.getButtonText(), "Hide wiring");
     EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 6); // LFO 2 = source 5
-    EXPECT_EQ (e.selectedRoute, -1);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), -1);
 
     // A right-click on an Off row's jack does nothing at all; a left press says what to do.
     e.showWiring.setToggleState (false, juce::sendNotificationSync);
@@ -148,7 +148,7 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     };
     e.handleJackMouse (2, event (jackCentre (2), guitest::leftButton()), 0);
     e.handleJackMouse (2, event (cutoff, guitest::leftButton()), 1);
-    EXPECT_EQ (e.cableHoverTarget, vorn::param::filter1Cutoff);
+    EXPECT_EQ (e.cableInteraction.dropTarget(), vorn::param::filter1Cutoff);
     e.handleJackMouse (2, event (cutoff, {}), 2);
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
@@ -192,12 +192,12 @@ TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
 
     // Clicking the curve over the control leaves the cable unselected; the label selects it.
     mouse.click (overControl->toFloat());
-    EXPECT_EQ (e.selectedRoute, -1);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), -1);
     mouse.click (g.labelBox.getCentre());
-    EXPECT_EQ (e.selectedRoute, r);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), r);
     EXPECT_EQ (e.statusMessage.getText(), "Route 1: drag wire up/down for amount.");
     mouse.click ({ 1375.0f, 70.0f }); // empty canvas: nothing changes
-    EXPECT_EQ (e.selectedRoute, r);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), r);
 
     // Hidden wiring, a jack drag in progress or another source in the filter: nothing is hit.
     EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), r);
@@ -205,9 +205,9 @@ TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
     EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
     e.wireSourceFilter.setSelectedId (12, juce::sendNotificationSync); // Macro 1
     EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), r);
-    e.cableSource = 11;
+    e.cableInteraction.pressJack (11, {}, {});
     EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
-    e.cableSource = 0;
+    e.cableInteraction.releaseJack ({}, -1);
     e.showWiring.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (e.findRouteAt (g.labelBox.getCentre()), -1);
 }
@@ -226,8 +226,8 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
     mouse.press (label);
-    EXPECT_EQ (e.selectedRoute, r);
-    EXPECT_EQ (e.amountDragParameter, depth);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), r);
+    EXPECT_EQ (e.cableInteraction.amountDragParameter(), depth);
     mouse.dragTo (label + juce::Point<float> (3.0f, -75.0f));
     EXPECT_NEAR (raw (depth), 0.65f, 1.0e-5f);
     mouse.dragTo (label + juce::Point<float> (0.0f, -400.0f));
@@ -238,7 +238,7 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
     EXPECT_NEAR (raw (depth), 0.05f, 1.0e-5f);
     mouse.release (label + juce::Point<float> (0.0f, 15.0f));
 
-    EXPECT_EQ (e.amountDragParameter, -1);
+    EXPECT_EQ (e.cableInteraction.amountDragParameter(), -1);
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_EQ (host.begins[processor->parameterObjects[(size_t) depth]->getParameterIndex()], 1);
     EXPECT_TRUE (host.gesturesBalanced());
@@ -284,7 +284,7 @@ TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
     EXPECT_EQ (e.routeAmountPanel->titleLabel.getText(), "Route 1 / A bend / amount (%)");
     EXPECT_EQ (e.routeAmountPanel->valueEditor.getText(), "15.000");
     EXPECT_EQ (e.routeAmountPanel->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
-    EXPECT_EQ (e.amountDragParameter, -1);
+    EXPECT_EQ (e.cableInteraction.amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
     EXPECT_EQ (e.routeAmountPanel->valueEditor.getHighlightedRegion().getLength(), 6);
 }
@@ -298,7 +298,7 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     vorn::cable::CableGeometry g;
     ASSERT_TRUE (e.buildCableGeometry (r, g));
     mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.selectedRoute, r);
+    ASSERT_EQ (e.cableInteraction.selectedRoute(), r);
     const RouteMenuEntry shown { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
 
     // A contour write moves the revision and leaves the routes as they are.
@@ -306,7 +306,7 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     contour.enabled = true;
     processor->setContour (0, contour);
     tick();
-    EXPECT_EQ (e.selectedRoute, -1);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), -1);
     for (int result : { 1, 2, 3, 4, 5 })
         e.handleRouteMenuResult (shown, result);
     EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 11);
@@ -324,10 +324,10 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     // A factory load drops a selection on the next tick as well.
     const int again = processor->connectRoute (11, vorn::param::aBend);
     mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.selectedRoute, again);
+    ASSERT_EQ (e.cableInteraction.selectedRoute(), again);
     processor->loadFactoryPreset (0);
     tick();
-    EXPECT_EQ (e.selectedRoute, -1);
+    EXPECT_EQ (e.cableInteraction.selectedRoute(), -1);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)

@@ -149,7 +149,7 @@ TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
     before = paintCables();
     cabletest::PageMouse mouse (e);
     mouse.click (rightCable.labelBox.getCentre());
-    ASSERT_EQ (e.selectedRoute, right);
+    ASSERT_EQ (e.cableInteraction.selectedRoute(), right);
     tick();
     EXPECT_TRUE (e.tickCableArea.contains (leftCable.labelBox.getSmallestIntegerContainer()));
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "selection"), 0);

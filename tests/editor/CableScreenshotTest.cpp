@@ -49,7 +49,7 @@ TEST_F (CableScreenshotTest, CablesSelectedMutedAndNegativeWithLabels)
         ASSERT_TRUE (e.buildCableGeometry (routes.positive, g));
         cabletest::PageMouse mouse (e);
         mouse.click (g.labelBox.getCentre());
-        ASSERT_EQ (e.selectedRoute, routes.positive);
+        ASSERT_EQ (e.cableInteraction.selectedRoute(), routes.positive);
         const auto image = guitest::paintToImage (e);
         guitest::saveScreenshot (image, "cables-wiring-" + juce::String (scale));
 
@@ -76,7 +76,7 @@ TEST_F (CableScreenshotTest, EndDotsOfPositiveNegativeAndMutedRoutes)
     ASSERT_NE (paletteAccent3, paletteAccent4);
     for (const auto& p : probes)
     {
-        e.hoveredTarget = p.target; // highlighted: drawn at alpha 1
+        e.cableInteraction.hover (p.target); // highlighted: drawn at alpha 1
         const auto image = guitest::paintToImage (e);
         const auto end = endOf (p.route);
         EXPECT_TRUE (guitest::isInk (image.getPixelAt (end.x, end.y), p.colour, 2))
@@ -97,7 +97,7 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
     const auto over = controlCentre (vorn::param::bScan);
     e.handleJackMouse (0, event (start, guitest::leftButton()), 0);
     e.handleJackMouse (0, event (over, guitest::leftButton()), 1);
-    ASSERT_EQ (e.cableHoverTarget, vorn::param::bScan);
+    ASSERT_EQ (e.cableInteraction.dropTarget(), vorn::param::bScan);
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "cables-jack-drag");
     // The live cable's end dot (diameter 8) in slot 9.
@@ -106,7 +106,7 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
     e.showFilterFxPanel();
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
     e.handleJackMouse (0, event (cutoff, guitest::leftButton()), 1);
-    EXPECT_EQ (e.cableHoverTarget, vorn::param::filter1Cutoff);
+    EXPECT_EQ (e.cableInteraction.dropTarget(), vorn::param::filter1Cutoff);
     guitest::saveScreenshot (guitest::paintToImage (e), "cables-jack-drag-filter-panel");
     e.handleJackMouse (0, event (cutoff, {}), 2);
 }

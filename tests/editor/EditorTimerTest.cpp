@@ -37,44 +37,35 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     auto& e = openEditor();
     setPlain (*processor, 5, 0.5f);
     tick (e);
-    ASSERT_TRUE (e.edited);
+    ASSERT_TRUE (e.presetSession.isEdited());
     const auto titleBefore = e.patchTitle.getText();
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     tick (e);
-    EXPECT_FALSE (e.edited);
+    EXPECT_FALSE (e.presetSession.isEdited());
     EXPECT_NE (e.patchTitle.getText(), titleBefore);
     EXPECT_FALSE (e.patchTitle.getText().endsWith ("*"));
-    EXPECT_EQ (e.titleName, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
+    EXPECT_EQ (e.presetSession.title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
     EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
-    EXPECT_EQ (e.baselineValues[0], plain (*processor, 0));
-    EXPECT_EQ (e.baselineRevision, processor->stateRevision.load());
 
-    // The next tick finds nothing new.
+    // The next tick finds nothing new: the baseline is the restored sound.
     tick (e);
-    EXPECT_FALSE (e.edited);
+    EXPECT_FALSE (e.presetSession.isEdited());
 }
 
 TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
 {
     auto& e = openEditor();
     tick (e);
-    ASSERT_FALSE (e.edited);
+    ASSERT_FALSE (e.presetSession.isEdited());
     const float loaded = plain (*processor, 2);
     setPlain (*processor, 2, 0.8f);
     tick (e);
-    EXPECT_TRUE (e.edited);
+    EXPECT_TRUE (e.presetSession.isEdited());
     EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
     setPlain (*processor, 2, loaded);
     tick (e);
-    EXPECT_TRUE (e.edited); // the baseline moved with the first change
-
-    // A NaN on either side counts as a difference.
-    processor->rawParameters[7]->store (std::numeric_limits<float>::quiet_NaN());
-    e.edited = false;
-    tick (e);
-    EXPECT_TRUE (e.edited);
-    processor->rawParameters[7]->store (0.0f);
+    EXPECT_TRUE (e.presetSession.isEdited()); // the baseline moved with the first change
 }
 
 TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
@@ -361,12 +352,12 @@ TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
     auto& e = openEditor();
     e.setSize (1380, 940);
     tick (e);
-    EXPECT_EQ (e.hoveredTarget, -1);
+    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
     e.showWiring.triggerClick();
     guitest::pumpMessages();
     ASSERT_TRUE (e.showWiring.getToggleState());
     tick (e); // the mouse is nowhere over the page under Xvfb: no target
-    EXPECT_EQ (e.hoveredTarget, -1);
+    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
 }
 
 } // namespace

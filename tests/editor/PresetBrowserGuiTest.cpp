@@ -250,22 +250,22 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     auto& e = openEditor();
     e.loadPresetEntry (40);
     tick();
-    EXPECT_FALSE (e.edited) << "the load took its baseline after its own revision bumps";
+    EXPECT_FALSE (e.presetSession.isEdited()) << "the load took its baseline after its own revision bumps";
 
     const float loaded = processor->rawParameters[(size_t) vorn::param::aFold]->load();
     setPlain (vorn::param::aFold, loaded + 0.5f);
     tick();
-    EXPECT_TRUE (e.edited);
+    EXPECT_TRUE (e.presetSession.isEdited());
     setPlain (vorn::param::aFold, loaded);
     tick();
-    EXPECT_TRUE (e.edited) << "moving the knob back keeps the mark";
+    EXPECT_TRUE (e.presetSession.isEdited()) << "moving the knob back keeps the mark";
 
     e.loadPresetEntry (41);
     tick();
-    EXPECT_FALSE (e.edited);
+    EXPECT_FALSE (e.presetSession.isEdited());
     processor->installBank (0, vorn::makeDefaultBank());
     tick();
-    EXPECT_TRUE (e.edited) << "a bank install alone marks the sound";
+    EXPECT_TRUE (e.presetSession.isEdited()) << "a bank install alone marks the sound";
     EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[41].name + "  *");
 
     // A host restore is a foreign load: the mark goes, the store resets, the title follows.
@@ -275,8 +275,8 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     other.getStateInformation (state);
     processor->setStateInformation (state.getData(), (int) state.getSize());
     tick();
-    EXPECT_FALSE (e.edited);
-    EXPECT_EQ (e.currentEntry, 70);
+    EXPECT_FALSE (e.presetSession.isEdited());
+    EXPECT_EQ (e.presetSession.title().currentEntry, 70);
     EXPECT_FALSE (processor->compareStore.isStale());
 }
 
@@ -309,7 +309,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     EXPECT_FALSE (e.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
     tick();
-    EXPECT_FALSE (e.edited) << "the restore is no edit";
+    EXPECT_FALSE (e.presetSession.isEdited()) << "the restore is no edit";
     clickCentre (e.compareA);
     EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-compare-a-edited");
@@ -432,9 +432,9 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / UNSORTED  /  LOCAL");
     ASSERT_EQ (e.visibleRows.size(), 1u);
     EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0);
-    EXPECT_EQ (e.currentEntry, e.visibleRows.front());
+    EXPECT_EQ (e.presetSession.title().currentEntry, e.visibleRows.front());
     tick();
-    EXPECT_FALSE (e.edited) << "the new identity is the baseline";
+    EXPECT_FALSE (e.presetSession.isEdited()) << "the new identity is the baseline";
 
     // Saving the same name again numbers it.
     clickCentre (e.savePatch);

@@ -38,7 +38,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     e.setSize (1380, 940);
     vorn::testing::setPlain (*processor, 0, 0.37f);
     static_cast<juce::Timer&> (e).timerCallback();
-    ASSERT_TRUE (e.edited);
+    ASSERT_TRUE (e.presetSession.isEdited());
 
     e.savePatch.triggerClick();
     guitest::pumpMessages();
@@ -70,7 +70,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     const auto written = exportFolder.getChildFile ("glass.vorn");
     ASSERT_TRUE (written.existsAsFile());
     EXPECT_EQ (e.statusMessage.getText(), "Patch saved with wavetables, LFOs and sequence.");
-    EXPECT_FALSE (e.edited);
+    EXPECT_FALSE (e.presetSession.isEdited());
 
     // Read back: the sound and the identity typed into the panel.
     VornProcessor reader;

@@ -49,7 +49,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     const auto before = std::atomic_load (&processor->banks[0]);
     strokeAcross (e, mouse, e.waveA);
     ASSERT_NE (std::atomic_load (&processor->banks[0]), before);
-    EXPECT_EQ (e.waveA.history[0].undoList.size(), 1u);
+    EXPECT_EQ (e.waveA.editSession (0).undoSteps().size(), 1u);
     EXPECT_EQ (e.statusMessage.getText(), "Drawing updated. Undo / redo available in Expand.");
 
     const auto waveArea = e.getLocalArea (&e.waveA, e.waveA.getLocalBounds());
@@ -75,7 +75,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     strokeAcross (e, mouse, e.lfoDraw);
     const auto seqArea = e.getLocalArea (&e.lfoDraw, e.lfoDraw.getLocalBounds());
     guitest::saveScreenshot (crop (guitest::paintToImage (e), seqArea), "wave-motion-sequencer");
-    EXPECT_EQ (e.lfoDraw.history[3].undoList.size(), 1u);
+    EXPECT_EQ (e.lfoDraw.editSession (-4).undoSteps().size(), 1u);
 
     // The wave workshop on the 4-frame default bank.
     guitest::clickAndSettle (e.warpedButtonA);

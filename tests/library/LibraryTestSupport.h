@@ -5,7 +5,9 @@
 
 #include "engine/VornProcessor.h"
 #include "tests/engine/StateTestSupport.h"
+#include "library/FactoryCatalogue.h"
 #include "library/PresetIdentity.h"
+#include "library/PresetListEntry.h"
 #include "library/UserPresetInfo.h"
 
 #include <JuceHeader.h>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <functional>
+#include <vector>
 #include <sys/inotify.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -55,6 +58,18 @@ using statetest::toBlob;
 inline juce::String makeId (int n)
 {
     return juce::String::toHexString (n).paddedLeft ('0', 32);
+}
+
+/** The browser's factory entries as the editor makes them. */
+inline std::vector<PresetListEntry> factoryBrowserEntries()
+{
+    std::vector<PresetListEntry> entries;
+    for (int i = 0; i < vorn::factoryEntryCount; ++i)
+    {
+        const auto& row = vorn::factoryPresetTags[(size_t) i];
+        entries.push_back ({ i, row.name, row.category, {}, row.tags });
+    }
+    return entries;
 }
 
 /** The sound state stamped with a user identity, as a user preset file holds it. */

@@ -3,6 +3,7 @@
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/FactoryCatalogue.h"
 #include "library/PresetTitle.h"
+#include "tests/library/LibraryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ const juce::String userId = juce::String::repeatedString ("c", 32);
 // The factory entries as the editor makes them, then one user preset.
 std::vector<PresetListEntry> browserEntries()
 {
-    std::vector<PresetListEntry> entries;
-    for (int i = 0; i < vorn::factoryEntryCount; ++i)
-    {
-        const auto& row = vorn::factoryPresetTags[(size_t) i];
-        entries.push_back ({ i, row.name, row.category, {}, row.tags });
-    }
+    auto entries = librarytest::factoryBrowserEntries();
     entries.push_back ({ -1, "Night Pad", "User / Pads", userId, "tips" });
     return entries;
 }

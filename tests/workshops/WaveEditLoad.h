@@ -43,9 +43,7 @@ struct WaveEdits
                 std::array<float, 1024> drawn {};
                 for (size_t i = 0; i < drawn.size(); ++i)
                     drawn[i] = (float) std::sin (0.01 * (double) (i * (size_t) (step % 7 + 1)));
-                osc.pushUndoSnapshot();
-                p.installBank (osc.layerIndex, vorn::withCleanedFrame (*bank, osc.getSelectedFrame(), drawn.data()));
-                osc.publishEdit ("Drawing updated.");
+                osc.editSession (osc.layerIndex).install (vorn::withCleanedFrame (*bank, osc.getSelectedFrame(), drawn.data()));
                 break;
             }
             case 1: osc.loadShape (step % 10); break;

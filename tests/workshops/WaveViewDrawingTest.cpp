@@ -100,7 +100,7 @@ TEST_F (DrawingFixture, AnOscillatorStrokeReplacesOneCleanedFrameIsOneUndoStepAn
     }
     EXPECT_EQ (p.stateRevision.load(), revision + 1);
     EXPECT_FLOAT_EQ (p.rawParameters[0]->load(), 2.0f / 3.0f); // a stroke never moves the scan
-    EXPECT_EQ (view.history[0].undoList.size(), 1u);
+    EXPECT_EQ (view.editSession (0).undoSteps().size(), 1u);
     EXPECT_TRUE (view.canUndo());
     ASSERT_FALSE (statuses.empty());
     EXPECT_EQ (statuses.back(), "Drawing updated. Undo / redo available in Expand.");
@@ -144,7 +144,7 @@ TEST_F (DrawingFixture, APressWithoutMovementWritesOnePoint)
     ASSERT_NE (after, before);
     for (int i = 0; i < vorn::Bank::frameSize; ++i)
         ASSERT_NEAR (after->frames[0][(size_t) i], scratch->frames[0][(size_t) i], 2.0e-6f) << i;
-    EXPECT_EQ (view.history[0].undoList.size(), 1u);
+    EXPECT_EQ (view.editSession (0).undoSteps().size(), 1u);
 }
 
 TEST_F (DrawingFixture, LfoAndSequencerStrokesInstallTables)
@@ -160,7 +160,7 @@ TEST_F (DrawingFixture, LfoAndSequencerStrokesInstallTables)
         const auto t = *tableOf (p, 1);
         for (int k = 0; k < 32; ++k)
             EXPECT_NEAR (t[(size_t) k], (float) k / 31.0f, 1.0e-6f) << k;
-        EXPECT_EQ (lfo.history[1].undoList.size(), 1u);
+        EXPECT_EQ (lfo.editSession (-2).undoSteps().size(), 1u);
     }
 
     // Sequencer with 16 steps: 16 equal cells; a stroke across the whole width at -0.5 sets entries
@@ -244,8 +244,8 @@ TEST_F (DrawingFixture, RefusalsAndCancelsInstallNothing)
         EXPECT_FALSE (view.strokeActive) << c.name;
         EXPECT_EQ (view.capturedBank, nullptr) << c.name;
         EXPECT_EQ (view.capturedTable, nullptr) << c.name;
-        for (const auto& h : view.history)
-            EXPECT_TRUE (h.undoList.empty()) << c.name;
+        for (int layer = -4; layer <= 5; ++layer)
+            EXPECT_TRUE (view.editSession (layer).undoSteps().empty()) << c.name;
         if (c.status == nullptr)
             EXPECT_TRUE (seen.empty()) << c.name;
         else

@@ -74,7 +74,7 @@ TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
     EXPECT_EQ (bankOf (p, 1), original);
 
     ASSERT_TRUE (osc.loadShape (1));
-    EXPECT_TRUE (osc.isSourceUnchanged (osc.history[1].lastPublished));
+    EXPECT_TRUE (osc.editSession (1).isCurrent());
     EXPECT_TRUE (osc.canUndo());
     osc.undoWaveEdit();
     EXPECT_EQ (status, "Wave edit undone.");
@@ -85,19 +85,19 @@ TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
     // Another writer replaces the bank behind the view: undo refuses, the next edit starts afresh.
     ASSERT_TRUE (osc.loadShape (2));
     p.installBank (1, std::make_shared<vorn::Bank> (*original));
-    EXPECT_FALSE (osc.isSourceUnchanged (osc.history[1].lastPublished));
+    EXPECT_FALSE (osc.editSession (1).isCurrent());
     EXPECT_FALSE (osc.canUndo());
     const auto replaced = bankOf (p, 1);
     osc.undoWaveEdit();
     EXPECT_EQ (bankOf (p, 1), replaced);
     ASSERT_TRUE (osc.loadShape (3));
-    EXPECT_EQ (osc.history[1].undoList.size(), 1u);
-    EXPECT_TRUE (osc.history[1].redoList.empty());
+    EXPECT_EQ (osc.editSession (1).undoSteps().size(), 1u);
+    EXPECT_TRUE (osc.editSession (1).redoSteps().empty());
 
     // The history keeps 24 steps.
     for (int i = 0; i < 30; ++i)
         osc.loadShape (i % 10);
-    EXPECT_EQ (osc.history[1].undoList.size(), 24u);
+    EXPECT_EQ (osc.editSession (1).undoSteps().size(), 24u);
 
     // An LFO in contour mode has no undo and refuses shapes.
     WaveView lfo (p, -1);

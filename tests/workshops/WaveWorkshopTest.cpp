@@ -144,7 +144,7 @@ TEST_F (WorkshopFixture, FrameOperationsThroughTheControls)
     EXPECT_EQ (overlay->shapeBox.getSelectedId(), 0);
     EXPECT_NEAR (bankOf (p, 0)->frames[7][10], 1.0f, 1.0e-6f);
     EXPECT_NEAR (bankOf (p, 0)->frames[7][1000], -1.0f, 1.0e-6f);
-    EXPECT_EQ (view->history[0].undoList.size(), 5u);
+    EXPECT_EQ (view->editSession (0).undoSteps().size(), 5u);
 }
 
 TEST_F (WorkshopFixture, CtrlKeysAsX11DeliversThemAndEscape)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace vorn::page
+namespace vorn::browser
 {
 
 /** Edit detection compares exactly: any difference counts, and a NaN on either side is a difference. */
@@ -21,4 +21,4 @@ inline bool anyParameterDiffers (const float* current, const float* baseline, st
     return changed;
 }
 
-} // namespace vorn::page
+} // namespace vorn::browser

@@ -1,4 +1,4 @@
-#include "editor/ParameterChange.h"
+#include "library/ParameterChange.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace
 {
 
-using vorn::page::parameterValueDiffers;
+using vorn::browser::parameterValueDiffers;
 
 TEST (ParameterChange, ExactAndNaNAwareTable)
 {
@@ -29,11 +29,11 @@ TEST (ParameterChange, AnyOfAllValues)
 {
     std::array<float, 343> baseline {};
     auto current = baseline;
-    EXPECT_FALSE (vorn::page::anyParameterDiffers (current.data(), baseline.data(), current.size()));
+    EXPECT_FALSE (vorn::browser::anyParameterDiffers (current.data(), baseline.data(), current.size()));
     current[342] = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE (vorn::page::anyParameterDiffers (current.data(), baseline.data(), current.size()));
+    EXPECT_TRUE (vorn::browser::anyParameterDiffers (current.data(), baseline.data(), current.size()));
     baseline = current; // a NaN baseline still differs from a NaN value
-    EXPECT_TRUE (vorn::page::anyParameterDiffers (current.data(), baseline.data(), current.size()));
+    EXPECT_TRUE (vorn::browser::anyParameterDiffers (current.data(), baseline.data(), current.size()));
 }
 
 } // namespace
