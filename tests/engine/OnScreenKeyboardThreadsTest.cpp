@@ -67,6 +67,7 @@ TEST (OnScreenKeyboardThreadsTest, KeysPlayedWhileBlocksRenderAreAllHeard)
     p.prepareToPlay (48000.0, 64);
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
+    std::atomic<bool> hostPlays { true };
 
     std::thread audio ([&]
     {
@@ -76,7 +77,8 @@ TEST (OnScreenKeyboardThreadsTest, KeysPlayedWhileBlocksRenderAreAllHeard)
         for (int b = 0; ! stop.load(); ++b)
         {
             midi.clear();
-            midi.addEvent (b % 2 == 0 ? MidiMessage::noteOn (2, 40 + b % 24, (juce::uint8) 90) : MidiMessage::noteOff (2, 40 + (b - 1) % 24), 5);
+            if (hostPlays.load())
+                midi.addEvent (b % 2 == 0 ? MidiMessage::noteOn (2, 40 + b % 24, (juce::uint8) 90) : MidiMessage::noteOff (2, 40 + (b - 1) % 24), 5);
             p.processBlock (buffer, midi);
             blocks = b + 1;
         }
@@ -102,6 +104,11 @@ TEST (OnScreenKeyboardThreadsTest, KeysPlayedWhileBlocksRenderAreAllHeard)
         if (round % 16 == 15)
             waitForBlock();
     }
+    // The host's notes end first: a note-on of the host after the last keys would steal the oldest
+    // voice, and how many blocks run before the thread stops depends on the machine's load.
+    hostPlays = false;
+    waitForBlock();
+    waitForBlock();
     p.keyboardState.allNotesOff (1);
     p.keyboardState.noteOn (1, 84, 0.8f);
     p.keyboardState.noteOn (1, 88, 0.8f);
