@@ -22,6 +22,7 @@
 #include "editor/ui/ParameterControl.h"
 #include "editor/ui/ThemeInterfaces.h"
 #include "engine/parameters/ParameterTable.h"
+#include "engine/state/StateBlobWriter.h"
 #include "library/FavoritesStore.h"
 #include "library/PresetListEntry.h"
 #include "library/UserPresetSubscription.h"
@@ -122,7 +123,7 @@ public:
         and once a second reloads the favorites when their file changed. */
     void pollPresetFolders();
     /** What a user preset save that the library service finished changes here (message thread). */
-    void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved);
+    void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
 
     /** The page state as the layout reads it. */
     vorn::page::PageState getPageState() const;

@@ -151,14 +151,15 @@ void VornEditor::saveUserVariation()
     savingUserVariation = true;
     savePanel->saveButton.setEnabled (false);
     juce::Component::SafePointer<VornEditor> safe (this);
-    userPresets.saveNew (state, name, category, notes, [safe] (const juce::String& error, const UserPresetInfo& saved)
+    userPresets.saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
         if (auto* editor = safe.getComponent())
-            editor->finishUserVariationSave (error, saved);
+            editor->finishUserVariationSave (error, saved, content);
     });
 }
 
-void VornEditor::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved)
+void VornEditor::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved,
+                                          vorn::StateContent content)
 {
     savingUserVariation = false;
 
