@@ -9,7 +9,10 @@
 #include "editor/ui/Palette.h"
 #include "editor/ui/ThemeFile.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 namespace juce
 {
@@ -106,6 +109,20 @@ inline void pumpMessages (int rounds = 100)
     for (int i = 0; i < rounds; ++i)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             break;
+}
+
+/** Runs posted messages until `done` holds, for at most `milliseconds`; false when it never did. */
+inline bool pumpUntil (const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
 }
 
 /** Clicks a button as triggerClick does and lets the click run, then ends the pressed look that

@@ -45,19 +45,6 @@ protected:
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
 
-    static bool pumpUntil (const std::function<bool()>& done, int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-        return true;
-    }
-
     juce::ComponentPeer& peer() { return *editor->getPeer(); }
 
     juce::Point<float> inPeer (juce::Component& c, juce::Point<float> local)
@@ -252,7 +239,7 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
         }
     ASSERT_NE (knob, nullptr);
     dragVertically (knob->dial, -60.0f);
-    EXPECT_TRUE (pumpUntil ([&] { return e.patchTitle.getText().endsWith ("  *"); }, 1000));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.patchTitle.getText().endsWith ("  *"); }, 1000));
     EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[7].name + "  *");
     EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  EDITED"));
 }
@@ -362,13 +349,13 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     const int factoryCount = e.factoryEntryCount;
 
     const auto id = writeUserPreset (0x71, "Outside Pad", "Written by another instance.");
-    EXPECT_TRUE (pumpUntil ([&] { return (int) e.presetEntries.size() == factoryCount + 1; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.presetEntries.size() == factoryCount + 1; }, 2500));
     EXPECT_EQ (e.presetEntries.back().name, "Outside Pad");
     EXPECT_EQ (e.presetCategory.indexOfItemId (20000) >= 0, true);
 
     FavoritesStore second (favoritesFile());
     ASSERT_TRUE (second.setFavorite ("user:" + id, true));
-    EXPECT_TRUE (pumpUntil ([&] { return e.favorites.keys.contains ("user:" + id); }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.favorites.keys.contains ("user:" + id); }, 2500));
 
     // The user preset loads by click, and a file deleted behind the list is refused.
     e.presetCategory.setSelectedId (10001, juce::sendNotificationSync);
@@ -382,7 +369,7 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
     const auto id2 = writeUserPreset (0x72, "Vanishing");
-    EXPECT_TRUE (pumpUntil ([&] { return e.visibleRows.size() == 2; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.visibleRows.size() == 2; }, 2500));
     userFolder().getChildFile (id2 + ".vorn").deleteFile();
     const int loads = processor->loadRevision.load();
     clickRow (1);
@@ -393,7 +380,7 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     // The last preset of a selected user category vanishes: the menu falls back to "User presets".
     e.presetCategory.setSelectedId (20000, juce::sendNotificationSync);
     userFolder().getChildFile (id + ".vorn").deleteFile();
-    EXPECT_TRUE (pumpUntil ([&] { return e.presetCategory.getSelectedId() == 10001; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.presetCategory.getSelectedId() == 10001; }, 2500));
 }
 
 TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVariation)
@@ -435,7 +422,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     second.notesEditor.setText ("Play it slowly.", false);
     clickCentre (second.saveButton);
     // The save runs on the library service's worker; the panel goes when it is done.
-    ASSERT_TRUE (pumpUntil ([&] { return ! second.isVisible(); }, 2500));
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
     EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
     EXPECT_EQ (e.presetCategory.getSelectedId(), 10001);
@@ -452,7 +439,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (e.savePatch);
     e.savePanel->nameEditor.setText ("My Pad", false);
     clickCentre (e.savePanel->saveButton);
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.visibleRows.size(), 2u);
 }
@@ -466,7 +453,7 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
 
     auto& first = openEditor();
     const int factoryCount = first.factoryEntryCount;
-    ASSERT_TRUE (pumpUntil ([&] { first.pollPresetFolders(); return (int) first.presetEntries.size() == factoryCount + 3; }, 2500));
+    ASSERT_TRUE (guitest::pumpUntil ([&] { first.pollPresetFolders(); return (int) first.presetEntries.size() == factoryCount + 3; }, 2500));
     closeEditor();
 
     const int opens = librarytest::countFileOpens (userFolder(), [&]
@@ -492,7 +479,7 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
     clickCentre (e.savePanel->saveButton, false);
     lock.exit(); // a save waiting on this thread would have found the lock held throughout
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
     EXPECT_EQ (e.statusMessage.getText(), "Saved Patient to User presets. Original retained.");
 }
 

@@ -97,7 +97,8 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     ASSERT_NE (e.savePanel, nullptr);
     e.savePanel->nameEditor.setText ("Big", false);
     e.savePanel->saveButton.triggerClick();
-    guitest::pumpMessages();
+    // The save runs on the library's worker; the status follows when it is done.
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
     EXPECT_EQ (e.statusMessage.getText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
     const auto line = e.getLocalArea (&e.statusMessage, e.statusMessage.getLocalBounds()).expanded (20, 6);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
