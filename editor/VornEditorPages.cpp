@@ -132,6 +132,12 @@ void VornEditor::timerCallback()
     // The host's notes on the on-screen keyboard.
     processor.keyboardLink.updateDisplay();
 
+    // The meter and the spectrum rest while the output is silent; sound wakes them.
+    if (outputMeter != nullptr)
+        outputMeter->wakeOnSound();
+    if (spectrumView != nullptr)
+        spectrumView->wakeOnSound();
+
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
