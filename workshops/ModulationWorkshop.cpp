@@ -9,6 +9,7 @@
 #include "workshops/ModulationPages.h"
 #include "workshops/ModulationSources.h"
 #include "workshops/ModulationTools.h"
+#include "workshops/UndoKeys.h"
 
 #include <algorithm>
 
@@ -295,19 +296,11 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    // KeyPress comparison ignores the letter's case, so X11's 'z' and a capital 'Z' both match.
-    const juce::ModifierKeys command (juce::ModifierKeys::commandModifier);
-    const juce::ModifierKeys commandShift (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
-    if (key == juce::KeyPress ('z', command, 0))
+    switch (vorn::classifyUndoKey (key))
     {
-        undo();
-        return true;
-    }
-    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0)
-        || key == juce::KeyPress ('y', commandShift, 0))
-    {
-        redo();
-        return true;
+        case vorn::UndoKey::undo: undo(); return true;
+        case vorn::UndoKey::redo: redo(); return true;
+        case vorn::UndoKey::none: break;
     }
     return false;
 }
