@@ -372,7 +372,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
             vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
         if (page < 0)
             return;
-        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 1.0f);
+        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 1.0f);
         refreshOscillatorSelector();
         selectOscillatorPage (page);
         statusMessage.setText (vorn::page::oscillatorAddedText (page), juce::dontSendNotification);
@@ -382,7 +382,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         const int page = waveB.layerIndex;
         if (page < 2)
             return;
-        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 0.0f);
+        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 0.0f);
         refreshOscillatorSelector();
         statusMessage.setText (vorn::page::oscillatorRemovedText, juce::dontSendNotification);
     };
@@ -791,14 +791,6 @@ void VornEditor::setWaveStatus (const juce::String& text)
     edited = true;
     statusMessage.setText (text, juce::dontSendNotification);
     refreshPatchHeader();
-}
-
-void VornEditor::moveHostParameter (int index, float plainValue)
-{
-    auto* parameter = processor.parameterObjects[(size_t) index];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
 }
 
 VornEditor* getEditorFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer)

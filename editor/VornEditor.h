@@ -282,7 +282,6 @@ private:
     void applyLayout (const vorn::page::PageLayout& layout);
     void paintBackground (juce::Graphics& g);
     void setWaveStatus (const juce::String& text);
-    void moveHostParameter (int index, float plainValue);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
 };

@@ -46,10 +46,7 @@ float WaveView::scanValue() const
 
 void WaveView::setScanValue (float value)
 {
-    auto* parameter = processor.parameterObjects[(size_t) scanParameter()];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
+    processor.setParameterViaHost (scanParameter(), value);
 }
 
 int WaveView::getFrameCount() const
