@@ -698,10 +698,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
     }
 
-    // A RATE knob is editable only while its LFO runs free.
-    for (int n = 0; n < 3; ++n)
-        if (auto& rate = controls[(size_t) vorn::lfoRateParameters[(size_t) n]])
-            rate->setEnabled (processor.rawParameters[(size_t) vorn::lfoClockParameters[(size_t) n]]->load() < 0.5f);
+    refreshRateKnobs();
 
     if (drawingOverlay != nullptr)
         drawingOverlay->resized();

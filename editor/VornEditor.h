@@ -282,6 +282,8 @@ private:
     void applyLayout (const vorn::page::PageLayout& layout);
     void paintBackground (juce::Graphics& g);
     void setWaveStatus (const juce::String& text);
+    /** Each rate knob with a clock is enabled only while its clock is off. */
+    void refreshRateKnobs();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
 };

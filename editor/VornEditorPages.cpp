@@ -9,6 +9,7 @@
 #include "editor/ParameterChange.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/RoutingTable.h"
 #include "updates/UpdateManager.h"
 
@@ -149,14 +150,8 @@ void VornEditor::timerCallback()
     dropStaleCableSelection();
     updateHoveredTarget();
 
-    // 10. A clocked rate is not editable.
-    auto enableWhileFree = [this, &value] (int knob, int clock)
-    {
-        if (auto& c = controls[(size_t) knob])
-            c->setEnabled (value (clock) < 0.5f);
-    };
-    enableWhileFree (310, 311);
-    enableWhileFree (318, 317);
+    // 10, 16. A clocked rate is not editable.
+    refreshRateKnobs();
 
     // 11. The live views, when what they show moved.
     {
@@ -260,14 +255,17 @@ void VornEditor::timerCallback()
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
     pollPresetFolders();
 
-    // 16.
-    for (size_t n = 0; n < vorn::lfoRateParameters.size(); ++n)
-        enableWhileFree (vorn::lfoRateParameters[n], vorn::lfoClockParameters[n]);
-
     // 17.
     undoButtonA.setEnabled (waveA.canUndo());
     undoButtonB.setEnabled (waveB.canUndo());
     undoButtonLfo.setEnabled (lfoDraw.canUndo());
+}
+
+void VornEditor::refreshRateKnobs()
+{
+    for (const auto& r : vorn::clockedRates)
+        if (auto& knob = controls[(size_t) r.rate])
+            knob->setEnabled (vorn::rateRunsFree (processor.rawParameters[(size_t) r.clock]->load()));
 }
 
 void VornEditor::closeOverlay()

@@ -5,6 +5,7 @@
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
+#include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/ModulationPages.h"
 #include "workshops/ModulationSources.h"
@@ -251,7 +252,7 @@ void ModulationWorkshop::refresh()
     }
 
     if (isLfoSource (source) && ! parameterControls.empty())
-        parameterControls.front()->setEnabled (edits.getValue (vorn::param::lfo1Clock + source) < 0.5f);
+        parameterControls.front()->setEnabled (vorn::rateRunsFree (edits.getValue (vorn::lfoClockParameters[(size_t) source])));
 
     const int code = getWorkshopRouteSource (source);
     int y = 0;
