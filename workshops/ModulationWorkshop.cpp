@@ -1,5 +1,6 @@
 #include "workshops/ModulationWorkshop.h"
 
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
@@ -10,7 +11,6 @@
 #include "workshops/ModulationPages.h"
 #include "workshops/ModulationSources.h"
 #include "workshops/ModulationTools.h"
-#include "workshops/UndoKeys.h"
 
 #include <algorithm>
 
@@ -289,21 +289,15 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if (key == juce::KeyPress::escapeKey)
-    {
-        commitEdit();
-        if (onClose)
-            onClose();
-        return true;
-    }
-
-    switch (vorn::classifyUndoKey (key))
-    {
-        case vorn::UndoKey::undo: undo(); return true;
-        case vorn::UndoKey::redo: redo(); return true;
-        case vorn::UndoKey::none: break;
-    }
-    return false;
+    return ui::handleOverlayKey (
+        key,
+        [this]
+        {
+            commitEdit();
+            if (onClose)
+                onClose();
+        },
+        [this] { undo(); }, [this] { redo(); });
 }
 
 void ModulationWorkshop::paint (juce::Graphics& g)

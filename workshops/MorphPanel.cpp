@@ -9,7 +9,7 @@
 #include "workshops/AnimatePlan.h"
 #include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
-#include "workshops/UndoKeys.h"
+#include "editor/ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 #include <algorithm>
@@ -410,20 +410,8 @@ void MorphPanel::stopAddedRoute()
 
 bool MorphPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    switch (vorn::classifyUndoKey (key))
-    {
-        case vorn::UndoKey::undo: view.undoWaveEdit(); break;
-        case vorn::UndoKey::redo: view.redoWaveEdit(); break;
-        case vorn::UndoKey::none: return false;
-    }
-    refresh();
-    return true;
+    return ui::handleOverlayKey (key, onClose, [this] { view.undoWaveEdit(); refresh(); },
+                                 [this] { view.redoWaveEdit(); refresh(); });
 }
 
 void MorphPanel::paint (juce::Graphics& g)
