@@ -52,8 +52,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       waveA (p, 0),
       waveB (p, 1),
       lfoDraw (p, -1),
-      ampEnvelopeView (p, 22, paletteAccent1),
-      modEnvelopeView (p, 26, paletteAccent3),
+      ampEnvelopeView (p, vorn::param::attack, paletteAccent1),
+      modEnvelopeView (p, vorn::param::modAttack, paletteAccent3),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       favorites (favoritesFile),
       userPresets (userPresetFolder)
@@ -276,7 +276,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     envSelect.onChange = [this]
     {
         envPage = juce::jlimit (0, 1, envSelect.getSelectedId() - 1);
-        modEnvelopeView.firstParameter = envPage == 1 ? 85 : 26;
+        modEnvelopeView.firstParameter = envPage == 1 ? vorn::param::mod2Attack : vorn::param::modAttack;
         resized();
         modEnvelopeView.repaint();
     };
@@ -300,7 +300,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     for (int r = 0; r < 12; ++r)
         choices[(size_t) vorn::routeParameters (r).extraTarget]->setTooltip (
             "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
-    choices[16]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    choices[(size_t) vorn::param::route]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
 
     // 21.
     spectrumView = std::make_unique<SpectrumView> (processor);
@@ -329,7 +329,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { showFilterFxPanel(); };
-    for (int i = 288; i < vorn::parameterCount; ++i)
+    for (int i = vorn::param::filter1On; i < vorn::parameterCount; ++i)
     {
         juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
                                                                    : (juce::Component*) choices[(size_t) i].get();
@@ -347,7 +347,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { showReesePanel(); };
-    for (int i : { 94, 95, 96 })
+    for (int i : { vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread })
     {
         juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
                                                                    : (juce::Component*) choices[(size_t) i].get();

@@ -109,7 +109,7 @@ void VornEditor::timerCallback()
     refreshOscillatorSelector();
 
     // 3. The first voice-mode item names the polyphony; the shown text follows when it is selected.
-    if (auto& voiceMode = choices[75])
+    if (auto& voiceMode = choices[(size_t) vorn::param::voiceMode])
     {
         const auto text = vorn::page::polyphonyItemText (processor.maxPolyphony.load());
         if (voiceMode->getItemText (0) != text)
