@@ -25,6 +25,14 @@ juce::Colour paletteSlot (int slot)
     return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
 }
 
+// A parameter's control on the page: its knob, else its choice box (nullptr when it has neither).
+juce::Component* parameterWidget (VornEditor& e, int parameter)
+{
+    if (auto& knob = e.controls[(size_t) parameter])
+        return knob.get();
+    return e.choices[(size_t) parameter].get();
+}
+
 const char* const initEntryNames[] = { "Init sine", "Bent / asymmetric", "Sync / fold", "Phase modulation", "FM / ring", "Moving sculpture" };
 } // namespace
 
@@ -331,8 +339,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     filterFxButton.onClick = [this] { showFilterFxPanel(); };
     for (int i = vorn::param::filter1On; i < vorn::parameterCount; ++i)
     {
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         const auto& place = layout.parameters[(size_t) i];
         filterFxPanel->addChildComponent (widget);
         widget->setBounds (place.bounds);
@@ -349,8 +356,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     reeseButton.onClick = [this] { showReesePanel(); };
     for (int i : { vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread })
     {
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         reesePanel->addAndMakeVisible (widget);
         widget->setBounds (layout.parameters[(size_t) i].bounds);
     }
@@ -685,8 +691,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         const auto& p = layout.parameters[(size_t) i];
         if (p.parent != vorn::page::Parent::canvas)
             continue; // placed once inside their panel
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         if (widget != nullptr)
             place (*widget, p);
     }
