@@ -3,6 +3,8 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
+#include "tests/WindowManagerAtoms.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,8 @@ int main (int argc, char** argv)
 
     ::setenv ("HOME", home, 1);
     ::setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
+
+    guitest::createWindowManagerAtoms(); // before JUCE looks them up, for the benchmark that shows a window
 
     int result = 0;
     {

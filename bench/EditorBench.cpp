@@ -3,45 +3,17 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
-#include "editor/VornEditor.h"
-#include "engine/VornProcessor.h"
-#include "updates/SharedUpdateManager.h"
-#include "updates/UpdateManager.h"
+#include "bench/EditorBenchScope.h"
 
 #include <chrono>
 
 namespace
 {
-// An idle update manager in the process cache (no check ever starts) and a temporary folder for the
-// favorites file and the user presets. JUCE's GUI scope is the benchmark main's: a second one held by
-// this process-lifetime object would shut JUCE down again after main has returned.
-struct EditorBenchScope
+// JUCE's GUI scope is the benchmark main's: a second one held by the process-lifetime scope would
+// shut JUCE down again after main has returned.
+tindrel::bench::EditorBenchScope& scope()
 {
-    EditorBenchScope()
-    {
-        folder.getFile().createDirectory();
-        manager = vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [this]
-        {
-            return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {},
-                                                             folder.getFile().getChildFile ("updates"), nullptr);
-        });
-    }
-    ~EditorBenchScope() { folder.getFile().deleteRecursively(); }
-
-    std::unique_ptr<VornEditor> open (VornProcessor& p)
-    {
-        return std::make_unique<VornEditor> (p, folder.getFile().getChildFile ("favorites.txt"),
-                                             folder.getFile().getChildFile ("User Presets"));
-    }
-
-    juce::TemporaryFile folder;
-    std::shared_ptr<vorn::updates::Manager> manager;
-};
-
-EditorBenchScope& scope()
-{
-    static EditorBenchScope s;
-    return s;
+    return tindrel::bench::editorBenchScope();
 }
 
 void BM_EditorFirstOpen (benchmark::State& state)

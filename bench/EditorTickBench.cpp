@@ -4,47 +4,14 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/EditorBenchScope.h"
 #include "bench/ProcessBlockRun.h"
 #include "editor/SpectrumView.h"
-#include "editor/VornEditor.h"
-#include "engine/VornProcessor.h"
-#include "updates/SharedUpdateManager.h"
-#include "updates/UpdateManager.h"
 
 #include <cmath>
 
 namespace
 {
-// An idle update manager (no check ever starts) and a temporary folder for favorites and user presets.
-struct TickBenchScope
-{
-    TickBenchScope()
-    {
-        folder.getFile().createDirectory();
-        manager = vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [this]
-        {
-            return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {},
-                                                             folder.getFile().getChildFile ("updates"), nullptr);
-        });
-    }
-    ~TickBenchScope() { folder.getFile().deleteRecursively(); }
-
-    std::unique_ptr<VornEditor> open (VornProcessor& p)
-    {
-        return std::make_unique<VornEditor> (p, folder.getFile().getChildFile ("favorites.txt"),
-                                             folder.getFile().getChildFile ("User Presets"));
-    }
-
-    juce::TemporaryFile folder;
-    std::shared_ptr<vorn::updates::Manager> manager;
-};
-
-TickBenchScope& scope()
-{
-    static TickBenchScope s;
-    return s;
-}
-
 void tick (VornEditor& e)
 {
     e.timerTicks = 0; // the once-a-second file rescans are not part of a tick's cost
@@ -55,7 +22,7 @@ void tick (VornEditor& e)
 void BM_EditorTickIdle (benchmark::State& state)
 {
     VornProcessor p;
-    auto editor = scope().open (p);
+    auto editor = tindrel::bench::editorBenchScope().open (p);
     editor->stopTimer();
     tick (*editor);
     tick (*editor);
@@ -69,7 +36,7 @@ BENCHMARK (BM_EditorTickIdle)->Unit (benchmark::kMicrosecond);
 void BM_EditorTickEveryOffsetMoving (benchmark::State& state)
 {
     VornProcessor p;
-    auto editor = scope().open (p);
+    auto editor = tindrel::bench::editorBenchScope().open (p);
     editor->stopTimer();
     tick (*editor);
     float offset = 0.0f;

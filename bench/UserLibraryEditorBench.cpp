@@ -4,66 +4,24 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
-#include "editor/VornEditor.h"
-#include "engine/VornProcessor.h"
+#include "bench/EditorBenchScope.h"
 #include "library/PresetIdentity.h"
 #include "library/UserPresetInfo.h"
 #include "bench/UserPresetBlob.h"
-#include "updates/SharedUpdateManager.h"
-#include "updates/UpdateManager.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
-namespace juce
-{
-// JUCE's message loop step (runDispatchLoopUntil is compiled out of plug-in shared code).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// Runs the message loop (timers and posted calls) for a while, as a host's would.
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-}
-
-// A private folder with an idle update manager in the process cache (no check ever starts).
-struct LibraryBenchScope
-{
-    LibraryBenchScope()
-    {
-        root.getFile().createDirectory();
-        manager = vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [this]
-        {
-            return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {},
-                                                             root.getFile().getChildFile ("updates"), nullptr);
-        });
-    }
-    ~LibraryBenchScope() { root.getFile().deleteRecursively(); }
-
-    juce::TemporaryFile root;
-    std::shared_ptr<vorn::updates::Manager> manager;
-};
-
-LibraryBenchScope& benchScope()
-{
-    static LibraryBenchScope s;
-    return s;
-}
+using tindrel::bench::pumpMessages;
 
 // A folder of `presets` valid presets and `emptyFiles` empty ".vorn" files, made once per size.
 juce::File presetFolder (int presets, int emptyFiles, size_t* presetBytes = nullptr)
 {
-    const auto folder = benchScope().root.getFile().getChildFile ("presets-" + juce::String (presets) + "-"
+    const auto folder = tindrel::bench::editorBenchScope().root.getFile().getChildFile ("presets-" + juce::String (presets) + "-"
                                                                   + juce::String (emptyFiles));
     static size_t bytes = 0;
 
@@ -98,7 +56,7 @@ juce::File presetFolder (int presets, int emptyFiles, size_t* presetBytes = null
 
 std::unique_ptr<VornEditor> openEditor (VornProcessor& p, const juce::File& folder)
 {
-    return std::make_unique<VornEditor> (p, benchScope().root.getFile().getChildFile ("favorites.txt"), folder);
+    return tindrel::bench::editorBenchScope().open (p, folder);
 }
 
 // Until the editor lists every user preset of its folder (the editor's own poll, as its timer runs it).
@@ -113,26 +71,6 @@ bool waitForList (VornEditor& editor, int presets)
         editor.pollPresetFolders();
     }
     return true;
-}
-
-double processCpuMs()
-{
-    rusage usage {};
-    ::getrusage (RUSAGE_SELF, &usage);
-    return (double) (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-         + (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-// Processor time so far of this process's threads named `name`, in ms (the kernel's count in ns).
-double threadsCpuMs (const juce::String& name)
-{
-    double total = 0.0;
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
-                                                            juce::File::findDirectories))
-        if (entry.getFile().getChildFile ("comm").loadFileAsString().trim() == name)
-            total += (double) entry.getFile().getChildFile ("schedstat").loadFileAsString()
-                         .upToFirstOccurrenceOf (" ", false, false).getLargeIntValue() / 1.0e6;
-    return total;
 }
 
 // Opening an editor whose folder holds range(0) presets, with the list filled; the first open of each
@@ -172,8 +110,7 @@ BENCHMARK (BM_EditorOpenWithUserPresets)->Arg (0)->Arg (200)->Arg (1000)->Iterat
 void runIdle (benchmark::State& state, int presets, int emptyFiles)
 {
     const auto folder = presetFolder (presets, emptyFiles);
-    const char* seconds = std::getenv ("TINDREL_BENCH_IDLE_SECONDS");
-    const double idleSeconds = seconds != nullptr ? std::atof (seconds) : 4.0;
+    const double idleSeconds = tindrel::bench::idleSecondsPerIteration();
     VornProcessor p;
     auto editor = openEditor (p, folder);
 
@@ -186,13 +123,13 @@ void runIdle (benchmark::State& state, int presets, int emptyFiles)
     for (auto _ : state)
     {
         const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = processCpuMs();
-        const double workerStart = threadsCpuMs ("tindrel-presets");
+        const double cpuStart = tindrel::bench::processCpuMs();
+        const double workerStart = tindrel::bench::threadsCpuMs ("tindrel-presets");
         pumpMessages ((int) (idleSeconds * 1000.0));
         const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-        state.counters["cpu_ms_per_s"] = (processCpuMs() - cpuStart) / wall;
+        state.counters["cpu_ms_per_s"] = (tindrel::bench::processCpuMs() - cpuStart) / wall;
         // The library's worker thread alone (none before the library had one).
-        state.counters["worker_cpu_ms_per_s"] = (threadsCpuMs ("tindrel-presets") - workerStart) / wall;
+        state.counters["worker_cpu_ms_per_s"] = (tindrel::bench::threadsCpuMs ("tindrel-presets") - workerStart) / wall;
         state.SetIterationTime (wall);
     }
 }

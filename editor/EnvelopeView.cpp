@@ -2,6 +2,7 @@
 
 #include "editor/ui/Palette.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ParameterTable.h"
 
 #include <algorithm>
 
@@ -22,9 +23,9 @@ int EnvelopeView::curveParameterFor (int first) noexcept
 {
     switch (first)
     {
-        case 26: return 273; // env1AttackCurve ..
-        case 85: return 276; // env2AttackCurve ..
-        default: return 279; // ampAttackCurve ..
+        case vorn::param::modAttack: return vorn::param::env1AttackCurve;
+        case vorn::param::mod2Attack: return vorn::param::env2AttackCurve;
+        default: return vorn::param::ampAttackCurve;
     }
 }
 
@@ -45,9 +46,9 @@ vorn::EnvelopeShape EnvelopeView::readShape() const noexcept
 
 float EnvelopeView::readLevel() const noexcept
 {
-    if (firstParameter == 26)
+    if (firstParameter == vorn::param::modAttack)
         return processor.envelopeDisplayLevels[0].load();
-    if (firstParameter == 85)
+    if (firstParameter == vorn::param::mod2Attack)
         return processor.envelopeDisplayLevels[1].load();
     return -1.0f;
 }

@@ -1,5 +1,6 @@
 #include "editor/FilterFxPanel.h"
 
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
@@ -89,11 +90,5 @@ void FilterFxPanel::paint (juce::Graphics& g)
 
 bool FilterFxPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    return false;
+    return ui::handleOverlayKey (key, onClose);
 }

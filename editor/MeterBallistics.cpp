@@ -53,6 +53,17 @@ void MeterBallistics::reset (std::atomic<int>& processorClipFlags) noexcept
     clipLatched = 0;
 }
 
+bool MeterBallistics::isAtRest() const noexcept
+{
+    return levels[0] <= floorDb && levels[1] <= floorDb && holds[0] <= floorDb && holds[1] <= floorDb;
+}
+
+bool MeterBallistics::wouldMove (std::array<float, 2> peaks, int clipFlags) const noexcept
+{
+    return ! isAtRest() || peakToDb (peaks[0]) > floorDb || peakToDb (peaks[1]) > floorDb
+        || (clipFlags & ~clipLatched) != 0;
+}
+
 juce::String MeterBallistics::readoutText() const
 {
     const float hold = std::max (holds[0], holds[1]);

@@ -33,6 +33,13 @@ public:
         levels and the clip light goes out. */
     void reset (std::atomic<int>& processorClipFlags) noexcept;
 
+    /** True when both levels and both markers rest on the floor: a tick that brings no peak above
+        the floor and no new clip bit changes nothing that is shown. */
+    bool isAtRest() const noexcept;
+
+    /** Whether a tick with these peaks and clip bits would change what a meter shows. */
+    bool wouldMove (std::array<float, 2> peaks, int clipFlags) const noexcept;
+
     /** A linear sample peak in dB, -60..0 (silence, NaN and anything below -60 dB read -60). */
     static float peakToDb (float peak) noexcept;
 

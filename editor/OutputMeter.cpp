@@ -50,6 +50,17 @@ void OutputMeter::tickAt (double nowMs)
     ballistics.tickFromPublished (nowMs, processor.peakLevels, processor.clipFlags);
     if (shown() != before) // a silent meter at rest is not drawn again
         repaint();
+    if (ballistics.isAtRest())
+        stopTimer();
+}
+
+void OutputMeter::wakeOnSound()
+{
+    if (isTimerRunning()
+        || ! ballistics.wouldMove ({ processor.peakLevels[0].load(), processor.peakLevels[1].load() }, processor.clipFlags.load()))
+        return;
+    startTimerHz (30);
+    tickAt (juce::Time::getMillisecondCounterHiRes());
 }
 
 void OutputMeter::resetMeter()

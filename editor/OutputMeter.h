@@ -8,7 +8,8 @@ class VornProcessor;
 
 /** The stereo output meter: sample peaks of the output in dB (-60..0) with one-second peak markers
     and a latching clip light. It takes the peaks the audio thread publishes 30 times a second; a
-    click, Return or Space resets the markers and the clip light. */
+    click, Return or Space resets the markers and the clip light. A meter at rest on the floor stops
+    its timer until `wakeOnSound` finds a peak or clip that would move it. */
 class OutputMeter : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
@@ -22,6 +23,9 @@ public:
 
     /** One meter step at the given time (the timer passes the high-resolution clock). */
     void tickAt (double nowMs);
+    /** Asked by the editor's tick: a resting meter that the published peaks or clip bits would move
+        ticks at once and runs its timer again. */
+    void wakeOnSound();
     /** Markers to the levels, clip light and the processor's clip flags off. */
     void resetMeter();
 

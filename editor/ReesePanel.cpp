@@ -1,5 +1,6 @@
 #include "editor/ReesePanel.h"
 
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
@@ -34,11 +35,5 @@ void ReesePanel::paint (juce::Graphics& g)
 
 bool ReesePanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    return false;
+    return ui::handleOverlayKey (key, onClose);
 }

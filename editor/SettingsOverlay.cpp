@@ -2,6 +2,7 @@
 
 #include "editor/MidiAssignments.h"
 #include "editor/SettingsTexts.h"
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/ThemeFile.h"
@@ -298,9 +299,5 @@ void SettingsOverlay::resized()
 
 bool SettingsOverlay::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::escapeKey)
-        return false;
-    if (onClose)
-        onClose();
-    return true;
+    return ui::handleOverlayKey (key, onClose);
 }

@@ -31,17 +31,25 @@ void SpectrumAnalysis::storeSamples (const float* left, const float* right, int 
 {
     for (int i = start; i < start + count; ++i)
     {
-        historyLeft[(size_t) writePosition] = std::isfinite (left[i]) ? left[i] : 0.0f;
-        historyRight[(size_t) writePosition] = std::isfinite (right[i]) ? right[i] : 0.0f;
+        const float l = std::isfinite (left[i]) ? left[i] : 0.0f;
+        const float r = std::isfinite (right[i]) ? right[i] : 0.0f;
+        historyLeft[(size_t) writePosition] = l;
+        historyRight[(size_t) writePosition] = r;
         writePosition = (writePosition + 1) % fftSize;
+        silentRun = l == 0.0f && r == 0.0f ? std::min (silentRun + 1, fftSize) : 0;
     }
     filledCount = std::min (filledCount + count, fftSize);
 }
 
 int SpectrumAnalysis::readFifo (AnalyzerQueue queue) noexcept
 {
+    return readSamples (queue, queue.fifo.getNumReady());
+}
+
+int SpectrumAnalysis::readSamples (AnalyzerQueue queue, int count) noexcept
+{
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-    queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
+    queue.fifo.prepareToRead (count, start1, size1, start2, size2);
     const int total = size1 + size2;
 
     // Only the latest fftSize samples can stay in the rings; the older ones only move the position.
@@ -56,6 +64,39 @@ int SpectrumAnalysis::readFifo (AnalyzerQueue queue) noexcept
     return total;
 }
 
+bool SpectrumAnalysis::isAtRest() const noexcept
+{
+    return silentRun >= filledCount
+        && std::all_of (levels.begin(), levels.end(), [] (float level) { return level <= floorDb; });
+}
+
+bool SpectrumAnalysis::takeSilence (AnalyzerQueue queue, double sampleRate) noexcept
+{
+    if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+    {
+        update (queue, sampleRate); // discards the queue; levels on the floor stay there
+        return true;
+    }
+    if (sampleRate != lastSampleRate)
+        return false;
+
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
+    auto silent = [] (const float* samples, int start, int count)
+    {
+        // What the rings store as silence: zeros, and values that are not finite.
+        return std::none_of (samples + start, samples + start + count,
+                             [] (float s) { return std::isfinite (s) && s != 0.0f; });
+    };
+    if (! (silent (queue.left, start1, size1) && silent (queue.right, start1, size1)
+           && silent (queue.left, start2, size2) && silent (queue.right, start2, size2)))
+        return false;
+
+    // Only what was looked at: the audio thread may have written more since.
+    readSamples (queue, size1 + size2);
+    return true;
+}
+
 void SpectrumAnalysis::update (AnalyzerQueue queue, double sampleRate) noexcept
 {
     if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
@@ -68,7 +109,7 @@ void SpectrumAnalysis::update (AnalyzerQueue queue, double sampleRate) noexcept
     if (sampleRate != lastSampleRate) // also true when either is NaN
     {
         const double previous = lastSampleRate;
-        writePosition = filledCount = 0;
+        writePosition = filledCount = silentRun = 0;
         lastSampleRate = sampleRate;
         levels.fill (floorDb);
         if (previous > 0.0)

@@ -34,6 +34,15 @@ public:
     void decay() noexcept;
     /** Stores every waiting sample in the rings (non-finite values as 0); returns the count read. */
     int readFifo (AnalyzerQueue queue) noexcept;
+
+    /** True when every level is on the floor and the rings hold only silence since the last rate
+        change: an update that brings only silence at the same rate changes nothing. */
+    bool isAtRest() const noexcept;
+
+    /** For an analysis at rest: takes what waits in the queue as `update` would and answers true when
+        that is silence at an unchanged rate (nothing shown changes); otherwise leaves the queue as it
+        is and answers false. */
+    bool takeSilence (AnalyzerQueue queue, double sampleRate) noexcept;
     /** Marks everything waiting in the queue as read. */
     static void discardFifo (juce::AbstractFifo& fifo) noexcept;
 
@@ -50,10 +59,12 @@ private:
     std::array<float, binCount> levels {};
     int writePosition = 0;
     int filledCount = 0;
+    int silentRun = 0; // samples stored since the last one that was not silence, at most fftSize
     double lastSampleRate = 0.0;
     float windowSum = 0.0f;
 
     void storeSamples (const float* left, const float* right, int start, int count) noexcept;
+    int readSamples (AnalyzerQueue queue, int count) noexcept;
 };
 
 } // namespace vorn

@@ -56,6 +56,16 @@ void SpectrumView::analyseQueue()
         shownSampleRate = analysis.getLastSampleRate();
         repaint();
     }
+    if (analysis.isAtRest())
+        stopTimer();
+}
+
+void SpectrumView::wakeOnSound()
+{
+    if (isTimerRunning() || (analysis.isAtRest() && analysis.takeSilence (queueOf (processor), processor.currentSampleRate.load())))
+        return;
+    startTimerHz (30);
+    analyseQueue();
 }
 
 void SpectrumView::setExpanded (bool shouldExpand)

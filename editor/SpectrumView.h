@@ -10,7 +10,8 @@ class VornProcessor;
 
 /** The live spectrum of the stereo output: compact in its corner of the page, or expanded over the
     whole page with a level and frequency grid and a peak read-out. While it exists the processor
-    feeds the meters and the analyzer queue; it analyses the queue 30 times a second. */
+    feeds the meters and the analyzer queue; it analyses the queue 30 times a second, and stops its
+    timer while the output is silent and the curve rests on the floor until `wakeOnSound` finds sound. */
 class SpectrumView : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
 {
 public:
@@ -28,6 +29,10 @@ public:
 
     /** One analysis step of the processor's queue; repaints when the curve moved. */
     void analyseQueue();
+
+    /** Asked by the editor's tick: a resting view takes the silence that waits in the queue, or, when
+        sound or a new sample rate arrived, analyses at once and runs its timer again. */
+    void wakeOnSound();
 
     /** The plot rectangle for the current state and size. */
     juce::Rectangle<float> plotArea() const noexcept;

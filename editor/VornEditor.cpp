@@ -26,6 +26,14 @@ juce::Colour paletteSlot (int slot)
     return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
 }
 
+// A parameter's control on the page: its knob, else its choice box (nullptr when it has neither).
+juce::Component* parameterWidget (VornEditor& e, int parameter)
+{
+    if (auto& knob = e.controls[(size_t) parameter])
+        return knob.get();
+    return e.choices[(size_t) parameter].get();
+}
+
 const char* const initEntryNames[] = { "Init sine", "Bent / asymmetric", "Sync / fold", "Phase modulation", "FM / ring", "Moving sculpture" };
 } // namespace
 
@@ -53,8 +61,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       waveA (p, 0),
       waveB (p, 1),
       lfoDraw (p, -1),
-      ampEnvelopeView (p, 22, paletteAccent1),
-      modEnvelopeView (p, 26, paletteAccent3),
+      ampEnvelopeView (p, vorn::param::attack, paletteAccent1),
+      modEnvelopeView (p, vorn::param::modAttack, paletteAccent3),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       favorites (favoritesFile),
       userPresets (userPresetFolder),
@@ -280,7 +288,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     envSelect.onChange = [this]
     {
         envPage = juce::jlimit (0, 1, envSelect.getSelectedId() - 1);
-        modEnvelopeView.firstParameter = envPage == 1 ? 85 : 26;
+        modEnvelopeView.firstParameter = envPage == 1 ? vorn::param::mod2Attack : vorn::param::modAttack;
         resized();
         modEnvelopeView.repaint();
     };
@@ -304,7 +312,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     for (int r = 0; r < 12; ++r)
         choices[(size_t) vorn::routeParameters (r).extraTarget]->setTooltip (
             "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
-    choices[16]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    choices[(size_t) vorn::param::route]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
 
     // 21.
     spectrumView = std::make_unique<SpectrumView> (processor);
@@ -333,10 +341,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { showFilterFxPanel(); };
-    for (int i = 288; i < vorn::parameterCount; ++i)
+    for (int i = vorn::param::filter1On; i < vorn::parameterCount; ++i)
     {
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         const auto& place = layout.parameters[(size_t) i];
         filterFxPanel->addChildComponent (widget);
         widget->setBounds (place.bounds);
@@ -351,10 +358,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { showReesePanel(); };
-    for (int i : { 94, 95, 96 })
+    for (int i : { vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread })
     {
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         reesePanel->addAndMakeVisible (widget);
         widget->setBounds (layout.parameters[(size_t) i].bounds);
     }
@@ -376,7 +382,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
             vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
         if (page < 0)
             return;
-        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 1.0f);
+        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 1.0f);
         refreshOscillatorSelector();
         selectOscillatorPage (page);
         statusMessage.setText (vorn::page::oscillatorAddedText (page), juce::dontSendNotification);
@@ -386,7 +392,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         const int page = waveB.layerIndex;
         if (page < 2)
             return;
-        moveHostParameter (vorn::page::oscillatorEnableParameter (page), 0.0f);
+        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 0.0f);
         refreshOscillatorSelector();
         statusMessage.setText (vorn::page::oscillatorRemovedText, juce::dontSendNotification);
     };
@@ -692,8 +698,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         const auto& p = layout.parameters[(size_t) i];
         if (p.parent != vorn::page::Parent::canvas)
             continue; // placed once inside their panel
-        juce::Component* widget = controls[(size_t) i] != nullptr ? (juce::Component*) controls[(size_t) i].get()
-                                                                   : (juce::Component*) choices[(size_t) i].get();
+        juce::Component* widget = parameterWidget (*this, i);
         if (widget != nullptr)
             place (*widget, p);
     }
@@ -705,10 +710,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
     }
 
-    // A RATE knob is editable only while its LFO runs free.
-    for (int n = 0; n < 3; ++n)
-        if (auto& rate = controls[(size_t) vorn::lfoRateParameters[(size_t) n]])
-            rate->setEnabled (processor.rawParameters[(size_t) vorn::lfoClockParameters[(size_t) n]]->load() < 0.5f);
+    refreshRateKnobs();
 
     if (drawingOverlay != nullptr)
         drawingOverlay->resized();
@@ -797,14 +799,6 @@ void VornEditor::setWaveStatus (const juce::String& text)
 {
     statusMessage.setText (text, juce::dontSendNotification);
     followPresetSession (presetSession.markEdited());
-}
-
-void VornEditor::moveHostParameter (int index, float plainValue)
-{
-    auto* parameter = processor.parameterObjects[(size_t) index];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
 }
 
 VornEditor* getEditorFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer)

@@ -271,7 +271,8 @@ private:
     void applyLayout (const vorn::page::PageLayout& layout);
     void paintBackground (juce::Graphics& g);
     void setWaveStatus (const juce::String& text);
-    void moveHostParameter (int index, float plainValue);
+    /** Each rate knob with a clock is enabled only while its clock is off. */
+    void refreshRateKnobs();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
 };

@@ -7,6 +7,7 @@
 #include "editor/OverlayOpening.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/RoutingTable.h"
 #include "updates/UpdateManager.h"
 
@@ -106,7 +107,7 @@ void VornEditor::timerCallback()
     refreshOscillatorSelector();
 
     // 3. The first voice-mode item names the polyphony; the shown text follows when it is selected.
-    if (auto& voiceMode = choices[75])
+    if (auto& voiceMode = choices[(size_t) vorn::param::voiceMode])
     {
         const auto text = vorn::page::polyphonyItemText (processor.maxPolyphony.load());
         if (voiceMode->getItemText (0) != text)
@@ -125,6 +126,12 @@ void VornEditor::timerCallback()
     // The host's notes on the on-screen keyboard.
     processor.keyboardLink.updateDisplay();
 
+    // The meter and the spectrum rest while the output is silent; sound wakes them.
+    if (outputMeter != nullptr)
+        outputMeter->wakeOnSound();
+    if (spectrumView != nullptr)
+        spectrumView->wakeOnSound();
+
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
@@ -137,14 +144,8 @@ void VornEditor::timerCallback()
         wireOverlay.repaint();
     updateHoveredTarget();
 
-    // 10. A clocked rate is not editable.
-    auto enableWhileFree = [this, &value] (int knob, int clock)
-    {
-        if (auto& c = controls[(size_t) knob])
-            c->setEnabled (value (clock) < 0.5f);
-    };
-    enableWhileFree (310, 311);
-    enableWhileFree (318, 317);
+    // 10, 16. A clocked rate is not editable.
+    refreshRateKnobs();
 
     // 11. The live views, when what they show moved.
     {
@@ -221,14 +222,17 @@ void VornEditor::timerCallback()
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
     pollPresetFolders();
 
-    // 16.
-    for (size_t n = 0; n < vorn::lfoRateParameters.size(); ++n)
-        enableWhileFree (vorn::lfoRateParameters[n], vorn::lfoClockParameters[n]);
-
     // 17.
     undoButtonA.setEnabled (waveA.canUndo());
     undoButtonB.setEnabled (waveB.canUndo());
     undoButtonLfo.setEnabled (lfoDraw.canUndo());
+}
+
+void VornEditor::refreshRateKnobs()
+{
+    for (const auto& r : vorn::clockedRates)
+        if (auto& knob = controls[(size_t) r.rate])
+            knob->setEnabled (vorn::rateRunsFree (processor.rawParameters[(size_t) r.clock]->load()));
 }
 
 void VornEditor::closeOverlay()

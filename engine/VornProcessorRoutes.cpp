@@ -1,6 +1,7 @@
 #include "engine/VornProcessor.h"
 
 #include "engine/routes/RouteCodes.h"
+#include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <array>
@@ -37,7 +38,7 @@ int VornProcessor::connectRoute (int source, int target)
 
     // The rate of an LFO that runs on a tempo division cannot be modulated.
     for (size_t k = 0; k < vorn::lfoRateParameters.size(); ++k)
-        if (target == vorn::lfoRateParameters[k] && rawParameters[(size_t) vorn::lfoClockParameters[k]]->load() >= 0.5f)
+        if (target == vorn::lfoRateParameters[k] && ! vorn::rateRunsFree (rawParameters[(size_t) vorn::lfoClockParameters[k]]->load()))
             return -2;
 
     int freeRoute = -1;

@@ -28,13 +28,7 @@ void VornEditor::switchCompare (int slot)
                            juce::dontSendNotification);
 
     // The controls that depend on the restored sound.
-    auto enableWhileFree = [this] (int knob, int clock)
-    {
-        if (auto& control = controls[(size_t) knob])
-            control->setEnabled (processor.rawParameters[(size_t) clock]->load() < 0.5f);
-    };
-    enableWhileFree (vorn::param::modFxRate, vorn::param::modFxClock);
-    enableWhileFree (vorn::param::delayTime, vorn::param::delayClock);
+    refreshRateKnobs();
     waveA.repaint();
     waveB.repaint();
     lfoDraw.repaint();

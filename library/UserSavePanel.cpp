@@ -1,5 +1,6 @@
 #include "library/UserSavePanel.h"
 
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/PanelBox.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/UiFont.h"
@@ -84,11 +85,5 @@ void UserSavePanel::resized()
 
 bool UserSavePanel::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
-        return false;
-
-    cancel();
-    return true;
+    return ui::handleOverlayKey (key, [this] { cancel(); });
 }

@@ -5,7 +5,7 @@
 #include "editor/ui/UiFont.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "workshops/MorphStyleNames.h"
-#include "workshops/UndoKeys.h"
+#include "editor/ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)
@@ -151,18 +151,6 @@ void DrawingOverlay::paint (juce::Graphics& g)
 
 bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    switch (vorn::classifyUndoKey (key))
-    {
-        case vorn::UndoKey::undo: view.undoWaveEdit(); break;
-        case vorn::UndoKey::redo: view.redoWaveEdit(); break;
-        case vorn::UndoKey::none: return false;
-    }
-    refreshControls();
-    return true;
+    return ui::handleOverlayKey (key, onClose, [this] { view.undoWaveEdit(); refreshControls(); },
+                                 [this] { view.redoWaveEdit(); refreshControls(); });
 }

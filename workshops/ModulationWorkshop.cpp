@@ -1,10 +1,12 @@
 #include "workshops/ModulationWorkshop.h"
 
+#include "editor/ui/OverlayKeys.h"
 #include "editor/ui/Palette.h"
 #include "editor/ui/TypedValueEntry.h"
 #include "editor/ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
+#include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/ModulationPages.h"
 #include "workshops/ModulationSources.h"
@@ -250,7 +252,7 @@ void ModulationWorkshop::refresh()
     }
 
     if (isLfoSource (source) && ! parameterControls.empty())
-        parameterControls.front()->setEnabled (edits.getValue (vorn::param::lfo1Clock + source) < 0.5f);
+        parameterControls.front()->setEnabled (vorn::rateRunsFree (edits.getValue (vorn::lfoClockParameters[(size_t) source])));
 
     const int code = getWorkshopRouteSource (source);
     int y = 0;
@@ -287,29 +289,15 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if (key == juce::KeyPress::escapeKey)
-    {
-        commitEdit();
-        if (onClose)
-            onClose();
-        return true;
-    }
-
-    // KeyPress comparison ignores the letter's case, so X11's 'z' and a capital 'Z' both match.
-    const juce::ModifierKeys command (juce::ModifierKeys::commandModifier);
-    const juce::ModifierKeys commandShift (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
-    if (key == juce::KeyPress ('z', command, 0))
-    {
-        undo();
-        return true;
-    }
-    if (key == juce::KeyPress ('z', commandShift, 0) || key == juce::KeyPress ('y', command, 0)
-        || key == juce::KeyPress ('y', commandShift, 0))
-    {
-        redo();
-        return true;
-    }
-    return false;
+    return ui::handleOverlayKey (
+        key,
+        [this]
+        {
+            commitEdit();
+            if (onClose)
+                onClose();
+        },
+        [this] { undo(); }, [this] { redo(); });
 }
 
 void ModulationWorkshop::paint (juce::Graphics& g)

@@ -9,7 +9,7 @@
 #include "workshops/AnimatePlan.h"
 #include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
-#include "workshops/UndoKeys.h"
+#include "editor/ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 #include <algorithm>
@@ -137,7 +137,7 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
         const float scan = vorn::morphPositionToScan (rangeStart, rangeEnd, frameCountOfSnapshot(), positionSlider.getValue());
         if (positionGestureParameter < 0)
         {
-            setParameter (scanParameter(), scan);
+            processor.setParameterViaHost (scanParameter(), scan);
             return;
         }
         auto* parameter = processor.parameterObjects[(size_t) positionGestureParameter];
@@ -230,14 +230,6 @@ void MorphPanel::markDirty (const juce::String& text)
     settingsDirty = true;
     showMessage (text);
     refresh();
-}
-
-void MorphPanel::setParameter (int index, float plainValue)
-{
-    auto* parameter = processor.parameterObjects[(size_t) index];
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    parameter->endChangeGesture();
 }
 
 bool MorphPanel::checkTable()
@@ -392,7 +384,7 @@ void MorphPanel::animate()
                 break;
             }
             case Kind::parameter:
-                setParameter (write.index, write.value);
+                processor.setParameterViaHost (write.index, write.value);
                 break;
         }
     }
@@ -409,7 +401,7 @@ void MorphPanel::stopAddedRoute()
         return;
     if (animationRoute >= 0 && animationRouteHolds())
     {
-        setParameter (vorn::routeParameters (animationRoute).source, 0.0f);
+        processor.setParameterViaHost (vorn::routeParameters (animationRoute).source, 0.0f);
         showMessage (stoppedText);
     }
     animationRoute = -1;
@@ -418,20 +410,8 @@ void MorphPanel::stopAddedRoute()
 
 bool MorphPanel::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        if (onClose)
-            onClose();
-        return true;
-    }
-    switch (vorn::classifyUndoKey (key))
-    {
-        case vorn::UndoKey::undo: view.undoWaveEdit(); break;
-        case vorn::UndoKey::redo: view.redoWaveEdit(); break;
-        case vorn::UndoKey::none: return false;
-    }
-    refresh();
-    return true;
+    return ui::handleOverlayKey (key, onClose, [this] { view.undoWaveEdit(); refresh(); },
+                                 [this] { view.redoWaveEdit(); refresh(); });
 }
 
 void MorphPanel::paint (juce::Graphics& g)

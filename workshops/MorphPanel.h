@@ -68,7 +68,6 @@ private:
     int oscillator() const;
     int scanParameter() const;
     bool animationRouteHolds() const;
-    void setParameter (int index, float plainValue);
     void beginPositionGesture();
     void endPositionGesture();
 

@@ -80,10 +80,7 @@ void WaveEditSession::apply (const WaveEditSnapshot& s)
     else if (! s.bank.frames.empty())
     {
         processor.installBank (layer, vorn::bankFromFrames (s.bank));
-        auto* scan = processor.parameterObjects[(size_t) vorn::oscillatorScanParameter (layer)];
-        scan->beginChangeGesture();
-        scan->setValueNotifyingHost (scan->convertTo0to1 (s.scanValue));
-        scan->endChangeGesture();
+        processor.setParameterViaHost (vorn::oscillatorScanParameter (layer), s.scanValue);
     }
     installed = source();
 }

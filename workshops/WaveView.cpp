@@ -66,10 +66,7 @@ void WaveView::setSelectedFrame (int frame)
         return;
     const int frames = getFrameCount();
     const int f = std::clamp (frame, 0, std::max (frames - 1, 0));
-    auto* scan = processor.parameterObjects[(size_t) vorn::oscillatorScanParameter (layerIndex)];
-    scan->beginChangeGesture();
-    scan->setValueNotifyingHost (scan->convertTo0to1 ((float) f / (float) std::max (frames - 1, 1)));
-    scan->endChangeGesture();
+    processor.setParameterViaHost (vorn::oscillatorScanParameter (layerIndex), (float) f / (float) std::max (frames - 1, 1));
     repaint();
 }
 

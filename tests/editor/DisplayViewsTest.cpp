@@ -136,6 +136,49 @@ TEST_F (EditorTest, SpectrumViewShowsANotePlaying)
     processor->releaseResources();
 }
 
+TEST_F (EditorTest, MeterAndSpectrumRestInSilenceAndTheTickWakesThemOnSound)
+{
+    auto& e = openEditor();
+    auto& meter = *e.outputMeter;
+    auto& spectrum = *e.spectrumView;
+    processor->setPlayConfigDetails (0, 2, 44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    auto play = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            midi.clear();
+        }
+    };
+
+    // Silent blocks: both views take a step, find nothing to show and stop their timers; the tick
+    // keeps the silence flowing out of the queue without waking them.
+    play (12);
+    meter.timerCallback();
+    spectrum.timerCallback();
+    EXPECT_FALSE (meter.isTimerRunning());
+    EXPECT_FALSE (spectrum.isTimerRunning());
+    play (4);
+    edittest::tickEditor (e);
+    EXPECT_FALSE (meter.isTimerRunning());
+    EXPECT_FALSE (spectrum.isTimerRunning());
+    EXPECT_EQ (processor->analyzerFifo.getNumReady(), 0);
+
+    // A note: the next tick wakes both, and they show it at once.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 110), 0);
+    play (12);
+    edittest::tickEditor (e);
+    EXPECT_TRUE (meter.isTimerRunning());
+    EXPECT_TRUE (spectrum.isTimerRunning());
+    EXPECT_GT (meter.ballistics.getLevel (0), vorn::MeterBallistics::floorDb);
+    EXPECT_FALSE (spectrum.analysis.isAtRest());
+    processor->releaseResources();
+}
+
 TEST_F (EditorTest, EnvelopeViewsDrawTheirCurveAndLevel)
 {
     auto set = [this] (int index, float value)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 namespace
@@ -98,6 +99,41 @@ TEST (MeterBallistics, ClipLatchesUntilResetAndResetClearsProcessorFlags)
     EXPECT_EQ (meter.getHold (0), meter.getLevel (0));
     meter.tickFromPublished (100 * tickMs, peaks, clipFlags);
     EXPECT_EQ (meter.getClipLatched(), 0);
+}
+
+TEST (MeterBallistics, RestsOnTheFloorAndKnowsWhatWouldMoveIt)
+{
+    MeterBallistics meter (0.0);
+    EXPECT_TRUE (meter.isAtRest());
+
+    struct Row { const char* name; std::array<float, 2> peaks; int clips; bool moves; };
+    const Row rows[] = {
+        { "silence", { 0.0f, 0.0f }, 0, false },
+        { "below the floor", { 1.0e-4f, 5.0e-4f }, 0, false },
+        { "NaN", { std::numeric_limits<float>::quiet_NaN(), 0.0f }, 0, false },
+        { "left above the floor", { 0.01f, 0.0f }, 0, true },
+        { "right above the floor", { 0.0f, 0.01f }, 0, true },
+        { "a clip bit alone", { 0.0f, 0.0f }, 2, true },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (meter.wouldMove (row.peaks, row.clips), row.moves) << row.name;
+        // What would not move the meter leaves it at rest when ticked.
+        MeterBallistics ticked (0.0);
+        ticked.tick (tickMs, row.peaks, row.clips);
+        EXPECT_EQ (! ticked.isAtRest() || ticked.getClipLatched() != 0, row.moves) << row.name;
+    }
+
+    // Moving, then falling back: at rest once both the levels and the markers are on the floor.
+    meter.tick (tickMs, { 0.5f, 0.0f }, 1);
+    EXPECT_FALSE (meter.isAtRest());
+    EXPECT_TRUE (meter.wouldMove ({ 0.0f, 0.0f }, 0)) << "a meter that is not at rest still moves";
+    meter.tick (3000.0, { 0.0f, 0.0f }, 0);
+    EXPECT_FALSE (meter.isAtRest()) << "the marker is still falling";
+    meter.tick (6000.0, { 0.0f, 0.0f }, 0);
+    EXPECT_TRUE (meter.isAtRest()) << "a latched clip light does not move";
+    EXPECT_FALSE (meter.wouldMove ({ 0.0f, 0.0f }, 1)) << "a clip bit already latched";
+    EXPECT_TRUE (meter.wouldMove ({ 0.0f, 0.0f }, 2));
 }
 
 } // namespace

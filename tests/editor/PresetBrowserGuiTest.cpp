@@ -45,7 +45,6 @@ protected:
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
 
-
     juce::ComponentPeer& peer() { return *editor->getPeer(); }
 
     juce::Point<float> inPeer (juce::Component& c, juce::Point<float> local)

@@ -203,4 +203,57 @@ TEST (SpectrumAnalysis, UnusableRateDiscardsTheQueueAndDecays)
     }
 }
 
+TEST (SpectrumAnalysis, AtRestTakesSilenceAndLeavesSoundForTheUpdate)
+{
+    struct Row { const char* name; float sample; double rateNow; bool taken; };
+    const Row rows[] = {
+        { "zeros", 0.0f, rate, true },
+        { "negative zeros", -0.0f, rate, true },
+        { "not finite (stored as silence)", std::numeric_limits<float>::quiet_NaN(), rate, true },
+        { "no usable rate", 0.5f, 0.0, true },
+        { "a quiet sample", 1.0e-7f, rate, false },
+        { "a new rate", 0.0f, 44100.0, false },
+    };
+    for (const auto& row : rows)
+    {
+        Queue queue (16384);
+        SpectrumAnalysis analysis;
+        queue.push (5000, [] (int) { return 0.0f; });
+        analysis.update (queue.view(), rate);
+        ASSERT_TRUE (analysis.isAtRest()) << row.name;
+
+        queue.push (1600, [&row] (int n) { return n == 6000 ? row.sample : 0.0f; });
+        EXPECT_EQ (analysis.takeSilence (queue.view(), row.rateNow), row.taken) << row.name;
+        EXPECT_EQ (queue.fifo.getNumReady(), row.taken ? 0 : 1600) << row.name;
+        EXPECT_TRUE (allAtFloor (analysis)) << row.name;
+    }
+}
+
+TEST (SpectrumAnalysis, RestsOnlyWhenTheRingsHoldSilenceAndTheLevelsLieOnTheFloor)
+{
+    Queue queue (16384);
+    SpectrumAnalysis analysis;
+    EXPECT_TRUE (analysis.isAtRest()) << "nothing analysed yet";
+
+    queue.push (4096, binCentredSine);
+    analysis.update (queue.view(), rate);
+    EXPECT_FALSE (analysis.isAtRest());
+
+    // Silence pushes the sine out of the rings; the levels then fall 2 dB a step to the floor.
+    int steps = 0;
+    while (! analysis.isAtRest() && steps < 200)
+    {
+        queue.push (1600, [] (int) { return 0.0f; });
+        analysis.update (queue.view(), rate);
+        ++steps;
+    }
+    EXPECT_TRUE (allAtFloor (analysis));
+    EXPECT_GT (steps, 3);
+
+    // A lone sample in the rings keeps it awake although the levels may not show it.
+    queue.push (1, [] (int) { return 1.0e-9f; });
+    analysis.update (queue.view(), rate);
+    EXPECT_FALSE (analysis.isAtRest());
+}
+
 } // namespace
