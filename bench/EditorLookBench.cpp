@@ -2,12 +2,12 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
-#include "editor/ui/ApplyTheme.h"
-#include "editor/ui/Look.h"
-#include "editor/ui/MidiComboBox.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/ParameterControl.h"
-#include "editor/ui/ThemeFile.h"
+#include "ui/ApplyTheme.h"
+#include "ui/Look.h"
+#include "ui/MidiComboBox.h"
+#include "ui/Palette.h"
+#include "ui/ParameterControl.h"
+#include "ui/ThemeFile.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterPredicates.h"
 

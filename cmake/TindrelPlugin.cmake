@@ -24,6 +24,7 @@ file(GLOB_RECURSE tindrel_sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/plugin/*.cpp
     ${CMAKE_SOURCE_DIR}/engine/*.cpp
     ${CMAKE_SOURCE_DIR}/editor/*.cpp
+    ${CMAKE_SOURCE_DIR}/ui/*.cpp
     ${CMAKE_SOURCE_DIR}/library/*.cpp
     ${CMAKE_SOURCE_DIR}/workshops/*.cpp
     ${CMAKE_SOURCE_DIR}/updates/*.cpp

@@ -2,7 +2,7 @@
 
 #include <JuceHeader.h>
 
-#include "editor/RouteRow.h"
+#include "ui/RouteRow.h"
 
 #include <array>
 #include <optional>

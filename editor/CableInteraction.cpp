@@ -1,6 +1,6 @@
 #include "editor/CableInteraction.h"
 
-#include "editor/RouteRow.h"
+#include "ui/RouteRow.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 

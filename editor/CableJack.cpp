@@ -1,6 +1,6 @@
 #include "editor/CableJack.h"
 
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 
 #include <algorithm>
 

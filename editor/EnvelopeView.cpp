@@ -1,6 +1,6 @@
 #include "editor/EnvelopeView.h"
 
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterTable.h"
 

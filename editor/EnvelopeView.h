@@ -3,7 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/EnvelopeCurve.h"
-#include "editor/ui/ThemeInterfaces.h"
+#include "ui/ThemeInterfaces.h"
 
 class VornProcessor;
 

@@ -1,9 +1,9 @@
 #include "editor/OutputMeter.h"
 
-#include "editor/ui/PanelBox.h"
+#include "ui/PanelBox.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 
 #include <algorithm>

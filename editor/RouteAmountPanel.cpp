@@ -1,7 +1,7 @@
 #include "editor/RouteAmountPanel.h"
 
 #include "editor/RouteAmountText.h"
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 
 RouteAmountPanel::RouteAmountPanel()
 {

@@ -1,10 +1,10 @@
 #include "editor/SpectrumView.h"
 
-#include "editor/ui/PanelBox.h"
+#include "ui/PanelBox.h"
 
 #include "editor/SpectrumPlot.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 
 #include <algorithm>

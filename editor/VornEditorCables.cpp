@@ -3,8 +3,8 @@
 // Everything is in canvas coordinates.
 #include "editor/VornEditor.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 

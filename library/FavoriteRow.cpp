@@ -1,6 +1,6 @@
 #include "library/FavoriteRow.h"
 
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 
 FavoriteStar::FavoriteStar() : juce::Button ("Favorite preset")
 {

@@ -1,9 +1,9 @@
 #include "library/UserSavePanel.h"
 
-#include "editor/ui/OverlayKeys.h"
-#include "editor/ui/PanelBox.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/OverlayKeys.h"
+#include "ui/PanelBox.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 
 UserSavePanel::UserSavePanel()
 {

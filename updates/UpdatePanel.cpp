@@ -1,7 +1,7 @@
 #include "updates/UpdatePanel.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "updates/BrowserLinkOpener.h"
 #include "updates/TrustedUpdateLink.h"
 

@@ -1,11 +1,11 @@
 #include "workshops/DrawingOverlay.h"
 
-#include "editor/ui/PanelBox.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/PanelBox.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "workshops/MorphStyleNames.h"
-#include "editor/ui/OverlayKeys.h"
+#include "ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)

@@ -1,7 +1,7 @@
 #include "workshops/ModulationWorkshop.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterTable.h"
 #include "workshops/ContourSampling.h"

@@ -1,9 +1,9 @@
 #include "workshops/ModulationWorkshop.h"
 
-#include "editor/ui/OverlayKeys.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/TypedValueEntry.h"
-#include "editor/ui/UiFont.h"
+#include "ui/OverlayKeys.h"
+#include "ui/Palette.h"
+#include "ui/TypedValueEntry.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/ClockedRates.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ui/ThemeSlider.h"
+#include "ui/ThemeSlider.h"
 #include "workshops/ModulationEditSession.h"
 #include "workshops/ModulationPresetFiles.h"
 #include "workshops/WorkshopConnection.h"

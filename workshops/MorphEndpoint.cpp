@@ -1,6 +1,6 @@
 #include "workshops/MorphEndpoint.h"
 
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 #include "engine/banks/BuiltInShapes.h"
 
 #include <algorithm>

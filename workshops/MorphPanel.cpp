@@ -1,15 +1,15 @@
 #include "workshops/MorphPanel.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/TypedValueEntry.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/TypedValueEntry.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/RoutingTable.h"
 #include "workshops/AnimatePlan.h"
 #include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
-#include "editor/ui/OverlayKeys.h"
+#include "ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "workshops/WaveView.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/parameters/ParameterCode.h"

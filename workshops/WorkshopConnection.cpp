@@ -1,9 +1,9 @@
 #include "workshops/WorkshopConnection.h"
 
-#include "editor/RouteRow.h"
-#include "editor/ui/Palette.h"
-#include "editor/ui/TypedValueEntry.h"
-#include "editor/ui/UiFont.h"
+#include "ui/RouteRow.h"
+#include "ui/Palette.h"
+#include "ui/TypedValueEntry.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/parameters/ParameterCode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ui/ThemeSlider.h"
+#include "ui/ThemeSlider.h"
 
 #include <JuceHeader.h>
 

@@ -1,9 +1,9 @@
 #include "workshops/WorkshopControl.h"
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/ParameterText.h"
-#include "editor/ui/TypedValueEntry.h"
-#include "editor/ui/UiFont.h"
+#include "ui/Palette.h"
+#include "ui/ParameterText.h"
+#include "ui/TypedValueEntry.h"
+#include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 
 WorkshopControl::WorkshopControl (VornProcessor& processor, int parameterIndex, const juce::String& caption,

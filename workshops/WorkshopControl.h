@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ui/Dial.h"
+#include "ui/Dial.h"
 
 #include <JuceHeader.h>
 

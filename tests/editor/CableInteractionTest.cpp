@@ -2,7 +2,7 @@
 // and amount drag of a route's cable with its staleness, route edit and host gesture.
 #include "editor/CableInteraction.h"
 
-#include "editor/RouteRow.h"
+#include "ui/RouteRow.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"

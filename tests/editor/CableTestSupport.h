@@ -7,7 +7,7 @@
 
 #include "editor/CableGeometry.h"
 #include "editor/CanvasScale.h"
-#include "editor/RouteRow.h"
+#include "ui/RouteRow.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <map>

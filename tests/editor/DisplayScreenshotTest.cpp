@@ -5,7 +5,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/engine/SetPlainParameter.h"
 
-#include "editor/ui/ThemeFile.h"
+#include "ui/ThemeFile.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "editor/CanvasScale.h"
-#include "editor/ui/ThemeFile.h"
+#include "ui/ThemeFile.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "tests/editor/GuiTestSupport.h"
 
 #include "editor/VornEditor.h"
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 #include "engine/VornProcessor.h"
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"

@@ -6,8 +6,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "editor/ui/Palette.h"
-#include "editor/ui/ThemeFile.h"
+#include "ui/Palette.h"
+#include "ui/ThemeFile.h"
 #include "tests/MessagePump.h"
 
 #include <cstdlib>

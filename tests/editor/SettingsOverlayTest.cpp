@@ -6,7 +6,7 @@
 #include "editor/ParameterMenuCallback.h"
 #include "editor/SettingsOverlay.h"
 #include "editor/SettingsTexts.h"
-#include "editor/ui/ThemeFile.h"
+#include "ui/ThemeFile.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <regex>

@@ -5,7 +5,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "editor/ParameterMenu.h"
-#include "editor/ui/ThemeFile.h"
+#include "ui/ThemeFile.h"
 #include "engine/parameters/RoutingTable.h"
 #include "tests/updates/LoopbackHttpServer.h"
 #include "tests/updates/ReaimedTransport.h"

@@ -3,7 +3,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/engine/SetPlainParameter.h"
 
-#include "editor/ui/ThemeFile.h"
+#include "ui/ThemeFile.h"
 #include "engine/parameters/ParameterPredicates.h"
 #include "engine/parameters/RoutingTable.h"
 

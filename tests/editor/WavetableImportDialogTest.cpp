@@ -5,7 +5,7 @@
 #include "tests/SineWavFile.h"
 #include "tests/workshops/PeerMouse.h"
 
-#include "workshops/WavetableImportDialog.h"
+#include "editor/WavetableImportDialog.h"
 
 #include <atomic>
 #include <cmath>

@@ -2,7 +2,7 @@
 // server (the manager's request re-aimed there), so every status the panel shows comes from a check.
 #include "updates/UpdatePanel.h"
 
-#include "editor/ui/Palette.h"
+#include "ui/Palette.h"
 #include "updates/BrowserLinkOpener.h"
 
 #include "LoopbackHttpServer.h"

@@ -1,0 +1,37 @@
+// The wavetable import dialog of the editor's oscillator sections.
+#include "editor/WavetableImportDialog.h"
+
+#include "editor/VornEditor.h"
+#include "engine/VornProcessor.h"
+#include "workshops/WavetableImportCompletion.h"
+
+void finishWavetableImport (const juce::Component::SafePointer<juce::Component>& safe, int slot, const juce::File& file,
+                            int frameSize)
+{
+    auto* editor = getEditorFromSafePointer (safe);
+    if (editor == nullptr)
+        return;
+    // Oscillator A's view keeps the history of slot 0, the oscillator page's view that of slots 1-5.
+    auto& view = slot == 0 ? editor->waveA : editor->waveB;
+    const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
+    if (! text.has_value())
+        return;
+    editor->statusMessage.setText (*text, juce::dontSendNotification);
+    editor->waveA.repaint();
+    editor->waveB.repaint();
+}
+
+void VornEditor::openWavetableImport (int slot)
+{
+    if (slot < 0 || slot > 5)
+        return;
+    // The slot and the frame size are bound now: later changes of the page or the size box do not
+    // affect the pending import.
+    const int frameSize = 128 << juce::jlimit (1, 4, importSizeBox.getSelectedId());
+    activeFileChooser = std::make_unique<juce::FileChooser> ("Import wavetable: WAV/AIFF, 1-16 complete frames",
+                                                             juce::File(), "*.wav;*.aif;*.aiff");
+    juce::Component::SafePointer<juce::Component> safe (this);
+    activeFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                    [safe, slot, frameSize] (const juce::FileChooser& chooser)
+                                    { finishWavetableImport (safe, slot, chooser.getResult(), frameSize); });
+}
