@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vorn::page
+namespace vorn::browser
 {
 
 /** The row that "<" (forward false) or ">" (forward true) loads among `count` shown rows, with
@@ -17,4 +17,4 @@ constexpr int neighbourPresetRow (int currentRow, int count, bool forward) noexc
     return ((currentRow < 0 ? 0 : currentRow) + count - 1) % count;
 }
 
-} // namespace vorn::page
+} // namespace vorn::browser

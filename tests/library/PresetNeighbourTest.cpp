@@ -1,4 +1,4 @@
-#include "editor/PresetNeighbour.h"
+#include "library/PresetNeighbour.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST (PresetNeighbour, PreviousAndNextTable)
         { -1, 0, false, -1 }, { -1, 0, true, -1 }, // no rows: nothing
     };
     for (const auto& row : rows)
-        EXPECT_EQ (vorn::page::neighbourPresetRow (row.current, row.count, row.forward), row.row)
+        EXPECT_EQ (vorn::browser::neighbourPresetRow (row.current, row.count, row.forward), row.row)
             << row.current << "/" << row.count << (row.forward ? " >" : " <");
 }
 
