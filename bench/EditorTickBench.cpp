@@ -14,7 +14,7 @@ namespace
 {
 void tick (VornEditor& e)
 {
-    e.timerTicks = 0; // the once-a-second file rescans are not part of a tick's cost
+    e.browser.restartPollCycle(); // the once-a-second file rescans are not part of a tick's cost
     static_cast<juce::Timer&> (e).timerCallback();
 }
 

@@ -141,7 +141,7 @@ void VornEditor::saveUserVariation()
     savingUserVariation = true;
     savePanel->saveButton.setEnabled (false);
     juce::Component::SafePointer<VornEditor> safe (this);
-    userPresets.saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
+    browser.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
         if (auto* editor = safe.getComponent())
             editor->finishUserVariationSave (error, saved, content);
@@ -168,13 +168,9 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
     // The menu first: the title finds the new preset's entry among the rebuilt user entries.
-    userPresets.takeLatestList();
-    rebuildCategoryMenu();
+    browser.takeUserPresets();
     followPresetSession (presetSession.saved());
-
-    presetCategory.setSelectedId (vorn::browser::userPresetsCategoryId, juce::dontSendNotification);
-    presetSearch.setText ({}, false);
-    rebuildPresetList();
+    browser.showUserPresets();
 
     statusMessage.setText (vorn::browser::savedVariationStatus (saved, content), juce::dontSendNotification);
     statusMessage.setTooltip (saved.notes);

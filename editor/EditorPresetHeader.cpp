@@ -9,7 +9,7 @@ void VornEditor::refreshPatchHeader()
 {
     const auto& title = presetSession.title();
     const auto header = vorn::browser::makePatchHeader (title.name, title.category, presetSession.isEdited(),
-                                                        processor.parameters.state, title.currentEntry, factoryEntryCount);
+                                                        processor.parameters.state, title.currentEntry, browser.model().factoryCount());
     patchTitle.setTooltip (header.tooltip);
     patchTitle.setText (header.title, juce::dontSendNotification);
     patchCategoryLabel.setText (header.category, juce::dontSendNotification);
@@ -22,5 +22,5 @@ void VornEditor::followPresetSession (vorn::browser::SessionChange change)
     if (change.header)
         refreshPatchHeader();
     if (change.list)
-        rebuildPresetList();
+        browser.refreshList();
 }

@@ -171,6 +171,8 @@ void placeNamedWidgets (PageLayout& layout, const PageState& state)
     set (W::openPatch, shown (1237, 20, 107, 30));
 
     // Left column
+    set (W::browserSection, shown (9, 100, 198, 745)); // holds the browser's widgets below
+    set (W::presetCount, shown (19, 249, 180, 14));
     set (W::presetCategory, shown (18, 100, 180, 30));
     set (W::presetSearch, shown (18, 140, 180, 31));
     set (W::presetTag, shown (18, 181, 180, 26));

@@ -38,7 +38,7 @@ struct Placement
 #define TINDREL_PAGE_WIDGETS(X) \
     X (previousPresetButton) X (patchTitle) X (patchCategoryLabel) X (wireSourceFilter) X (showWiring) \
     X (compareA) X (compareB) X (copyAtoB) X (nextPresetButton) X (settingsButton) X (savePatch) X (openPatch) \
-    X (presetCategory) X (presetSearch) X (presetTag) X (favoritesOnly) X (randomPreset) X (presetBrowser) \
+    X (browserSection) X (presetCount) X (presetCategory) X (presetSearch) X (presetTag) X (favoritesOnly) X (randomPreset) X (presetBrowser) \
     X (emptyListLabel) X (importSizeBox) \
     X (oscillatorSelect) X (addOscillator) X (removeOscillator) X (shapeChoiceA) X (shapeChoiceB) \
     X (morphA) X (morphB) X (expandA) X (expandB) X (warpedButtonA) X (warpedButtonB) \

@@ -33,8 +33,6 @@ juce::Component* parameterWidget (VornEditor& e, int parameter)
         return knob.get();
     return e.choices[(size_t) parameter].get();
 }
-
-const char* const initEntryNames[] = { "Init sine", "Bent / asymmetric", "Sync / fold", "Phase modulation", "FM / ring", "Moving sculpture" };
 } // namespace
 
 juce::StringArray VornEditor::sourceNames()
@@ -63,12 +61,11 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       lfoDraw (p, -1),
       ampEnvelopeView (p, vorn::param::attack, paletteAccent1),
       modEnvelopeView (p, vorn::param::modAttack, paletteAccent3),
+      browser (*this, favoritesFile, userPresetFolder),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      favorites (favoritesFile),
-      userPresets (userPresetFolder),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
-                     [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, presetEntries,
-                                                                       factoryEntryCount); })
+                     [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browser.model().entries(),
+                                                                       browser.model().factoryCount()); })
 {
     // 2. The interface size, read before the resize limits: JUCE's setResizeLimits ends with
     //    setBoundsConstrained, which gives the empty editor the minimum size and stores 70 through resized.
@@ -88,66 +85,19 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
     // 4. Adding order is z-order.
     for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &presetSearch, &presetCategory,
-             &importSizeBox, &presetBrowser, &patchTitle, &patchCategoryLabel, &statusMessage, &emptyListLabel,
+             &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &browser,
+             &importSizeBox, &patchTitle, &patchCategoryLabel, &statusMessage,
              &previousPresetButton, &nextPresetButton, &savePatch, &openPatch, &importButtonA, &importButtonB,
              &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &keyboard, &morphA, &morphB,
              &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
         canvas.addAndMakeVisible (c);
 
-    // 5. Browser entries: the six initial sounds, then the factory library in order.
-    for (int i = 0; i < vorn::factoryInitEntryCount; ++i)
-    {
-        const auto& row = vorn::factoryPresetTags[(size_t) i];
-        presetEntries.push_back ({ i, initEntryNames[i], row.category, {}, row.tags });
-    }
-    const auto& library = vorn::getFactoryLibrary();
-    for (size_t k = 0; k < library.size(); ++k)
-    {
-        const int index = (int) k + vorn::factoryInitEntryCount;
-        const auto* tags = index < vorn::factoryEntryCount ? vorn::factoryPresetTags[(size_t) index].tags : "";
-        presetEntries.push_back ({ index, library[k].name, library[k].category, {}, tags });
-    }
-    factoryEntryCount = (int) presetEntries.size();
-
-    // 6.
-    presetCategory.setComponentID ("presetCategory");
-    presetCategory.addItem ("Favorites", 10000);
-    presetCategory.addItem ("User presets", 10001);
-    presetCategory.addSeparator();
-    presetCategory.addItem ("All categories", 1);
-    {
-        int id = 2;
-        for (auto* category : vorn::factoryCategories)
-            if (std::any_of (presetEntries.begin(), presetEntries.end(), [category] (const auto& e) { return e.category == category; }))
-                presetCategory.addItem (category, id++);
-    }
-    presetCategory.setSelectedId (1, juce::dontSendNotification);
-    presetCategory.onChange = [this] { rebuildPresetList(); };
-
-    // 7.
-    presetSearch.setComponentID ("presetSearch");
-    presetBrowser.setComponentID ("presetBrowser");
-    canvas.addAndMakeVisible (presetTag);
-    presetTag.setComponentID ("presetTag");
-    presetTag.addItemList (vorn::getPresetTagNames(), 1);
-    presetTag.setSelectedId (1, juce::dontSendNotification);
-    presetTag.setTooltip ("Filter by sound type, combined with category, search and Favorites.");
-    presetTag.onChange = [this] { rebuildPresetList(); };
-
-    // 8.
-    for (auto* b : { &favoritesOnly, &randomPreset, &compareA, &compareB, &copyAtoB })
+    // 5-8. The browser is a section of its own.
+    for (auto* b : { &compareA, &compareB, &copyAtoB })
         canvas.addAndMakeVisible (b);
-    favoritesOnly.setComponentID ("favoritesOnly");
-    randomPreset.setComponentID ("randomPreset");
     compareA.setComponentID ("compareA");
     compareB.setComponentID ("compareB");
     copyAtoB.setComponentID ("copyAtoB");
-    favoritesOnly.setClickingTogglesState (true);
-    favoritesOnly.setTooltip ("Show starred presets within the current filters.");
-    favoritesOnly.onClick = [this] { rebuildPresetList(); };
-    randomPreset.setTooltip ("Load a random matching preset; avoids repeating the current sound when possible.");
-    randomPreset.onClick = [this] { loadRandomPreset(); };
     compareA.setTooltip ("Compare A: starts as the loaded sound. Edits in each slot are retained.");
     compareB.setTooltip ("Compare B: working copy. Loading another preset resets both slots.");
     copyAtoB.setTooltip ("Replace B with A, then select B. This overwrites the previous B comparison.");
@@ -155,25 +105,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     compareB.onClick = [this] { switchCompare (1); };
     copyAtoB.onClick = [this] { copyCompareAToB(); };
 
-    // 9.
-    presetSearch.setTextToShowWhenEmpty ("Search presets...", paletteMutedText);
-    presetSearch.setFont (makeUiFont (13.0f, 0));
-    presetSearch.onTextChange = [this] { rebuildPresetList(); };
-    presetSearch.onReturnKey = [this]
-    {
-        if (! visibleRows.empty())
-            loadPresetEntry (visibleRows.front());
-    };
-    presetSearch.onEscapeKey = [this] { presetSearch.setText ({}, juce::sendNotification); };
-    presetBrowser.setRowHeight (45);
-    presetBrowser.setOutlineThickness (0);
-    presetBrowser.setMultipleSelectionEnabled (false);
-
     // 10.
-    emptyListLabel.setText ("No matching presets", juce::dontSendNotification);
-    emptyListLabel.setFont (makeUiFont (12.0f, 0));
-    emptyListLabel.setColour (juce::Label::textColourId, paletteMutedText);
-    emptyListLabel.setJustificationType (juce::Justification::centred);
     patchTitle.setComponentID ("patchTitle");
     patchTitle.setFont (makeUiFont (22.0f, juce::Font::bold));
     patchTitle.setColour (juce::Label::textColourId, paletteText);
@@ -190,18 +122,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     nextPresetButton.setTooltip ("Next preset in the filtered library");
     savePatch.setComponentID ("savePatch");
     openPatch.setComponentID ("openPatch");
-    auto stepPreset = [this] (int direction)
-    {
-        const int count = (int) visibleRows.size();
-        if (count == 0)
-            return;
-        const auto found = std::find (visibleRows.begin(), visibleRows.end(), presetSession.title().currentEntry);
-        const bool shown = found != visibleRows.end();
-        const int pos = shown ? (int) (found - visibleRows.begin()) : (direction < 0 ? 0 : -1);
-        loadPresetEntry (visibleRows[(size_t) ((pos + count + direction) % count)]);
-    };
-    previousPresetButton.onClick = [stepPreset] { stepPreset (-1); };
-    nextPresetButton.onClick = [stepPreset] { stepPreset (1); };
+    previousPresetButton.onClick = [this] { browser.loadNeighbour (false); };
+    nextPresetButton.onClick = [this] { browser.loadNeighbour (true); };
     savePatch.onClick = [this] { showUserSavePanel(); };
     openPatch.onClick = [this] { launchPatchChooser (false); };
     importButtonA.onClick = [this] { openWavetableImport (0); };
@@ -399,11 +321,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
     // 26-28.
     refreshOscillatorSelector();
-    rebuildCategoryMenu();
     const auto opened = presetSession.soundArrived (vorn::browser::SoundOrigin::editorOpened);
     if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
-        presetCategory.setSelectedId (10001, juce::dontSendNotification);
-    presetBrowser.setModel (this);
+        browser.showUserPresets();
 
     // 29.
     followPresetSession (opened);
@@ -494,7 +414,6 @@ VornEditor::~VornEditor()
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
     stopTimer();
-    presetBrowser.setModel (nullptr);
     setLookAndFeel (nullptr);
 }
 
@@ -628,7 +547,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         c.setBounds (p.bounds);
         c.setVisible (p.visible);
     };
-    auto placeBounds = [] (juce::Component& c, const vorn::page::Placement& p) { c.setBounds (p.bounds); };
 
     place (previousPresetButton, layout[W::previousPresetButton]);
     place (patchTitle, layout[W::patchTitle]);
@@ -642,13 +560,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     place (settingsButton, layout[W::settingsButton]);
     place (savePatch, layout[W::savePatch]);
     place (openPatch, layout[W::openPatch]);
-    place (presetCategory, layout[W::presetCategory]);
-    place (presetSearch, layout[W::presetSearch]);
-    place (presetTag, layout[W::presetTag]);
-    place (favoritesOnly, layout[W::favoritesOnly]);
-    place (randomPreset, layout[W::randomPreset]);
-    place (presetBrowser, layout[W::presetBrowser]);
-    placeBounds (emptyListLabel, layout[W::emptyListLabel]); // shown by the list rebuild
+    browser.place (layout);
     place (importSizeBox, layout[W::importSizeBox]);
     place (oscillatorSelect, layout[W::oscillatorSelect]);
     place (addOscillator, layout[W::addOscillator]);
@@ -746,8 +658,6 @@ void VornEditor::paintBackground (juce::Graphics& g)
     text ("TINDREL", 18.0f, true, paletteText, 53, 18, 157, 26);
     text ("WAVEFORM INSTRUMENT", 8.0f, true, paletteMutedText, 54, 43, 151, 13);
     text ("SOUND LIBRARY", 11.0f, true, paletteMutedText, 18, 77, 180, 17);
-    text (juce::String ((int) visibleRows.size()) + " / " + juce::String ((int) presetEntries.size()) + " PRESETS",
-          9.0f, true, paletteMutedText, 19, 249, 180, 14);
     text ("IMPORT FRAME SIZE", 9.0f, true, paletteMutedText, 18, 863, 180, 18);
 
     drawPanelBox (g, 230, 76, 561, 282);

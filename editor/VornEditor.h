@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "editor/BrowserSection.h"
 #include "editor/CableJack.h"
 #include "editor/CableHitTest.h"
 #include "editor/CableInteraction.h"
@@ -24,10 +25,8 @@
 #include "ui/ThemeInterfaces.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/state/StateBlobWriter.h"
-#include "library/FavoritesStore.h"
 #include "library/PresetListEntry.h"
 #include "library/PresetSession.h"
-#include "library/UserPresetSubscription.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
 #include "workshops/ModulationWorkshop.h"
@@ -47,7 +46,7 @@ namespace vorn::updates { class Manager; }
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    public juce::Timer,
-                   public juce::ListBoxModel
+                   private BrowserSection::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -62,12 +61,6 @@ public:
         display's user area less its frame; zero means no limit): a stored interface size that does not
         fit takes the largest size that fits, and the stored choice is kept for a larger display. */
     void setAvailableSpace (juce::Point<int> space);
-
-    // Preset list model.
-    int getNumRows() override;
-    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
-    juce::Component* refreshComponentForRow (int row, bool isRowSelected, juce::Component* existing) override;
-    void selectedRowsChanged (int lastRowSelected) override;
 
     // Pages and overlays.
     void closeOverlay();
@@ -106,23 +99,18 @@ public:
     // Files.
     void openWavetableImport (int slot);
 
-    // Sound library (browser, the preset session's header and A/B buttons).
-    void rebuildPresetList();
-    void rebuildCategoryMenu();
+    // Sound library (the preset session's header, A/B buttons, patch files and the save panel).
     void refreshPatchHeader();
     /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
     void followPresetSession (vorn::browser::SessionChange change);
-    void loadPresetEntry (int entryIndex);
-    void loadRandomPreset();
+    /** Loads a browser entry (factory or user preset) and follows the session's transition. */
+    void loadPresetEntry (const PresetListEntry& entry);
     void switchCompare (int slot);
     void updateCompareButtons();
     void copyCompareAToB();
     void launchPatchChooser (bool save);
     void showUserSavePanel();
     void saveUserVariation();
-    /** Called on every timer tick: takes a new user preset list when the library service finished one,
-        and once a second reloads the favorites when their file changed. */
-    void pollPresetFolders();
     /** What a user preset save that the library service finished changes here (message thread). */
     void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
 
@@ -157,12 +145,8 @@ public:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
     std::vector<std::unique_ptr<juce::ParameterAttachment>> sourceAttachments;
 
-    // Header and preset browser.
-    juce::TextEditor presetSearch;
-    juce::ComboBox presetCategory;
-    juce::ComboBox presetTag;
-    juce::TextButton favoritesOnly { "Favorites" };
-    juce::TextButton randomPreset { "Random" };
+    // Preset browser and header.
+    BrowserSection browser;
     juce::TextButton previousPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
     juce::TextButton compareA { "A" };
@@ -222,9 +206,7 @@ public:
     int routePage = 0;
     int envPage = 0;
 
-    // Browser widgets.
-    juce::ListBox presetBrowser { "Preset library" };
-    juce::Label emptyListLabel;
+    // Header labels and the status line.
     juce::Label patchTitle;
     juce::Label patchCategoryLabel;
     juce::Label statusMessage;
@@ -249,20 +231,18 @@ public:
     vorn::page::LiveViewGates liveViews;
     vorn::page::TickRepaintLog tickRepaints;
 
-    // Browser and edit-detection state.
-    std::vector<PresetListEntry> presetEntries;
-    std::vector<int> visibleRows;
-    FavoritesStore favorites;
-    UserPresetSubscription userPresets;
-    int factoryEntryCount = 0;
+    // Edit-detection state.
     vorn::browser::PresetSession presetSession; // title, edited mark and its baseline, A/B follow-ups
-    int timerTicks = 0;
-    bool rebuildingPresetList = false;
     bool savingUserVariation = false; // a save is on the library service's worker
 
     juce::Point<int> availableSpace; // zero: no limit
 
 private:
+    void browserEntryChosen (const PresetListEntry& entry) override { loadPresetEntry (entry); }
+    void browserStatus (const juce::String& text) override;
+    int browserPlayingEntry() override { return presetSession.title().currentEntry; }
+    void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+
     void timerCallback() override;
     void followInterfaceSize();
 

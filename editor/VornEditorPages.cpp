@@ -220,7 +220,7 @@ void VornEditor::timerCallback()
     }
 
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
-    pollPresetFolders();
+    browser.poll();
 
     // 17.
     undoButtonA.setEnabled (waveA.canUndo());

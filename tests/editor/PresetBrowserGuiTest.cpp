@@ -105,13 +105,13 @@ protected:
 
     void clickRow (int row)
     {
-        const auto area = editor->presetBrowser.getRowPosition (row, true).toFloat();
-        click (editor->presetBrowser, { area.getX() + 40.0f, area.getCentreY() });
+        const auto area = editor->browser.list().getRowPosition (row, true).toFloat();
+        click (editor->browser.list(), { area.getX() + 40.0f, area.getCentreY() });
     }
 
     FavoriteStar& starOfRow (int row)
     {
-        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->presetBrowser.getComponentForRowNumber (row));
+        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->browser.list().getComponentForRowNumber (row));
         EXPECT_NE (favoriteRow, nullptr);
         return favoriteRow->star;
     }
@@ -145,38 +145,38 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
 {
     auto& e = openOnDesktop();
     ASSERT_NE (e.getPeer(), nullptr);
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
 
     const int loads = processor->loadRevision.load();
     clickRow (2);
     EXPECT_EQ (shownFactoryIndex(), 2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1);
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 2);
-    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[2].name);
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 2);
+    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[2].name);
 
     clickRow (2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1) << "a click on the selected row loads nothing";
 
-    e.presetBrowser.grabKeyboardFocus();
+    e.browser.list().grabKeyboardFocus();
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 3);
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 3);
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 3);
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 4) << "every row the keys reach is loaded";
     EXPECT_EQ (processor->loadRevision.load(), loads + 3);
 
-    clickCentre (e.presetSearch);
+    clickCentre (e.browser.searchBox());
     type ("glass");
-    ASSERT_FALSE (e.visibleRows.empty());
-    EXPECT_LT (e.visibleRows.size(), 40u);
-    const int first = e.visibleRows.front();
+    ASSERT_FALSE (e.browser.model().visibleRows().empty());
+    EXPECT_LT (e.browser.model().visibleRows().size(), 40u);
+    const int first = e.browser.model().visibleRows().front();
     press (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (shownFactoryIndex(), first) << "Return in the search loads the first row";
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0);
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 0);
 
     press (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (e.presetSearch.getText().isEmpty());
-    EXPECT_EQ ((int) e.visibleRows.size(), e.factoryEntryCount);
+    EXPECT_TRUE (e.browser.searchBox().getText().isEmpty());
+    EXPECT_EQ ((int) e.browser.model().visibleRows().size(), e.browser.model().factoryCount());
 
     // "<" and ">" step through the shown rows.
     clickCentre (e.nextPresetButton);
@@ -194,32 +194,32 @@ TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFil
 
     auto& star = starOfRow (3);
     EXPECT_FALSE (star.getToggleState());
-    EXPECT_EQ (star.getTooltip(), "Add to Favorites: " + e.presetEntries[3].name);
-    EXPECT_EQ (star.getComponentID(), "favorite-" + e.presetEntries[3].name);
+    EXPECT_EQ (star.getTooltip(), "Add to Favorites: " + e.browser.model().entries()[3].name);
+    EXPECT_EQ (star.getComponentID(), "favorite-" + e.browser.model().entries()[3].name);
     clickCentre (star, false);
-    EXPECT_TRUE (e.favorites.keys.contains (e.presetEntries[3].name)) << "the file was written at once";
+    EXPECT_TRUE (e.browser.model().favoriteKeys().contains (e.browser.model().entries()[3].name)) << "the file was written at once";
     EXPECT_FALSE (starOfRow (3).getToggleState()) << "the row is renewed after the click, not inside it";
     EXPECT_EQ (processor->loadRevision.load(), loads) << "the star's click selects and loads nothing";
 
     pumpFor (50);
     auto& filled = starOfRow (3);
     EXPECT_TRUE (filled.getToggleState());
-    EXPECT_EQ (filled.getTooltip(), "Remove from Favorites: " + e.presetEntries[3].name);
+    EXPECT_EQ (filled.getTooltip(), "Remove from Favorites: " + e.browser.model().entries()[3].name);
     const auto image = guitest::paintToImage (filled);
     guitest::saveScreenshot (guitest::paintOnBackground (filled, paletteField, 4.0f), "browser-star-filled");
     EXPECT_TRUE (guitest::isInk (image.getPixelAt (filled.getWidth() / 2, filled.getHeight() / 2), paletteAccent1, 8))
         << "a favorite's star is filled in the highlight colour";
 
-    clickCentre (e.favoritesOnly);
-    ASSERT_EQ (e.visibleRows.size(), 1u);
-    EXPECT_EQ (e.visibleRows.front(), 3);
+    clickCentre (e.browser.favoritesButton());
+    ASSERT_EQ (e.browser.model().visibleRows().size(), 1u);
+    EXPECT_EQ (e.browser.model().visibleRows().front(), 3);
     clickCentre (starOfRow (0), false);
-    EXPECT_EQ (e.visibleRows.size(), 1u) << "not rebuilt inside the click";
+    EXPECT_EQ (e.browser.model().visibleRows().size(), 1u) << "not rebuilt inside the click";
     pumpFor (50);
-    EXPECT_TRUE (e.visibleRows.empty());
-    EXPECT_TRUE (e.emptyListLabel.isVisible());
-    EXPECT_EQ (e.emptyListLabel.getText(), "Star presets to add favorites");
-    EXPECT_FALSE (e.randomPreset.isEnabled());
+    EXPECT_TRUE (e.browser.model().visibleRows().empty());
+    EXPECT_TRUE (e.browser.emptyListLabel().isVisible());
+    EXPECT_EQ (e.browser.emptyListLabel().getText(), "Star presets to add favorites");
+    EXPECT_FALSE (e.browser.randomButton().isEnabled());
     EXPECT_EQ (favoritesFile().loadFileAsString(), "") << "removing the last favorite leaves an empty file";
 }
 
@@ -227,7 +227,7 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
 {
     auto& e = openOnDesktop();
     clickRow (7);
-    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[7].name);
+    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[7].name);
     EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  FACTORY"));
 
     ParameterControl* knob = nullptr;
@@ -240,14 +240,14 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
     ASSERT_NE (knob, nullptr);
     dragVertically (knob->dial, -60.0f);
     EXPECT_TRUE (guitest::pumpUntil ([&] { return e.patchTitle.getText().endsWith ("  *"); }, 1000));
-    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[7].name + "  *");
+    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[7].name + "  *");
     EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  EDITED"));
 }
 
 TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
 {
     auto& e = openEditor();
-    e.loadPresetEntry (40);
+    e.browser.loadEntry (40);
     tick();
     EXPECT_FALSE (e.presetSession.isEdited()) << "the load took its baseline after its own revision bumps";
 
@@ -259,13 +259,13 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     tick();
     EXPECT_TRUE (e.presetSession.isEdited()) << "moving the knob back keeps the mark";
 
-    e.loadPresetEntry (41);
+    e.browser.loadEntry (41);
     tick();
     EXPECT_FALSE (e.presetSession.isEdited());
     processor->installBank (0, vorn::makeDefaultBank());
     tick();
     EXPECT_TRUE (e.presetSession.isEdited()) << "a bank install alone marks the sound";
-    EXPECT_EQ (e.patchTitle.getText(), e.presetEntries[41].name + "  *");
+    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[41].name + "  *");
 
     // A host restore is a foreign load: the mark goes, the store resets, the title follows.
     juce::MemoryBlock state;
@@ -346,20 +346,20 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
 TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
 {
     auto& e = openOnDesktop();
-    const int factoryCount = e.factoryEntryCount;
+    const int factoryCount = e.browser.model().factoryCount();
 
     const auto id = writeUserPreset (0x71, "Outside Pad", "Written by another instance.");
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.presetEntries.size() == factoryCount + 1; }, 2500));
-    EXPECT_EQ (e.presetEntries.back().name, "Outside Pad");
-    EXPECT_EQ (e.presetCategory.indexOfItemId (20000) >= 0, true);
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.browser.model().entries().size() == factoryCount + 1; }, 2500));
+    EXPECT_EQ (e.browser.model().entries().back().name, "Outside Pad");
+    EXPECT_EQ (e.browser.categoryBox().indexOfItemId (20000) >= 0, true);
 
     FavoritesStore second (favoritesFile());
     ASSERT_TRUE (second.setFavorite ("user:" + id, true));
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.favorites.keys.contains ("user:" + id); }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.browser.model().favoriteKeys().contains ("user:" + id); }, 2500));
 
     // The user preset loads by click, and a file deleted behind the list is refused.
-    e.presetCategory.setSelectedId (10001, juce::sendNotificationSync);
-    ASSERT_EQ (e.visibleRows.size(), 1u);
+    e.browser.categoryBox().setSelectedId (10001, juce::sendNotificationSync);
+    ASSERT_EQ (e.browser.model().visibleRows().size(), 1u);
     EXPECT_TRUE (starOfRow (0).getToggleState());
     clickRow (0);
     EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
@@ -369,25 +369,25 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
     const auto id2 = writeUserPreset (0x72, "Vanishing");
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.visibleRows.size() == 2; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.browser.model().visibleRows().size() == 2; }, 2500));
     userFolder().getChildFile (id2 + ".vorn").deleteFile();
     const int loads = processor->loadRevision.load();
     clickRow (1);
     EXPECT_EQ (e.statusMessage.getText(), "Could not read user preset. Current sound retained.");
     EXPECT_EQ (processor->loadRevision.load(), loads);
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0) << "the list reselects the current entry";
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 0) << "the list reselects the current entry";
 
     // The last preset of a selected user category vanishes: the menu falls back to "User presets".
-    e.presetCategory.setSelectedId (20000, juce::sendNotificationSync);
+    e.browser.categoryBox().setSelectedId (20000, juce::sendNotificationSync);
     userFolder().getChildFile (id + ".vorn").deleteFile();
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.presetCategory.getSelectedId() == 10001; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.browser.categoryBox().getSelectedId() == 10001; }, 2500));
 }
 
 TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVariation)
 {
     auto& e = openOnDesktop();
     clickRow (9);
-    const auto title = e.presetEntries[9].name;
+    const auto title = e.browser.model().entries()[9].name;
 
     clickCentre (e.savePatch);
     ASSERT_NE (e.savePanel, nullptr);
@@ -412,7 +412,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 0);
 
     // A new panel each time; a save switches the browser to the user presets.
-    e.presetSearch.setText ("glass", true);
+    e.browser.searchBox().setText ("glass", true);
     clickCentre (e.savePatch);
     auto& second = *e.savePanel;
     EXPECT_NE (&second, &panel);
@@ -425,13 +425,13 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
     EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
-    EXPECT_EQ (e.presetCategory.getSelectedId(), 10001);
-    EXPECT_TRUE (e.presetSearch.getText().isEmpty());
+    EXPECT_EQ (e.browser.categoryBox().getSelectedId(), 10001);
+    EXPECT_TRUE (e.browser.searchBox().getText().isEmpty());
     EXPECT_EQ (e.patchTitle.getText(), "My Pad");
     EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / UNSORTED  /  LOCAL");
-    ASSERT_EQ (e.visibleRows.size(), 1u);
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), 0);
-    EXPECT_EQ (e.presetSession.title().currentEntry, e.visibleRows.front());
+    ASSERT_EQ (e.browser.model().visibleRows().size(), 1u);
+    EXPECT_EQ (e.browser.list().getSelectedRow(), 0);
+    EXPECT_EQ (e.presetSession.title().currentEntry, e.browser.model().visibleRows().front());
     tick();
     EXPECT_FALSE (e.presetSession.isEdited()) << "the new identity is the baseline";
 
@@ -441,7 +441,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (e.savePanel->saveButton);
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
     EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
-    EXPECT_EQ (e.visibleRows.size(), 2u);
+    EXPECT_EQ (e.browser.model().visibleRows().size(), 2u);
 }
 
 // The process keeps one library per folder: a second opening shows the list at once and opens no
@@ -452,14 +452,14 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
         writeUserPreset (0x80 + n, "Kept " + juce::String (n));
 
     auto& first = openEditor();
-    const int factoryCount = first.factoryEntryCount;
-    ASSERT_TRUE (guitest::pumpUntil ([&] { first.pollPresetFolders(); return (int) first.presetEntries.size() == factoryCount + 3; }, 2500));
+    const int factoryCount = first.browser.model().factoryCount();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { first.browser.poll(); return (int) first.browser.model().entries().size() == factoryCount + 3; }, 2500));
     closeEditor();
 
     const int opens = librarytest::countFileOpens (userFolder(), [&]
     {
         auto& second = openEditor();
-        EXPECT_EQ ((int) second.presetEntries.size(), factoryCount + 3) << "listed at once";
+        EXPECT_EQ ((int) second.browser.model().entries().size(), factoryCount + 3) << "listed at once";
         pumpFor (100);
     });
     EXPECT_EQ (opens, 0);
@@ -491,10 +491,10 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     guitest::saveScreenshot (page.getClippedImage ({ 0, 0, 216, 940 }), "browser-selected-row");
 
     // The selected row's bar in palette slot 6, its name too; another row's name in slot 4.
-    const auto row = e.presetBrowser.getRowPosition (4, true);
-    const auto origin = e.presetBrowser.getBoundsInParent().getPosition();
+    const auto row = e.browser.list().getRowPosition (4, true);
+    const auto origin = e.getLocalPoint (&e.browser.list(), juce::Point<int>());
     EXPECT_TRUE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + row.getCentreY()), paletteAccent1, 8));
-    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.presetBrowser.getRowPosition (2, true).getCentreY()),
+    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.browser.list().getRowPosition (2, true).getCentreY()),
                                   paletteAccent1, 40));
     guitest::saveScreenshot (page.getClippedImage ({ 216, 0, 1164, 64 }), "header-factory");
 
@@ -509,12 +509,12 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     tick();
     EXPECT_EQ (e.patchTitle.getText(), "Alien Conveyor");
     EXPECT_EQ (e.patchCategoryLabel.getText(), "LEGACY PATCH  /  FACTORY");
-    EXPECT_EQ (e.presetBrowser.getSelectedRow(), -1);
+    EXPECT_EQ (e.browser.list().getSelectedRow(), -1);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-legacy");
 
-    e.presetCategory.setSelectedId (10000, juce::sendNotificationSync);
+    e.browser.categoryBox().setSelectedId (10000, juce::sendNotificationSync);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 216, 940 }), "browser-favorites-empty");
-    EXPECT_TRUE (e.emptyListLabel.isVisible());
+    EXPECT_TRUE (e.browser.emptyListLabel().isVisible());
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
     EXPECT_EQ (boxes, 142);
     EXPECT_EQ (e.comboAttachments.size(), 130u);
     EXPECT_EQ (e.sourceAttachments.size(), 12u);
-    EXPECT_EQ (e.factoryEntryCount, (int) e.presetEntries.size());
+    EXPECT_EQ (e.browser.model().factoryCount(), (int) e.browser.model().entries().size());
 
     std::map<juce::String, int> ids;
     collectIds (e, ids);
@@ -91,8 +91,9 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
     EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
     EXPECT_EQ (e.routeTarget[0].getItemText (79), "Reverb mix");
-    EXPECT_EQ (e.presetTag.getNumItems(), 48);
-    EXPECT_EQ (e.presetCategory.getItemText (2), "All categories");
+    EXPECT_EQ (e.browser.tagBox().getNumItems(), 48);
+    EXPECT_EQ (e.browser.categoryBox().getItemText (2), "All categories");
+    EXPECT_EQ (e.browser.categoryBox().getText(), "All categories") << "the list opens on every category";
     EXPECT_EQ (e.shapeChoice[2].getItemText (9), "Curve down");
     EXPECT_EQ (e.shapeChoice[0].getItemText (9), "Hollow");
     EXPECT_EQ (e.shapeChoice[0].getText(), "");
@@ -102,7 +103,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
     EXPECT_EQ (e.controls[0]->label, "POSITION");
     EXPECT_TRUE (e.controls[0]->horizontal);
-    EXPECT_EQ (e.emptyListLabel.getText(), "No matching presets");
+    EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
     EXPECT_TRUE (e.warpedButtonA.getToggleState());
     EXPECT_FALSE (e.undoButtonA.isEnabled());
     EXPECT_TRUE (e.isTimerRunning());

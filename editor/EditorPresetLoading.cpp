@@ -1,0 +1,47 @@
+// The editor's load of a browser entry (factory or user preset) and the status the browser posts.
+#include "editor/VornEditor.h"
+
+#include "engine/VornProcessor.h"
+#include "engine/sounddata/FactoryPreset.h"
+#include "library/PresetListFilter.h"
+#include "library/UserPresetLoading.h"
+
+void VornEditor::loadPresetEntry (const PresetListEntry& entry)
+{
+    const bool user = entry.userPresetId.isNotEmpty();
+
+    if (! user)
+    {
+        processor.loadFactoryPreset (entry.factoryIndex);
+    }
+    else if (const auto result = vorn::browser::loadUserPresetFile (processor, browser.userLibrary().folder,
+                                                                     entry.userPresetId);
+             result != vorn::browser::UserPresetLoad::loaded)
+    {
+        statusMessage.setText (vorn::browser::userPresetLoadMessage (result), juce::dontSendNotification);
+        browser.refreshList();
+        return;
+    }
+
+    // After the load's own revision bumps, or the next tick would mark the sound edited.
+    const auto change = presetSession.soundArrived (vorn::browser::SoundOrigin::loaded);
+
+    juce::String description;
+
+    if (user)
+        description = entry.tagsOrNotes;
+    else if (const auto& library = vorn::getFactoryLibrary();
+             entry.factoryIndex >= vorn::factoryInitEntryCount
+             && entry.factoryIndex - vorn::factoryInitEntryCount < (int) library.size())
+        description = library[(size_t) (entry.factoryIndex - vorn::factoryInitEntryCount)].description;
+
+    statusMessage.setText (vorn::browser::loadedEntryStatus (description, presetSession.title().name),
+                           juce::dontSendNotification);
+    statusMessage.setTooltip (description);
+    followPresetSession (change);
+}
+
+void VornEditor::browserStatus (const juce::String& text)
+{
+    statusMessage.setText (text, juce::dontSendNotification);
+}
