@@ -21,7 +21,7 @@ void placeOscillators (PageLayout& layout, const PageState& state)
     {
         const int first = osc == 0 ? 0 : firstParameterOfOscillator (osc);
         const int left = osc == 0 ? 0 : 573; // the page section sits 573 units right of oscillator A
-        const bool visible = osc == 0 || osc == state.oscillatorPage;
+        const bool visible = osc == 0 || osc == state.oscillatorPage();
         for (int field = 0; field < 8; ++field)
         {
             auto& p = layout.parameters[(size_t) (first + field)];
@@ -36,7 +36,7 @@ void placeOscillators (PageLayout& layout, const PageState& state)
 void placeInteractionRow (PageLayout& layout, const PageState& state)
 {
     auto& p = layout.parameters;
-    const bool carrier = ! state.interactionsView;
+    const bool carrier = ! state.interactionsView();
     p[16] = shownIf (carrier, 248, 411, 180, 31);
     p[17] = shownIf (carrier, 460, 380, 90, 81);
     p[18] = shownIf (carrier, 568, 380, 90, 81);
@@ -58,20 +58,20 @@ void placeEnvelopesAndMotion (PageLayout& layout, const PageState& state)
     for (int k = 0; k < 4; ++k)
     {
         p[(size_t) (22 + k)] = shown (246 + 80 * k, 584, 78, 80);
-        p[(size_t) (26 + k)] = shownIf (state.envPage == 0, 608 + 80 * k, 584, 78, 80);
-        p[(size_t) (85 + k)] = shownIf (state.envPage == 1, 608 + 80 * k, 584, 78, 80);
+        p[(size_t) (26 + k)] = shownIf (state.envelopePage() == 0, 608 + 80 * k, 584, 78, 80);
+        p[(size_t) (85 + k)] = shownIf (state.envelopePage() == 1, 608 + 80 * k, 584, 78, 80);
     }
 
     static constexpr std::array<int, 3> rates { 30, 44, 45 };
     for (int n = 0; n < 3; ++n)
     {
-        const bool visible = state.lfoPage == n;
+        const bool visible = state.lfoPage() == n;
         p[(size_t) (79 + n)] = shownIf (visible, 970, 527, 145, 27);
         p[(size_t) (46 + n)] = shownIf (visible, 1125, 527, 116, 27);
         p[(size_t) (82 + n)] = shownIf (visible, 1178, 571, 80, 80);
         p[(size_t) rates[(size_t) n]] = shownIf (visible, 1266, 567, 80, 84);
     }
-    const bool sequencer = state.lfoPage == 3;
+    const bool sequencer = state.lfoPage() == 3;
     p[93] = shownIf (sequencer, 970, 527, 145, 27);
     p[90] = shownIf (sequencer, 1125, 527, 116, 27);
     p[89] = shownIf (sequencer, 1252, 527, 100, 27);
@@ -94,7 +94,7 @@ void placeRouteRows (PageLayout& layout, const PageState& state)
         const int q = r % 4;
         const int x = q < 2 ? 0 : 564; // the right column sits 564 units right of the left one
         const int y = (q % 2 == 0) ? 738 : 786;
-        const bool visible = r / 4 == state.routePage;
+        const bool visible = r / 4 == state.routePage();
         const auto route = vorn::routeParameters (r);
 
         layout.jacks[(size_t) (4 + r)] = shownIf (visible, 244 + x, y + 3, 24, 24);
@@ -213,7 +213,7 @@ void placeNamedWidgets (PageLayout& layout, const PageState& state)
     set (W::shapeChoiceLfo, shown (1102, 491, 80, 24));
     set (W::expandLfo, shown (1222, 491, 64, 24));
     set (W::undoButtonLfo, shown (1294, 491, 54, 24));
-    set (W::lfoDraw, shown (966, 560, state.lfoPage == 3 ? 278 : 202, 101));
+    set (W::lfoDraw, shown (966, 560, state.lfoPage() == 3 ? 278 : 202, 101));
 
     // Modulation
     set (W::routingUndo, shown (1084, 692, 47, 27));
@@ -226,7 +226,7 @@ void placeNamedWidgets (PageLayout& layout, const PageState& state)
     set (W::statusMessage, shown (1198, 842, 155, 25));
     set (W::keyboard, shown (230, 873, 882, 51));
     set (W::outputMeter, shown (1120, 873, 110, 51));
-    set (W::spectrumView, state.spectrumExpanded ? shown (0, 0, canvasWidth, canvasHeight) : shown (1238, 873, 126, 51));
+    set (W::spectrumView, state.spectrumExpanded() ? shown (0, 0, canvasWidth, canvasHeight) : shown (1238, 873, 126, 51));
     set (W::wireOverlay, shown (0, 0, canvasWidth, canvasHeight));
 
     // The two panels keep their bounds; the editor shows and hides them.
