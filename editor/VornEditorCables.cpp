@@ -14,7 +14,7 @@ namespace
 using vorn::cable::CableInputs;
 namespace routerow = vorn::routerow;
 
-constexpr int firstPanelParameter = 288; // the filter and effects parameters live on their panel
+constexpr int firstPanelParameter = vorn::param::filter1On; // the filter and effects parameters live on their panel
 
 juce::Colour cablePaletteSlot (int slot)
 {
@@ -26,8 +26,8 @@ bool filterFxShown (const VornEditor& e)
     return e.filterFxPanel != nullptr && e.filterFxPanel->isVisible();
 }
 
-// The knob of a route target when it exists, is visible and its page (the filter/effects panel for
-// parameters 288 and above) is shown.
+// The knob of a route target when it exists, is visible and its page (the main page, or the
+// filter/effects panel for the parameters on it) is shown.
 ParameterControl* shownTargetControl (const VornEditor& e, int parameter)
 {
     if (parameter < 0 || parameter >= vorn::parameterCount)

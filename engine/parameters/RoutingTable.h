@@ -34,6 +34,7 @@ inline constexpr std::array<std::int32_t, 98> routingTable {
 inline constexpr int routeCount = 12;
 inline constexpr int routeTargetListStart = 18;   // first routing-table entry of the 80 target parameters
 inline constexpr int routeTargetListSize = 80;
+inline constexpr int fxTargetListStart = 60;      // the effects targets 1-20 in the list, after main, C-F and interaction
 
 /** The 80 parameters a route can reach, in routing-table order (main, C-F, interaction, effects). */
 inline constexpr std::array<int, routeTargetListSize> routeTargetParameters = [] {
