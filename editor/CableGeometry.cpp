@@ -1,6 +1,8 @@
 #include "editor/CableGeometry.h"
 
 #include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
+#include "workshops/AnimatePlan.h"
 
 #include <cmath>
 
@@ -39,12 +41,15 @@ juce::Rectangle<float> labelBoxOn (const juce::Path& curve, int route, bool wide
 
 int fixedJackForSource (int source) noexcept
 {
+    constexpr auto code = [] (ModSource s) { return (int) s; };
     switch (source)
     {
-        case 1: case 5: case 6: case 13: return 0; // LFO 1-3, sequencer: the motion jack
-        case 2: case 14: return 1;                 // the two mod envelopes
-        case 11: return 2;
-        case 12: return 3;
+        case code (ModSource::lfo1): case code (ModSource::lfo2): case code (ModSource::lfo3):
+        case code (ModSource::sequencer):
+            return 0; // the motion jack
+        case code (ModSource::modEnvelope): case code (ModSource::modEnvelope2): return 1;
+        case code (ModSource::macro1): return 2;
+        case code (ModSource::macro2): return 3;
         default: return -1;
     }
 }
@@ -87,8 +92,7 @@ bool containsHalfOpen (juce::Rectangle<int> b, juce::Point<float> p) noexcept
 
 int scanParameterOfOscillator (int oscillator) noexcept
 {
-    static constexpr int scans[] = { 0, 8, 97, 106, 115, 124 };
-    return scans[juce::jlimit (0, 5, oscillator)];
+    return vorn::oscillatorScanParameter (juce::jlimit (0, 5, oscillator));
 }
 
 int findDropTargetIn (const DropTargets& targets, juce::Point<float> point) noexcept

@@ -20,9 +20,10 @@ FilterFxPanel::FilterFxPanel (VornProcessor& p) : processor (p)
     for (int s = 1; s < vorn::modSourceCount; ++s)
         modSourceBox.addItem (vorn::modSourceNames[(size_t) s], s);
     modSourceBox.setSelectedId (1, juce::dontSendNotification);
-    for (int id = 61; id <= 80; ++id)
-        modTargetBox.addItem (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) (id - 1)]].name, id);
-    modTargetBox.setSelectedId (61, juce::dontSendNotification);
+    // Item ids are the target list's entries plus one: the effects targets.
+    for (int k = vorn::fxTargetListStart; k < vorn::routeTargetListSize; ++k)
+        modTargetBox.addItem (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name, k + 1);
+    modTargetBox.setSelectedId (vorn::fxTargetListStart + 1, juce::dontSendNotification);
 
     for (juce::Component* c : { (juce::Component*) &oscillatorsButton, (juce::Component*) &modSourceBox,
                                 (juce::Component*) &modTargetBox, (juce::Component*) &connectButton,
@@ -49,7 +50,7 @@ juce::String FilterFxPanel::connectResultText (int route)
 void FilterFxPanel::connectSelected()
 {
     const int id = modTargetBox.getSelectedId();
-    if (id < 61 || id > 80)
+    if (id <= vorn::fxTargetListStart || id > vorn::routeTargetListSize)
         return;
     const int target = vorn::routeTargetParameters[(size_t) (id - 1)];
     const int route = processor.connectRoute (modSourceBox.getSelectedId(), target);

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "engine/parameters/ParameterTable.h"
+
 #include <array>
 #include <vector>
 
@@ -12,8 +14,13 @@ namespace vorn::page
     active when it is at least 0.5; the active ones form a mask, bit k for oscillator C + k. */
 inline constexpr int allExtraOscillators = 15;
 
-/** The enable parameter of oscillator page 2-5 (cEnabled 105 .. fEnabled 132). */
-constexpr int oscillatorEnableParameter (int page) noexcept { return 9 * page + 87; }
+/** The enable parameter of oscillator page 2-5. */
+constexpr int oscillatorEnableParameter (int page) noexcept
+{
+    constexpr std::array<int, 4> enables { vorn::param::cEnabled, vorn::param::dEnabled, vorn::param::eEnabled,
+                                           vorn::param::fEnabled };
+    return enables[(size_t) (page - 2)];
+}
 
 /** The mask from the enable values of C, D, E and F. */
 int oscillatorMaskFromEnables (const std::array<float, 4>& enableValues) noexcept;

@@ -7,49 +7,52 @@ namespace vorn::page
 {
 namespace
 {
+namespace param = vorn::param;
 using R = juce::Rectangle<int>;
 
 Placement shown (int x, int y, int w, int h) { return { R (x, y, w, h), true, Parent::canvas }; }
 Placement shownIf (bool visible, int x, int y, int w, int h) { return { R (x, y, w, h), visible, Parent::canvas }; }
 
-// First parameter of oscillator page p: B 8, C-F 97, 106, 115, 124.
-int firstParameterOfOscillator (int p) noexcept { return p == 1 ? 8 : 9 * p + 79; }
+// The eight controls of each oscillator in order, position first; C-F have their enable box after them.
+constexpr std::array<int, 6> oscillatorFirstParameters { param::aScan, param::bScan, param::cScan, param::dScan,
+                                                          param::eScan, param::fScan };
+constexpr int oscillatorControlCount = 8;
 
 void placeOscillators (PageLayout& layout, const PageState& state)
 {
     for (int osc = 0; osc < 6; ++osc)
     {
-        const int first = osc == 0 ? 0 : firstParameterOfOscillator (osc);
+        const int first = oscillatorFirstParameters[(size_t) osc];
         const int left = osc == 0 ? 0 : 573; // the page section sits 573 units right of oscillator A
-        const bool visible = osc == 0 || osc == state.oscillatorPage;
-        for (int field = 0; field < 8; ++field)
+        const bool visible = osc == 0 || osc == state.oscillatorPage();
+        for (int field = 0; field < oscillatorControlCount; ++field)
         {
             auto& p = layout.parameters[(size_t) (first + field)];
             p = field == 0 ? shownIf (visible, 245 + left, 241, 531, 29)
                            : shownIf (visible, 244 + left + 76 * (field - 1), 273, 76, 77);
         }
         if (osc >= 2) // the enable boxes are driven by the add and remove buttons
-            layout.parameters[(size_t) (first + 8)] = shownIf (false, 0, 0, 0, 0);
+            layout.parameters[(size_t) (first + oscillatorControlCount)] = shownIf (false, 0, 0, 0, 0);
     }
 }
 
 void placeInteractionRow (PageLayout& layout, const PageState& state)
 {
     auto& p = layout.parameters;
-    const bool carrier = ! state.interactionsView;
-    p[16] = shownIf (carrier, 248, 411, 180, 31);
-    p[17] = shownIf (carrier, 460, 380, 90, 81);
-    p[18] = shownIf (carrier, 568, 380, 90, 81);
-    p[19] = shownIf (carrier, 676, 380, 90, 81);
-    p[20] = shownIf (carrier, 871, 375, 86, 78);
-    p[21] = shownIf (carrier, 990, 375, 86, 78);
-    p[43] = shown (1251, 380, 90, 81);
-    p[145] = shownIf (! carrier, 248, 413, 155, 30);
-    p[146] = shownIf (! carrier, 652, 413, 155, 30);
-    p[147] = shownIf (! carrier, 420, 380, 82, 81);
-    p[148] = shownIf (! carrier, 518, 380, 82, 81);
-    p[149] = shownIf (! carrier, 837, 380, 82, 81);
-    p[150] = shownIf (! carrier, 935, 380, 82, 81);
+    const bool carrier = ! state.interactionsView();
+    p[param::route] = shownIf (carrier, 248, 411, 180, 31);
+    p[param::pm] = shownIf (carrier, 460, 380, 90, 81);
+    p[param::fm] = shownIf (carrier, 568, 380, 90, 81);
+    p[param::ring] = shownIf (carrier, 676, 380, 90, 81);
+    p[param::sub] = shownIf (carrier, 871, 375, 86, 78);
+    p[param::noise] = shownIf (carrier, 990, 375, 86, 78);
+    p[param::gain] = shown (1251, 380, 90, 81);
+    p[param::aModSource] = shownIf (! carrier, 248, 413, 155, 30);
+    p[param::bModSource] = shownIf (! carrier, 652, 413, 155, 30);
+    p[param::aExtraPM] = shownIf (! carrier, 420, 380, 82, 81);
+    p[param::aExtraFM] = shownIf (! carrier, 518, 380, 82, 81);
+    p[param::bExtraPM] = shownIf (! carrier, 837, 380, 82, 81);
+    p[param::bExtraFM] = shownIf (! carrier, 935, 380, 82, 81);
 }
 
 void placeEnvelopesAndMotion (PageLayout& layout, const PageState& state)
@@ -57,34 +60,33 @@ void placeEnvelopesAndMotion (PageLayout& layout, const PageState& state)
     auto& p = layout.parameters;
     for (int k = 0; k < 4; ++k)
     {
-        p[(size_t) (22 + k)] = shown (246 + 80 * k, 584, 78, 80);
-        p[(size_t) (26 + k)] = shownIf (state.envPage == 0, 608 + 80 * k, 584, 78, 80);
-        p[(size_t) (85 + k)] = shownIf (state.envPage == 1, 608 + 80 * k, 584, 78, 80);
+        p[(size_t) (param::attack + k)] = shown (246 + 80 * k, 584, 78, 80);
+        p[(size_t) (param::modAttack + k)] = shownIf (state.envelopePage() == 0, 608 + 80 * k, 584, 78, 80);
+        p[(size_t) (param::mod2Attack + k)] = shownIf (state.envelopePage() == 1, 608 + 80 * k, 584, 78, 80);
     }
 
-    static constexpr std::array<int, 3> rates { 30, 44, 45 };
     for (int n = 0; n < 3; ++n)
     {
-        const bool visible = state.lfoPage == n;
-        p[(size_t) (79 + n)] = shownIf (visible, 970, 527, 145, 27);
-        p[(size_t) (46 + n)] = shownIf (visible, 1125, 527, 116, 27);
-        p[(size_t) (82 + n)] = shownIf (visible, 1178, 571, 80, 80);
-        p[(size_t) rates[(size_t) n]] = shownIf (visible, 1266, 567, 80, 84);
+        const bool visible = state.lfoPage() == n;
+        p[(size_t) (param::lfo1Mode + n)] = shownIf (visible, 970, 527, 145, 27);
+        p[(size_t) lfoClockParameters[(size_t) n]] = shownIf (visible, 1125, 527, 116, 27);
+        p[(size_t) (param::lfo1Phase + n)] = shownIf (visible, 1178, 571, 80, 80);
+        p[(size_t) lfoRateParameters[(size_t) n]] = shownIf (visible, 1266, 567, 80, 84);
     }
-    const bool sequencer = state.lfoPage == 3;
-    p[93] = shownIf (sequencer, 970, 527, 145, 27);
-    p[90] = shownIf (sequencer, 1125, 527, 116, 27);
-    p[89] = shownIf (sequencer, 1252, 527, 100, 27);
-    p[92] = shownIf (sequencer, 1252, 562, 100, 27);
-    p[91] = shownIf (sequencer, 1264, 595, 80, 69);
+    const bool sequencer = state.lfoPage() == 3;
+    p[param::seqMode] = shownIf (sequencer, 970, 527, 145, 27);
+    p[param::seqClock] = shownIf (sequencer, 1125, 527, 116, 27);
+    p[param::seqSteps] = shownIf (sequencer, 1252, 527, 100, 27);
+    p[param::seqQuant] = shownIf (sequencer, 1252, 562, 100, 27);
+    p[param::seqSmooth] = shownIf (sequencer, 1264, 595, 80, 69);
 
-    p[49] = shown (450, 692, 280, 27);
-    p[50] = shown (797, 692, 280, 27);
+    p[param::macro1] = shown (450, 692, 280, 27);
+    p[param::macro2] = shown (797, 692, 280, 27);
 
-    p[75] = shown (230, 842, 140, 27);
-    p[76] = shown (382, 842, 181, 27);
-    p[77] = shown (579, 842, 169, 27);
-    p[78] = shown (759, 842, 169, 27);
+    p[param::voiceMode] = shown (230, 842, 140, 27);
+    p[param::glide] = shown (382, 842, 181, 27);
+    p[param::envRetrigger] = shown (579, 842, 169, 27);
+    p[param::lfoRetrigger] = shown (759, 842, 169, 27);
 }
 
 void placeRouteRows (PageLayout& layout, const PageState& state)
@@ -94,7 +96,7 @@ void placeRouteRows (PageLayout& layout, const PageState& state)
         const int q = r % 4;
         const int x = q < 2 ? 0 : 564; // the right column sits 564 units right of the left one
         const int y = (q % 2 == 0) ? 738 : 786;
-        const bool visible = r / 4 == state.routePage;
+        const bool visible = r / 4 == state.routePage();
         const auto route = vorn::routeParameters (r);
 
         layout.jacks[(size_t) (4 + r)] = shownIf (visible, 244 + x, y + 3, 24, 24);
@@ -114,19 +116,22 @@ void placePanels (PageLayout& layout)
     auto& p = layout.parameters;
     auto inFx = [] (int x, int y, int w, int h) { return Placement { R (x, y, w, h), true, Parent::filterFxPanel }; };
 
-    p[288] = inFx (271, 55, 120, 27);
-    p[295] = inFx (831, 55, 120, 27);
-    p[289] = inFx (401, 55, 155, 27);
-    p[296] = inFx (961, 55, 155, 27);
+    p[param::filter1On] = inFx (271, 55, 120, 27);
+    p[param::filter2On] = inFx (831, 55, 120, 27);
+    p[param::filter1Type] = inFx (401, 55, 155, 27);
+    p[param::filter2Type] = inFx (961, 55, 155, 27);
     for (int k = 0; k < 5; ++k)
     {
-        p[(size_t) (290 + k)] = inFx (24 + 105 * k, 92, 100, 115);
-        p[(size_t) (297 + k)] = inFx (584 + 105 * k, 92, 100, 115);
+        p[(size_t) (param::filter1Cutoff + k)] = inFx (24 + 105 * k, 92, 100, 115);
+        p[(size_t) (param::filter2Cutoff + k)] = inFx (584 + 105 * k, 92, 100, 115);
     }
-    p[302] = inFx (448, 224, 250, 28);
+    p[param::filterRouting] = inFx (448, 224, 250, 28);
 
     // Effects columns: boxes and knobs of each section in index order.
-    static constexpr std::array<std::array<int, 2>, 4> sections {{ { 303, 307 }, { 308, 315 }, { 316, 323 }, { 324, 330 } }};
+    static constexpr std::array<std::array<int, 2>, 4> sections {{ { param::distOn, param::distMix },
+                                                                     { param::modFxOn, param::modFxMix },
+                                                                     { param::delayOn, param::delayMix },
+                                                                     { param::verbOn, param::verbMix } }};
     static constexpr std::array<int, 4> columns { 16, 296, 576, 856 };
     for (size_t s = 0; s < sections.size(); ++s)
     {
@@ -143,12 +148,12 @@ void placePanels (PageLayout& layout)
             }
         }
     }
-    for (int i = 331; i <= 342; ++i)
-        p[(size_t) i] = { R(), false, Parent::filterFxPanel };
+    for (int r = 0; r < routeCount; ++r)
+        p[(size_t) vorn::routeParameters (r).fxTarget] = { R(), false, Parent::filterFxPanel };
 
-    p[94] = { R (445, 370, 240, 34), true, Parent::reesePanel };
-    p[95] = { R (455, 430, 200, 140), true, Parent::reesePanel };
-    p[96] = { R (715, 430, 200, 140), true, Parent::reesePanel };
+    p[param::unisonVoices] = { R (445, 370, 240, 34), true, Parent::reesePanel };
+    p[param::unisonDetune] = { R (455, 430, 200, 140), true, Parent::reesePanel };
+    p[param::unisonSpread] = { R (715, 430, 200, 140), true, Parent::reesePanel };
 }
 
 void placeNamedWidgets (PageLayout& layout, const PageState& state)
@@ -215,7 +220,7 @@ void placeNamedWidgets (PageLayout& layout, const PageState& state)
     set (W::shapeChoiceLfo, shown (1102, 491, 80, 24));
     set (W::expandLfo, shown (1222, 491, 64, 24));
     set (W::undoButtonLfo, shown (1294, 491, 54, 24));
-    set (W::lfoDraw, shown (966, 560, state.lfoPage == 3 ? 278 : 202, 101));
+    set (W::lfoDraw, shown (966, 560, state.lfoPage() == 3 ? 278 : 202, 101));
 
     // Modulation
     set (W::routingUndo, shown (1084, 692, 47, 27));
@@ -228,7 +233,7 @@ void placeNamedWidgets (PageLayout& layout, const PageState& state)
     set (W::statusMessage, shown (1198, 842, 155, 25));
     set (W::keyboard, shown (230, 873, 882, 51));
     set (W::outputMeter, shown (1120, 873, 110, 51));
-    set (W::spectrumView, state.spectrumExpanded ? shown (0, 0, canvasWidth, canvasHeight) : shown (1238, 873, 126, 51));
+    set (W::spectrumView, state.spectrumExpanded() ? shown (0, 0, canvasWidth, canvasHeight) : shown (1238, 873, 126, 51));
     set (W::wireOverlay, shown (0, 0, canvasWidth, canvasHeight));
 
     // The two panels keep their bounds; the editor shows and hides them.
@@ -247,7 +252,7 @@ PageLayout computePageLayout (const PageState& state)
 {
     PageLayout layout;
     // The sequence steps, swing, envelope curves and loops are edited in the modulation workshop.
-    for (int i = 175; i <= 287; ++i)
+    for (int i = param::seqDirection; i <= param::env2LoopEnd; ++i)
         layout.parameters[(size_t) i] = shownIf (false, 0, 0, 0, 0);
 
     placeNamedWidgets (layout, state);

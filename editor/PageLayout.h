@@ -2,23 +2,13 @@
 
 #include <JuceHeader.h>
 
+#include "editor/PageState.h"
 #include "engine/parameters/ParameterTable.h"
 
 #include <array>
 
 namespace vorn::page
 {
-
-/** The page switches that decide what the main page shows. */
-struct PageState
-{
-    bool interactionsView = false; // false: modulator/carrier row; true: extra-source row
-    int oscillatorPage = 1;        // layer of the oscillator page view: 1 = B, 2-5 = C-F
-    int lfoPage = 0;               // 0-2 LFO 1-3, 3 sequencer
-    int envPage = 0;               // 0 mod envelope 1, 1 envelope 2
-    int routePage = 0;             // rows 4 x page .. 4 x page + 3
-    bool spectrumExpanded = false;
-};
 
 /** Where a widget's bounds are measured: the canvas or one of the two panels. */
 enum class Parent { canvas, filterFxPanel, reesePanel };

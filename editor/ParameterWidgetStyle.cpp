@@ -25,7 +25,7 @@ const char* const clockItems[] = { "2 bars", "1 bar", "1/2", "1/4", "1/8 dot", "
 juce::StringArray fxTargetNames()
 {
     juce::StringArray a;
-    for (int k = 60; k < 80; ++k)
+    for (int k = vorn::fxTargetListStart; k < vorn::routeTargetListSize; ++k)
         a.add (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name);
     return a;
 }

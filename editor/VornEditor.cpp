@@ -76,6 +76,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     waveA.setComponentID ("waveA");
     waveB.setComponentID ("waveB");
     lfoDraw.setComponentID ("lfoDraw");
+    showPageInViews();
     addAndMakeVisible (canvas);
     canvas.addAndMakeVisible (settingsButton);
     settingsButton.setComponentID ("settingsButton");
@@ -127,7 +128,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     savePatch.onClick = [this] { showUserSavePanel(); };
     openPatch.onClick = [this] { launchPatchChooser (false); };
     importButtonA.onClick = [this] { openWavetableImport (0); };
-    importButtonB.onClick = [this] { openWavetableImport (waveB.layerIndex); };
+    importButtonB.onClick = [this] { openWavetableImport (pageState.oscillatorPage()); };
 
     // 12.
     morphA.setComponentID ("morphA");
@@ -141,12 +142,12 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     expandLfo.setComponentID ("expandLfo");
     expandA.onClick = [this] { openDrawingOverlay (waveA); };
     expandB.onClick = [this] { openDrawingOverlay (waveB); };
-    expandLfo.onClick = [this] { openModulationWorkshop (lfoPage); };
+    expandLfo.onClick = [this] { openModulationWorkshop (pageState.lfoPage()); };
     canvas.addAndMakeVisible (expandMod);
     canvas.addAndMakeVisible (expandAmp);
     expandMod.setComponentID ("expandMod");
     expandAmp.setComponentID ("expandAmp");
-    expandMod.onClick = [this] { openModulationWorkshop (4 + envPage); };
+    expandMod.onClick = [this] { openModulationWorkshop (4 + pageState.envelopePage()); };
     expandAmp.onClick = [this] { openModulationWorkshop (6); };
     undoButtonA.onClick = [this] { waveA.undoWaveEdit(); };
     undoButtonB.onClick = [this] { waveB.undoWaveEdit(); };
@@ -188,32 +189,15 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     lfoSelect.addItemList ({ "LFO 1", "LFO 2", "LFO 3", "Sequencer" }, 1);
     lfoSelect.setSelectedId (1, juce::dontSendNotification);
     lfoSelect.setTooltip ("Select an independent drawable LFO. Each retriggers with the note.");
-    lfoSelect.onChange = [this]
-    {
-        lfoPage = juce::jlimit (0, 3, lfoSelect.getSelectedId() - 1);
-        lfoDraw.layerIndex = -1 - lfoPage;
-        resized();
-        lfoDraw.repaint();
-    };
+    lfoSelect.onChange = [this] { followPageRefresh (pageState.showLfo (lfoSelect.getSelectedId() - 1)); };
     routePageBox.setComponentID ("routePage");
     routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
     routePageBox.setSelectedId (1, juce::dontSendNotification);
-    routePageBox.onChange = [this]
-    {
-        routePage = juce::jlimit (0, 2, routePageBox.getSelectedId() - 1);
-        resized();
-        canvas.repaint();
-    };
+    routePageBox.onChange = [this] { showRoutePage (routePageBox.getSelectedId() - 1); };
     envSelect.setComponentID ("envSelect");
     envSelect.addItemList ({ "MOD ENVELOPE 1", "MOD ENVELOPE 2" }, 1);
     envSelect.setSelectedId (1, juce::dontSendNotification);
-    envSelect.onChange = [this]
-    {
-        envPage = juce::jlimit (0, 1, envSelect.getSelectedId() - 1);
-        modEnvelopeView.firstParameter = envPage == 1 ? vorn::param::mod2Attack : vorn::param::modAttack;
-        resized();
-        modEnvelopeView.repaint();
-    };
+    envSelect.onChange = [this] { followPageRefresh (pageState.showEnvelope (envSelect.getSelectedId() - 1)); };
 
     // 17, 18. Parameter widgets in index order, each added when made.
     for (int i = 0; i < vorn::parameterCount; ++i)
@@ -226,10 +210,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     interactionsButton.setTooltip ("Choose independent C-F sources for A and B. Removed sources fade out; routes resume when re-added. No feedback loops.");
     interactionsButton.onClick = [this]
     {
-        interactionsView = ! interactionsView;
-        interactionsButton.setButtonText (interactionsView ? "A/B + sources" : "C-F > A/B...");
-        resized();
-        canvas.repaint();
+        const auto refresh = pageState.toggleInteractions();
+        interactionsButton.setButtonText (pageState.interactionsView() ? "A/B + sources" : "C-F > A/B...");
+        followPageRefresh (refresh);
     };
     for (int r = 0; r < 12; ++r)
         choices[(size_t) vorn::routeParameters (r).extraTarget]->setTooltip (
@@ -239,7 +222,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     // 21.
     spectrumView = std::make_unique<SpectrumView> (processor);
     canvas.addAndMakeVisible (*spectrumView);
-    spectrumView->onExpandChanged = [this] { resized(); };
+    spectrumView->onExpandChanged = [this] { followPageRefresh (pageState.expandSpectrum (spectrumView->expanded)); };
     outputMeter = std::make_unique<OutputMeter> (processor);
     canvas.addAndMakeVisible (*outputMeter);
 
@@ -255,7 +238,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xFF555555));
 
     // 23. The filter and effects page takes the widgets of its parameters.
-    const auto layout = vorn::page::computePageLayout (getPageState());
+    const auto layout = vorn::page::computePageLayout (pageState);
     filterFxPanel = std::make_unique<FilterFxPanel> (processor);
     canvas.addChildComponent (*filterFxPanel);
     filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
@@ -311,7 +294,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     };
     removeOscillator.onClick = [this]
     {
-        const int page = waveB.layerIndex;
+        const int page = pageState.oscillatorPage();
         if (page < 2)
             return;
         processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 0.0f);
@@ -497,17 +480,6 @@ void VornEditor::buildRouteRows()
     }
 }
 
-vorn::page::PageState VornEditor::getPageState() const
-{
-    vorn::page::PageState s;
-    s.interactionsView = interactionsView;
-    s.oscillatorPage = juce::jlimit (1, 5, waveB.layerIndex);
-    s.lfoPage = lfoPage;
-    s.envPage = envPage;
-    s.routePage = routePage;
-    s.spectrumExpanded = spectrumView != nullptr && spectrumView->expanded;
-    return s;
-}
 
 void VornEditor::paint (juce::Graphics& g)
 {
@@ -522,7 +494,7 @@ void VornEditor::resized()
         processor.uiScale.exchange (scale.storedScale);
     canvas.setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
     canvas.setTransform (scale.transform);
-    applyLayout (vorn::page::computePageLayout (getPageState()));
+    applyLayout (vorn::page::computePageLayout (pageState));
 }
 
 void VornEditor::setAvailableSpace (juce::Point<int> space)
@@ -666,11 +638,11 @@ void VornEditor::paintBackground (juce::Graphics& g)
     text ("A", 18.0f, true, paletteAccent1, 340, 85, 26, 23);
 
     drawPanelBox (g, 230, 370, 1134, 100);
-    text (interactionsView ? "EXTRA SOURCE > A / B" : "MODULATOR  >  CARRIER", 10.0f, true, paletteMutedText, 248, 386, 200, 18);
+    text (pageState.interactionsView() ? "EXTRA SOURCE > A / B" : "MODULATOR  >  CARRIER", 10.0f, true, paletteMutedText, 248, 386, 200, 18);
     g.setColour (paletteOutline);
     g.drawVerticalLine (817, 388.0f, 452.0f);
     g.drawVerticalLine (1205, 388.0f, 452.0f);
-    if (! interactionsView)
+    if (! pageState.interactionsView())
         text ("SOURCES", 8.0f, true, paletteMutedText, 840, 448, 175, 14);
 
     drawPanelBox (g, 230, 482, 350, 192);
@@ -688,7 +660,7 @@ void VornEditor::paintBackground (juce::Graphics& g)
     for (int j = 0; j < 4; ++j)
     {
         const auto area = vorn::page::routeNumberArea (j);
-        text (juce::String (vorn::page::routeNumberFor (routePage, j)), 10.0f, true, paletteAccent4,
+        text (juce::String (vorn::page::routeNumberFor (pageState.routePage(), j)), 10.0f, true, paletteAccent4,
               area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred);
     }
 }

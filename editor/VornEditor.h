@@ -69,7 +69,10 @@ public:
     void openMorphPanel (WaveView& view);
     void toggleSettings();
     void refreshOscillatorSelector();
+    /** Shows oscillator page `page` (1 = B, 2-5 = C-F), or B when that oscillator is not active. */
     void selectOscillatorPage (int page);
+    /** Shows route page 0-2 (routes 4 x page + 1 .. 4 x page + 4). */
+    void showRoutePage (int page);
     void showFilterFxPanel();
     void showReesePanel();
 
@@ -114,8 +117,8 @@ public:
     /** What a user preset save that the library service finished changes here (message thread). */
     void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
 
-    /** The page state as the layout reads it. */
-    vorn::page::PageState getPageState() const;
+    /** Which oscillator, LFO, envelope and route pages show. */
+    const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 
     /** The full names of the route sources and of the main route targets, in code order. */
     static juce::StringArray sourceNames();
@@ -199,12 +202,7 @@ public:
     vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
     bool refreshingRoutes = false;
 
-    // Page state.
-    bool interactionsView = false;
-    int activeOscillatorMask = -1;
-    int lfoPage = 0;
-    int routePage = 0;
-    int envPage = 0;
+    int activeOscillatorMask = -1; // the oscillators the selector lists
 
     // Header labels and the status line.
     juce::Label patchTitle;
@@ -238,12 +236,19 @@ public:
     juce::Point<int> availableSpace; // zero: no limit
 
 private:
+    vorn::page::PageState pageState;
+
     void browserEntryChosen (const PresetListEntry& entry) override { loadPresetEntry (entry); }
     void browserStatus (const juce::String& text) override;
     int browserPlayingEntry() override { return presetSession.title().currentEntry; }
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
 
     void timerCallback() override;
+    /** Points the wave, motion and envelope views at the pages the page state shows. */
+    void showPageInViews();
+    /** Does what a page switch requires: closes the old oscillator's tools, points the views at their
+        pages, places the widgets and repaints what shows something else. */
+    void followPageRefresh (const vorn::page::PageRefresh& refresh);
     void followInterfaceSize();
 
     void buildParameterWidget (int index);

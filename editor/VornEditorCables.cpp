@@ -7,13 +7,14 @@
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
 
 namespace
 {
 using vorn::cable::CableInputs;
 namespace routerow = vorn::routerow;
 
-constexpr int firstPanelParameter = 288; // the filter and effects parameters live on their panel
+constexpr int firstPanelParameter = vorn::param::filter1On; // the filter and effects parameters live on their panel
 
 juce::Colour cablePaletteSlot (int slot)
 {
@@ -25,8 +26,8 @@ bool filterFxShown (const VornEditor& e)
     return e.filterFxPanel != nullptr && e.filterFxPanel->isVisible();
 }
 
-// The knob of a route target when it exists, is visible and its page (the filter/effects panel for
-// parameters 288 and above) is shown.
+// The knob of a route target when it exists, is visible and its page (the main page, or the
+// filter/effects panel for the parameters on it) is shown.
 ParameterControl* shownTargetControl (const VornEditor& e, int parameter)
 {
     if (parameter < 0 || parameter >= vorn::parameterCount)
@@ -48,10 +49,10 @@ int jackSource (const VornEditor& e, int jack)
 {
     switch (jack)
     {
-        case 0: { static constexpr int motion[] = { 1, 5, 6, 13 }; return motion[juce::jlimit (0, 3, e.lfoPage)]; }
-        case 1: return e.envPage == 0 ? 2 : 14;
-        case 2: return 11;
-        case 3: return 12;
+        case 0: return e.getPageState().motionSource();
+        case 1: return e.getPageState().envelopeSource();
+        case 2: return (int) vorn::ModSource::macro1;
+        case 3: return (int) vorn::ModSource::macro2;
         default: break;
     }
     if (jack < 4 || jack > 15)
@@ -76,7 +77,7 @@ CableInputs gatherCableInputs (const VornEditor& e, int route)
     {
         in.targetShown = true;
         in.targetBounds = canvasBoundsOf (e, *control);
-        const int jack = vorn::cable::startJackForRoute (source, route, e.routePage);
+        const int jack = vorn::cable::startJackForRoute (source, route, e.getPageState().routePage());
         in.startBounds = jack >= 0 ? e.jacks[(size_t) jack].getBounds() : e.routePageBox.getBounds();
     }
     return in;
@@ -101,7 +102,7 @@ vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
     }
     targets.upperWave = canvasBoundsOf (e, e.waveA);
     targets.lowerWave = canvasBoundsOf (e, e.waveB);
-    targets.lowerWaveLayer = juce::jlimit (1, 5, e.waveB.layerIndex);
+    targets.lowerWaveLayer = e.getPageState().oscillatorPage();
     return targets;
 }
 
@@ -193,7 +194,7 @@ void VornEditor::handleJackMouse (int jack, const juce::MouseEvent& event, int a
             else
             {
                 refreshRouteRows();
-                routePageBox.setSelectedId (drop.route / 4 + 1, juce::sendNotificationSync);
+                showRoutePage (drop.route / 4);
                 setStatus (*this, "Route " + juce::String (drop.route + 1) + ": adjust Amount; choose Off to remove.");
             }
             break;
@@ -329,7 +330,7 @@ void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
             return;
 
         cables.pressCable (route, ! e.mods.isRightButtonDown() && e.mods.isLeftButtonDown(), pointer.y);
-        routePageBox.setSelectedId (route / 4 + 1, juce::sendNotificationSync);
+        showRoutePage (route / 4);
         setStatus (*this, "Route " + juce::String (route + 1) + ": drag wire up/down for amount.");
 
         if (e.mods.isRightButtonDown())

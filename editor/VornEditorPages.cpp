@@ -371,22 +371,47 @@ void VornEditor::refreshOscillatorSelector()
     for (const auto& item : vorn::page::oscillatorSelectorItems (mask))
         oscillatorSelect.addItem (item.text, item.id);
     addOscillator.setEnabled (vorn::page::oscillatorToAdd (mask) >= 0);
-    selectOscillatorPage (waveB.layerIndex);
+    selectOscillatorPage (pageState.oscillatorPage());
 }
 
 void VornEditor::selectOscillatorPage (int page)
 {
-    const int p = vorn::page::shownOscillatorPage (
-        page, vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
-    if (p != waveB.layerIndex)
+    followPageRefresh (pageState.showOscillator (
+        page, vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); })));
+    const int shown = pageState.oscillatorPage();
+    oscillatorSelect.setSelectedId (shown + 1, juce::dontSendNotification);
+    removeOscillator.setEnabled (shown > 1);
+}
+
+void VornEditor::showRoutePage (int page)
+{
+    followPageRefresh (pageState.showRoutes (page));
+    routePageBox.setSelectedId (pageState.routePage() + 1, juce::dontSendNotification);
+}
+
+void VornEditor::showPageInViews()
+{
+    waveB.layerIndex = pageState.oscillatorPage();
+    lfoDraw.layerIndex = pageState.motionLayer();
+    modEnvelopeView.firstParameter = pageState.modEnvelopeFirstParameter();
+}
+
+void VornEditor::followPageRefresh (const vorn::page::PageRefresh& refresh)
+{
+    if (refresh.closeWaveTools)
     {
         closeOverlay();
         morphPanel.reset();
-        waveB.layerIndex = p;
     }
-    oscillatorSelect.setSelectedId (p + 1, juce::dontSendNotification);
-    removeOscillator.setEnabled (p > 1);
-    resized();
-    waveB.repaint();
-    canvas.repaint();
+    showPageInViews();
+    if (refresh.layout)
+        resized();
+    if (refresh.oscillatorView)
+        waveB.repaint();
+    if (refresh.motionView)
+        lfoDraw.repaint();
+    if (refresh.envelopeView)
+        modEnvelopeView.repaint();
+    if (refresh.background)
+        canvas.repaint();
 }

@@ -54,11 +54,11 @@ int targetItemId (const RouteValues& route) noexcept
     const int ext = vorn::routeCode (route.extraTarget, 32);
     const int inter = vorn::routeCode (route.interactionTarget, 4);
     if (route.fxTarget > 0.5f)
-        return vorn::routeCode (route.fxTarget, 20) + 60;
+        return vorn::routeCode (route.fxTarget, 20) + vorn::fxTargetListStart;
     if (inter != 0)
-        return inter + 56;
+        return inter + vorn::interactionTargetListStart;
     if (ext != 0)
-        return ext + 24;
+        return ext + vorn::extraTargetListStart;
     return vorn::routeCode (route.mainTarget, 23) + 1;
 }
 
@@ -68,12 +68,15 @@ juce::StringArray targetItemTexts()
     juce::StringArray texts;
     for (int k = 0; k < vorn::routeTargetListSize; ++k)
     {
-        if (k < 24)
+        if (k < vorn::extraTargetListStart)
             texts.add (vorn::routeTargetNames[(size_t) k]);
-        else if (k < 56)
-            texts.add (juce::String::charToString ((juce::juce_wchar) ('C' + (k - 24) / 8)) + " / " + fieldWords[(k - 24) % 8]);
-        else if (k < 60)
-            texts.add (vorn::interactionTargetNames[(size_t) (k - 55)]);
+        else if (k < vorn::interactionTargetListStart)
+        {
+            const int field = k - vorn::extraTargetListStart;
+            texts.add (juce::String::charToString ((juce::juce_wchar) ('C' + field / 8)) + " / " + fieldWords[field % 8]);
+        }
+        else if (k < vorn::fxTargetListStart)
+            texts.add (vorn::interactionTargetNames[(size_t) (k - vorn::interactionTargetListStart + 1)]);
         else
             texts.add (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name);
     }
@@ -109,11 +112,13 @@ std::vector<ParameterWrite> targetChoiceWrites (int route, int b)
         return {};
     const auto p = vorn::routeParameters (route);
     std::vector<ParameterWrite> writes;
-    if (b < 24)
+    // Each list section writes its own target parameter (1-based codes); the others are cleared.
+    const auto codeIn = [b] (int start, int end) { return b >= start && b < end ? (float) (b - start + 1) : 0.0f; };
+    if (b < vorn::extraTargetListStart)
         writes.push_back ({ p.mainTarget, (float) b });
-    writes.push_back ({ p.fxTarget, b >= 60 ? (float) (b - 59) : 0.0f });
-    writes.push_back ({ p.interactionTarget, (b >= 56 && b <= 59) ? (float) (b - 55) : 0.0f });
-    writes.push_back ({ p.extraTarget, (b >= 24 && b <= 55) ? (float) (b - 23) : 0.0f });
+    writes.push_back ({ p.fxTarget, codeIn (vorn::fxTargetListStart, vorn::routeTargetListSize) });
+    writes.push_back ({ p.interactionTarget, codeIn (vorn::interactionTargetListStart, vorn::fxTargetListStart) });
+    writes.push_back ({ p.extraTarget, codeIn (vorn::extraTargetListStart, vorn::interactionTargetListStart) });
     return writes;
 }
 

@@ -34,6 +34,9 @@ inline constexpr std::array<std::int32_t, 98> routingTable {
 inline constexpr int routeCount = 12;
 inline constexpr int routeTargetListStart = 18;   // first routing-table entry of the 80 target parameters
 inline constexpr int routeTargetListSize = 80;
+inline constexpr int extraTargetListStart = 24;       // the C-F targets 1-32 in the list, after the 24 main ones
+inline constexpr int interactionTargetListStart = 56; // the interaction targets 1-4, after C-F
+inline constexpr int fxTargetListStart = 60;          // the effects targets 1-20, after main, C-F and interaction
 
 /** The 80 parameters a route can reach, in routing-table order (main, C-F, interaction, effects). */
 inline constexpr std::array<int, routeTargetListSize> routeTargetParameters = [] {

@@ -63,7 +63,7 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (vorn::routerow::targetOf (r4), 1);
     EXPECT_FLOAT_EQ (r4.depth, 0.15f);
     EXPECT_EQ (e.routePageBox.getSelectedId(), 2);
-    EXPECT_EQ (e.routePage, 1);
+    EXPECT_EQ (e.getPageState().routePage(), 1);
     EXPECT_TRUE (e.jacks[8].isVisible());
     EXPECT_EQ (e.routeTarget[4].getSelectedId(), 2);
     EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
@@ -78,7 +78,7 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     mouse.drag (jackCentre (2), controlCentre (1));
     EXPECT_EQ (countRoutesFrom (11), 1);
     EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
-    EXPECT_EQ (e.routePage, 1);
+    EXPECT_EQ (e.getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
     e.handleJackMouse (3, guitest::mouseEvent (e.jacks[3], e.jacks[3].getLocalPoint (&e.canvas, controlCentre (0)),

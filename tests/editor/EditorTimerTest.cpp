@@ -127,7 +127,7 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     e.addOscillator.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
-    EXPECT_EQ (e.waveB.layerIndex, 3);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
     EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
     EXPECT_EQ (e.statusMessage.getText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
     EXPECT_TRUE (e.removeOscillator.isEnabled());
@@ -140,7 +140,7 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     e.removeOscillator.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, 132), 0.0f);
-    EXPECT_EQ (e.waveB.layerIndex, 1);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
     EXPECT_EQ (e.oscillatorSelect.indexOfItemId (6), -1);
     EXPECT_EQ (e.statusMessage.getText(), "Oscillator removed. + restores the first available slot with its settings.");
     EXPECT_FALSE (e.removeOscillator.isEnabled());
@@ -153,10 +153,10 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.selectOscillatorPage (2);
-    ASSERT_EQ (e.waveB.layerIndex, 2);
+    ASSERT_EQ (e.getPageState().oscillatorPage(), 2);
     setPlain (*processor, 105, 0.0f);
     tick (e);
-    EXPECT_EQ (e.waveB.layerIndex, 1);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
 }
 
 TEST_F (EditorTest, OverlayOpeningsFollowTheTable)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/CanvasScale.h"
+#include "editor/OscillatorPages.h"
 #include "editor/PageLayout.h"
 
 namespace
@@ -13,7 +14,7 @@ using R = juce::Rectangle<int>;
 TEST (PageLayout, OscillatorPageShowsOnlyItsOwnKnobsAndKeepsTheOthersInPlace)
 {
     PageState d;
-    d.oscillatorPage = 3; // D
+    d.showOscillator (3, allExtraOscillators); // D
     const auto onD = computePageLayout (d);
     const auto onB = computePageLayout (PageState {});
 
@@ -39,7 +40,7 @@ TEST (PageLayout, OscillatorPageShowsOnlyItsOwnKnobsAndKeepsTheOthersInPlace)
 TEST (PageLayout, RoutePageTwoShowsRoutesNineToTwelveWithTheirJacksAndNumbers)
 {
     PageState state;
-    state.routePage = 2;
+    state.showRoutes (2);
     const auto layout = computePageLayout (state);
     for (int r = 0; r < 12; ++r)
     {
@@ -73,7 +74,7 @@ TEST (PageLayout, SequencerPageDrawsWiderWithoutRateOrStart)
     for (int page = 0; page < 4; ++page)
     {
         PageState state;
-        state.lfoPage = page;
+        state.showLfo (page);
         const auto layout = computePageLayout (state);
         EXPECT_EQ (layout[Widget::lfoDraw].bounds, R (966, 560, page == 3 ? 278 : 202, 101));
         for (int n = 0; n < 3; ++n)
@@ -94,7 +95,8 @@ TEST (PageLayout, ExtraSourceViewSwapsTheInteractionRowButKeepsOutput)
     PageState state;
     for (bool extra : { false, true })
     {
-        state.interactionsView = extra;
+        if (state.interactionsView() != extra)
+            state.toggleInteractions();
         const auto layout = computePageLayout (state);
         for (int i = 16; i <= 21; ++i)
             EXPECT_EQ (layout.parameters[(size_t) i].visible, ! extra) << i;
@@ -108,7 +110,7 @@ TEST (PageLayout, ExtraSourceViewSwapsTheInteractionRowButKeepsOutput)
 TEST (PageLayout, EnvelopePagesShareTheModulationEnvelopeRectangles)
 {
     PageState state;
-    state.envPage = 1;
+    state.showEnvelope (1);
     const auto layout = computePageLayout (state);
     for (int k = 0; k < 4; ++k)
     {
@@ -152,7 +154,7 @@ TEST (PageLayout, ExpandedSpectrumCoversThePage)
 {
     PageState state;
     EXPECT_EQ (computePageLayout (state)[Widget::spectrumView].bounds, R (1238, 873, 126, 51));
-    state.spectrumExpanded = true;
+    state.expandSpectrum (true);
     EXPECT_EQ (computePageLayout (state)[Widget::spectrumView].bounds, R (0, 0, 1380, 940));
 }
 

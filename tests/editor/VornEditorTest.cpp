@@ -160,15 +160,17 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     setPlain (*processor, 114, 1.0f); // D enabled
     e.refreshOscillatorSelector();
     e.selectOscillatorPage (3);
-    EXPECT_EQ (e.waveB.layerIndex, 3);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
+    EXPECT_EQ (e.waveB.layerIndex, 3); // the view shows the page
     EXPECT_TRUE (e.controls[106]->isVisible());
     EXPECT_FALSE (e.controls[8]->isVisible());
     EXPECT_EQ (e.controls[106]->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
     EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
     e.selectOscillatorPage (4); // E is not active: back to B
-    EXPECT_EQ (e.waveB.layerIndex, 1);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
 
     e.lfoSelect.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (e.getPageState().lfoPage(), 3);
     EXPECT_EQ (e.lfoDraw.layerIndex, -4);
     EXPECT_EQ (e.lfoDraw.getWidth(), 278);
     for (int i : { 30, 44, 45, 82, 83, 84 })
@@ -176,7 +178,7 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
 
     e.interactionsButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_TRUE (e.interactionsView);
+    EXPECT_TRUE (e.getPageState().interactionsView());
     EXPECT_EQ (e.interactionsButton.getButtonText(), "A/B + sources");
     EXPECT_FALSE (e.controls[20]->isVisible());
     EXPECT_FALSE (e.controls[21]->isVisible());

@@ -69,7 +69,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
 
     // The motion view on the sequencer, drawn.
     e.lfoSelect.setSelectedId (4, juce::sendNotificationSync);
-    ASSERT_EQ (e.lfoDraw.layerIndex, -4);
+    ASSERT_EQ (e.getPageState().lfoPage(), 3);
     e.resized();
     setPlain (*processor, 89, 16.0f);
     strokeAcross (e, mouse, e.lfoDraw);

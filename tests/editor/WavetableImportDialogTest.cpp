@@ -105,13 +105,15 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
 
     // The oscillator page switched to C while the dialog for D was open: the import is an undo step
     // of D's history, taken back once the page shows D again.
-    e.waveB.layerIndex = 2;
+    setPlain (*processor, vorn::param::cEnabled, 1.0f);
+    setPlain (*processor, vorn::param::dEnabled, 1.0f);
+    e.selectOscillatorPage (2);
     const auto beforeD = bankIn (3);
     finishWavetableImport (safe, 3, writeWav (folder->getFile().getChildFile ("four.wav"), 4096), 1024);
     ASSERT_EQ (bankIn (3)->frameCount, 4);
-    EXPECT_EQ (e.waveB.layerIndex, 2);
+    EXPECT_EQ (e.getPageState().oscillatorPage(), 2);
     EXPECT_FALSE (e.waveB.canUndo());
-    e.waveB.layerIndex = 3;
+    e.selectOscillatorPage (3);
     ASSERT_TRUE (e.waveB.canUndo());
     e.waveB.undoWaveEdit();
     EXPECT_EQ (bankIn (3)->frames, beforeD->frames);
