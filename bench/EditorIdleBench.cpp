@@ -34,8 +34,8 @@ void BM_EditorIdleSecond (benchmark::State& state)
     prepareSilent (p, blockSize);
     auto editor = tindrel::bench::editorBenchScope().open (p);
     editor->stopTimer();
-    auto& meter = *editor->outputMeter;
-    auto& spectrum = *editor->spectrumView;
+    auto& meter = editor->footer.meter();
+    auto& spectrum = editor->footer.spectrum();
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     double measured = 0.0, meterSteps = 0.0, spectrumSteps = 0.0, repaints = 0.0;

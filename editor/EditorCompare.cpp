@@ -20,12 +20,11 @@ void VornEditor::switchCompare (int slot)
 
     if (result == vorn::CompareStore::SwitchResult::refused)
     {
-        statusMessage.setText ("Could not restore comparison.", juce::dontSendNotification);
+        footer.post ("Could not restore comparison.");
         return;
     }
 
-    statusMessage.setText (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.",
-                           juce::dontSendNotification);
+    footer.post (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.");
 
     // The controls that depend on the restored sound.
     refreshRateKnobs();

@@ -38,7 +38,7 @@ void handlePatchChoice (const PatchChooserRequest& request, const juce::File& ch
     }
 
     if (result.status.isNotEmpty())
-        editor->statusMessage.setText (result.status, juce::dontSendNotification);
+        editor->footer.post (result.status);
 
     if (result.outcome == PatchOutcome::opened)
         editor->followPresetSession (editor->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
@@ -172,8 +172,7 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
     followPresetSession (presetSession.saved());
     browser.showUserPresets();
 
-    statusMessage.setText (vorn::browser::savedVariationStatus (saved, content), juce::dontSendNotification);
-    statusMessage.setTooltip (saved.notes);
+    footer.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
 
     if (savePanel != nullptr)
         savePanel->setVisible (false);

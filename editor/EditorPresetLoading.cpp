@@ -18,7 +18,7 @@ void VornEditor::loadPresetEntry (const PresetListEntry& entry)
                                                                      entry.userPresetId);
              result != vorn::browser::UserPresetLoad::loaded)
     {
-        statusMessage.setText (vorn::browser::userPresetLoadMessage (result), juce::dontSendNotification);
+        footer.post (vorn::browser::userPresetLoadMessage (result));
         browser.refreshList();
         return;
     }
@@ -35,13 +35,11 @@ void VornEditor::loadPresetEntry (const PresetListEntry& entry)
              && entry.factoryIndex - vorn::factoryInitEntryCount < (int) library.size())
         description = library[(size_t) (entry.factoryIndex - vorn::factoryInitEntryCount)].description;
 
-    statusMessage.setText (vorn::browser::loadedEntryStatus (description, presetSession.title().name),
-                           juce::dontSendNotification);
-    statusMessage.setTooltip (description);
+    footer.post (vorn::browser::loadedEntryStatus (description, presetSession.title().name), description);
     followPresetSession (change);
 }
 
 void VornEditor::browserStatus (const juce::String& text)
 {
-    statusMessage.setText (text, juce::dontSendNotification);
+    footer.post (text);
 }

@@ -62,7 +62,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       ampEnvelopeView (p, vorn::param::attack, paletteAccent1),
       modEnvelopeView (p, vorn::param::modAttack, paletteAccent3),
       browser (*this, favoritesFile, userPresetFolder),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      footer (p, *this),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
                      [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browser.model().entries(),
                                                                        browser.model().factoryCount()); })
@@ -87,9 +87,9 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     // 4. Adding order is z-order.
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &browser,
-             &importSizeBox, &patchTitle, &patchCategoryLabel, &statusMessage,
+             &importSizeBox, &patchTitle, &patchCategoryLabel,
              &previousPresetButton, &nextPresetButton, &savePatch, &openPatch, &importButtonA, &importButtonB,
-             &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &keyboard, &morphA, &morphB,
+             &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &morphA, &morphB,
              &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
         canvas.addAndMakeVisible (c);
 
@@ -113,10 +113,6 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     patchCategoryLabel.setComponentID ("patchCategoryLabel");
     patchCategoryLabel.setFont (makeUiFont (10.0f, juce::Font::bold));
     patchCategoryLabel.setColour (juce::Label::textColourId, paletteMutedText);
-    statusMessage.setComponentID ("statusMessage");
-    statusMessage.setFont (makeUiFont (11.0f, 0));
-    statusMessage.setColour (juce::Label::textColourId, paletteMutedText);
-    statusMessage.setText ("Draw a waveform. Shape it. Make it move.", juce::dontSendNotification);
 
     // 11.
     previousPresetButton.setTooltip ("Previous preset in the filtered library");
@@ -219,23 +215,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
             "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
     choices[(size_t) vorn::param::route]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
 
-    // 21.
-    spectrumView = std::make_unique<SpectrumView> (processor);
-    canvas.addAndMakeVisible (*spectrumView);
-    spectrumView->onExpandChanged = [this] { followPageRefresh (pageState.expandSpectrum (spectrumView->expanded)); };
-    outputMeter = std::make_unique<OutputMeter> (processor);
-    canvas.addAndMakeVisible (*outputMeter);
-
-    // 22.
-    keyboard.setAvailableRange (24, 108);
-    keyboard.setLowestVisibleKey (36);
-    keyboard.setKeyWidth (20.0f);
-    keyboard.setScrollButtonsVisible (true);
-    keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xFFDDDDDD));
-    keyboard.setColour (juce::MidiKeyboardComponent::blackNoteColourId, juce::Colour (0xFF222222));
-    keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, paletteAccent1);
-    keyboard.setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, paletteAccent1.withAlpha (0.3f));
-    keyboard.setColour (juce::MidiKeyboardComponent::textLabelColourId, juce::Colour (0xFF555555));
+    // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
+    footer.addTo (canvas);
 
     // 23. The filter and effects page takes the widgets of its parameters.
     const auto layout = vorn::page::computePageLayout (pageState);
@@ -290,7 +271,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
         processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 1.0f);
         refreshOscillatorSelector();
         selectOscillatorPage (page);
-        statusMessage.setText (vorn::page::oscillatorAddedText (page), juce::dontSendNotification);
+        footer.post (vorn::page::oscillatorAddedText (page));
     };
     removeOscillator.onClick = [this]
     {
@@ -299,7 +280,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
             return;
         processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 0.0f);
         refreshOscillatorSelector();
-        statusMessage.setText (vorn::page::oscillatorRemovedText, juce::dontSendNotification);
+        footer.post (vorn::page::oscillatorRemovedText);
     };
 
     // 26-28.
@@ -569,12 +550,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     place (routePageBox, layout[W::routePageBox]);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);
-    place (statusMessage, layout[W::statusMessage]);
-    place (keyboard, layout[W::keyboard]);
-    if (outputMeter != nullptr)
-        place (*outputMeter, layout[W::outputMeter]);
-    if (spectrumView != nullptr)
-        place (*spectrumView, layout[W::spectrumView]);
+    footer.place (layout);
     place (wireOverlay, layout[W::wireOverlay]);
 
     for (int i = 0; i < vorn::parameterCount; ++i)
@@ -679,7 +655,7 @@ void VornEditor::themeChanged()
 
 void VornEditor::setWaveStatus (const juce::String& text)
 {
-    statusMessage.setText (text, juce::dontSendNotification);
+    footer.post (text);
     followPresetSession (presetSession.markEdited());
 }
 

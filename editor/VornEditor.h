@@ -10,14 +10,13 @@
 #include "editor/CableRepaint.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
+#include "editor/FooterSection.h"
 #include "editor/LiveViewGates.h"
-#include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
 #include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
 #include "editor/SettingsOverlay.h"
-#include "editor/SpectrumView.h"
 #include "ui/Canvas.h"
 #include "ui/Look.h"
 #include "ui/MidiComboBox.h"
@@ -46,7 +45,8 @@ namespace vorn::updates { class Manager; }
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    public juce::Timer,
-                   private BrowserSection::Listener
+                   private BrowserSection::Listener,
+                   private FooterSection::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -134,8 +134,6 @@ public:
     ui::Canvas canvas;
 
     // Displays and editors on the page.
-    std::unique_ptr<SpectrumView> spectrumView;
-    std::unique_ptr<OutputMeter> outputMeter;
     WaveView waveA;
     WaveView waveB;
     WaveView lfoDraw;
@@ -150,6 +148,7 @@ public:
 
     // Preset browser and header.
     BrowserSection browser;
+    FooterSection footer; // keyboard, meter, spectrum and the status line every part posts to
     juce::TextButton previousPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
     juce::TextButton compareA { "A" };
@@ -204,13 +203,11 @@ public:
 
     int activeOscillatorMask = -1; // the oscillators the selector lists
 
-    // Header labels and the status line.
+    // Header labels.
     juce::Label patchTitle;
     juce::Label patchCategoryLabel;
-    juce::Label statusMessage;
 
-    // Keyboard and tooltips.
-    juce::MidiKeyboardComponent keyboard;
+    // Tooltips.
     juce::TooltipWindow tooltipWindow { this, 700 };
 
     // Panels and overlays.
@@ -242,6 +239,7 @@ private:
     void browserStatus (const juce::String& text) override;
     int browserPlayingEntry() override { return presetSession.title().currentEntry; }
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+    void footerSpectrumExpanded (bool expanded) override;
 
     void timerCallback() override;
     /** Points the wave, motion and envelope views at the pages the page state shows. */

@@ -129,7 +129,7 @@ vorn::cable::CableLook lookOf (const VornEditor& e, const CableInputs& in, const
 
 void setStatus (VornEditor& e, const juce::String& text)
 {
-    e.statusMessage.setText (text, juce::dontSendNotification);
+    e.footer.post (text);
 }
 } // namespace
 

@@ -123,21 +123,16 @@ void VornEditor::timerCallback()
     //    size limits is left alone.
     followInterfaceSize();
 
-    // The host's notes on the on-screen keyboard.
-    processor.keyboardLink.updateDisplay();
-
-    // The meter and the spectrum rest while the output is silent; sound wakes them.
-    if (outputMeter != nullptr)
-        outputMeter->wakeOnSound();
-    if (spectrumView != nullptr)
-        spectrumView->wakeOnSound();
+    // The host's notes on the on-screen keyboard; the meter and the spectrum rest while the output is
+    // silent and sound wakes them.
+    footer.tick();
 
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
                                                      [this] (int i) { return processor.midiCcMap[(size_t) i].load(); });
     if (notice.isNotEmpty())
-        statusMessage.setText (notice, juce::dontSendNotification);
+        footer.post (notice);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
     if (cableInteraction.dropStaleSelection())
@@ -394,6 +389,11 @@ void VornEditor::showPageInViews()
     waveB.layerIndex = pageState.oscillatorPage();
     lfoDraw.layerIndex = pageState.motionLayer();
     modEnvelopeView.firstParameter = pageState.modEnvelopeFirstParameter();
+}
+
+void VornEditor::footerSpectrumExpanded (bool expanded)
+{
+    followPageRefresh (pageState.expandSpectrum (expanded));
 }
 
 void VornEditor::followPageRefresh (const vorn::page::PageRefresh& refresh)

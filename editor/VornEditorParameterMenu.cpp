@@ -32,7 +32,7 @@ void VornEditor::handleParameterMenuResult (int parameterIndex, int result, cons
     const auto outcome = vorn::menu::applyParameterMenuResult (processor, parameterIndex, result, routes);
 
     if (outcome.status.isNotEmpty())
-        statusMessage.setText (outcome.status, juce::dontSendNotification);
+        footer.post (outcome.status);
 
     if (outcome.followUp == FollowUp::routeAmountDialog)
         showRouteAmountDialog (outcome.route);

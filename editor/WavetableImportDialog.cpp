@@ -16,7 +16,7 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
     if (! text.has_value())
         return;
-    editor->statusMessage.setText (*text, juce::dontSendNotification);
+    editor->footer.post (*text);
     editor->waveA.repaint();
     editor->waveB.repaint();
 }

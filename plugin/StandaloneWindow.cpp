@@ -39,7 +39,7 @@ VornEditor* StandaloneWindow::getEditor() const
 void StandaloneWindow::showStatus (const juce::String& text)
 {
     if (auto* editor = getEditor())
-        editor->statusMessage.setText (text, juce::dontSendNotification);
+        editor->footer.post (text);
 }
 
 void StandaloneWindow::fitToDisplay()

@@ -560,8 +560,8 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
     while (! audioDone.load())
     {
         static_cast<juce::Timer&> (*editor).timerCallback();
-        editor->spectrumView->timerCallback();
-        editor->outputMeter->timerCallback();
+        editor->footer.spectrum().timerCallback();
+        editor->footer.meter().timerCallback();
         ++ticks;
     }
     audio.join();

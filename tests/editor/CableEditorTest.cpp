@@ -66,7 +66,7 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (e.getPageState().routePage(), 1);
     EXPECT_TRUE (e.jacks[8].isVisible());
     EXPECT_EQ (e.routeTarget[4].getSelectedId(), 2);
-    EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_EQ (e.footer.statusText(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_TRUE (host.gesturesBalanced());
     EXPECT_EQ (e.cableInteraction.draggedSource(), 0);
@@ -74,10 +74,10 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
 
     // The same source onto the same knob re-uses the route.
     e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
-    e.statusMessage.setText ({}, juce::dontSendNotification);
+    e.footer.post ({});
     mouse.drag (jackCentre (2), controlCentre (1));
     EXPECT_EQ (countRoutesFrom (11), 1);
-    EXPECT_EQ (e.statusMessage.getText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_EQ (e.footer.statusText(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (e.getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
@@ -104,23 +104,23 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
 
     // A right-click on an Off row's jack does nothing at all; a left press says what to do.
     e.showWiring.setToggleState (false, juce::sendNotificationSync);
-    e.statusMessage.setText ("unchanged", juce::dontSendNotification);
+    e.footer.post ("unchanged");
     mouse.click (jackCentre (4), true);
-    EXPECT_EQ (e.statusMessage.getText(), "unchanged");
+    EXPECT_EQ (e.footer.statusText(), "unchanged");
     EXPECT_FALSE (e.showWiring.getToggleState());
     mouse.click (jackCentre (4));
-    EXPECT_EQ (e.statusMessage.getText(), "Choose a source in this row first.");
+    EXPECT_EQ (e.footer.statusText(), "Choose a source in this row first.");
 
     // Dropped away from any target after a real move.
     mouse.drag (jackCentre (2), { 1375.0f, 70.0f });
-    EXPECT_EQ (e.statusMessage.getText(), "Cable cancelled: drop on a highlighted target.");
+    EXPECT_EQ (e.footer.statusText(), "Cable cancelled: drop on a highlighted target.");
     EXPECT_EQ (countRoutesFrom (11), 0);
 
     // A rate knob whose LFO just went on a clock division (before the tick disables the knob).
     e.lfoSelect.setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
     mouse.drag (jackCentre (3), controlCentre (vorn::param::lfoRate));
-    EXPECT_EQ (e.statusMessage.getText(), "This target is unavailable.");
+    EXPECT_EQ (e.footer.statusText(), "This target is unavailable.");
     tick();
     EXPECT_FALSE (e.controls[vorn::param::lfoRate]->isEnabled());
     EXPECT_NE (e.findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
@@ -129,7 +129,7 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     for (int k = 0; k < 12; ++k)
         ASSERT_GE (processor->connectRoute (1 + k % 14, vorn::routeTargetParameters[(size_t) (24 + k)]), 0);
     mouse.drag (jackCentre (2), controlCentre (1));
-    EXPECT_EQ (e.statusMessage.getText(), "All 12 routes used. Set a source to Off first.");
+    EXPECT_EQ (e.footer.statusText(), "All 12 routes used. Set a source to Off first.");
 }
 
 TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows)
@@ -195,7 +195,7 @@ TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
     EXPECT_EQ (e.cableInteraction.selectedRoute(), -1);
     mouse.click (g.labelBox.getCentre());
     EXPECT_EQ (e.cableInteraction.selectedRoute(), r);
-    EXPECT_EQ (e.statusMessage.getText(), "Route 1: drag wire up/down for amount.");
+    EXPECT_EQ (e.footer.statusText(), "Route 1: drag wire up/down for amount.");
     mouse.click ({ 1375.0f, 70.0f }); // empty canvas: nothing changes
     EXPECT_EQ (e.cableInteraction.selectedRoute(), r);
 
@@ -319,7 +319,7 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     EXPECT_TRUE (vorn::routerow::isMuted (route (r)));
     e.handleRouteMenuResult (current, 1);
     EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 0);
-    EXPECT_EQ (e.statusMessage.getText(), "Route 1 disconnected.");
+    EXPECT_EQ (e.footer.statusText(), "Route 1 disconnected.");
 
     // A factory load drops a selection on the next tick as well.
     const int again = processor->connectRoute (11, vorn::param::aBend);

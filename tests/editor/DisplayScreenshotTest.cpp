@@ -62,15 +62,15 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
         // The expanded spectrum with a note playing.
         playNote (*processor, 14);
         processor->keyboardLink.updateDisplay(); // as the editor's tick shows the host's notes
-        e.spectrumView->analyseQueue();
-        e.spectrumView->setExpanded (true);
+        e.footer.spectrum().analyseQueue();
+        e.footer.spectrum().setExpanded (true);
         page = guitest::paintToImage (e);
         guitest::saveScreenshot (page, "spectrum-expanded-note" + theme);
-        e.spectrumView->setExpanded (false);
-        guitest::saveScreenshot (guitest::paintToImage (*e.spectrumView, 4.0f), "spectrum-compact-note" + theme);
+        e.footer.spectrum().setExpanded (false);
+        guitest::saveScreenshot (guitest::paintToImage (e.footer.spectrum(), 4.0f), "spectrum-compact-note" + theme);
 
         // The meter at -20, -6 and -1 dB, then with CLIP; drawn four times larger.
-        auto& meter = *e.outputMeter;
+        auto& meter = e.footer.meter();
         for (const float db : { -20.0f, -6.0f, -1.0f })
         {
             processor->peakLevels[0].store (0.0f);

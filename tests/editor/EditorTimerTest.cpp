@@ -84,17 +84,17 @@ TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
     processor->midiCcMap[5].store (330);
     processor->lastLearnedParameter.store (5);
     tick (e);
-    EXPECT_EQ (e.statusMessage.getText(), "MIDI CC 74 / ch 2 learned.");
+    EXPECT_EQ (e.footer.statusText(), "MIDI CC 74 / ch 2 learned.");
     EXPECT_EQ (processor->lastLearnedParameter.load(), -1);
-    e.statusMessage.setText ("other", juce::dontSendNotification);
+    e.footer.post ("other");
     tick (e);
-    EXPECT_EQ (e.statusMessage.getText(), "other"); // announced once
+    EXPECT_EQ (e.footer.statusText(), "other"); // announced once
 
     // A learn whose assignment was cleared since shows nothing.
     processor->midiCcMap[6].store (-1);
     processor->lastLearnedParameter.store (6);
     tick (e);
-    EXPECT_EQ (e.statusMessage.getText(), "other");
+    EXPECT_EQ (e.footer.statusText(), "other");
 }
 
 TEST_F (EditorTest, WindowHeldOutsideTheSizeLimitsIsNotResizedAgain)
@@ -129,7 +129,7 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
     EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
-    EXPECT_EQ (e.statusMessage.getText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
+    EXPECT_EQ (e.footer.statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
     EXPECT_TRUE (e.removeOscillator.isEnabled());
 
     e.addOscillator.triggerClick(); // F
@@ -142,13 +142,13 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     EXPECT_EQ (plain (*processor, 132), 0.0f);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
     EXPECT_EQ (e.oscillatorSelect.indexOfItemId (6), -1);
-    EXPECT_EQ (e.statusMessage.getText(), "Oscillator removed. + restores the first available slot with its settings.");
+    EXPECT_EQ (e.footer.statusText(), "Oscillator removed. + restores the first available slot with its settings.");
     EXPECT_FALSE (e.removeOscillator.isEnabled());
 
     // On page B removal does nothing.
-    e.statusMessage.setText ("unchanged", juce::dontSendNotification);
+    e.footer.post ("unchanged");
     e.removeOscillator.onClick();
-    EXPECT_EQ (e.statusMessage.getText(), "unchanged");
+    EXPECT_EQ (e.footer.statusText(), "unchanged");
     EXPECT_EQ (plain (*processor, 105) + plain (*processor, 114) + plain (*processor, 123), 3.0f);
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.

@@ -184,7 +184,7 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
     clickCentre (e.previousPresetButton);
     clickCentre (e.previousPresetButton);
     EXPECT_EQ (shownFactoryIndex(), first - 1);
-    EXPECT_TRUE (e.statusMessage.getText().isNotEmpty());
+    EXPECT_TRUE (e.footer.statusText().isNotEmpty());
 }
 
 TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFilterDropsRemovedOnes)
@@ -288,14 +288,14 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
 
     EXPECT_TRUE (e.compareB.getToggleState());
     EXPECT_FALSE (e.compareA.getToggleState());
-    const auto statusBefore = e.statusMessage.getText();
+    const auto statusBefore = e.footer.statusText();
     const int loads = processor->loadRevision.load();
     clickCentre (e.compareB);
     EXPECT_EQ (processor->loadRevision.load(), loads) << "pressing the lit B does nothing";
-    EXPECT_EQ (e.statusMessage.getText(), statusBefore);
+    EXPECT_EQ (e.footer.statusText(), statusBefore);
 
     clickCentre (e.compareA);
-    EXPECT_EQ (e.statusMessage.getText(), "Comparing A. Your B edits are retained.");
+    EXPECT_EQ (e.footer.statusText(), "Comparing A. Your B edits are retained.");
     EXPECT_TRUE (e.compareA.getToggleState());
     EXPECT_FALSE (e.compareB.getToggleState());
 
@@ -304,7 +304,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     tick();
     EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
     clickCentre (e.compareB);
-    EXPECT_EQ (e.statusMessage.getText(), "Comparing B. Your A edits are retained.");
+    EXPECT_EQ (e.footer.statusText(), "Comparing B. Your A edits are retained.");
     EXPECT_FALSE (e.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
     tick();
@@ -325,7 +325,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     clickCentre (reopened.compareB);
     clickCentre (reopened.copyAtoB);
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
-    EXPECT_EQ (reopened.statusMessage.getText(), "Comparing B. Your A edits are retained.");
+    EXPECT_EQ (reopened.footer.statusText(), "Comparing B. Your A edits are retained.");
     EXPECT_TRUE (reopened.compareB.getToggleState());
     EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
@@ -335,7 +335,7 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     setPlain (knob, loaded + 0.2f);
     vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
     clickCentre (reopened.copyAtoB);
-    EXPECT_EQ (reopened.statusMessage.getText(), "Could not restore comparison.");
+    EXPECT_EQ (reopened.footer.statusText(), "Could not restore comparison.");
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
     processor->getPresetState (heard);
@@ -365,7 +365,7 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
     EXPECT_EQ (e.patchTitle.getText(), "Outside Pad");
     EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / PADS  /  LOCAL");
-    EXPECT_EQ (e.statusMessage.getText(), "Written by another instance.");
+    EXPECT_EQ (e.footer.statusText(), "Written by another instance.");
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
     const auto id2 = writeUserPreset (0x72, "Vanishing");
@@ -373,7 +373,7 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     userFolder().getChildFile (id2 + ".vorn").deleteFile();
     const int loads = processor->loadRevision.load();
     clickRow (1);
-    EXPECT_EQ (e.statusMessage.getText(), "Could not read user preset. Current sound retained.");
+    EXPECT_EQ (e.footer.statusText(), "Could not read user preset. Current sound retained.");
     EXPECT_EQ (processor->loadRevision.load(), loads);
     EXPECT_EQ (e.browser.list().getSelectedRow(), 0) << "the list reselects the current entry";
 
@@ -423,8 +423,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (second.saveButton);
     // The save runs on the library service's worker; the panel goes when it is done.
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
-    EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad to User presets. Original retained.");
-    EXPECT_EQ (e.statusMessage.getTooltip(), "Play it slowly.");
+    EXPECT_EQ (e.footer.statusText(), "Saved My Pad to User presets. Original retained.");
+    EXPECT_EQ (e.footer.statusTooltip(), "Play it slowly.");
     EXPECT_EQ (e.browser.categoryBox().getSelectedId(), 10001);
     EXPECT_TRUE (e.browser.searchBox().getText().isEmpty());
     EXPECT_EQ (e.patchTitle.getText(), "My Pad");
@@ -440,7 +440,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     e.savePanel->nameEditor.setText ("My Pad", false);
     clickCentre (e.savePanel->saveButton);
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
-    EXPECT_EQ (e.statusMessage.getText(), "Saved My Pad (2) to User presets. Original retained.");
+    EXPECT_EQ (e.footer.statusText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.browser.model().visibleRows().size(), 2u);
 }
 
@@ -480,7 +480,7 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
     lock.exit(); // a save waiting on this thread would have found the lock held throughout
 
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
-    EXPECT_EQ (e.statusMessage.getText(), "Saved Patient to User presets. Original retained.");
+    EXPECT_EQ (e.footer.statusText(), "Saved Patient to User presets. Original retained.");
 }
 
 TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)

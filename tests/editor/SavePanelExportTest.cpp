@@ -69,7 +69,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     // Written with the patch extension; the editor reports it and takes the sound as saved.
     const auto written = exportFolder.getChildFile ("glass.vorn");
     ASSERT_TRUE (written.existsAsFile());
-    EXPECT_EQ (e.statusMessage.getText(), "Patch saved with wavetables, LFOs and sequence.");
+    EXPECT_EQ (e.footer.statusText(), "Patch saved with wavetables, LFOs and sequence.");
     EXPECT_FALSE (e.presetSession.isEdited());
 
     // Read back: the sound and the identity typed into the panel.
@@ -99,8 +99,8 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     e.savePanel->saveButton.triggerClick();
     // The save runs on the library's worker and reports back through the message queue.
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
-    EXPECT_EQ (e.statusMessage.getText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
-    const auto line = e.getLocalArea (&e.statusMessage, e.statusMessage.getLocalBounds()).expanded (20, 6);
+    EXPECT_EQ (e.footer.statusText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
+    const auto line = e.getLocalArea (&e.footer.statusLine(), e.footer.statusLine().getLocalBounds()).expanded (20, 6);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
 }
 

@@ -283,7 +283,7 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     e.toggleSettings();
     const auto file = getUiThemeFile();
     file.deleteFile();
-    const auto mutedBefore = e.statusMessage.findColour (juce::Label::textColourId);
+    const auto mutedBefore = e.footer.statusLine().textColour();
 
     e.settingsOverlay->themeBox.setSelectedId (3, juce::sendNotificationSync);
     e.settingsOverlay->accentBox.setSelectedId (2, juce::sendNotificationSync);
@@ -292,7 +292,7 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     EXPECT_EQ (currentAccent, 1);
     EXPECT_EQ (parseThemeFile (file), std::make_pair (2, 1));
     EXPECT_EQ (e.themeKey, makeThemeKey (2, 1));
-    EXPECT_EQ (e.statusMessage.findColour (juce::Label::textColourId), currentPalette[5]);
+    EXPECT_EQ (e.footer.statusLine().textColour(), currentPalette[5]);
     EXPECT_NE (currentPalette[5], mutedBefore);
     file.deleteFile();
 }
@@ -312,13 +312,13 @@ TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
     auto learn = makeParameterMenuCallback (e, 12, {});
     learn (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), 12);
-    EXPECT_EQ (e.statusMessage.getText(), "MIDI Learn: move a controller knob or fader.");
+    EXPECT_EQ (e.footer.statusText(), "MIDI Learn: move a controller knob or fader.");
 
     processor->midiCcMap[12] = 130;
     makeParameterMenuCallback (e, 12, {}) (4);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
     EXPECT_EQ (processor->midiCcMap[12].load(), -1);
-    EXPECT_EQ (e.statusMessage.getText(), "All MIDI assignments removed.");
+    EXPECT_EQ (e.footer.statusText(), "All MIDI assignments removed.");
 
     // A menu that outlives its editor does nothing.
     auto late = makeParameterMenuCallback (e, 12, {});

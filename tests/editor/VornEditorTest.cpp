@@ -80,7 +80,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
-    EXPECT_EQ (e.statusMessage.getText(), "Draw a waveform. Shape it. Make it move.");
+    EXPECT_EQ (e.footer.statusText(), "Draw a waveform. Shape it. Make it move.");
     EXPECT_EQ (e.settingsButton.getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
     EXPECT_EQ (e.choices[16]->getItemText (0), "B  >  A");
     EXPECT_EQ (e.choices[16]->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
@@ -257,11 +257,11 @@ TEST_F (EditorTest, ObservesTheThemeForItsLife)
 {
     auto& e = openEditor();
     EXPECT_TRUE (themeObservers.contains (&e));
-    const auto before = e.statusMessage.findColour (juce::Label::textColourId);
+    const auto before = e.footer.statusLine().textColour();
     setUiTheme (5, 3, false);
     EXPECT_EQ (e.themeKey, makeThemeKey (5, 3));
-    EXPECT_NE (e.statusMessage.findColour (juce::Label::textColourId), before);
-    EXPECT_EQ (e.statusMessage.findColour (juce::Label::textColourId), paletteMutedText);
+    EXPECT_NE (e.footer.statusLine().textColour(), before);
+    EXPECT_EQ (e.footer.statusLine().textColour(), paletteMutedText);
     ui::ThemeObserver* observer = &e;
     editor.reset();
     EXPECT_FALSE (themeObservers.contains (observer));

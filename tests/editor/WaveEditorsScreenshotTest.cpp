@@ -50,7 +50,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     strokeAcross (e, mouse, e.waveA);
     ASSERT_NE (std::atomic_load (&processor->banks[0]), before);
     EXPECT_EQ (e.waveA.editSession (0).undoSteps().size(), 1u);
-    EXPECT_EQ (e.statusMessage.getText(), "Drawing updated. Undo / redo available in Expand.");
+    EXPECT_EQ (e.footer.statusText(), "Drawing updated. Undo / redo available in Expand.");
 
     const auto waveArea = e.getLocalArea (&e.waveA, e.waveA.getLocalBounds());
     const auto warped = crop (guitest::paintToImage (e), waveArea);

@@ -36,10 +36,10 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     };
     for (const auto& c : cases)
     {
-        e.statusMessage.setText ("before", juce::dontSendNotification);
+        e.footer.post ("before");
         const auto before = std::atomic_load (&processor->banks[(size_t) c.slot]);
         finishWavetableImport (safe, c.slot, c.file, c.frameSize);
-        EXPECT_EQ (e.statusMessage.getText(), c.shown) << c.name;
+        EXPECT_EQ (e.footer.statusText(), c.shown) << c.name;
         const auto after = std::atomic_load (&processor->banks[(size_t) c.slot]);
         if (c.frames > 0)
         {
@@ -51,10 +51,10 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     }
 
     // Cancelled: nothing changes and nothing is shown.
-    e.statusMessage.setText ("before", juce::dontSendNotification);
+    e.footer.post ("before");
     const int revision = processor->stateRevision.load();
     finishWavetableImport (safe, 0, juce::File(), 1024);
-    EXPECT_EQ (e.statusMessage.getText(), "before");
+    EXPECT_EQ (e.footer.statusText(), "before");
     EXPECT_EQ (processor->stateRevision.load(), revision);
 
     // The editor closed while the dialog was open: the result is dropped.
@@ -88,7 +88,7 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     finishWavetableImport (safe, 0, writeWav (folder->getFile().getChildFile ("two.wav"), 2048), 1024);
     const auto imported = bankIn (0);
     ASSERT_EQ (imported->frameCount, 2);
-    EXPECT_EQ (e.statusMessage.getText(), "Wavetable imported. Frames are embedded when you save.");
+    EXPECT_EQ (e.footer.statusText(), "Wavetable imported. Frames are embedded when you save.");
 
     // Undo takes back the import, then the stroke; redo brings both again.
     for (const auto& expected : { drawn, original })

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "editor/OutputMeter.h"
+#include "editor/PageLayout.h"
+#include "editor/SpectrumView.h"
+#include "editor/StatusLine.h"
+
+class VornProcessor;
+
+/** The page's bottom row: the on-screen keyboard, the output meter, the spectrum and the status line.
+    Its widgets lie on the canvas itself, since the expanded spectrum covers the whole page. */
+class FooterSection
+{
+public:
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        /** The spectrum was expanded over the page or went back to its corner. */
+        virtual void footerSpectrumExpanded (bool expanded) = 0;
+    };
+
+    FooterSection (VornProcessor& processor, Listener& listener);
+
+    /** Adds the widgets to the canvas, above what it holds already. */
+    void addTo (juce::Component& canvas);
+    /** Takes the widgets' places from the page layout. */
+    void place (const vorn::page::PageLayout& layout);
+    /** Every tick: the host's notes on the keyboard, and the meter and spectrum woken by sound (they
+        rest while the output is silent). */
+    void tick();
+
+    /** Shows a message on the status line; without a tooltip the shown one stays. */
+    void post (const juce::String& text) { status.post (text); }
+    void post (const juce::String& text, const juce::String& tooltip) { status.post (text, tooltip); }
+    juce::String statusText() const { return status.text(); }
+    juce::String statusTooltip() { return status.tooltip(); }
+
+    // The views, for the tick's tests and benchmarks.
+    StatusLine& statusLine() noexcept { return status; }
+    SpectrumView& spectrum() noexcept { return spectrumView; }
+    OutputMeter& meter() noexcept { return outputMeter; }
+    juce::MidiKeyboardComponent& keyboard() noexcept { return keys; }
+
+private:
+    VornProcessor& processor;
+    StatusLine status;
+    juce::MidiKeyboardComponent keys;
+    SpectrumView spectrumView;
+    OutputMeter outputMeter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterSection)
+};
