@@ -10,6 +10,7 @@
 #include "editor/CableRepaint.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
+#include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
 #include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
@@ -46,7 +47,8 @@ namespace vorn::updates { class Manager; }
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    public juce::Timer,
-                   private BrowserSection::Listener
+                   private BrowserSection::Listener,
+                   private HeaderSection::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -109,7 +111,6 @@ public:
     /** Loads a browser entry (factory or user preset) and follows the session's transition. */
     void loadPresetEntry (const PresetListEntry& entry);
     void switchCompare (int slot);
-    void updateCompareButtons();
     void copyCompareAToB();
     void launchPatchChooser (bool save);
     void showUserSavePanel();
@@ -150,14 +151,7 @@ public:
 
     // Preset browser and header.
     BrowserSection browser;
-    juce::TextButton previousPresetButton { "<" };
-    juce::TextButton nextPresetButton { ">" };
-    juce::TextButton compareA { "A" };
-    juce::TextButton compareB { "B" };
-    juce::TextButton copyAtoB { "A>B" };
-    juce::TextButton savePatch { "Save patch" };
-    juce::TextButton openPatch { "Open patch" };
-    juce::TextButton settingsButton { "Settings" };
+    HeaderSection header { *this };
 
     // Oscillator, interaction, envelope and motion sections.
     juce::ComboBox oscillatorSelect;
@@ -204,9 +198,7 @@ public:
 
     int activeOscillatorMask = -1; // the oscillators the selector lists
 
-    // Header labels and the status line.
-    juce::Label patchTitle;
-    juce::Label patchCategoryLabel;
+    // The status line.
     juce::Label statusMessage;
 
     // Keyboard and tooltips.
@@ -242,6 +234,13 @@ private:
     void browserStatus (const juce::String& text) override;
     int browserPlayingEntry() override { return presetSession.title().currentEntry; }
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+
+    void headerNeighbourAsked (bool forward) override { browser.loadNeighbour (forward); }
+    void headerCompareAsked (int slot) override { switchCompare (slot); }
+    void headerCopyAToBAsked() override { copyCompareAToB(); }
+    void headerSaveAsked() override { showUserSavePanel(); }
+    void headerOpenAsked() override { launchPatchChooser (false); }
+    void headerSettingsAsked() override { toggleSettings(); }
 
     void timerCallback() override;
     /** Points the wave, motion and envelope views at the pages the page state shows. */
