@@ -39,8 +39,8 @@ public:
     void showSettingsOpen (bool open);
 
     // The widgets, for tests that read or press them.
-    const juce::Label& titleLabel() const noexcept { return title; }
-    const juce::Label& categoryLabel() const noexcept { return category; }
+    juce::Label& titleLabel() noexcept { return title; }
+    juce::Label& categoryLabel() noexcept { return category; }
     juce::Button& previousButton() noexcept { return previous; }
     juce::Button& nextButton() noexcept { return next; }
     juce::Button& compareAButton() noexcept { return compareA; }
