@@ -104,14 +104,11 @@ public:
     // Files.
     void openWavetableImport (int slot);
 
-    // Sound library (the preset session's header, A/B buttons, patch files and the save panel).
-    void refreshPatchHeader();
+    // Sound library (the preset session's patch files and the save panel).
     /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
     void followPresetSession (vorn::browser::SessionChange change);
     /** Loads a browser entry (factory or user preset) and follows the session's transition. */
     void loadPresetEntry (const PresetListEntry& entry);
-    void switchCompare (int slot);
-    void copyCompareAToB();
     void launchPatchChooser (bool save);
     void showUserSavePanel();
     void saveUserVariation();
@@ -234,6 +231,12 @@ private:
     void browserStatus (const juce::String& text) override;
     int browserPlayingEntry() override { return presetSession.title().currentEntry; }
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+
+    /** The header's title and category from the preset session. */
+    void refreshPatchHeader();
+    /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
+    void switchCompare (int slot);
+    void copyCompareAToB();
 
     void headerNeighbourAsked (bool forward) override { browser.loadNeighbour (forward); }
     void headerCompareAsked (int slot) override { switchCompare (slot); }
