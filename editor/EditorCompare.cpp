@@ -1,14 +1,8 @@
-// The editor's A/B buttons over the preset session's switches: what a switch refreshes in the
+// The header's A/B requests over the preset session's switches: what a switch refreshes in the
 // sound-dependent controls, and the status it shows.
 #include "editor/VornEditor.h"
 
 #include "engine/VornProcessor.h"
-
-void VornEditor::updateCompareButtons()
-{
-    compareA.setToggleState (presetSession.activeSlot() == 0, juce::dontSendNotification);
-    compareB.setToggleState (presetSession.activeSlot() == 1, juce::dontSendNotification);
-}
 
 void VornEditor::switchCompare (int slot)
 {

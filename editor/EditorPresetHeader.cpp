@@ -1,5 +1,5 @@
-// The editor's header: the two lines of the preset session's title with the edit mark, and what the
-// editor redraws after a transition of the session. The rules are PresetTitle's plain functions.
+// What the header shows of the preset session (the two lines of the title with the edit mark), and what
+// the editor redraws after a transition of the session. The rules are PresetTitle's plain functions.
 #include "editor/VornEditor.h"
 
 #include "engine/VornProcessor.h"
@@ -8,17 +8,15 @@
 void VornEditor::refreshPatchHeader()
 {
     const auto& title = presetSession.title();
-    const auto header = vorn::browser::makePatchHeader (title.name, title.category, presetSession.isEdited(),
-                                                        processor.parameters.state, title.currentEntry, browser.model().factoryCount());
-    patchTitle.setTooltip (header.tooltip);
-    patchTitle.setText (header.title, juce::dontSendNotification);
-    patchCategoryLabel.setText (header.category, juce::dontSendNotification);
+    header.showTitle (vorn::browser::makePatchHeader (title.name, title.category, presetSession.isEdited(),
+                                                      processor.parameters.state, title.currentEntry,
+                                                      browser.model().factoryCount()));
 }
 
 void VornEditor::followPresetSession (vorn::browser::SessionChange change)
 {
     if (change.compare)
-        updateCompareButtons();
+        header.showCompareSlot (presetSession.activeSlot());
     if (change.header)
         refreshPatchHeader();
     if (change.list)

@@ -78,51 +78,19 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     lfoDraw.setComponentID ("lfoDraw");
     showPageInViews();
     addAndMakeVisible (canvas);
-    canvas.addAndMakeVisible (settingsButton);
-    settingsButton.setComponentID ("settingsButton");
-    settingsButton.setTooltip ("Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
-    settingsButton.onClick = [this] { toggleSettings(); };
+    canvas.addAndMakeVisible (header);
     canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
 
     // 4. Adding order is z-order.
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &browser,
-             &importSizeBox, &patchTitle, &patchCategoryLabel,
-             &previousPresetButton, &nextPresetButton, &savePatch, &openPatch, &importButtonA, &importButtonB,
+             &importSizeBox, &importButtonA, &importButtonB,
              &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &morphA, &morphB,
              &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
         canvas.addAndMakeVisible (c);
 
-    // 5-8. The browser is a section of its own.
-    for (auto* b : { &compareA, &compareB, &copyAtoB })
-        canvas.addAndMakeVisible (b);
-    compareA.setComponentID ("compareA");
-    compareB.setComponentID ("compareB");
-    copyAtoB.setComponentID ("copyAtoB");
-    compareA.setTooltip ("Compare A: starts as the loaded sound. Edits in each slot are retained.");
-    compareB.setTooltip ("Compare B: working copy. Loading another preset resets both slots.");
-    copyAtoB.setTooltip ("Replace B with A, then select B. This overwrites the previous B comparison.");
-    compareA.onClick = [this] { switchCompare (0); };
-    compareB.onClick = [this] { switchCompare (1); };
-    copyAtoB.onClick = [this] { copyCompareAToB(); };
+    // 5-8, 10-11. The browser, the header and the footer are sections of their own.
 
-    // 10.
-    patchTitle.setComponentID ("patchTitle");
-    patchTitle.setFont (makeUiFont (22.0f, juce::Font::bold));
-    patchTitle.setColour (juce::Label::textColourId, paletteText);
-    patchCategoryLabel.setComponentID ("patchCategoryLabel");
-    patchCategoryLabel.setFont (makeUiFont (10.0f, juce::Font::bold));
-    patchCategoryLabel.setColour (juce::Label::textColourId, paletteMutedText);
-
-    // 11.
-    previousPresetButton.setTooltip ("Previous preset in the filtered library");
-    nextPresetButton.setTooltip ("Next preset in the filtered library");
-    savePatch.setComponentID ("savePatch");
-    openPatch.setComponentID ("openPatch");
-    previousPresetButton.onClick = [this] { browser.loadNeighbour (false); };
-    nextPresetButton.onClick = [this] { browser.loadNeighbour (true); };
-    savePatch.onClick = [this] { showUserSavePanel(); };
-    openPatch.onClick = [this] { launchPatchChooser (false); };
     importButtonA.onClick = [this] { openWavetableImport (0); };
     importButtonB.onClick = [this] { openWavetableImport (pageState.oscillatorPage()); };
 
@@ -501,18 +469,9 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         c.setVisible (p.visible);
     };
 
-    place (previousPresetButton, layout[W::previousPresetButton]);
-    place (patchTitle, layout[W::patchTitle]);
-    place (patchCategoryLabel, layout[W::patchCategoryLabel]);
+    header.place (layout);
     place (wireSourceFilter, layout[W::wireSourceFilter]);
     place (showWiring, layout[W::showWiring]);
-    place (compareA, layout[W::compareA]);
-    place (compareB, layout[W::compareB]);
-    place (copyAtoB, layout[W::copyAtoB]);
-    place (nextPresetButton, layout[W::nextPresetButton]);
-    place (settingsButton, layout[W::settingsButton]);
-    place (savePatch, layout[W::savePatch]);
-    place (openPatch, layout[W::openPatch]);
     browser.place (layout);
     place (importSizeBox, layout[W::importSizeBox]);
     place (oscillatorSelect, layout[W::oscillatorSelect]);

@@ -11,6 +11,7 @@
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/FooterSection.h"
+#include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
@@ -46,7 +47,8 @@ class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    public juce::Timer,
                    private BrowserSection::Listener,
-                   private FooterSection::Listener
+                   private FooterSection::Listener,
+                   private HeaderSection::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -102,15 +104,11 @@ public:
     // Files.
     void openWavetableImport (int slot);
 
-    // Sound library (the preset session's header, A/B buttons, patch files and the save panel).
-    void refreshPatchHeader();
+    // Sound library (the preset session's patch files and the save panel).
     /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
     void followPresetSession (vorn::browser::SessionChange change);
     /** Loads a browser entry (factory or user preset) and follows the session's transition. */
     void loadPresetEntry (const PresetListEntry& entry);
-    void switchCompare (int slot);
-    void updateCompareButtons();
-    void copyCompareAToB();
     void launchPatchChooser (bool save);
     void showUserSavePanel();
     void saveUserVariation();
@@ -149,14 +147,7 @@ public:
     // Preset browser and header.
     BrowserSection browser;
     FooterSection footer; // keyboard, meter, spectrum and the status line every part posts to
-    juce::TextButton previousPresetButton { "<" };
-    juce::TextButton nextPresetButton { ">" };
-    juce::TextButton compareA { "A" };
-    juce::TextButton compareB { "B" };
-    juce::TextButton copyAtoB { "A>B" };
-    juce::TextButton savePatch { "Save patch" };
-    juce::TextButton openPatch { "Open patch" };
-    juce::TextButton settingsButton { "Settings" };
+    HeaderSection header { *this };
 
     // Oscillator, interaction, envelope and motion sections.
     juce::ComboBox oscillatorSelect;
@@ -203,9 +194,6 @@ public:
 
     int activeOscillatorMask = -1; // the oscillators the selector lists
 
-    // Header labels.
-    juce::Label patchTitle;
-    juce::Label patchCategoryLabel;
 
     // Tooltips.
     juce::TooltipWindow tooltipWindow { this, 700 };
@@ -240,6 +228,19 @@ private:
     int browserPlayingEntry() override { return presetSession.title().currentEntry; }
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
     void footerSpectrumExpanded (bool expanded) override;
+
+    /** The header's title and category from the preset session. */
+    void refreshPatchHeader();
+    /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
+    void switchCompare (int slot);
+    void copyCompareAToB();
+
+    void headerNeighbourAsked (bool forward) override { browser.loadNeighbour (forward); }
+    void headerCompareAsked (int slot) override { switchCompare (slot); }
+    void headerCopyAToBAsked() override { copyCompareAToB(); }
+    void headerSaveAsked() override { showUserSavePanel(); }
+    void headerOpenAsked() override { launchPatchChooser (false); }
+    void headerSettingsAsked() override { toggleSettings(); }
 
     void timerCallback() override;
     /** Points the wave, motion and envelope views at the pages the page state shows. */

@@ -98,8 +98,7 @@ void VornEditor::timerCallback()
 
     // 1. Update badge.
     if (updateManager != nullptr)
-        settingsButton.setButtonText (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable
-                                          ? "Update!" : "Settings");
+        header.showUpdateAvailable (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable);
 
     // 2.
     refreshRoutingButtons();
@@ -313,9 +312,7 @@ void VornEditor::toggleSettings()
     closeForOpening (*this, vorn::page::OverlayOpening::settingsButton);
     if (closing)
     {
-        settingsButton.setToggleState (false, juce::dontSendNotification);
-        if (settingsButton.isShowing())
-            settingsButton.grabKeyboardFocus();
+        header.showSettingsOpen (false);
         return;
     }
     if (settingsOverlay == nullptr)
@@ -334,7 +331,7 @@ void VornEditor::toggleSettings()
     settingsOverlay->setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
     settingsOverlay->setVisible (true);
     settingsOverlay->toFront (true);
-    settingsButton.setToggleState (true, juce::dontSendNotification);
+    header.showSettingsOpen (true);
     if (settingsOverlay->isShowing())
         settingsOverlay->grabKeyboardFocus();
 }

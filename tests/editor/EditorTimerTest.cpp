@@ -38,13 +38,13 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     setPlain (*processor, 5, 0.5f);
     tick (e);
     ASSERT_TRUE (e.presetSession.isEdited());
-    const auto titleBefore = e.patchTitle.getText();
+    const auto titleBefore = e.header.titleLabel().getText();
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     tick (e);
     EXPECT_FALSE (e.presetSession.isEdited());
-    EXPECT_NE (e.patchTitle.getText(), titleBefore);
-    EXPECT_FALSE (e.patchTitle.getText().endsWith ("*"));
+    EXPECT_NE (e.header.titleLabel().getText(), titleBefore);
+    EXPECT_FALSE (e.header.titleLabel().getText().endsWith ("*"));
     EXPECT_EQ (e.presetSession.title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
     EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
 
@@ -62,7 +62,7 @@ TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
     setPlain (*processor, 2, 0.8f);
     tick (e);
     EXPECT_TRUE (e.presetSession.isEdited());
-    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
+    EXPECT_TRUE (e.header.titleLabel().getText().endsWith ("  *"));
     setPlain (*processor, 2, loaded);
     tick (e);
     EXPECT_TRUE (e.presetSession.isEdited()); // the baseline moved with the first change
@@ -174,12 +174,12 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.closeOverlay();
     e.toggleSettings();
     ASSERT_TRUE (e.settingsOverlay->isVisible());
-    EXPECT_TRUE (e.settingsButton.getToggleState());
+    EXPECT_TRUE (e.header.settingsButton().getToggleState());
     e.expandAmp.triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.modulationWorkshop, nullptr);
     EXPECT_FALSE (e.settingsOverlay->isVisible());
-    EXPECT_TRUE (e.settingsButton.getToggleState()); // left as it was
+    EXPECT_TRUE (e.header.settingsButton().getToggleState()); // left as it was
     e.modulationWorkshop->onClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.modulationWorkshop, nullptr);
@@ -220,7 +220,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     EXPECT_GT (e.canvas.getIndexOfChildComponent (e.settingsOverlay.get()), e.canvas.getIndexOfChildComponent (e.filterFxPanel.get()));
     e.toggleSettings();
     EXPECT_FALSE (e.settingsOverlay->isVisible());
-    EXPECT_FALSE (e.settingsButton.getToggleState());
+    EXPECT_FALSE (e.header.settingsButton().getToggleState());
 }
 
 TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)

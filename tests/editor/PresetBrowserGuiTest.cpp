@@ -152,7 +152,7 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
     EXPECT_EQ (shownFactoryIndex(), 2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1);
     EXPECT_EQ (e.browser.list().getSelectedRow(), 2);
-    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[2].name);
+    EXPECT_EQ (e.header.titleLabel().getText(), e.browser.model().entries()[2].name);
 
     clickRow (2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1) << "a click on the selected row loads nothing";
@@ -179,10 +179,10 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
     EXPECT_EQ ((int) e.browser.model().visibleRows().size(), e.browser.model().factoryCount());
 
     // "<" and ">" step through the shown rows.
-    clickCentre (e.nextPresetButton);
+    clickCentre (e.header.nextButton());
     EXPECT_EQ (shownFactoryIndex(), first + 1);
-    clickCentre (e.previousPresetButton);
-    clickCentre (e.previousPresetButton);
+    clickCentre (e.header.previousButton());
+    clickCentre (e.header.previousButton());
     EXPECT_EQ (shownFactoryIndex(), first - 1);
     EXPECT_TRUE (e.footer.statusText().isNotEmpty());
 }
@@ -227,8 +227,8 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
 {
     auto& e = openOnDesktop();
     clickRow (7);
-    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[7].name);
-    EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  FACTORY"));
+    EXPECT_EQ (e.header.titleLabel().getText(), e.browser.model().entries()[7].name);
+    EXPECT_TRUE (e.header.categoryLabel().getText().endsWith ("  /  FACTORY"));
 
     ParameterControl* knob = nullptr;
     for (int i : { vorn::param::aBend, vorn::param::aFold, vorn::param::aScan })
@@ -239,9 +239,9 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
         }
     ASSERT_NE (knob, nullptr);
     dragVertically (knob->dial, -60.0f);
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.patchTitle.getText().endsWith ("  *"); }, 1000));
-    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[7].name + "  *");
-    EXPECT_TRUE (e.patchCategoryLabel.getText().endsWith ("  /  EDITED"));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.header.titleLabel().getText().endsWith ("  *"); }, 1000));
+    EXPECT_EQ (e.header.titleLabel().getText(), e.browser.model().entries()[7].name + "  *");
+    EXPECT_TRUE (e.header.categoryLabel().getText().endsWith ("  /  EDITED"));
 }
 
 TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
@@ -265,7 +265,7 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     processor->installBank (0, vorn::makeDefaultBank());
     tick();
     EXPECT_TRUE (e.presetSession.isEdited()) << "a bank install alone marks the sound";
-    EXPECT_EQ (e.patchTitle.getText(), e.browser.model().entries()[41].name + "  *");
+    EXPECT_EQ (e.header.titleLabel().getText(), e.browser.model().entries()[41].name + "  *");
 
     // A host restore is a foreign load: the mark goes, the store resets, the title follows.
     juce::MemoryBlock state;
@@ -286,55 +286,55 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     const int knob = vorn::param::aFold;
     const float loaded = processor->rawParameters[(size_t) knob]->load();
 
-    EXPECT_TRUE (e.compareB.getToggleState());
-    EXPECT_FALSE (e.compareA.getToggleState());
+    EXPECT_TRUE (e.header.compareBButton().getToggleState());
+    EXPECT_FALSE (e.header.compareAButton().getToggleState());
     const auto statusBefore = e.footer.statusText();
     const int loads = processor->loadRevision.load();
-    clickCentre (e.compareB);
+    clickCentre (e.header.compareBButton());
     EXPECT_EQ (processor->loadRevision.load(), loads) << "pressing the lit B does nothing";
     EXPECT_EQ (e.footer.statusText(), statusBefore);
 
-    clickCentre (e.compareA);
+    clickCentre (e.header.compareAButton());
     EXPECT_EQ (e.footer.statusText(), "Comparing A. Your B edits are retained.");
-    EXPECT_TRUE (e.compareA.getToggleState());
-    EXPECT_FALSE (e.compareB.getToggleState());
+    EXPECT_TRUE (e.header.compareAButton().getToggleState());
+    EXPECT_FALSE (e.header.compareBButton().getToggleState());
 
     // Edit A; B is clean; A's mark comes back with A.
     setPlain (knob, loaded + 0.7f);
     tick();
-    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
-    clickCentre (e.compareB);
+    EXPECT_TRUE (e.header.titleLabel().getText().endsWith ("  *"));
+    clickCentre (e.header.compareBButton());
     EXPECT_EQ (e.footer.statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_FALSE (e.patchTitle.getText().endsWith ("  *"));
+    EXPECT_FALSE (e.header.titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
     tick();
     EXPECT_FALSE (e.presetSession.isEdited()) << "the restore is no edit";
-    clickCentre (e.compareA);
-    EXPECT_TRUE (e.patchTitle.getText().endsWith ("  *"));
+    clickCentre (e.header.compareAButton());
+    EXPECT_TRUE (e.header.titleLabel().getText().endsWith ("  *"));
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-compare-a-edited");
 
     // Closing and reopening keeps slot, sounds and mark.
     closeEditor();
     auto& reopened = openOnDesktop();
     EXPECT_EQ (processor->compareStore.activeSlot(), 0);
-    EXPECT_TRUE (reopened.compareA.getToggleState());
-    EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
+    EXPECT_TRUE (reopened.header.compareAButton().getToggleState());
+    EXPECT_TRUE (reopened.header.titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
 
     // A>B: B takes A's sound and mark and plays.
-    clickCentre (reopened.compareB);
-    clickCentre (reopened.copyAtoB);
+    clickCentre (reopened.header.compareBButton());
+    clickCentre (reopened.header.copyAToBButton());
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     EXPECT_EQ (reopened.footer.statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_TRUE (reopened.compareB.getToggleState());
-    EXPECT_TRUE (reopened.patchTitle.getText().endsWith ("  *"));
+    EXPECT_TRUE (reopened.header.compareBButton().getToggleState());
+    EXPECT_TRUE (reopened.header.titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
     EXPECT_EQ (processor->compareStore.slotState (0), processor->compareStore.slotState (1));
 
     // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
     setPlain (knob, loaded + 0.2f);
     vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
-    clickCentre (reopened.copyAtoB);
+    clickCentre (reopened.header.copyAToBButton());
     EXPECT_EQ (reopened.footer.statusText(), "Could not restore comparison.");
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
@@ -363,8 +363,8 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     EXPECT_TRUE (starOfRow (0).getToggleState());
     clickRow (0);
     EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
-    EXPECT_EQ (e.patchTitle.getText(), "Outside Pad");
-    EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / PADS  /  LOCAL");
+    EXPECT_EQ (e.header.titleLabel().getText(), "Outside Pad");
+    EXPECT_EQ (e.header.categoryLabel().getText(), "USER / PADS  /  LOCAL");
     EXPECT_EQ (e.footer.statusText(), "Written by another instance.");
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
@@ -389,7 +389,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickRow (9);
     const auto title = e.browser.model().entries()[9].name;
 
-    clickCentre (e.savePatch);
+    clickCentre (e.header.saveButton());
     ASSERT_NE (e.savePanel, nullptr);
     auto& panel = *e.savePanel;
     EXPECT_TRUE (panel.isShowing());
@@ -413,7 +413,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
 
     // A new panel each time; a save switches the browser to the user presets.
     e.browser.searchBox().setText ("glass", true);
-    clickCentre (e.savePatch);
+    clickCentre (e.header.saveButton());
     auto& second = *e.savePanel;
     EXPECT_NE (&second, &panel);
     second.nameEditor.grabKeyboardFocus();
@@ -427,8 +427,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     EXPECT_EQ (e.footer.statusTooltip(), "Play it slowly.");
     EXPECT_EQ (e.browser.categoryBox().getSelectedId(), 10001);
     EXPECT_TRUE (e.browser.searchBox().getText().isEmpty());
-    EXPECT_EQ (e.patchTitle.getText(), "My Pad");
-    EXPECT_EQ (e.patchCategoryLabel.getText(), "USER / UNSORTED  /  LOCAL");
+    EXPECT_EQ (e.header.titleLabel().getText(), "My Pad");
+    EXPECT_EQ (e.header.categoryLabel().getText(), "USER / UNSORTED  /  LOCAL");
     ASSERT_EQ (e.browser.model().visibleRows().size(), 1u);
     EXPECT_EQ (e.browser.list().getSelectedRow(), 0);
     EXPECT_EQ (e.presetSession.title().currentEntry, e.browser.model().visibleRows().front());
@@ -436,7 +436,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     EXPECT_FALSE (e.presetSession.isEdited()) << "the new identity is the baseline";
 
     // Saving the same name again numbers it.
-    clickCentre (e.savePatch);
+    clickCentre (e.header.saveButton());
     e.savePanel->nameEditor.setText ("My Pad", false);
     clickCentre (e.savePanel->saveButton);
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
@@ -470,7 +470,7 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
 TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
 {
     auto& e = openOnDesktop();
-    clickCentre (e.savePatch);
+    clickCentre (e.header.saveButton());
     ASSERT_NE (e.savePanel, nullptr);
     e.savePanel->nameEditor.setText ("Patient", false);
 
@@ -507,8 +507,8 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     legacy.setProperty ("factoryIndex", 70, nullptr);
     legacy.removeProperty ("factoryRevision", nullptr);
     tick();
-    EXPECT_EQ (e.patchTitle.getText(), "Alien Conveyor");
-    EXPECT_EQ (e.patchCategoryLabel.getText(), "LEGACY PATCH  /  FACTORY");
+    EXPECT_EQ (e.header.titleLabel().getText(), "Alien Conveyor");
+    EXPECT_EQ (e.header.categoryLabel().getText(), "LEGACY PATCH  /  FACTORY");
     EXPECT_EQ (e.browser.list().getSelectedRow(), -1);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-legacy");
 

@@ -40,7 +40,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     static_cast<juce::Timer&> (e).timerCallback();
     ASSERT_TRUE (e.presetSession.isEdited());
 
-    e.savePatch.triggerClick();
+    e.header.saveButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.savePanel, nullptr);
     auto& panel = *e.savePanel;
@@ -92,7 +92,7 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     // Data a restore brought along from another version, too large to be saved with the sound.
     processor->parameters.state.setProperty ("foreignText", juce::String::repeatedString ("x", 1700000), nullptr);
 
-    e.savePatch.triggerClick();
+    e.header.saveButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.savePanel, nullptr);
     e.savePanel->nameEditor.setText ("Big", false);

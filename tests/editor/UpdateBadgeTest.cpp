@@ -35,7 +35,7 @@ protected:
     juce::String badgeAfterTick()
     {
         static_cast<juce::Timer&> (*editor).timerCallback();
-        return editor->settingsButton.getButtonText();
+        return editor->header.settingsButton().getButtonText();
     }
 
     // The settings page's own "Check for Updates" button, a minute after the last attempt.

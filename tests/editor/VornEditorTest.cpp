@@ -81,7 +81,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
     EXPECT_EQ (e.footer.statusText(), "Draw a waveform. Shape it. Make it move.");
-    EXPECT_EQ (e.settingsButton.getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (e.header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
     EXPECT_EQ (e.choices[16]->getItemText (0), "B  >  A");
     EXPECT_EQ (e.choices[16]->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
     EXPECT_EQ (e.choices[75]->getItemText (0), "Poly / 8 voices");
