@@ -3,44 +3,17 @@
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/EditorBenchScope.h"
 #include "editor/VornEditor.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
-#include "updates/SharedUpdateManager.h"
-#include "updates/UpdateManager.h"
 
 namespace
 {
-// The update manager and the temporary folder live for the process; each benchmark opens its own
-// editor and closes it before returning (JUCE shuts down when the benchmark main returns).
-struct CableBenchFiles
-{
-    CableBenchFiles()
-    {
-        folder.getFile().createDirectory();
-        manager = vorn::updates::getOrCreateUpdateManager (vorn::updates::getSharedManagerCache(), [this]
-        {
-            return std::make_unique<vorn::updates::Manager> (vorn::updates::Configuration {},
-                                                             folder.getFile().getChildFile ("updates"), nullptr);
-        });
-    }
-    ~CableBenchFiles() { folder.getFile().deleteRecursively(); }
-
-    juce::TemporaryFile folder;
-    std::shared_ptr<vorn::updates::Manager> manager;
-};
-
-CableBenchFiles& cableFiles()
-{
-    static CableBenchFiles f;
-    return f;
-}
-
 struct CableBenchScope
 {
     CableBenchScope()
     {
-        auto& files = cableFiles();
         // Twelve routes to visible knobs of the main page, from fixed jacks and row jacks.
         const int targets[] = { 0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13 };
         const int sources[] = { 1, 2, 11, 12, 3, 9, 5, 14, 4, 10, 13, 7 };
@@ -48,8 +21,7 @@ struct CableBenchScope
             processor.setParameterViaHost (vorn::routeParameters (r).source, 0.0f);
         for (int r = 0; r < 12; ++r)
             processor.connectRoute (sources[r], targets[r]);
-        editor = std::make_unique<VornEditor> (processor, files.folder.getFile().getChildFile ("favorites.txt"),
-                                               files.folder.getFile().getChildFile ("User Presets"));
+        editor = tindrel::bench::editorBenchScope().open (processor);
         editor->stopTimer();
         editor->setSize (1380, 940);
         editor->showSourceWires (0);
