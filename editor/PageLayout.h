@@ -41,7 +41,8 @@ struct Placement
     X (wireOverlay) X (filterFxPanel) X (reesePanel)
 
 #define TINDREL_PAGE_WIDGET_ENUM(name) name,
-/** The named widgets of the page (the members of the editor with the same names). */
+/** The named widgets of the page: the editor's members of the same names, or the widgets of its sections
+    (header, browser, footer) that carry these component IDs. */
 enum class Widget : int { TINDREL_PAGE_WIDGETS (TINDREL_PAGE_WIDGET_ENUM) count };
 #undef TINDREL_PAGE_WIDGET_ENUM
 
