@@ -233,6 +233,48 @@ TEST (NoAllocationTest, SilentBlocksAllocateNothing)
     }
 }
 
+// What the audio thread allocated and freed inside processBlock.
+struct AudioThreadAllocations
+{
+    long allocations = -1;
+    long releases = -1;
+};
+
+// Renders `blocks` blocks of `blockSize` samples on an audio thread of its own, the host's events of
+// block b written by `fill (midi, b)` outside the count, while the calling (message) thread runs
+// `messageWork()` over and over until the audio thread is done.
+template <typename Fill, typename Work>
+AudioThreadAllocations countAudioThreadAllocations (VornProcessor& p, int blockSize, int blocks, Fill fill, Work messageWork)
+{
+    std::atomic<bool> audioDone { false };
+    AudioThreadAllocations counts;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            fill (midi, b);
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+            std::this_thread::yield();
+        }
+        counts.allocations = allocationCount.load();
+        counts.releases = releaseCount.load();
+        audioDone = true;
+    });
+    while (! audioDone.load())
+        messageWork();
+    audio.join();
+    return counts;
+}
+
 TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileTheMessageThreadInstalls)
 {
     auto processor = std::make_unique<VornProcessor>();
@@ -354,48 +396,29 @@ TEST (NoAllocationTest, KeysPlayedOnScreenDuringBlocksAllocateNothing)
     auto& p = *processor;
     p.prepareToPlay (48000.0, 64);
 
-    std::atomic<bool> audioDone { false };
-    long allocationsSeen = -1, releasesSeen = -1;
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-        midi.ensureSize (1024);
-        allocationCount = 0;
-        releaseCount = 0;
-        AllocationCounter counter;
-        for (int b = 0; b < 3000; ++b)
+    int keys = 0;
+    const auto counts = countAudioThreadAllocations (p, 64, 3000,
+        [&p] (juce::MidiBuffer& midi, int b)
         {
-            midi.clear();
             midi.addEvent (b % 2 == 0 ? MidiMessage::noteOn (2, 40 + b % 24, (juce::uint8) 90)
                                       : MidiMessage::noteOff (2, 40 + (b - 1) % 24), 3);
             if (b % 500 == 499)
                 p.resetRequested.store (true);
-            counter.arm();
-            p.processBlock (buffer, midi);
-            counter.disarm();
-        }
-        allocationsSeen = allocationCount.load();
-        releasesSeen = releaseCount.load();
-        audioDone = true;
-    });
-
-    int keys = 0;
-    while (! audioDone.load())
-    {
-        const int note = 60 + (keys * 5) % 13;
-        if (p.keyboardState.isNoteOn (1, note))
-            p.keyboardState.noteOff (1, note, 0.0f);
-        else
-            p.keyboardState.noteOn (1, note, 0.8f);
-        p.keyboardLink.updateDisplay();
-        ++keys;
-        std::this_thread::yield();
-    }
-    audio.join();
+        },
+        [&p, &keys]
+        {
+            const int note = 60 + (keys * 5) % 13;
+            if (p.keyboardState.isNoteOn (1, note))
+                p.keyboardState.noteOff (1, note, 0.0f);
+            else
+                p.keyboardState.noteOn (1, note, 0.8f);
+            p.keyboardLink.updateDisplay();
+            ++keys;
+            std::this_thread::yield();
+        });
     EXPECT_GT (keys, 100);
-    EXPECT_EQ (allocationsSeen, 0);
-    EXPECT_EQ (releasesSeen, 0);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.releases, 0);
 }
 
 // A host buffer of numEvents three-byte events spread over the block (notes on and off), filled
@@ -528,45 +551,25 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
     editor->setSize (1380, 940);
     ASSERT_TRUE (p.analysisEnabled.load());
 
-    std::atomic<bool> audioDone { false };
-    long allocationsSeen = -1, releasesSeen = -1;
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.ensureSize (1024);
-        allocationCount = 0;
-        releaseCount = 0;
-        AllocationCounter counter;
-        for (int b = 0; b < 1200; ++b)
+    int ticks = 0;
+    const auto counts = countAudioThreadAllocations (p, 256, 1200,
+        [] (juce::MidiBuffer& midi, int b)
         {
-            midi.clear();
             if (b == 0)
                 for (int n = 0; n < 8; ++n)
                     midi.addEvent (MidiMessage::noteOn (1, 40 + 5 * n, (juce::uint8) 127), 0);
             if (b % 100 == 50)
                 midi.addEvent (MidiMessage::controllerEvent (1, 1, (b / 100) * 10), 10);
-            counter.arm();
-            p.processBlock (buffer, midi);
-            counter.disarm();
-            std::this_thread::yield();
-        }
-        allocationsSeen = allocationCount.load();
-        releasesSeen = releaseCount.load();
-        audioDone = true;
-    });
-
-    int ticks = 0;
-    while (! audioDone.load())
-    {
-        static_cast<juce::Timer&> (*editor).timerCallback();
-        editor->footer.spectrum().timerCallback();
-        editor->footer.meter().timerCallback();
-        ++ticks;
-    }
-    audio.join();
-    EXPECT_EQ (allocationsSeen, 0);
-    EXPECT_EQ (releasesSeen, 0);
+        },
+        [&editor, &ticks]
+        {
+            static_cast<juce::Timer&> (*editor).timerCallback();
+            editor->footer.spectrum().timerCallback();
+            editor->footer.meter().timerCallback();
+            ++ticks;
+        });
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.releases, 0);
     EXPECT_GT (ticks, 0);
     editor.reset();
     processor.reset();
