@@ -22,7 +22,7 @@ struct CableBenchScope
         for (int r = 0; r < 12; ++r)
             processor.connectRoute (sources[r], targets[r]);
         editor = tindrel::bench::editorBenchScope().open (processor);
-        editor->stopTimer();
+        editor->stopTicking();
         editor->setSize (1380, 940);
         editor->showSourceWires (0);
 

@@ -33,7 +33,7 @@ void BM_EditorIdleSecond (benchmark::State& state)
     VornProcessor p;
     prepareSilent (p, blockSize);
     auto editor = tindrel::bench::editorBenchScope().open (p);
-    editor->stopTimer();
+    editor->stopTicking();
     auto& meter = editor->footer.meter();
     auto& spectrum = editor->footer.spectrum();
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -49,7 +49,7 @@ void BM_EditorIdleSecond (benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             if (slot % 5 == 0)
             {
-                static_cast<juce::Timer&> (*editor).timerCallback();
+                editor->tick();
                 repaints += editor->tickRepaints.size();
             }
             if (slot % 4 == 0)

@@ -15,7 +15,7 @@ namespace
 void tick (VornEditor& e)
 {
     e.browser.restartPollCycle(); // the once-a-second file rescans are not part of a tick's cost
-    static_cast<juce::Timer&> (e).timerCallback();
+    e.tick();
 }
 
 // A tick with nothing new: every mark compared, nothing repainted.
@@ -23,7 +23,7 @@ void BM_EditorTickIdle (benchmark::State& state)
 {
     VornProcessor p;
     auto editor = tindrel::bench::editorBenchScope().open (p);
-    editor->stopTimer();
+    editor->stopTicking();
     tick (*editor);
     tick (*editor);
     for (auto _ : state)
@@ -37,7 +37,7 @@ void BM_EditorTickEveryOffsetMoving (benchmark::State& state)
 {
     VornProcessor p;
     auto editor = tindrel::bench::editorBenchScope().open (p);
-    editor->stopTimer();
+    editor->stopTicking();
     tick (*editor);
     float offset = 0.0f;
     for (auto _ : state)

@@ -333,7 +333,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     const auto size = vorn::page::windowSizeForScale (initialScale);
     setSize (size.x, size.y);
     themeObservers.add (this);
-    startTimerHz (24);
+    tickFrames = juce::VBlankAttachment (this, [this] { displayFrame(); });
 }
 
 VornEditor::~VornEditor()
@@ -345,7 +345,7 @@ VornEditor::~VornEditor()
     wireOverlay.onPaint = nullptr;
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
-    stopTimer();
+    stopTicking();
     setLookAndFeel (nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "editor/ReesePanel.h"
 #include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
+#include "editor/TickPacing.h"
 #include "editor/SettingsOverlay.h"
 #include "ui/Canvas.h"
 #include "ui/Look.h"
@@ -45,7 +46,6 @@ namespace vorn::updates { class Manager; }
     owns sound data: the controls read and write the processor's parameters. */
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
-                   public juce::Timer,
                    private BrowserSection::Listener,
                    private FooterSection::Listener,
                    private HeaderSection::Listener
@@ -63,6 +63,13 @@ public:
         display's user area less its frame; zero means no limit): a stored interface size that does not
         fit takes the largest size that fits, and the stored choice is kept for a larger display. */
     void setAvailableSpace (juce::Point<int> space);
+
+    /** The editor's refresh, about 24 times a second on the display's refresh frames while the window
+        is on screen: each part redraws what changed since the last tick. */
+    void tick();
+    /** Stops the ticks on screen (tests and benchmarks tick by hand). */
+    void stopTicking();
+    bool isTicking() noexcept { return ! tickFrames.isEmpty(); }
 
     // Pages and overlays.
     void closeOverlay();
@@ -220,6 +227,9 @@ public:
 
     juce::Point<int> availableSpace; // zero: no limit
 
+    vorn::page::TickPacing tickPacing { 24.0 };
+    juce::VBlankAttachment tickFrames; // last: no frame reaches a half-destroyed editor
+
 private:
     vorn::page::PageState pageState;
 
@@ -242,7 +252,7 @@ private:
     void headerOpenAsked() override { launchPatchChooser (false); }
     void headerSettingsAsked() override { toggleSettings(); }
 
-    void timerCallback() override;
+    void displayFrame();
     /** Points the wave, motion and envelope views at the pages the page state shows. */
     void showPageInViews();
     /** Does what a page switch requires: closes the old oscillator's tools, points the views at their

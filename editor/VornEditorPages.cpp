@@ -86,7 +86,18 @@ bool offsetDiffers (float a, float b) noexcept
 }
 } // namespace
 
-void VornEditor::timerCallback()
+void VornEditor::displayFrame()
+{
+    if (tickPacing.frame (juce::Time::getMillisecondCounterHiRes()))
+        tick();
+}
+
+void VornEditor::stopTicking()
+{
+    tickFrames = {};
+}
+
+void VornEditor::tick()
 {
     tickRepaints.clear();
     auto value = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };

@@ -563,7 +563,7 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
         },
         [&editor, &ticks]
         {
-            static_cast<juce::Timer&> (*editor).timerCallback();
+            editor->tick();
             editor->footer.spectrum().timerCallback();
             editor->footer.meter().timerCallback();
             ++ticks;

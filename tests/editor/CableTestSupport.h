@@ -124,14 +124,14 @@ protected:
             setPlain (vorn::routeParameters (r).source, 0.0f);
         processor->syncRouteHistory();
         auto& e = openEditor();
-        e.stopTimer(); // the tests tick the timer themselves
+        e.stopTicking(); // the tests tick the editor themselves
         const auto size = vorn::page::windowSizeForScale (scalePercent);
         e.setSize (size.x, size.y);
         e.setVisible (true);
         return e;
     }
 
-    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+    void tick() { editor->tick(); }
 
     /** The canvas bounds of a parameter's control and their whole-pixel centre. */
     juce::Rectangle<int> controlBounds (int parameter)

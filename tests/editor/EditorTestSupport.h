@@ -32,10 +32,10 @@ inline std::shared_ptr<vorn::updates::Manager> holdIdleUpdateManager (const juce
     });
 }
 
-/** Runs the editor's timer callback once, as its 24 Hz tick would. */
+/** Runs one editor tick, as the display refresh would about 24 times a second. */
 inline void tickEditor (VornEditor& e)
 {
-    static_cast<juce::Timer&> (e).timerCallback();
+    e.tick();
 }
 
 class EditorTest : public guitest::GuiTest

@@ -15,7 +15,7 @@ using edittest::EditorTest;
 
 void tick (VornEditor& e)
 {
-    static_cast<juce::Timer&> (e).timerCallback();
+    e.tick();
 }
 
 using vorn::testing::setPlain;

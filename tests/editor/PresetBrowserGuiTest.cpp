@@ -136,7 +136,7 @@ protected:
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+    void tick() { editor->tick(); }
 
     juce::int64 eventTime = juce::Time::currentTimeMillis();
 };

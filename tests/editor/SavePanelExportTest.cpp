@@ -37,7 +37,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     auto& e = openEditor();
     e.setSize (1380, 940);
     vorn::testing::setPlain (*processor, 0, 0.37f);
-    static_cast<juce::Timer&> (e).timerCallback();
+    e.tick();
     ASSERT_TRUE (e.presetSession.isEdited());
 
     e.header.saveButton().triggerClick();

@@ -34,7 +34,7 @@ protected:
 
     juce::String badgeAfterTick()
     {
-        static_cast<juce::Timer&> (*editor).timerCallback();
+        editor->tick();
         return editor->header.settingsButton().getButtonText();
     }
 

@@ -106,8 +106,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
     EXPECT_TRUE (e.warpedButtonA.getToggleState());
     EXPECT_FALSE (e.undoButtonA.isEnabled());
-    EXPECT_TRUE (e.isTimerRunning());
-    EXPECT_EQ (e.getTimerInterval(), 41); // 24 Hz
+    EXPECT_TRUE (e.isTicking());
 }
 
 TEST_F (EditorTest, WindowSizesSetTheStoredScale)

@@ -37,7 +37,7 @@ void strokeAcross (VornEditor& e, guitest::PeerMouse& mouse, WaveView& view)
 TEST_F (EditorTest, WaveEditorScreenshots)
 {
     auto& e = openEditor();
-    e.stopTimer(); // ticked by hand, so that every button state and screenshot is the same in every run
+    e.stopTicking(); // ticked by hand, so that every button state and screenshot is the same in every run
     e.setSize (1380, 940);
     guitest::PeerMouse mouse (e);
     ASSERT_TRUE (mouse.hasPeer());

@@ -67,7 +67,7 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
 TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
 {
     auto& e = openEditor();
-    e.stopTimer(); // ticked by hand
+    e.stopTicking(); // ticked by hand
     e.setSize (1380, 940);
     guitest::PeerMouse mouse (e);
     ASSERT_TRUE (mouse.hasPeer());

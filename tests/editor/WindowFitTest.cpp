@@ -70,7 +70,7 @@ using WindowFitEditorTest = edittest::EditorTest;
 
 void fitTimerTick (VornEditor& e)
 {
-    static_cast<juce::Timer&> (e).timerCallback();
+    e.tick();
 }
 
 TEST_F (WindowFitEditorTest, StoredSizeIsCutToTheScreenAndKeptForALargerOne)
