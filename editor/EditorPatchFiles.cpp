@@ -57,69 +57,44 @@ void VornEditor::launchPatchChooser (bool save)
     // An export from the save panel (shown or hidden) carries the panel's identity, fixed now.
     PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (this), save, {} };
 
-    if (save && savePanel != nullptr)
-        request.exportIdentity = vorn::browser::exportIdentityOf (fieldsOf (*savePanel));
+    if (auto* panel = overlayHost.savePanel(); save && panel != nullptr)
+        request.exportIdentity = vorn::browser::exportIdentityOf (fieldsOf (*panel));
 
-    activeFileChooser = std::make_unique<juce::FileChooser> (save ? "Save Tindrel patch" : "Open Tindrel patch",
-                                                             juce::File(), "*.vorn", true, false, nullptr);
     const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                  | juce::FileBrowserComponent::warnAboutOverwriting
                            : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    activeFileChooser->launchAsync (flags, [request] (const juce::FileChooser& chooser)
-    {
-        handlePatchChoice (request, chooser.getResult(), false);
-    });
+    overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> (save ? "Save Tindrel patch" : "Open Tindrel patch",
+                                                                        juce::File(), "*.vorn", true, false, nullptr),
+                                   flags, [request] (const juce::FileChooser& chooser)
+                                   {
+                                       handlePatchChoice (request, chooser.getResult(), false);
+                                   });
 }
 
 void VornEditor::showUserSavePanel()
 {
-    // What could lie beneath.
-    if (reesePanel != nullptr)
-        reesePanel->setVisible (false);
-    morphPanel.reset();
-    if (drawingOverlay != nullptr)
-        closeOverlay();
-    if (settingsOverlay != nullptr)
-        settingsOverlay->setVisible (false);
-
-    savePanel = std::make_unique<UserSavePanel>();
-
-    const auto fields = vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state);
-    savePanel->nameEditor.setText (fields.name, false);
-    savePanel->categoryEditor.setText (fields.category, false);
-    savePanel->notesEditor.setText (fields.notes, false);
+    auto& panel = overlayHost.openSavePanel (
+        vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state));
 
     juce::Component::SafePointer<juce::Component> safe (this);
-    savePanel->onCancel = [safe]
-    {
-        if (auto* editor = getEditorFromSafePointer (safe); editor != nullptr && editor->savePanel != nullptr)
-            editor->savePanel->setVisible (false);
-    };
-    savePanel->saveButton.onClick = [safe]
+    panel.saveButton.onClick = [safe]
     {
         if (auto* editor = getEditorFromSafePointer (safe))
             editor->saveUserVariation();
     };
-    savePanel->exportButton.onClick = [safe]
+    panel.exportButton.onClick = [safe]
     {
         if (auto* editor = getEditorFromSafePointer (safe))
         {
-            if (editor->savePanel != nullptr)
-                editor->savePanel->setVisible (false);
+            editor->overlayHost.close (vorn::page::Overlay::savePanel);
             editor->launchPatchChooser (true);
         }
     };
-
-    canvas.addAndMakeVisible (*savePanel);
-    savePanel->setBounds (0, 0, 1380, 940);
-    savePanel->toFront (true);
-
-    if (savePanel->isShowing())
-        savePanel->nameEditor.grabKeyboardFocus();
 }
 
 void VornEditor::saveUserVariation()
 {
+    auto* savePanel = overlayHost.savePanel();
     if (savePanel == nullptr || savingUserVariation)
         return;
 
@@ -153,6 +128,7 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
 {
     savingUserVariation = false;
 
+    auto* savePanel = overlayHost.savePanel();
     if (savePanel != nullptr)
         savePanel->saveButton.setEnabled (true);
 
@@ -174,6 +150,5 @@ void VornEditor::finishUserVariationSave (const juce::String& error, const UserP
 
     footer.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
 
-    if (savePanel != nullptr)
-        savePanel->setVisible (false);
+    overlayHost.close (vorn::page::Overlay::savePanel);
 }

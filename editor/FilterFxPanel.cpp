@@ -1,6 +1,5 @@
 #include "editor/FilterFxPanel.h"
 
-#include "ui/OverlayKeys.h"
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
@@ -87,9 +86,4 @@ void FilterFxPanel::paint (juce::Graphics& g)
     text ("GLOBAL CHAIN: DISTORTION > MOD FX > DELAY > REVERB", paletteMutedText, 11.0f, false, 20, 673, 1080, 22);
     text ("Filters follow each voice. Global FX modulation follows the last evaluated voice. Delay sync is capped at 8 seconds.",
           paletteMutedText, 11.0f, false, 20, 733, 1090, 23);
-}
-
-bool FilterFxPanel::keyPressed (const juce::KeyPress& key)
-{
-    return ui::handleOverlayKey (key, onClose);
 }

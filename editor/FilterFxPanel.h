@@ -15,7 +15,6 @@ public:
     ~FilterFxPanel() override;
 
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     /** "Connect": routes the chosen source to the chosen effects parameter (an existing route between
         them is reused) and says which route it took, or that all 12 are used. */

@@ -15,21 +15,21 @@ using Rules = std::array<Rule, (std::size_t) overlayCount>;
 Rules rulesFor (OverlayOpening opening, const OpenOverlays& current) noexcept
 {
     constexpr auto N = Rule::none, D = Rule::remove, H = Rule::hide, S = Rule::show;
-    //                                 modWs  waveWs morph  settings unison save   amount filterFx
+    //                                 modWs  waveWs morph  settings unison save   amount filterFx files
     switch (opening)
     {
-        case OverlayOpening::waveWorkshop:       return { D, Rule::openOnce, D, N, N, N, N, N };
-        case OverlayOpening::modulationWorkshop: return { Rule::open, D, D, H, H, H, H, N };
-        case OverlayOpening::morphBuilder:       return { D, D, Rule::open, H, N, H, N, N };
+        case OverlayOpening::waveWorkshop:       return { D, Rule::openOnce, D, N, N, N, N, N, N };
+        case OverlayOpening::modulationWorkshop: return { Rule::open, D, D, H, H, H, H, N, N };
+        case OverlayOpening::morphBuilder:       return { D, D, Rule::open, H, N, H, N, N, N };
         case OverlayOpening::settingsButton:
-            if (current[Overlay::settingsPage])  return { N, N, D, H, H, N, N, N };
-            return { D, D, D, S, H, N, N, N };
-        case OverlayOpening::filterFxPage:       return { D, D, D, H, H, N, N, S };
-        case OverlayOpening::unisonPage:         return { D, D, D, H, S, H, N, N };
+            if (current[Overlay::settingsPage])  return { N, N, D, H, H, N, N, N, N };
+            return { D, D, D, S, H, N, N, N, N };
+        case OverlayOpening::filterFxPage:       return { D, D, D, H, H, N, N, S, N };
+        case OverlayOpening::unisonPage:         return { D, D, D, H, S, H, N, N, N };
         case OverlayOpening::savePanel:
             // The workshops are closed together, and only when the wave workshop is open.
-            if (current[Overlay::waveWorkshop])  return { D, D, D, H, H, Rule::open, N, N };
-            return { N, N, D, H, H, Rule::open, N, N };
+            if (current[Overlay::waveWorkshop])  return { D, D, D, H, H, Rule::open, N, N, N };
+            return { N, N, D, H, H, Rule::open, N, N, N };
     }
     return {};
 }

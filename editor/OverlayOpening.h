@@ -6,7 +6,8 @@
 namespace vorn::page
 {
 
-/** The overlays that open over the main page. */
+/** The overlays that open over the main page (the file chooser is a dialog of its own, which no
+    opening closes). */
 enum class Overlay : int
 {
     modulationWorkshop,
@@ -17,6 +18,7 @@ enum class Overlay : int
     savePanel,
     routeAmountPanel,
     filterFxPage,
+    fileChooser,
     count
 };
 

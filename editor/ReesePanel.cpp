@@ -1,6 +1,5 @@
 #include "editor/ReesePanel.h"
 
-#include "ui/OverlayKeys.h"
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
@@ -31,9 +30,4 @@ void ReesePanel::paint (juce::Graphics& g)
     text ("Choose 2 or 7 voices. Hold a note and raise Detune.", paletteMutedText, 13.0f, false, 435, 335, 510, 25);
     text ("Spread 0% keeps it centred. Both oscillators detune together.", paletteMutedText, 12.0f, false, 435, 584, 510, 23);
     text ("Try factory presets: search UNISON. Right-click controls for MIDI Learn.", paletteMutedText, 11.0f, false, 435, 613, 510, 23);
-}
-
-bool ReesePanel::keyPressed (const juce::KeyPress& key)
-{
-    return ui::handleOverlayKey (key, onClose);
 }

@@ -13,7 +13,6 @@ public:
     ~ReesePanel() override;
 
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     juce::TextButton doneButton { "Done" };
     std::function<void()> onClose;

@@ -2,7 +2,6 @@
 
 #include "editor/MidiAssignments.h"
 #include "editor/SettingsTexts.h"
-#include "ui/OverlayKeys.h"
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/ThemeFile.h"
@@ -295,9 +294,4 @@ void SettingsOverlay::resized()
     copyInfoButton.setBounds (872, 638, 184, 28);
     statusLabel.setBounds (322, 698, 734, 26);
     updatePanel.setBounds (326, 756, 730, 84);
-}
-
-bool SettingsOverlay::keyPressed (const juce::KeyPress& key)
-{
-    return ui::handleOverlayKey (key, onClose);
 }

@@ -21,7 +21,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     /** Brings every control and text up to date with the processor and the theme. Boxes change
         without notification, so no change callback runs. */

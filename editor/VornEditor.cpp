@@ -99,20 +99,20 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     morphB.setComponentID ("morphB");
     morphA.setTooltip ("Draw two endpoints, build a morph and animate it.");
     morphB.setTooltip ("Draw two endpoints, build a morph and animate it.");
-    morphA.onClick = [this] { openMorphPanel (waveA); };
-    morphB.onClick = [this] { openMorphPanel (waveB); };
+    morphA.onClick = [this] { overlayHost.openMorphPanel (waveA); };
+    morphB.onClick = [this] { overlayHost.openMorphPanel (waveB); };
     expandA.setComponentID ("expandA");
     expandB.setComponentID ("expandB");
     expandLfo.setComponentID ("expandLfo");
-    expandA.onClick = [this] { openDrawingOverlay (waveA); };
-    expandB.onClick = [this] { openDrawingOverlay (waveB); };
-    expandLfo.onClick = [this] { openModulationWorkshop (pageState.lfoPage()); };
+    expandA.onClick = [this] { overlayHost.openWaveWorkshop (waveA); };
+    expandB.onClick = [this] { overlayHost.openWaveWorkshop (waveB); };
+    expandLfo.onClick = [this] { overlayHost.openModulationWorkshop (pageState.lfoPage()); };
     canvas.addAndMakeVisible (expandMod);
     canvas.addAndMakeVisible (expandAmp);
     expandMod.setComponentID ("expandMod");
     expandAmp.setComponentID ("expandAmp");
-    expandMod.onClick = [this] { openModulationWorkshop (4 + pageState.envelopePage()); };
-    expandAmp.onClick = [this] { openModulationWorkshop (6); };
+    expandMod.onClick = [this] { overlayHost.openModulationWorkshop (4 + pageState.envelopePage()); };
+    expandAmp.onClick = [this] { overlayHost.openModulationWorkshop (6); };
     undoButtonA.onClick = [this] { waveA.undoWaveEdit(); };
     undoButtonB.onClick = [this] { waveB.undoWaveEdit(); };
     undoButtonLfo.onClick = [this] { lfoDraw.undoWaveEdit(); };
@@ -191,10 +191,10 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     filterFxPanel = std::make_unique<FilterFxPanel> (processor);
     canvas.addChildComponent (*filterFxPanel);
     filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
-    filterFxPanel->onClose = [this] { filterFxPanel->setVisible (false); };
+    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanel, &filterFxPanel->onClose);
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
-    filterFxButton.onClick = [this] { showFilterFxPanel(); };
+    filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
     for (int i = vorn::param::filter1On; i < vorn::parameterCount; ++i)
     {
         juce::Component* widget = parameterWidget (*this, i);
@@ -208,10 +208,10 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     reesePanel = std::make_unique<ReesePanel>();
     canvas.addChildComponent (*reesePanel);
     reesePanel->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
-    reesePanel->onClose = [this] { reesePanel->setVisible (false); };
+    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanel, &reesePanel->onClose);
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
-    reeseButton.onClick = [this] { showReesePanel(); };
+    reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };
     for (int i : { vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread })
     {
         juce::Component* widget = parameterWidget (*this, i);
@@ -454,6 +454,13 @@ void VornEditor::setAvailableSpace (juce::Point<int> space)
     followInterfaceSize();
 }
 
+void VornEditor::overlayInterfaceScaleChosen (int percent)
+{
+    // The choice is stored even where the window can only show it cut to the screen.
+    processor.uiScale.exchange (percent);
+    followInterfaceSize();
+}
+
 void VornEditor::followInterfaceSize()
 {
     if (const auto size = vorn::page::requestedWindowSize (processor.uiScale.load(), getWidth(), getHeight(), availableSpace))
@@ -490,9 +497,10 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     place (undoButtonB, layout[W::undoButtonB]);
     place (importButtonA, layout[W::importButtonA]);
     place (importButtonB, layout[W::importButtonB]);
-    if (drawingOverlay == nullptr || &drawingOverlay->getView() != &waveA)
+    const auto* workshop = overlayHost.waveWorkshop();
+    if (workshop == nullptr || &workshop->view != &waveA)
         place (waveA, layout[W::waveA]);
-    if (drawingOverlay == nullptr || &drawingOverlay->getView() != &waveB)
+    if (workshop == nullptr || &workshop->view != &waveB)
         place (waveB, layout[W::waveB]);
     place (interactionsButton, layout[W::interactionsButton]);
     place (ampEnvelopeView, layout[W::ampEnvelopeView]);
@@ -531,8 +539,8 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
 
     refreshRateKnobs();
 
-    if (drawingOverlay != nullptr)
-        drawingOverlay->resized();
+    if (auto* overlay = overlayHost.waveWorkshop())
+        overlay->resized();
 }
 
 void VornEditor::paintBackground (juce::Graphics& g)

@@ -13,6 +13,7 @@
 #include "editor/FooterSection.h"
 #include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
+#include "editor/OverlayHost.h"
 #include "editor/PageLayout.h"
 #include "editor/ReesePanel.h"
 #include "editor/RouteAmountPanel.h"
@@ -48,7 +49,8 @@ class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    private BrowserSection::Listener,
                    private FooterSection::Listener,
-                   private HeaderSection::Listener
+                   private HeaderSection::Listener,
+                   private OverlayHost::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -71,19 +73,15 @@ public:
     void stopTicking();
     bool isTicking() noexcept { return ! tickFrames.isEmpty(); }
 
-    // Pages and overlays.
-    void closeOverlay();
-    void openDrawingOverlay (WaveView& view);
-    void openModulationWorkshop (int source);
-    void openMorphPanel (WaveView& view);
-    void toggleSettings();
+    /** The overlays over the page: opening, closing, their order and their keys. */
+    OverlayHost& overlays() noexcept { return overlayHost; }
+
+    // Pages.
     void refreshOscillatorSelector();
     /** Shows oscillator page `page` (1 = B, 2-5 = C-F), or B when that oscillator is not active. */
     void selectOscillatorPage (int page);
     /** Shows route page 0-2 (routes 4 x page + 1 .. 4 x page + 4). */
     void showRoutePage (int page);
-    void showFilterFxPanel();
-    void showReesePanel();
 
     // Routes (VornEditorRoutes.cpp) and cables (VornEditorCables.cpp).
     void refreshRouteRows();
@@ -117,6 +115,7 @@ public:
     /** Loads a browser entry (factory or user preset) and follows the session's transition. */
     void loadPresetEntry (const PresetListEntry& entry);
     void launchPatchChooser (bool save);
+    /** Opens the save panel filled from the live sound. */
     void showUserSavePanel();
     void saveUserVariation();
     /** What a user preset save that the library service finished changes here (message thread). */
@@ -206,16 +205,9 @@ public:
     juce::TooltipWindow tooltipWindow { this, 700 };
 
     // Panels and overlays.
-    std::unique_ptr<juce::FileChooser> activeFileChooser;
-    std::unique_ptr<DrawingOverlay> drawingOverlay;
-    std::unique_ptr<ModulationWorkshop> modulationWorkshop;
-    std::unique_ptr<MorphPanel> morphPanel;
     std::unique_ptr<ReesePanel> reesePanel;
     std::unique_ptr<FilterFxPanel> filterFxPanel;
-    std::unique_ptr<SettingsOverlay> settingsOverlay;
-    std::unique_ptr<UserSavePanel> savePanel;
-    int borrowedViewIndex = -1;                                   // the wave workshop's view's place in the canvas
-    juce::Component::SafePointer<juce::Component> borrowedViewAbove; // and the child that lay just above it
+    OverlayHost overlayHost { processor, canvas, *this }; // after the pages it adopts: it goes first
 
     // What the timer last drew, and what one tick repainted.
     vorn::page::LiveViewGates liveViews;
@@ -250,7 +242,11 @@ private:
     void headerCopyAToBAsked() override { copyCompareAToB(); }
     void headerSaveAsked() override { showUserSavePanel(); }
     void headerOpenAsked() override { launchPatchChooser (false); }
-    void headerSettingsAsked() override { toggleSettings(); }
+    void headerSettingsAsked() override { overlayHost.toggleSettings(); }
+
+    void overlaySettingsShown (bool shown) override { header.showSettingsOpen (shown); }
+    void overlayInterfaceScaleChosen (int percent) override;
+    void overlayWaveWorkshopClosed() override { resized(); }
 
     void displayFrame();
     /** Points the wave, motion and envelope views at the pages the page state shows. */

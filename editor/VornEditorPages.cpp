@@ -1,10 +1,9 @@
-// The editor's timer, its overlays and the oscillator pages.
+// The editor's tick and the oscillator pages.
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
 #include "editor/LearnNotice.h"
 #include "editor/OscillatorPages.h"
-#include "editor/OverlayOpening.h"
 #include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ClockedRates.h"
@@ -16,70 +15,6 @@
 
 namespace
 {
-using vorn::page::Overlay;
-using vorn::page::OverlayAction;
-
-// A close request of one overlay, posted to the message thread: it runs later, and only while the
-// editor and that very overlay still exist, so an old request never closes a newer overlay.
-void postOverlayClose (VornEditor& editor, juce::Component& overlay, void (*close) (VornEditor&, juce::Component&))
-{
-    juce::Component::SafePointer<juce::Component> safeEditor (&editor), safeOverlay (&overlay);
-    juce::MessageManager::callAsync ([safeEditor, safeOverlay, close]
-    {
-        auto* e = getEditorFromSafePointer (safeEditor);
-        if (e != nullptr && safeOverlay != nullptr)
-            close (*e, *safeOverlay);
-    });
-}
-
-void showOverlay (juce::Component& canvas, juce::Component& overlay)
-{
-    canvas.addAndMakeVisible (overlay);
-    overlay.setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
-    overlay.toFront (true);
-    if (overlay.isShowing())
-        overlay.grabKeyboardFocus();
-}
-
-bool isShown (const juce::Component* c) { return c != nullptr && c->isVisible(); }
-
-vorn::page::OpenOverlays openOverlaysOf (const VornEditor& e)
-{
-    vorn::page::OpenOverlays o;
-    o[Overlay::modulationWorkshop] = e.modulationWorkshop != nullptr;
-    o[Overlay::waveWorkshop] = e.drawingOverlay != nullptr;
-    o[Overlay::morphBuilder] = e.morphPanel != nullptr;
-    o[Overlay::settingsPage] = isShown (e.settingsOverlay.get());
-    o[Overlay::unisonPage] = isShown (e.reesePanel.get());
-    o[Overlay::savePanel] = isShown (e.savePanel.get());
-    o[Overlay::routeAmountPanel] = isShown (e.routeAmountPanel.get());
-    o[Overlay::filterFxPage] = isShown (e.filterFxPanel.get());
-    return o;
-}
-
-// Carries out what an opening closes, deletes and hides first; creating and showing the opened
-// overlay is left to the opening itself.
-void closeForOpening (VornEditor& e, vorn::page::OverlayOpening opening)
-{
-    const auto plan = vorn::page::planOverlayOpening (opening, openOverlaysOf (e));
-    auto act = [&plan] (Overlay o) { return plan[(size_t) o]; };
-    auto removes = [&act] (Overlay o) { return act (o) == OverlayAction::remove || act (o) == OverlayAction::replace; };
-
-    if (act (Overlay::waveWorkshop) == OverlayAction::remove)
-        e.closeOverlay();
-    if (removes (Overlay::modulationWorkshop))
-        e.modulationWorkshop.reset();
-    if (removes (Overlay::morphBuilder))
-        e.morphPanel.reset();
-    const std::pair<Overlay, juce::Component*> pages[] = {
-        { Overlay::settingsPage, e.settingsOverlay.get() }, { Overlay::unisonPage, e.reesePanel.get() },
-        { Overlay::savePanel, e.savePanel.get() },          { Overlay::routeAmountPanel, e.routeAmountPanel.get() },
-        { Overlay::filterFxPage, e.filterFxPanel.get() } };
-    for (const auto& [overlay, component] : pages)
-        if (act (overlay) == OverlayAction::hide && component != nullptr)
-            component->setVisible (false);
-}
-
 bool offsetDiffers (float a, float b) noexcept
 {
     return std::memcmp (&a, &b, sizeof (float)) != 0; // a NaN that stays NaN is no change
@@ -240,130 +175,6 @@ void VornEditor::refreshRateKnobs()
             knob->setEnabled (vorn::rateRunsFree (processor.rawParameters[(size_t) r.clock]->load()));
 }
 
-void VornEditor::closeOverlay()
-{
-    modulationWorkshop.reset();
-    if (drawingOverlay != nullptr)
-    {
-        // The borrowed view goes back to its old place in the z-order: behind the cable layer and the
-        // controls that were above it.
-        auto& view = drawingOverlay->getView();
-        int index = borrowedViewAbove != nullptr && borrowedViewAbove->getParentComponent() == &canvas
-                        ? canvas.getIndexOfChildComponent (borrowedViewAbove.getComponent())
-                        : borrowedViewIndex;
-        canvas.addChildComponent (view, index);
-        view.setVisible (true);
-        borrowedViewAbove = nullptr;
-        borrowedViewIndex = -1;
-        drawingOverlay.reset();
-        resized();
-    }
-}
-
-void VornEditor::openDrawingOverlay (WaveView& view)
-{
-    if (view.layerIndex < 0)
-    {
-        openModulationWorkshop (-1 - view.layerIndex);
-        return;
-    }
-    closeForOpening (*this, vorn::page::OverlayOpening::waveWorkshop);
-    if (drawingOverlay != nullptr)
-        return;
-    borrowedViewIndex = canvas.getIndexOfChildComponent (&view);
-    borrowedViewAbove = borrowedViewIndex >= 0 ? canvas.getChildComponent (borrowedViewIndex + 1) : nullptr;
-    drawingOverlay = std::make_unique<DrawingOverlay> (view);
-    auto& overlay = *drawingOverlay;
-    drawingOverlay->onClose = [this, &overlay]
-    {
-        postOverlayClose (*this, overlay, [] (VornEditor& e, juce::Component& o)
-        {
-            if (e.drawingOverlay.get() == &o)
-                e.closeOverlay();
-        });
-    };
-    showOverlay (canvas, *drawingOverlay);
-}
-
-void VornEditor::openModulationWorkshop (int source)
-{
-    closeForOpening (*this, vorn::page::OverlayOpening::modulationWorkshop);
-    modulationWorkshop = std::make_unique<ModulationWorkshop> (processor, source);
-    auto& workshop = *modulationWorkshop;
-    modulationWorkshop->onClose = [this, &workshop]
-    {
-        postOverlayClose (*this, workshop, [] (VornEditor& e, juce::Component& o)
-        {
-            if (e.modulationWorkshop.get() == &o)
-                e.closeOverlay();
-        });
-    };
-    showOverlay (canvas, *modulationWorkshop);
-}
-
-void VornEditor::openMorphPanel (WaveView& view)
-{
-    closeForOpening (*this, vorn::page::OverlayOpening::morphBuilder);
-    morphPanel = std::make_unique<MorphPanel> (view);
-    auto& panel = *morphPanel;
-    morphPanel->onClose = [this, &panel]
-    {
-        postOverlayClose (*this, panel, [] (VornEditor& e, juce::Component& o)
-        {
-            if (e.morphPanel.get() == &o)
-                e.morphPanel.reset();
-        });
-    };
-    showOverlay (canvas, *morphPanel);
-}
-
-void VornEditor::toggleSettings()
-{
-    const bool closing = isShown (settingsOverlay.get());
-    closeForOpening (*this, vorn::page::OverlayOpening::settingsButton);
-    if (closing)
-    {
-        header.showSettingsOpen (false);
-        return;
-    }
-    if (settingsOverlay == nullptr)
-    {
-        settingsOverlay = std::make_unique<SettingsOverlay> (processor);
-        settingsOverlay->onClose = [this] { toggleSettings(); };
-        settingsOverlay->onInterfaceScale = [this] (int percent)
-        {
-            // The choice is stored even where the window can only show it cut to the screen.
-            processor.uiScale.exchange (percent);
-            followInterfaceSize();
-        };
-        canvas.addChildComponent (*settingsOverlay);
-    }
-    settingsOverlay->refresh();
-    settingsOverlay->setBounds (0, 0, vorn::page::canvasWidth, vorn::page::canvasHeight);
-    settingsOverlay->setVisible (true);
-    settingsOverlay->toFront (true);
-    header.showSettingsOpen (true);
-    if (settingsOverlay->isShowing())
-        settingsOverlay->grabKeyboardFocus();
-}
-
-void VornEditor::showFilterFxPanel()
-{
-    closeForOpening (*this, vorn::page::OverlayOpening::filterFxPage);
-    filterFxPanel->setVisible (true);
-    filterFxPanel->toFront (true);
-}
-
-void VornEditor::showReesePanel()
-{
-    // The filter and effects page stays shown beneath: it shows again when the unison page closes.
-    closeForOpening (*this, vorn::page::OverlayOpening::unisonPage);
-    reesePanel->setVisible (true);
-    reesePanel->toFront (true);
-    if (reesePanel->isShowing())
-        reesePanel->grabKeyboardFocus();
-}
-
 void VornEditor::refreshOscillatorSelector()
 {
     const int mask = vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); });
@@ -407,10 +218,7 @@ void VornEditor::footerSpectrumExpanded (bool expanded)
 void VornEditor::followPageRefresh (const vorn::page::PageRefresh& refresh)
 {
     if (refresh.closeWaveTools)
-    {
-        closeOverlay();
-        morphPanel.reset();
-    }
+        overlayHost.closeWaveTools();
     showPageInViews();
     if (refresh.layout)
         resized();

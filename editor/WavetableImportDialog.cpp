@@ -28,10 +28,10 @@ void VornEditor::openWavetableImport (int slot)
     // The slot and the frame size are bound now: later changes of the page or the size box do not
     // affect the pending import.
     const int frameSize = 128 << juce::jlimit (1, 4, importSizeBox.getSelectedId());
-    activeFileChooser = std::make_unique<juce::FileChooser> ("Import wavetable: WAV/AIFF, 1-16 complete frames",
-                                                             juce::File(), "*.wav;*.aif;*.aiff");
     juce::Component::SafePointer<juce::Component> safe (this);
-    activeFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                    [safe, slot, frameSize] (const juce::FileChooser& chooser)
-                                    { finishWavetableImport (safe, slot, chooser.getResult(), frameSize); });
+    overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> ("Import wavetable: WAV/AIFF, 1-16 complete frames",
+                                                                        juce::File(), "*.wav;*.aif;*.aiff"),
+                                   juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                   [safe, slot, frameSize] (const juce::FileChooser& chooser)
+                                   { finishWavetableImport (safe, slot, chooser.getResult(), frameSize); });
 }

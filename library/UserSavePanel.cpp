@@ -1,6 +1,5 @@
 #include "library/UserSavePanel.h"
 
-#include "ui/OverlayKeys.h"
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
@@ -81,9 +80,4 @@ void UserSavePanel::resized()
     exportButton.setBounds (394, 697, 154, 32);
     cancelButton.setBounds (662, 697, 118, 32);
     saveButton.setBounds (792, 697, 194, 32);
-}
-
-bool UserSavePanel::keyPressed (const juce::KeyPress& key)
-{
-    return ui::handleOverlayKey (key, [this] { cancel(); });
 }

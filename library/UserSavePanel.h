@@ -6,7 +6,7 @@
 
 /** The page-covering panel in which the user names the current sound, gives it a category and notes,
     and saves it as a new user preset or exports it as a patch file. The editor wires the buttons;
-    Escape and Cancel run onCancel. */
+    Cancel (and Escape in a text box) runs onCancel. */
 class UserSavePanel : public juce::Component
 {
 public:
@@ -15,7 +15,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     juce::TextEditor nameEditor;
     juce::TextEditor categoryEditor;

@@ -5,7 +5,6 @@
 #include "ui/UiFont.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "workshops/MorphStyleNames.h"
-#include "ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)
@@ -39,8 +38,8 @@ DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)
     insertMorphButton.setTooltip ("Insert the selected transformation between this frame and its next neighbor. Both endpoints are preserved. Maximum 16 frames.");
 
     doneButton.onClick = [this] { if (onClose) onClose(); };
-    undoButton.onClick = [this] { view.undoWaveEdit(); refreshControls(); };
-    redoButton.onClick = [this] { view.redoWaveEdit(); refreshControls(); };
+    undoButton.onClick = [this] { undo(); };
+    redoButton.onClick = [this] { redo(); };
     shapeBox.onChange = [this]
     {
         const int id = shapeBox.getSelectedId();
@@ -149,8 +148,14 @@ void DrawingOverlay::paint (juce::Graphics& g)
                 254, 734, 872, 22, juce::Justification::centredLeft, true);
 }
 
-bool DrawingOverlay::keyPressed (const juce::KeyPress& key)
+void DrawingOverlay::undo()
 {
-    return ui::handleOverlayKey (key, onClose, [this] { view.undoWaveEdit(); refreshControls(); },
-                                 [this] { view.redoWaveEdit(); refreshControls(); });
+    view.undoWaveEdit();
+    refreshControls();
+}
+
+void DrawingOverlay::redo()
+{
+    view.redoWaveEdit();
+    refreshControls();
 }

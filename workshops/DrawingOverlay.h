@@ -8,8 +8,7 @@ class WaveView;
 
 /** The wave workshop: a full-page overlay that borrows an oscillator's wave view, shows it larger and
     offers undo and redo, shapes, frame selection, adding, duplicating and deleting frames and
-    inserting morph frames. Every action is one call of the view (one undo step). Done and Escape
-    call onClose; the editor takes the view back and deletes the overlay later, never inside the
+    inserting morph frames. Every action is one call of the view (one undo step). Done calls onClose; the editor takes the view back and deletes the overlay later, never inside the
     overlay's own handler. */
 class DrawingOverlay : public juce::Component, private juce::Timer
 {
@@ -18,8 +17,11 @@ public:
     ~DrawingOverlay() override;
 
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+
+    /** One step back or forward in the view's edit history. */
+    void undo();
+    void redo();
 
     /** Brings the buttons and boxes in line with the view's source (frame count, selection, history). */
     void refreshControls();

@@ -1,6 +1,5 @@
 #include "workshops/ModulationWorkshop.h"
 
-#include "ui/OverlayKeys.h"
 #include "ui/Palette.h"
 #include "ui/TypedValueEntry.h"
 #include "ui/UiFont.h"
@@ -288,16 +287,7 @@ bool ModulationWorkshop::keyPressed (const juce::KeyPress& key)
         deleteSelectedPoint();
         return true;
     }
-
-    return ui::handleOverlayKey (
-        key,
-        [this]
-        {
-            commitEdit();
-            if (onClose)
-                onClose();
-        },
-        [this] { undo(); }, [this] { redo(); });
+    return false;
 }
 
 void ModulationWorkshop::paint (juce::Graphics& g)

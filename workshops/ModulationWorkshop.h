@@ -19,7 +19,8 @@ class VornProcessor;
     sequencer, 4-5 mod envelopes 1-2, 6 the amp envelope) with its graph, page controls, tools,
     breakpoint controls, presets, starters and the routes the source feeds. Every change runs through
     one workshop edit (edits), so one gesture is one undo step and one host gesture per parameter.
-    Done and Escape call onClose; the editor deletes the workshop later (it never deletes itself). */
+    Done calls onClose; the editor deletes the workshop later (it never deletes itself). Delete removes
+    the selected breakpoint. */
 class ModulationWorkshop : public juce::Component,
                            private juce::Timer
 {

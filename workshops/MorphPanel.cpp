@@ -9,7 +9,6 @@
 #include "workshops/AnimatePlan.h"
 #include "workshops/MorphPosition.h"
 #include "workshops/MorphStyleNames.h"
-#include "ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
 #include <algorithm>
@@ -124,8 +123,8 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     animateButton.onClick = [this] { animate(); };
     stopButton.onClick = [this] { stopAddedRoute(); };
     doneButton.onClick = [this] { if (onClose) onClose(); };
-    undoButton.onClick = [this] { view.undoWaveEdit(); refresh(); };
-    redoButton.onClick = [this] { view.redoWaveEdit(); refresh(); };
+    undoButton.onClick = [this] { undo(); };
+    redoButton.onClick = [this] { redo(); };
     // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended
     // when it is let go, with every move in between.
     positionSlider.onDragStart = [this] { beginPositionGesture(); };
@@ -408,10 +407,16 @@ void MorphPanel::stopAddedRoute()
     refresh();
 }
 
-bool MorphPanel::keyPressed (const juce::KeyPress& key)
+void MorphPanel::undo()
 {
-    return ui::handleOverlayKey (key, onClose, [this] { view.undoWaveEdit(); refresh(); },
-                                 [this] { view.redoWaveEdit(); refresh(); });
+    view.undoWaveEdit();
+    refresh();
+}
+
+void MorphPanel::redo()
+{
+    view.redoWaveEdit();
+    refresh();
 }
 
 void MorphPanel::paint (juce::Graphics& g)

@@ -15,7 +15,7 @@ class WaveView;
 /** The morph builder: a full-page overlay in which the user picks a frame range of one oscillator,
     draws or loads a start and an end wave (drafts held here) and builds a morph that replaces the
     range through the view (one undo step). A slider moves the scan across the built range and
-    Animate adds a slow LFO route that sweeps it. Done and Escape call onClose; the editor deletes
+    Animate adds a slow LFO route that sweeps it. Done calls onClose; the editor deletes
     the panel later. */
 class MorphPanel : public juce::Component, private juce::Timer
 {
@@ -24,8 +24,11 @@ public:
     ~MorphPanel() override;
 
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+
+    /** One step back or forward in the view's edit history. */
+    void undo();
+    void redo();
 
     /** True when the oscillator still holds the bank the panel refers to; otherwise reloads the range
         and drafts from the new bank, says so and returns false. */

@@ -138,7 +138,7 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
     EXPECT_NE (e.findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
-    e.showFilterFxPanel();
+    e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     EXPECT_EQ (e.findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
@@ -333,9 +333,9 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
 {
     auto& e = openAtScale (GetParam());
-    e.openDrawingOverlay (e.waveA);
-    ASSERT_NE (e.drawingOverlay, nullptr);
-    e.closeOverlay();
+    e.overlays().openWaveWorkshop (e.waveA);
+    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+    e.overlays().closeWaveTools();
     EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
     EXPECT_TRUE (e.waveA.isVisible());
     EXPECT_LT (e.canvas.getIndexOfChildComponent (&e.waveA), e.canvas.getIndexOfChildComponent (&e.wireOverlay));

@@ -103,7 +103,7 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
     // The live cable's end dot (diameter 8) in slot 9.
     EXPECT_TRUE (guitest::isInk (image.getPixelAt ((int) over.x, (int) over.y), paletteAccent4, 2));
 
-    e.showFilterFxPanel();
+    e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
     e.handleJackMouse (0, event (cutoff, guitest::leftButton()), 1);
     EXPECT_EQ (e.cableInteraction.dropTarget(), vorn::param::filter1Cutoff);

@@ -45,12 +45,12 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
         setUiTheme (light ? firstLightTheme() : 0, light ? 2 : 0, false);
         const juce::String theme = light ? "-light" : "-dark";
 
-        e.showFilterFxPanel();
+        e.overlays().showPage (vorn::page::Overlay::filterFxPage);
         e.filterFxPanel->connectSelected();
         auto page = guitest::paintToImage (e);
         guitest::saveScreenshot (page, "panel-filter-fx" + theme);
         EXPECT_TRUE (guitest::isInk (page.getPixelAt (240, 100), paletteBackground, 3)); // the panel's fill
-        e.showReesePanel();
+        e.overlays().showPage (vorn::page::Overlay::unisonPage);
         const auto unison = guitest::paintToImage (e);
         guitest::saveScreenshot (unison, "panel-unison-over-filter-fx" + theme);
         // The unison page dims everything around its box.

@@ -103,34 +103,27 @@ TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
     EXPECT_EQ (processor->routeUndo.size(), steps);
 }
 
-TEST_F (EditorTest, PanelsCloseByEscapeButtonsAndDone)
+TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.showFilterFxPanel();
+    e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     auto& fx = *e.filterFxPanel;
-    EXPECT_FALSE (fx.keyPressed (juce::KeyPress ('a')));
     EXPECT_TRUE (fx.isVisible());
-    EXPECT_TRUE (fx.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (fx.isVisible());
-    e.showFilterFxPanel();
     fx.oscillatorsButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (fx.isVisible());
 
-    e.showReesePanel();
+    e.overlays().showPage (vorn::page::Overlay::unisonPage);
     auto& unison = *e.reesePanel;
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     EXPECT_EQ (e.choices[94]->getParentComponent(), &unison);
     EXPECT_EQ (e.choices[94]->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
     EXPECT_EQ (e.controls[95]->label, "DETUNE");
-    EXPECT_FALSE (unison.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_TRUE (unison.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (unison.isVisible());
 
     // Unison over filter/effects, then Done: filter/effects shows again.
-    e.showFilterFxPanel();
-    e.showReesePanel();
+    e.overlays().showPage (vorn::page::Overlay::filterFxPage);
+    e.overlays().showPage (vorn::page::Overlay::unisonPage);
     EXPECT_GT (e.canvas.getIndexOfChildComponent (&unison), e.canvas.getIndexOfChildComponent (&fx));
     unison.doneButton.triggerClick();
     guitest::pumpMessages();

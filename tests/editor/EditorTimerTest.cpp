@@ -166,42 +166,42 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
 
     // Expanding the motion view opens the modulation workshop of its source.
     e.lfoSelect.setSelectedId (2, juce::sendNotificationSync);
-    e.openDrawingOverlay (e.lfoDraw);
-    ASSERT_NE (e.modulationWorkshop, nullptr);
-    EXPECT_EQ (e.drawingOverlay, nullptr);
+    e.overlays().openWaveWorkshop (e.lfoDraw);
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
 
     // The settings page is hidden by the modulation workshop and stays hidden after it closes.
-    e.closeOverlay();
-    e.toggleSettings();
-    ASSERT_TRUE (e.settingsOverlay->isVisible());
+    e.overlays().closeWaveTools();
+    e.overlays().toggleSettings();
+    ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
     EXPECT_TRUE (e.header.settingsButton().getToggleState());
     e.expandAmp.triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.modulationWorkshop, nullptr);
-    EXPECT_FALSE (e.settingsOverlay->isVisible());
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
+    EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
     EXPECT_TRUE (e.header.settingsButton().getToggleState()); // left as it was
-    e.modulationWorkshop->onClose();
+    e.overlays().modulationWorkshop()->onClose();
     guitest::pumpMessages();
-    EXPECT_EQ (e.modulationWorkshop, nullptr);
-    EXPECT_FALSE (e.settingsOverlay->isVisible());
+    EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
+    EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
 
     // A page switch closes the morph builder; a wave workshop replaces it.
     setPlain (*processor, 105, 1.0f);
     tick (e);
-    e.openMorphPanel (e.waveB);
-    ASSERT_NE (e.morphPanel, nullptr);
+    e.overlays().openMorphPanel (e.waveB);
+    ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.selectOscillatorPage (2);
-    EXPECT_EQ (e.morphPanel, nullptr);
-    e.openMorphPanel (e.waveA);
-    e.openDrawingOverlay (e.waveA);
-    EXPECT_EQ (e.morphPanel, nullptr);
-    ASSERT_NE (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.overlays().morphPanel(), nullptr);
+    e.overlays().openMorphPanel (e.waveA);
+    e.overlays().openWaveWorkshop (e.waveA);
+    EXPECT_EQ (e.overlays().morphPanel(), nullptr);
+    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
 
     // The filter/effects page closes the workshops; the unison page leaves it shown beneath.
-    e.showFilterFxPanel();
-    EXPECT_EQ (e.drawingOverlay, nullptr);
+    e.overlays().showPage (vorn::page::Overlay::filterFxPage);
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     EXPECT_TRUE (e.filterFxPanel->isVisible());
-    e.showReesePanel();
+    e.overlays().showPage (vorn::page::Overlay::unisonPage);
     EXPECT_TRUE (e.reesePanel->isVisible());
     EXPECT_TRUE (e.filterFxPanel->isVisible());
     e.reesePanel->doneButton.triggerClick();
@@ -211,15 +211,15 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
 
     // The modulation workshop hides the unison page; the settings page covers the filter/effects
     // page, which stays shown beneath it.
-    e.showReesePanel();
-    e.openModulationWorkshop (0);
+    e.overlays().showPage (vorn::page::Overlay::unisonPage);
+    e.overlays().openModulationWorkshop (0);
     EXPECT_FALSE (e.reesePanel->isVisible());
-    e.toggleSettings();
-    EXPECT_EQ (e.modulationWorkshop, nullptr);
+    e.overlays().toggleSettings();
+    EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_TRUE (e.filterFxPanel->isVisible());
-    EXPECT_GT (e.canvas.getIndexOfChildComponent (e.settingsOverlay.get()), e.canvas.getIndexOfChildComponent (e.filterFxPanel.get()));
-    e.toggleSettings();
-    EXPECT_FALSE (e.settingsOverlay->isVisible());
+    EXPECT_GT (e.canvas.getIndexOfChildComponent (e.overlays().settingsPage()), e.canvas.getIndexOfChildComponent (e.filterFxPanel.get()));
+    e.overlays().toggleSettings();
+    EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
     EXPECT_FALSE (e.header.settingsButton().getToggleState());
 }
 
@@ -229,42 +229,42 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.setSize (1380, 940);
 
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
-    e.openDrawingOverlay (e.waveA);
-    ASSERT_NE (e.drawingOverlay, nullptr);
-    e.drawingOverlay->onClose();
-    e.openModulationWorkshop (0);
-    ASSERT_NE (e.modulationWorkshop, nullptr);
+    e.overlays().openWaveWorkshop (e.waveA);
+    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+    e.overlays().waveWorkshop()->onClose();
+    e.overlays().openModulationWorkshop (0);
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     guitest::pumpMessages();
-    EXPECT_NE (e.modulationWorkshop, nullptr);
+    EXPECT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // A workshop closed at once and opened anew (perhaps at the same address) keeps the new one.
-    e.modulationWorkshop->onClose();
-    e.openModulationWorkshop (2);
-    e.modulationWorkshop->onClose();
-    e.openModulationWorkshop (3);
+    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().openModulationWorkshop (2);
+    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().openModulationWorkshop (3);
     guitest::pumpMessages();
-    ASSERT_NE (e.modulationWorkshop, nullptr);
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // The same for the morph builder and for the wave workshop.
-    e.openMorphPanel (e.waveA);
-    e.morphPanel->onClose();
-    e.openMorphPanel (e.waveB);
+    e.overlays().openMorphPanel (e.waveA);
+    e.overlays().morphPanel()->onClose();
+    e.overlays().openMorphPanel (e.waveB);
     guitest::pumpMessages();
-    EXPECT_NE (e.morphPanel, nullptr);
+    EXPECT_NE (e.overlays().morphPanel(), nullptr);
 
-    e.openDrawingOverlay (e.waveB);
-    e.drawingOverlay->onClose();
-    e.closeOverlay();
-    e.openDrawingOverlay (e.waveA);
+    e.overlays().openWaveWorkshop (e.waveB);
+    e.overlays().waveWorkshop()->onClose();
+    e.overlays().closeWaveTools();
+    e.overlays().openWaveWorkshop (e.waveA);
     guitest::pumpMessages();
-    EXPECT_NE (e.drawingOverlay, nullptr);
+    EXPECT_NE (e.overlays().waveWorkshop(), nullptr);
 
     // Its own request still closes it; one that outlives the editor does nothing.
-    e.drawingOverlay->onClose();
+    e.overlays().waveWorkshop()->onClose();
     guitest::pumpMessages();
-    EXPECT_EQ (e.drawingOverlay, nullptr);
-    e.openDrawingOverlay (e.waveA);
-    e.drawingOverlay->onClose();
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
+    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().waveWorkshop()->onClose();
     editor.reset();
     guitest::pumpMessages();
 }
@@ -276,20 +276,20 @@ TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
     for (auto* view : { &e.waveA, &e.waveB })
     {
         const int before = e.canvas.getIndexOfChildComponent (view);
-        e.openDrawingOverlay (*view);
-        ASSERT_NE (e.drawingOverlay, nullptr);
-        e.drawingOverlay->doneButton.triggerClick();
+        e.overlays().openWaveWorkshop (*view);
+        ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+        e.overlays().waveWorkshop()->doneButton.triggerClick();
         guitest::pumpMessages();
-        ASSERT_EQ (e.drawingOverlay, nullptr);
+        ASSERT_EQ (e.overlays().waveWorkshop(), nullptr);
         EXPECT_EQ (e.canvas.getIndexOfChildComponent (view), before);
         EXPECT_LT (e.canvas.getIndexOfChildComponent (view), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
         EXPECT_TRUE (view->isVisible());
     }
     // Also after other overlays came and went while the workshop was open.
     const int before = e.canvas.getIndexOfChildComponent (&e.waveA);
-    e.openDrawingOverlay (e.waveA);
-    e.toggleSettings(); // closes the workshop at once
-    e.toggleSettings();
+    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().toggleSettings(); // closes the workshop at once
+    e.overlays().toggleSettings();
     EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.waveA), before);
 }
 

@@ -127,6 +127,16 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<floa
                              downPosition, now, clicks, dragged);
 }
 
+/** Delivers a key as the window does: to `target`, given the keyboard focus, then up through its
+    parents and their key listeners. The target's window must be on the desktop. Answers whether the
+    key was used. */
+inline bool pressKey (juce::Component& target, const juce::KeyPress& key)
+{
+    target.grabKeyboardFocus();
+    auto* peer = target.getPeer();
+    return peer != nullptr && peer->handleKeyPress (key);
+}
+
 inline juce::ModifierKeys leftButton() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }
 inline juce::ModifierKeys rightButton() { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
 

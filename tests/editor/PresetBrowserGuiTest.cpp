@@ -390,8 +390,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     const auto title = e.browser.model().entries()[9].name;
 
     clickCentre (e.header.saveButton());
-    ASSERT_NE (e.savePanel, nullptr);
-    auto& panel = *e.savePanel;
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    auto& panel = *e.overlays().savePanel();
     EXPECT_TRUE (panel.isShowing());
     EXPECT_EQ (panel.nameEditor.getText(), (title + " variation").substring (0, 80));
     EXPECT_EQ (panel.categoryEditor.getText(), "Unsorted");
@@ -414,7 +414,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     // A new panel each time; a save switches the browser to the user presets.
     e.browser.searchBox().setText ("glass", true);
     clickCentre (e.header.saveButton());
-    auto& second = *e.savePanel;
+    auto& second = *e.overlays().savePanel();
     EXPECT_NE (&second, &panel);
     second.nameEditor.grabKeyboardFocus();
     second.nameEditor.selectAll();
@@ -437,9 +437,9 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
 
     // Saving the same name again numbers it.
     clickCentre (e.header.saveButton());
-    e.savePanel->nameEditor.setText ("My Pad", false);
-    clickCentre (e.savePanel->saveButton);
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500));
+    e.overlays().savePanel()->nameEditor.setText ("My Pad", false);
+    clickCentre (e.overlays().savePanel()->saveButton);
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500));
     EXPECT_EQ (e.footer.statusText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.browser.model().visibleRows().size(), 2u);
 }
@@ -471,15 +471,15 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
 {
     auto& e = openOnDesktop();
     clickCentre (e.header.saveButton());
-    ASSERT_NE (e.savePanel, nullptr);
-    e.savePanel->nameEditor.setText ("Patient", false);
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    e.overlays().savePanel()->nameEditor.setText ("Patient", false);
 
     CrossProcessLock lock (UserPresetLibrary::makeLockName (userFolder()));
     ASSERT_TRUE (lock.tryEnter());
-    clickCentre (e.savePanel->saveButton, false);
+    clickCentre (e.overlays().savePanel()->saveButton, false);
     lock.exit(); // a save waiting on this thread would have found the lock held throughout
 
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
     EXPECT_EQ (e.footer.statusText(), "Saved Patient to User presets. Original retained.");
 }
 

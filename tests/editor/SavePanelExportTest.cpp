@@ -42,8 +42,8 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
 
     e.header.saveButton().triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.savePanel, nullptr);
-    auto& panel = *e.savePanel;
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    auto& panel = *e.overlays().savePanel();
     ASSERT_TRUE (panel.isVisible());
     panel.nameEditor.setText ("Glass Keys", false);
     panel.categoryEditor.setText ("Keys", false);
@@ -94,11 +94,11 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
 
     e.header.saveButton().triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.savePanel, nullptr);
-    e.savePanel->nameEditor.setText ("Big", false);
-    e.savePanel->saveButton.triggerClick();
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    e.overlays().savePanel()->nameEditor.setText ("Big", false);
+    e.overlays().savePanel()->saveButton.triggerClick();
     // The save runs on the library's worker and reports back through the message queue.
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.savePanel->isVisible(); }, 2500)) << e.savePanel->errorLabel.getText();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
     EXPECT_EQ (e.footer.statusText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
     const auto line = e.getLocalArea (&e.footer.statusLine(), e.footer.statusLine().getLocalBounds()).expanded (20, 6);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");

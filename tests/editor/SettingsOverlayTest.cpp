@@ -212,18 +212,15 @@ TEST_F (SettingsPageTest, PanicReleasesTheKeyboardAndRequestsAReset)
     EXPECT_TRUE (processor->resetRequested.load());
 }
 
-TEST_F (SettingsPageTest, EscapeAndCloseCallOnClose)
+TEST_F (SettingsPageTest, CloseCallsOnClose)
 {
     auto& p = makePage();
     int closes = 0;
     p.onClose = [&] { ++closes; };
-    EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (p.keyPressed (juce::KeyPress ('a')));
     p.closeButton.onClick();
-    EXPECT_EQ (closes, 2);
-
+    EXPECT_EQ (closes, 1);
     p.onClose = nullptr;
-    EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    p.closeButton.onClick();
 }
 
 TEST_F (SettingsPageTest, TimerRefreshesOnlyWhileVisible)
@@ -270,9 +267,9 @@ TEST_F (SettingsPageTest, ControlsAndLayout)
 TEST_F (SettingsPageTest, ScaleItemResizesTheEditor)
 {
     auto& e = openEditor();
-    e.toggleSettings();
-    ASSERT_NE (e.settingsOverlay, nullptr);
-    e.settingsOverlay->scaleBox.setSelectedId (85, juce::sendNotificationSync);
+    e.overlays().toggleSettings();
+    ASSERT_NE (e.overlays().settingsPage(), nullptr);
+    e.overlays().settingsPage()->scaleBox.setSelectedId (85, juce::sendNotificationSync);
     EXPECT_EQ (e.getWidth(), 1173);
     EXPECT_EQ (e.getHeight(), 799);
 }
@@ -280,13 +277,13 @@ TEST_F (SettingsPageTest, ScaleItemResizesTheEditor)
 TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
 {
     auto& e = openEditor();
-    e.toggleSettings();
+    e.overlays().toggleSettings();
     const auto file = getUiThemeFile();
     file.deleteFile();
     const auto mutedBefore = e.footer.statusLine().textColour();
 
-    e.settingsOverlay->themeBox.setSelectedId (3, juce::sendNotificationSync);
-    e.settingsOverlay->accentBox.setSelectedId (2, juce::sendNotificationSync);
+    e.overlays().settingsPage()->themeBox.setSelectedId (3, juce::sendNotificationSync);
+    e.overlays().settingsPage()->accentBox.setSelectedId (2, juce::sendNotificationSync);
 
     EXPECT_EQ (currentTheme, 2);
     EXPECT_EQ (currentAccent, 1);
@@ -295,15 +292,6 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     EXPECT_EQ (e.footer.statusLine().textColour(), currentPalette[5]);
     EXPECT_NE (currentPalette[5], mutedBefore);
     file.deleteFile();
-}
-
-TEST_F (SettingsPageTest, EscapeClosesThePageOpenedByTheEditor)
-{
-    auto& e = openEditor();
-    e.toggleSettings();
-    ASSERT_TRUE (e.settingsOverlay->isVisible());
-    e.settingsOverlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (e.settingsOverlay->isVisible());
 }
 
 TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)

@@ -64,8 +64,8 @@ TEST_F (SettingsScreenshotTest, SettingsPageWithAssignmentsAndAnUpdate)
 
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.toggleSettings();
-    auto& page = *e.settingsOverlay;
+    e.overlays().toggleSettings();
+    auto& page = *e.overlays().settingsPage();
     ASSERT_TRUE (page.updatePanel.viewUpdateButton.isVisible());
     EXPECT_EQ (page.mappingsBox.getNumItems(), 3);
 

@@ -42,7 +42,7 @@ protected:
     void checkAgainFromSettings()
     {
         clock.advance (up::Manager::manualRetryMs + 1000);
-        editor->settingsOverlay->updatePanel.checkButton.onClick();
+        editor->overlays().settingsPage()->updatePanel.checkButton.onClick();
         ASSERT_TRUE (up::test::waitForIdle (*manager));
     }
 
@@ -75,9 +75,9 @@ TEST_F (UpdateBadgeTest, ShowsWhileAnUpdateIsAvailableOnEveryPage)
     guitest::saveScreenshot (guitest::paintToImage (e), "update-badge");
 
     // The badge is the header's: it stays with the settings page and a workshop over the page.
-    e.toggleSettings();
-    ASSERT_NE (e.settingsOverlay, nullptr);
-    ASSERT_TRUE (e.settingsOverlay->isVisible());
+    e.overlays().toggleSettings();
+    ASSERT_NE (e.overlays().settingsPage(), nullptr);
+    ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
     EXPECT_EQ (badgeAfterTick(), "Update!");
 
     checkAgainFromSettings();
@@ -85,18 +85,18 @@ TEST_F (UpdateBadgeTest, ShowsWhileAnUpdateIsAvailableOnEveryPage)
     EXPECT_TRUE (manager->getStatus().message.startsWith (up::test::couldNotCheckText));
     EXPECT_EQ (badgeAfterTick(), "Update!");
 
-    e.openModulationWorkshop (0);
-    ASSERT_NE (e.modulationWorkshop, nullptr);
+    e.overlays().openModulationWorkshop (0);
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_EQ (badgeAfterTick(), "Update!");
-    e.closeOverlay();
+    e.overlays().closeWaveTools();
 
     // Nothing newer any more: the header reads "Settings" again, on the main page as well.
-    e.toggleSettings();
+    e.overlays().toggleSettings();
     checkAgainFromSettings();
     ASSERT_EQ (manager->getStatus().state, up::UpdateState::upToDate);
     EXPECT_EQ (badgeAfterTick(), "Settings");
-    e.toggleSettings();
-    EXPECT_FALSE (e.settingsOverlay != nullptr && e.settingsOverlay->isVisible());
+    e.overlays().toggleSettings();
+    EXPECT_FALSE (e.overlays().settingsPage() != nullptr && e.overlays().settingsPage()->isVisible());
     EXPECT_EQ (badgeAfterTick(), "Settings");
     EXPECT_EQ (script->fetches(), 3);
 }

@@ -272,30 +272,30 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     e.setSize (1380, 940);
     e.expandA.triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.drawingOverlay, nullptr);
-    EXPECT_EQ (e.waveA.getParentComponent(), e.drawingOverlay.get());
+    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+    EXPECT_EQ (e.waveA.getParentComponent(), e.overlays().waveWorkshop());
     e.expandA.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.drawingOverlay->getParentComponent(), &e.canvas); // still one workshop
-    e.drawingOverlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.canvas); // still one workshop
+    e.overlays().waveWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
     EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
     e.expandLfo.triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.modulationWorkshop, nullptr);
-    e.modulationWorkshop->doneButton.triggerClick();
+    ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
+    e.overlays().modulationWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.modulationWorkshop, nullptr);
+    EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
     e.morphB.triggerClick();
     guitest::pumpMessages();
-    ASSERT_NE (e.morphPanel, nullptr);
-    e.morphPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_NE (e.overlays().morphPanel(), nullptr);
+    e.overlays().morphPanel()->doneButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.morphPanel, nullptr);
+    EXPECT_EQ (e.overlays().morphPanel(), nullptr);
 }
 
 } // namespace

@@ -81,8 +81,8 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     guitest::clickAndSettle (e.warpedButtonA);
     const auto page = guitest::paintToImage (e);
     guitest::clickAndSettle (e.expandA);
-    ASSERT_NE (e.drawingOverlay, nullptr);
-    auto& workshop = *e.drawingOverlay;
+    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+    auto& workshop = *e.overlays().waveWorkshop();
     EXPECT_EQ (e.waveA.getParentComponent(), &workshop);
     EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
     EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
@@ -101,15 +101,15 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     // Closing gives the view back to the page with its history.
     workshop.doneButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
     EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
     EXPECT_TRUE (e.waveA.canUndo());
 
     // The morph builder after a Build.
     guitest::clickAndSettle (e.morphA);
-    ASSERT_NE (e.morphPanel, nullptr);
-    auto& morph = *e.morphPanel;
+    ASSERT_NE (e.overlays().morphPanel(), nullptr);
+    auto& morph = *e.overlays().morphPanel();
     morph.startShapeBox.setSelectedId (3, juce::sendNotificationSync); // "Saw"
     morph.endShapeBox.setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
     morph.countBox.setSelectedId (4, juce::sendNotificationSync);
@@ -119,7 +119,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     guitest::saveScreenshot (guitest::paintToImage (e), "wave-morph-builder-built");
     morph.doneButton.triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.morphPanel, nullptr);
+    EXPECT_EQ (e.overlays().morphPanel(), nullptr);
     EXPECT_TRUE (e.waveA.canUndo());
 }
 

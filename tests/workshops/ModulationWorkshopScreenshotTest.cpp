@@ -91,8 +91,8 @@ TEST_F (EditorTest, ModulationWorkshopScreenshots)
         processor->keyboardLink.updateDisplay(); // as the editor's tick shows the host's notes
         ASSERT_GT (processor->activeVoiceCount.load(), 0);
 
-        e.openModulationWorkshop (page.source);
-        auto* w = e.modulationWorkshop.get();
+        e.overlays().openModulationWorkshop (page.source);
+        auto* w = e.overlays().modulationWorkshop();
         ASSERT_NE (w, nullptr);
         w->refresh();
 

@@ -399,7 +399,7 @@ TEST_F (MorphFixture, APositionDragIsOneHostGesture)
     EXPECT_EQ (counter.ends, 2);
 }
 
-TEST_F (MorphFixture, KeysAndDone)
+TEST_F (MorphFixture, UndoRedoAndDone)
 {
     useBank (p, 1, 4, 0);
     open (1);
@@ -409,16 +409,13 @@ TEST_F (MorphFixture, KeysAndDone)
     click (panel->buildButton);
     ASSERT_EQ (bankOf (p, 1)->frameCount, 7); // frames 0-1 became start, 3 generated, end; frames 2-3 follow
 
-    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
-    EXPECT_TRUE (panel->keyPressed (juce::KeyPress ('z', ctrl, 0)));
+    panel->undo();
     EXPECT_EQ (bankOf (p, 1)->frameCount, 4);
-    EXPECT_TRUE (panel->keyPressed (juce::KeyPress ('Z', juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier), 0)));
+    panel->redo();
     EXPECT_EQ (bankOf (p, 1)->frameCount, 7);
-    EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('q', ctrl, 0)));
 
-    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     click (panel->doneButton);
-    EXPECT_EQ (closes, 2);
+    EXPECT_EQ (closes, 1);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F (WorkshopFixture, FrameOperationsThroughTheControls)
     EXPECT_EQ (view->editSession (0).undoSteps().size(), 5u);
 }
 
-TEST_F (WorkshopFixture, CtrlKeysAsX11DeliversThemAndEscape)
+TEST_F (WorkshopFixture, UndoRedoAndDone)
 {
     useBank (p, 4, 0);
     open();
@@ -156,31 +156,27 @@ TEST_F (WorkshopFixture, CtrlKeysAsX11DeliversThemAndEscape)
     const auto added = bankOf (p, 0);
     ASSERT_EQ (added->frameCount, 5);
 
-    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
-    const auto ctrlShift = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
-    struct Step { const char* name; juce::KeyPress key; bool handled; int frames; };
+    struct Step { const char* name; void (DrawingOverlay::*step)(); int frames; };
     const Step steps[] = {
-        { "Ctrl+Z ('z')", juce::KeyPress ('z', ctrl, 0), true, 4 },
-        { "Ctrl+Shift+Z ('Z')", juce::KeyPress ('Z', ctrlShift, 0), true, 5 },
-        { "Ctrl+Z with its control character", juce::KeyPress ('z', ctrl, 26), true, 4 },
-        { "Ctrl+Y ('y')", juce::KeyPress ('y', ctrl, 0), true, 5 },
-        { "plain z is not an editing key", juce::KeyPress ('z'), false, 5 },
-        { "Shift+Z is not either", juce::KeyPress ('Z', juce::ModifierKeys (juce::ModifierKeys::shiftModifier), 0), false, 5 },
+        { "undo", &DrawingOverlay::undo, 4 },
+        { "redo", &DrawingOverlay::redo, 5 },
+        { "undo again", &DrawingOverlay::undo, 4 },
+        { "redo again", &DrawingOverlay::redo, 5 },
     };
     for (const auto& s : steps)
     {
-        EXPECT_EQ (overlay->keyPressed (s.key), s.handled) << s.name;
+        (overlay.get()->*s.step)();
         EXPECT_EQ (bankOf (p, 0)->frameCount, s.frames) << s.name;
         EXPECT_EQ (overlay->undoButton.isEnabled(), view->canUndo()) << s.name;
     }
     EXPECT_EQ (bankOf (p, 0)->frames, added->frames);
     (void) original;
 
-    const auto beforeEscape = bankOf (p, 0);
+    const auto beforeDone = bankOf (p, 0);
     const int revision = p.stateRevision.load();
-    EXPECT_TRUE (overlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    overlay->doneButton.onClick();
     EXPECT_EQ (closes, 1);
-    EXPECT_EQ (bankOf (p, 0), beforeEscape);
+    EXPECT_EQ (bankOf (p, 0), beforeDone);
     EXPECT_EQ (p.stateRevision.load(), revision);
     EXPECT_NE (overlay, nullptr); // the overlay never deletes itself
 }

@@ -1,0 +1,83 @@
+#include "tests/editor/EditorTestSupport.h"
+
+#include "library/UserSavePanel.h"
+#include "workshops/DrawingOverlay.h"
+#include "workshops/ModulationWorkshop.h"
+#include "workshops/MorphPanel.h"
+
+#include <functional>
+
+namespace
+{
+using vorn::page::Overlay;
+
+class OverlayHostTest : public edittest::EditorTest
+{
+protected:
+    VornEditor& openOnDesktop()
+    {
+        auto& e = openEditor();
+        e.stopTicking();
+        e.setVisible (true);
+        e.addToDesktop (0);
+        guitest::pumpMessages();
+        return e;
+    }
+
+    const juce::ModifierKeys command { juce::ModifierKeys::commandModifier };
+};
+
+// Keys reach an overlay the way the window delivers them: to the focused overlay, then up the parents.
+TEST_F (OverlayHostTest, EscapeClosesTheOverlayAndTheUndoKeysAreUsedOnlyWhereThereIsAHistory)
+{
+    auto& e = openOnDesktop();
+    auto& host = e.overlays();
+    struct Row { const char* name; Overlay overlay; std::function<juce::Component*()> open; bool undoKeys; };
+    const Row rows[] = {
+        { "wave workshop", Overlay::waveWorkshop, [&] { host.openWaveWorkshop (e.waveA); return (juce::Component*) host.waveWorkshop(); }, true },
+        { "modulation workshop", Overlay::modulationWorkshop, [&] { host.openModulationWorkshop (0); return (juce::Component*) host.modulationWorkshop(); }, true },
+        { "morph builder", Overlay::morphBuilder, [&] { host.openMorphPanel (e.waveB); return (juce::Component*) host.morphPanel(); }, true },
+        { "settings page", Overlay::settingsPage, [&] { host.toggleSettings(); return (juce::Component*) host.settingsPage(); }, false },
+        { "save panel", Overlay::savePanel, [&] { e.showUserSavePanel(); return (juce::Component*) host.savePanel(); }, false },
+        { "filter/effects page", Overlay::filterFxPage, [&] { host.showPage (Overlay::filterFxPage); return (juce::Component*) e.filterFxPanel.get(); }, false },
+        { "unison page", Overlay::unisonPage, [&] { host.showPage (Overlay::unisonPage); return (juce::Component*) e.reesePanel.get(); }, false },
+    };
+    for (const auto& row : rows)
+    {
+        auto* overlay = row.open();
+        ASSERT_NE (overlay, nullptr) << row.name;
+        EXPECT_TRUE (host.isOpen (row.overlay)) << row.name;
+        EXPECT_FALSE (guitest::pressKey (*overlay, juce::KeyPress ('a'))) << row.name;
+        EXPECT_EQ (guitest::pressKey (*overlay, juce::KeyPress ('z', command, 0)), row.undoKeys) << row.name;
+        EXPECT_EQ (guitest::pressKey (*overlay, juce::KeyPress ('y', command, 0)), row.undoKeys) << row.name;
+        EXPECT_TRUE (host.isOpen (row.overlay)) << row.name;
+        EXPECT_TRUE (guitest::pressKey (*overlay, juce::KeyPress (juce::KeyPress::escapeKey))) << row.name;
+        guitest::pumpMessages();
+        EXPECT_FALSE (host.isOpen (row.overlay)) << row.name;
+    }
+    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas) << "the wave workshop gave its view back";
+}
+
+TEST_F (OverlayHostTest, TheUndoKeysStepTheWorkshopsHistoryAndEscapeCommitsItsEdit)
+{
+    auto& e = openOnDesktop();
+    e.overlays().openModulationWorkshop (0);
+    auto& w = *e.overlays().modulationWorkshop();
+    w.applyTool (0);
+    ASSERT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress ('z', command, 0)));
+    EXPECT_EQ (w.edits.redoHistory.size(), 1u);
+    EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress ('Z', command.withFlags (juce::ModifierKeys::shiftModifier), 0)));
+    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+
+    // An edit in progress (a drag not let go) is one step when Escape closes the workshop.
+    const int parameter = w.edits.pageParameters.front();
+    const auto& info = vorn::parameterTable[(size_t) parameter];
+    w.beginEdit();
+    w.setParameterInEdit (parameter, w.edits.getValue (parameter) == info.max ? info.min : info.max);
+    EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (w.edits.undoHistory.size(), 2u) << "committed before the workshop goes";
+    guitest::pumpMessages();
+    EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
+}
+} // namespace
