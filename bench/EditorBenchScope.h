@@ -10,7 +10,9 @@
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
@@ -70,7 +72,9 @@ inline void pumpMessages (int milliseconds)
 inline double idleSecondsPerIteration()
 {
     const char* seconds = std::getenv ("TINDREL_BENCH_IDLE_SECONDS");
-    const double parsed = seconds != nullptr ? std::atof (seconds) : 0.0;
+    double parsed = 0.0;
+    if (seconds != nullptr)
+        std::from_chars (seconds, seconds + std::strlen (seconds), parsed); // locale-independent
     return parsed > 0.0 && parsed <= 600.0 ? parsed : 4.0;
 }
 
