@@ -8,6 +8,16 @@
 // 6 the amp envelope.
 
 inline constexpr int modulationSourceCount = 7;
+inline constexpr int firstLfoSource = 0;
+inline constexpr int sequencerSource = 3;
+inline constexpr int firstModEnvelopeSource = 4;
+inline constexpr int ampEnvelopeSource = 6;
+
+/** The source of a motion page (0-2 LFO 1-3, 3 the sequencer) and of a motion view's layer (-1..-4). */
+inline constexpr int motionPageSource (int lfoPage) noexcept { return firstLfoSource + lfoPage; }
+inline constexpr int motionLayerSource (int layer) noexcept { return motionPageSource (-1 - layer); }
+/** The source of mod envelope page 0-1. */
+inline constexpr int modEnvelopePageSource (int envelopePage) noexcept { return firstModEnvelopeSource + envelopePage; }
 
 inline constexpr bool isModulationSource (int source) noexcept { return source >= 0 && source < modulationSourceCount; }
 inline constexpr bool isLfoSource (int source) noexcept { return source >= 0 && source <= 2; }

@@ -69,8 +69,12 @@ public:
     /** Cells of the sequencer: seqSteps truncated and kept within 1-32. */
     int getSequenceCellCount() const;
 
+    /** The source shown: oscillator 0-5, LFO 1-3 (-1..-3) or the sequencer (-4). */
+    int layer() const noexcept { return layerIndex; }
+    /** Shows another source of the same kind (the page's oscillator or motion source). */
+    void showLayer (int layer) noexcept { layerIndex = layer; }
+
     VornProcessor& processor;
-    int layerIndex = 0;
     bool showWarped = true;
     std::function<void (const juce::String&)> onStatus;
 
@@ -84,6 +88,8 @@ public:
     std::shared_ptr<const vorn::StepTable> capturedTable;
 
 private:
+    int layerIndex = 0;
+
     WaveEditSession& currentSession();
     const WaveEditSession& currentSession() const;
     float scanValue() const;

@@ -93,8 +93,8 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 
         // The envelope views, four times larger.
         processor->envelopeDisplayLevels[0].store (0.65f);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.ampEnvelopeView, palettePanel, 3.0f), "envelope-amp" + theme);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.modEnvelopeView, palettePanel, 3.0f), "envelope-mod" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.ampEnvelope.view(), palettePanel, 3.0f), "envelope-amp" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.modEnvelope.view(), palettePanel, 3.0f), "envelope-mod" + theme);
         guitest::saveScreenshot (guitest::paintToImage (e), "page-with-displays" + theme);
     }
     setUiTheme (0, 0, false);

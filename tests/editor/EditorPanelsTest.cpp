@@ -18,11 +18,10 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 
     for (int i = 288; i <= 330; ++i)
     {
-        juce::Component* widget = e.controls[(size_t) i] != nullptr ? (juce::Component*) e.controls[(size_t) i].get()
-                                                                     : (juce::Component*) e.choices[(size_t) i].get();
+        juce::Component* widget = panel.widgets().find (i);
         ASSERT_NE (widget, nullptr) << i;
         EXPECT_EQ (widget->getParentComponent(), &panel) << i;
-        if (auto& knob = e.controls[(size_t) i])
+        if (auto* knob = panel.widgets().knob (i))
         {
             for (const char* word : { "Distortion", "Mod FX", "Delay", "Reverb", " Hz", " ms", " dB", "seconds" })
                 EXPECT_FALSE (knob->label.contains (word)) << i << " " << knob->label;
@@ -33,7 +32,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
     struct Label { int index; const char* text; };
     for (const auto& l : { Label { 290, "CUTOFF" }, Label { 299, "DRIVE" }, Label { 307, "MIX" }, Label { 314, "STEREO PHASE" },
                            Label { 321, "LOW CUT" }, Label { 322, "HIGH CUT" }, Label { 327, "PRE-DELAY" }, Label { 330, "MIX" } })
-        EXPECT_EQ (e.controls[(size_t) l.index]->label, l.text) << l.index;
+        EXPECT_EQ (panel.widgets().knob (l.index)->label, l.text) << l.index;
 
     // The delay column (c = 576): boxes on, clock, ping; knobs time .. mix in two columns.
     using R = juce::Rectangle<int>;
@@ -43,14 +42,12 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
                            Place { 319, R (712, 410, 120, 80) }, Place { 321, R (586, 493, 120, 80) },
                            Place { 322, R (712, 493, 120, 80) }, Place { 323, R (586, 576, 120, 80) } })
     {
-        juce::Component* widget = e.controls[(size_t) p.index] != nullptr ? (juce::Component*) e.controls[(size_t) p.index].get()
-                                                                           : (juce::Component*) e.choices[(size_t) p.index].get();
-        EXPECT_EQ (widget->getBounds(), p.bounds) << p.index;
+        EXPECT_EQ (panel.widgets().find (p.index)->getBounds(), p.bounds) << p.index;
     }
-    for (int i = 331; i <= 342; ++i)
-        EXPECT_FALSE (e.choices[(size_t) i]->isVisible()) << i;
-    EXPECT_EQ (e.choices[289]->getItemText (5), "Notch");
-    EXPECT_EQ (e.choices[288]->getItemText (1), "Enabled");
+    for (int i = 331; i <= 342; ++i) // the effects targets of the routes: never shown
+        EXPECT_EQ (e.findParameterWidget (i), nullptr) << i;
+    EXPECT_EQ (panel.widgets().box (289)->getItemText (5), "Notch");
+    EXPECT_EQ (panel.widgets().box (288)->getItemText (1), "Enabled");
 }
 
 TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
@@ -121,9 +118,9 @@ TEST_F (EditorTest, PanelsCloseByEscapeButtonsAndDone)
     e.showReesePanel();
     auto& unison = *e.reesePanel;
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
-    EXPECT_EQ (e.choices[94]->getParentComponent(), &unison);
-    EXPECT_EQ (e.choices[94]->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
-    EXPECT_EQ (e.controls[95]->label, "DETUNE");
+    EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
+    EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
+    EXPECT_EQ (unison.widgets().knob (95)->label, "DETUNE");
     EXPECT_FALSE (unison.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (unison.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (unison.isVisible());

@@ -76,9 +76,9 @@ TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
     {
         processor->maxPolyphony.store (c.polyphony);
         tick (e);
-        EXPECT_EQ (e.choices[75]->getItemText (0), c.text);
+        EXPECT_EQ (e.findParameterBox (75)->getItemText (0), c.text);
         if (plain (*processor, 75) < 0.5f) // item 1 shown: the box's text follows
-            EXPECT_EQ (e.choices[75]->getText(), c.text);
+            EXPECT_EQ (e.findParameterBox (75)->getText(), c.text);
     }
 
     processor->midiCcMap[5].store (330);
@@ -122,32 +122,32 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     setPlain (*processor, 123, 1.0f); // E
     auto& e = openEditor();
     e.setSize (1380, 940);
-    EXPECT_EQ (e.oscillatorSelect.getNumItems(), 3);
+    EXPECT_EQ (e.oscillators.selector().getNumItems(), 3);
 
-    e.addOscillator.triggerClick();
+    e.oscillators.addButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
+    EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
     EXPECT_EQ (e.footer.statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
-    EXPECT_TRUE (e.removeOscillator.isEnabled());
+    EXPECT_TRUE (e.oscillators.removeButton().isEnabled());
 
-    e.addOscillator.triggerClick(); // F
+    e.oscillators.addButton().triggerClick(); // F
     guitest::pumpMessages();
-    EXPECT_FALSE (e.addOscillator.isEnabled());
+    EXPECT_FALSE (e.oscillators.addButton().isEnabled());
 
     // Removing the shown page returns to B and the selector no longer lists it.
-    e.removeOscillator.triggerClick();
+    e.oscillators.removeButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, 132), 0.0f);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
-    EXPECT_EQ (e.oscillatorSelect.indexOfItemId (6), -1);
+    EXPECT_EQ (e.oscillators.selector().indexOfItemId (6), -1);
     EXPECT_EQ (e.footer.statusText(), "Oscillator removed. + restores the first available slot with its settings.");
-    EXPECT_FALSE (e.removeOscillator.isEnabled());
+    EXPECT_FALSE (e.oscillators.removeButton().isEnabled());
 
     // On page B removal does nothing.
     e.footer.post ("unchanged");
-    e.removeOscillator.onClick();
+    e.oscillators.removeButton().onClick();
     EXPECT_EQ (e.footer.statusText(), "unchanged");
     EXPECT_EQ (plain (*processor, 105) + plain (*processor, 114) + plain (*processor, 123), 3.0f);
 
@@ -165,8 +165,8 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.setSize (1380, 940);
 
     // Expanding the motion view opens the modulation workshop of its source.
-    e.lfoSelect.setSelectedId (2, juce::sendNotificationSync);
-    e.openDrawingOverlay (e.lfoDraw);
+    e.motion.selector().setSelectedId (2, juce::sendNotificationSync);
+    e.openDrawingOverlay (e.motion.view());
     ASSERT_NE (e.modulationWorkshop, nullptr);
     EXPECT_EQ (e.drawingOverlay, nullptr);
 
@@ -175,7 +175,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.toggleSettings();
     ASSERT_TRUE (e.settingsOverlay->isVisible());
     EXPECT_TRUE (e.header.settingsButton().getToggleState());
-    e.expandAmp.triggerClick();
+    e.ampEnvelope.expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.modulationWorkshop, nullptr);
     EXPECT_FALSE (e.settingsOverlay->isVisible());
@@ -188,12 +188,12 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     // A page switch closes the morph builder; a wave workshop replaces it.
     setPlain (*processor, 105, 1.0f);
     tick (e);
-    e.openMorphPanel (e.waveB);
+    e.openMorphPanel (e.oscillators.lowerView());
     ASSERT_NE (e.morphPanel, nullptr);
     e.selectOscillatorPage (2);
     EXPECT_EQ (e.morphPanel, nullptr);
-    e.openMorphPanel (e.waveA);
-    e.openDrawingOverlay (e.waveA);
+    e.openMorphPanel (e.oscillators.upperView());
+    e.openDrawingOverlay (e.oscillators.upperView());
     EXPECT_EQ (e.morphPanel, nullptr);
     ASSERT_NE (e.drawingOverlay, nullptr);
 
@@ -229,7 +229,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.setSize (1380, 940);
 
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
-    e.openDrawingOverlay (e.waveA);
+    e.openDrawingOverlay (e.oscillators.upperView());
     ASSERT_NE (e.drawingOverlay, nullptr);
     e.drawingOverlay->onClose();
     e.openModulationWorkshop (0);
@@ -246,16 +246,16 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     ASSERT_NE (e.modulationWorkshop, nullptr);
 
     // The same for the morph builder and for the wave workshop.
-    e.openMorphPanel (e.waveA);
+    e.openMorphPanel (e.oscillators.upperView());
     e.morphPanel->onClose();
-    e.openMorphPanel (e.waveB);
+    e.openMorphPanel (e.oscillators.lowerView());
     guitest::pumpMessages();
     EXPECT_NE (e.morphPanel, nullptr);
 
-    e.openDrawingOverlay (e.waveB);
+    e.openDrawingOverlay (e.oscillators.lowerView());
     e.drawingOverlay->onClose();
     e.closeOverlay();
-    e.openDrawingOverlay (e.waveA);
+    e.openDrawingOverlay (e.oscillators.upperView());
     guitest::pumpMessages();
     EXPECT_NE (e.drawingOverlay, nullptr);
 
@@ -263,7 +263,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.drawingOverlay->onClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.drawingOverlay, nullptr);
-    e.openDrawingOverlay (e.waveA);
+    e.openDrawingOverlay (e.oscillators.upperView());
     e.drawingOverlay->onClose();
     editor.reset();
     guitest::pumpMessages();
@@ -273,7 +273,7 @@ TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    for (auto* view : { &e.waveA, &e.waveB })
+    for (auto* view : { &e.oscillators.upperView(), &e.oscillators.lowerView() })
     {
         const int before = e.canvas.getIndexOfChildComponent (view);
         e.openDrawingOverlay (*view);
@@ -286,11 +286,11 @@ TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
         EXPECT_TRUE (view->isVisible());
     }
     // Also after other overlays came and went while the workshop was open.
-    const int before = e.canvas.getIndexOfChildComponent (&e.waveA);
-    e.openDrawingOverlay (e.waveA);
+    const int before = e.canvas.getIndexOfChildComponent (&e.oscillators.upperView());
+    e.openDrawingOverlay (e.oscillators.upperView());
     e.toggleSettings(); // closes the workshop at once
     e.toggleSettings();
-    EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.waveA), before);
+    EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.oscillators.upperView()), before);
 }
 
 TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
@@ -308,8 +308,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
     ASSERT_EQ (e.tickRepaints.size(), 1);
-    EXPECT_EQ (e.tickRepaints.at (0), &e.controls[5]->dial);
-    EXPECT_EQ (e.controls[5]->dial.modulationOffset, 0.25f);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.findParameterKnob (5)->dial);
+    EXPECT_EQ (e.findParameterKnob (5)->dial.modulationOffset, 0.25f);
     tick (e);
     EXPECT_EQ (e.tickRepaints.size(), 0);
 
@@ -332,8 +332,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     bool envelope = false, knob = false;
     for (int i = 0; i < e.tickRepaints.size(); ++i)
     {
-        envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelopeView;
-        knob = knob || e.tickRepaints.at (i) == &e.controls[24]->dial;
+        envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelope.view();
+        knob = knob || e.tickRepaints.at (i) == &e.findParameterKnob (24)->dial;
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved
@@ -344,7 +344,7 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->envelopeDisplayLevels[0].store (0.5f);
     tick (e);
     ASSERT_EQ (e.tickRepaints.size(), 1);
-    EXPECT_EQ (e.tickRepaints.at (0), &e.modEnvelopeView);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.modEnvelope.view());
 }
 
 TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)

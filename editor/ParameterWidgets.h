@@ -1,0 +1,68 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "editor/LiveViewGates.h"
+#include "editor/PageLayout.h"
+#include "ui/MidiComboBox.h"
+#include "ui/ParameterControl.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class VornProcessor;
+
+/** The knobs and choice boxes of one part of the page, each made where it lives by one factory: a
+    stepped parameter gets a choice box attached to its parameter (a route source writes through the
+    routing), any other a knob with its caption, accent and form. A right press on either asks for the
+    parameter menu. */
+class ParameterWidgets
+{
+public:
+    /** Opens the parameter menu of a parameter at its widget. */
+    using MenuOpener = std::function<void (int parameter, juce::Component& target)>;
+
+    ParameterWidgets (VornProcessor& processor, MenuOpener openMenu);
+    ~ParameterWidgets();
+
+    /** Makes the widget of each parameter in order and adds it to parent, above what it holds. */
+    void make (const std::vector<int>& parameters, juce::Component& parent);
+
+    /** The parameter's knob or choice box; nullptr when this part has none. */
+    juce::Component* find (int parameter) const noexcept;
+    ParameterControl* knob (int parameter) const noexcept;
+    ui::MidiComboBox* box (int parameter) const noexcept;
+    /** The widget when it is visible (its parent's visibility is the owner's to judge). */
+    juce::Component* findVisible (int parameter) const noexcept;
+
+    /** The parameters this part shows, in making order. */
+    std::vector<int> parameters() const;
+
+    /** Takes each widget's bounds and visibility from the layout. */
+    void place (const vorn::page::PageLayout& layout);
+    /** Each rate knob with a clock is enabled only while its clock is off. */
+    void refreshRateKnobs() const;
+    /** The MIDI and modulation marks: a widget is repainted (and logged) only when one of its marks
+        changed. `learning` is the parameter armed for MIDI learn, or -1. */
+    void showMarks (int learning, vorn::page::TickRepaintLog& log) const;
+
+private:
+    struct Entry
+    {
+        int parameter = -1;
+        std::unique_ptr<ParameterControl> knob;
+        std::unique_ptr<ui::MidiComboBox> box;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> boxAttachment;
+        std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
+    };
+
+    const Entry* entryOf (int parameter) const noexcept;
+    Entry makeEntry (int parameter);
+
+    VornProcessor& processor;
+    MenuOpener openMenu;
+    std::vector<Entry> entries;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterWidgets)
+};
