@@ -138,9 +138,20 @@ void OscillatorSection::place (const vorn::page::PageLayout& layout)
     put (undo[1], layout[W::undoButtonB]);
     put (import[0], layout[W::importButtonA]);
     put (import[1], layout[W::importButtonB]);
-    put (upper, layout[W::waveA]);
-    put (lower, layout[W::waveB]);
+    upperPlace = layout[W::waveA];
+    lowerPlace = layout[W::waveB];
+    showViewInWorkshop (viewInWorkshop);
     knobs.place (layout);
+}
+
+void OscillatorSection::showViewInWorkshop (const WaveView* view)
+{
+    viewInWorkshop = view;
+    for (auto [v, place] : { std::pair<WaveView*, vorn::page::Placement> { &upper, upperPlace }, { &lower, lowerPlace } })
+    {
+        v->setBounds (place.bounds);
+        v->setVisible (place.visible && v != viewInWorkshop);
+    }
 }
 
 void OscillatorSection::showPage (const vorn::page::PageState& state)

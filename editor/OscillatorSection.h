@@ -49,6 +49,9 @@ public:
     int activeMask() const;
     /** Repaints the wave views whose picture moved and enables Undo where there is a step. */
     void tick (const vorn::page::TickInputs& inputs, vorn::page::TickRepaintLog& log);
+    /** Hides a view on the page while the wave workshop shows its source larger; nullptr shows it
+        again. */
+    void showViewInWorkshop (const WaveView* view);
     /** Repaints both views (the sound they show was replaced). */
     void repaintViews();
 
@@ -97,6 +100,8 @@ private:
     ParameterWidgets knobs;
     int listedMask = -1; // the oscillators the selector lists
     int shownPage = 1;
+    const WaveView* viewInWorkshop = nullptr;
+    vorn::page::Placement upperPlace, lowerPlace; // where the layout last put the views
     std::array<vorn::page::WaveViewGate, 2> viewGates;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorSection)

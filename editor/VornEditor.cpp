@@ -354,8 +354,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
 
     refreshRateKnobs();
 
-    if (drawingOverlay != nullptr)
-        drawingOverlay->resized();
 }
 
 void VornEditor::paintBackground (juce::Graphics& g)

@@ -197,8 +197,6 @@ public:
     std::unique_ptr<FilterFxPanel> filterFxPanel;
     std::unique_ptr<SettingsOverlay> settingsOverlay;
     std::unique_ptr<UserSavePanel> savePanel;
-    int borrowedViewIndex = -1;                                   // the wave workshop's view's place in the canvas
-    juce::Component::SafePointer<juce::Component> borrowedViewAbove; // and the child that lay just above it
 
     // What the timer last drew, and what one tick repainted.
     vorn::page::ParameterMoves parameterMoves;

@@ -168,18 +168,8 @@ void VornEditor::closeOverlay()
     modulationWorkshop.reset();
     if (drawingOverlay != nullptr)
     {
-        // The borrowed view goes back to its old place in the z-order: behind the cable layer and the
-        // controls that were above it.
-        auto& view = drawingOverlay->getView();
-        int index = borrowedViewAbove != nullptr && borrowedViewAbove->getParentComponent() == &canvas
-                        ? canvas.getIndexOfChildComponent (borrowedViewAbove.getComponent())
-                        : borrowedViewIndex;
-        canvas.addChildComponent (view, index);
-        view.setVisible (true);
-        borrowedViewAbove = nullptr;
-        borrowedViewIndex = -1;
         drawingOverlay.reset();
-        resized();
+        oscillators.showViewInWorkshop (nullptr);
     }
 }
 
@@ -193,9 +183,8 @@ void VornEditor::openDrawingOverlay (WaveView& view)
     closeForOpening (*this, vorn::page::OverlayOpening::waveWorkshop);
     if (drawingOverlay != nullptr)
         return;
-    borrowedViewIndex = canvas.getIndexOfChildComponent (&view);
-    borrowedViewAbove = borrowedViewIndex >= 0 ? canvas.getChildComponent (borrowedViewIndex + 1) : nullptr;
     drawingOverlay = std::make_unique<DrawingOverlay> (view);
+    oscillators.showViewInWorkshop (&view);
     auto& overlay = *drawingOverlay;
     drawingOverlay->onClose = [this, &overlay]
     {

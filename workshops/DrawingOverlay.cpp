@@ -8,8 +8,16 @@
 #include "ui/OverlayKeys.h"
 #include "workshops/WaveView.h"
 
-DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)
+DrawingOverlay::DrawingOverlay (WaveView& shown)
+    : pageView (shown), view (shown.processor, shown.layer(), shown.sharedSessions())
 {
+    view.showWarped = shown.showWarped;
+    view.onStatus = [this] (const juce::String& text)
+    {
+        if (pageView.onStatus)
+            pageView.onStatus (text);
+    };
+
     setComponentID ("waveWorkshop");
     setWantsKeyboardFocus (true);
 

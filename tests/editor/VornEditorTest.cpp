@@ -293,14 +293,17 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     e.oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.drawingOverlay, nullptr);
-    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), e.drawingOverlay.get());
+    // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
+    EXPECT_EQ (e.drawingOverlay->view.layer(), 0);
+    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
+    EXPECT_FALSE (e.oscillators.upperView().isVisible());
     e.oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.drawingOverlay->getParentComponent(), &e.canvas); // still one workshop
     e.drawingOverlay->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     guitest::pumpMessages();
     EXPECT_EQ (e.drawingOverlay, nullptr);
-    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
     EXPECT_EQ (e.oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
     e.motion.expandButton().triggerClick();

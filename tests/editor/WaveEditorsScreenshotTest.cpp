@@ -71,7 +71,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     e.motion.selector().setSelectedId (4, juce::sendNotificationSync);
     ASSERT_EQ (e.getPageState().lfoPage(), 3);
     e.resized();
-    setPlain (*processor, 89, 16.0f);
+    setPlain (*processor, param::seqSteps, 16.0f);
     strokeAcross (e, mouse, e.motion.view());
     const auto seqArea = e.getLocalArea (&e.motion.view(), e.motion.view().getLocalBounds());
     guitest::saveScreenshot (crop (guitest::paintToImage (e), seqArea), "wave-motion-sequencer");
@@ -83,10 +83,10 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     guitest::clickAndSettle (e.oscillators.expandButton (0));
     ASSERT_NE (e.drawingOverlay, nullptr);
     auto& workshop = *e.drawingOverlay;
-    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &workshop);
-    EXPECT_EQ (e.oscillators.upperView().getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
+    EXPECT_EQ (workshop.view.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
+    EXPECT_EQ (workshop.view.showWarped, e.oscillators.upperView().showWarped); // the page view's preview mode
     EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
-    strokeAcross (e, mouse, e.oscillators.upperView());
+    strokeAcross (e, mouse, workshop.view);
     edittest::tickEditor (e);
     workshop.refreshControls(); // what its own timer does
     EXPECT_TRUE (workshop.undoButton.isEnabled());
@@ -98,13 +98,15 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_NEAR (dimmed.getGreen(), under.getGreen() * 0.3, 3.0);
     EXPECT_NEAR (dimmed.getBlue(), under.getBlue() * 0.3, 3.0);
 
-    // Closing gives the view back to the page with its history.
+    // The workshop's stroke is a step of the page view's history: one history per source.
+    const auto steps = e.oscillators.upperView().editSession (0).undoSteps().size();
     workshop.doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.drawingOverlay, nullptr);
-    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
     EXPECT_EQ (e.oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
-    EXPECT_TRUE (e.oscillators.upperView().canUndo());
+    EXPECT_EQ (e.oscillators.upperView().editSession (0).undoSteps().size(), steps);
+    EXPECT_EQ (steps, 1u); // the page's stroke was undone above: this is the workshop's
 
     // The morph builder after a Build.
     guitest::clickAndSettle (e.oscillators.morphButton (0));
