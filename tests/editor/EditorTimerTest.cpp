@@ -269,28 +269,31 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     guitest::pumpMessages();
 }
 
-TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
+TEST_F (EditorTest, APageViewHidesWhileTheWorkshopShowsItsSource)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
     for (auto* view : { &e.oscillators.upperView(), &e.oscillators.lowerView() })
     {
-        const int before = e.canvas.getIndexOfChildComponent (view);
         e.openDrawingOverlay (*view);
         ASSERT_NE (e.drawingOverlay, nullptr);
+        EXPECT_EQ (&e.drawingOverlay->getPageView(), view);
+        EXPECT_EQ (e.drawingOverlay->view.layer(), view->layer());
+        EXPECT_FALSE (view->isVisible());
+        e.setSize (1500, 1022); // the page placed anew keeps it hidden
+        EXPECT_FALSE (view->isVisible());
         e.drawingOverlay->doneButton.triggerClick();
         guitest::pumpMessages();
         ASSERT_EQ (e.drawingOverlay, nullptr);
-        EXPECT_EQ (e.canvas.getIndexOfChildComponent (view), before);
-        EXPECT_LT (e.canvas.getIndexOfChildComponent (view), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
         EXPECT_TRUE (view->isVisible());
+        e.setSize (1380, 940);
     }
-    // Also after other overlays came and went while the workshop was open.
-    const int before = e.canvas.getIndexOfChildComponent (&e.oscillators.upperView());
+    // Also when another overlay closes the workshop.
     e.openDrawingOverlay (e.oscillators.upperView());
-    e.toggleSettings(); // closes the workshop at once
     e.toggleSettings();
-    EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.oscillators.upperView()), before);
+    EXPECT_EQ (e.drawingOverlay, nullptr);
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
+    e.toggleSettings();
 }
 
 TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
