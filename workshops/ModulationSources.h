@@ -20,10 +20,12 @@ inline constexpr int motionLayerSource (int layer) noexcept { return motionPageS
 inline constexpr int modEnvelopePageSource (int envelopePage) noexcept { return firstModEnvelopeSource + envelopePage; }
 
 inline constexpr bool isModulationSource (int source) noexcept { return source >= 0 && source < modulationSourceCount; }
-inline constexpr bool isLfoSource (int source) noexcept { return source >= 0 && source <= 2; }
+inline constexpr bool isLfoSource (int source) noexcept { return source >= firstLfoSource && source < sequencerSource; }
 /** Sources with a 32-value table: the LFOs (table slots 0-2) and the sequencer (slot 3). */
-inline constexpr bool hasModulationTable (int source) noexcept { return source >= 0 && source <= 3; }
-inline constexpr bool isModEnvelopeSource (int source) noexcept { return source == 4 || source == 5; }
+inline constexpr bool hasModulationTable (int source) noexcept { return source >= firstLfoSource && source <= sequencerSource; }
+inline constexpr bool isModEnvelopeSource (int source) noexcept { return source == firstModEnvelopeSource || source == firstModEnvelopeSource + 1; }
+/** The three envelopes: mod envelopes 1-2 and the amp envelope. */
+inline constexpr bool isEnvelopeSource (int source) noexcept { return source >= firstModEnvelopeSource && source <= ampEnvelopeSource; }
 
 /** The preset list of a source as parameter indices, in the order of its "Setting" elements:
     LFO n rate, clock, playback, start phase (4); the sequencer's 103; a mod envelope's 10; the amp
