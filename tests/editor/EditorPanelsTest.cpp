@@ -1,5 +1,6 @@
 // The filter/effects and unison panels in a real editor: where their controls sit and what they are
-// called, the effects connector, and the keys and buttons that close them.
+// called, the effects connector, the keys and buttons that close them, and which page answers for a
+// parameter's shown widget.
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/parameters/RoutingTable.h"
@@ -133,6 +134,49 @@ TEST_F (EditorTest, PanelsCloseByEscapeButtonsAndDone)
     guitest::pumpMessages();
     EXPECT_FALSE (unison.isVisible());
     EXPECT_TRUE (fx.isVisible());
+}
+
+TEST_F (EditorTest, TheShownWidgetOfAParameterIsAnsweredByItsOwnerWhileItsPageShows)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    namespace param = vorn::param;
+    using Show = std::function<void (VornEditor&)>;
+    const Show page = [] (VornEditor&) {};
+    const Show filterFx = [] (VornEditor& ed) { ed.showFilterFxPanel(); };
+    const Show unison = [] (VornEditor& ed) { ed.showReesePanel(); };
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        Show show;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "oscillator A's knob", param::aScan, page, true },
+        { "the oscillator page's knob", param::bFold, page, true },
+        { "another oscillator page's knob", param::cScan, page, false },
+        { "the first route row's amount", vorn::routeParameters (0).depth, page, true },
+        { "a route row on another page", vorn::routeParameters (4).depth, page, false },
+        { "LFO 1's rate", param::lfoRate, page, true },
+        { "LFO 2's rate while LFO 1 shows", param::lfo2Rate, page, false },
+        { "a filter knob on the hidden panel", param::filter1Cutoff, page, false },
+        { "a filter knob on the shown panel", param::filter1Cutoff, filterFx, true },
+        { "a unison knob on the hidden page", param::unisonDetune, page, false },
+        { "a unison knob on the shown page", param::unisonDetune, unison, true },
+        { "a parameter the page never shows", param::seqDirection, page, false },
+    };
+    for (const auto& c : cases)
+    {
+        e.closeOverlay();
+        e.filterFxPanel->setVisible (false);
+        e.reesePanel->setVisible (false);
+        c.show (e);
+        auto* widget = e.findShownParameterWidget (c.parameter);
+        EXPECT_EQ (widget != nullptr, c.shown) << c.name;
+        if (c.shown)
+            EXPECT_EQ (widget, e.findParameterWidget (c.parameter)) << c.name;
+    }
 }
 
 } // namespace
