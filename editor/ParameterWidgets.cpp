@@ -6,7 +6,10 @@
 #include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/ParameterPredicates.h"
 
-ParameterWidgets::ParameterWidgets (VornProcessor& p, MenuOpener opener) : processor (p), openMenu (std::move (opener)) {}
+ParameterWidgets::ParameterWidgets (VornProcessor& p, MenuOpener opener) : processor (p), openMenu (std::move (opener))
+{
+    entryIndex.fill (-1);
+}
 
 ParameterWidgets::~ParameterWidgets() = default;
 
@@ -57,6 +60,8 @@ void ParameterWidgets::make (const std::vector<int>& parameters, juce::Component
     entries.reserve (entries.size() + parameters.size());
     for (int i : parameters)
     {
+        jassert (i >= 0 && i < vorn::parameterCount && entryIndex[(size_t) i] < 0);
+        entryIndex[(size_t) i] = (std::int16_t) entries.size();
         entries.push_back (makeEntry (i));
         const auto& entry = entries.back();
         parent.addAndMakeVisible (entry.knob != nullptr ? (juce::Component*) entry.knob.get() : entry.box.get());
@@ -65,10 +70,9 @@ void ParameterWidgets::make (const std::vector<int>& parameters, juce::Component
 
 const ParameterWidgets::Entry* ParameterWidgets::entryOf (int parameter) const noexcept
 {
-    for (const auto& entry : entries)
-        if (entry.parameter == parameter)
-            return &entry;
-    return nullptr;
+    if (parameter < 0 || parameter >= vorn::parameterCount || entryIndex[(size_t) parameter] < 0)
+        return nullptr;
+    return &entries[(size_t) entryIndex[(size_t) parameter]];
 }
 
 juce::Component* ParameterWidgets::find (int parameter) const noexcept

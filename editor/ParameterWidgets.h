@@ -7,6 +7,8 @@
 #include "ui/MidiComboBox.h"
 #include "ui/ParameterControl.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +65,7 @@ private:
     VornProcessor& processor;
     MenuOpener openMenu;
     std::vector<Entry> entries;
+    std::array<std::int16_t, vorn::parameterCount> entryIndex; // each parameter's entry, or -1
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterWidgets)
 };
