@@ -159,8 +159,9 @@ void VornEditor::timerCallback()
 
 void VornEditor::refreshRateKnobs()
 {
-    motion.widgets().refreshRateKnobs();
-    filterFxPanel->widgets().refreshRateKnobs();
+    for (const auto* owner : parameterWidgetOwners())
+        if (owner != nullptr)
+            owner->refreshRateKnobs();
 }
 
 void VornEditor::closeOverlay()
