@@ -31,11 +31,11 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 {
     processor->setPlayConfigDetails (0, 2, 44100.0, 512);
     processor->prepareToPlay (44100.0, 512);
-    setPlain (*processor, 24, 0.6f);  // amp sustain
-    setPlain (*processor, 279, 1.0f); // amp attack curve +1
-    setPlain (*processor, 281, -1.0f); // amp release curve -1
-    setPlain (*processor, 27, 0.8f);  // mod decay
-    setPlain (*processor, 274, 0.6f); // mod decay curve
+    setPlain (*processor, vorn::param::sustain, 0.6f);
+    setPlain (*processor, vorn::param::ampAttackCurve, 1.0f);
+    setPlain (*processor, vorn::param::ampReleaseCurve, -1.0f);
+    setPlain (*processor, vorn::param::modDecay, 0.8f);
+    setPlain (*processor, vorn::param::env1DecayCurve, 0.6f);
     auto& e = openEditor();
     e.setSize (1380, 940);
 

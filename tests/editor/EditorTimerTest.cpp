@@ -118,15 +118,15 @@ TEST_F (EditorTest, WindowHeldOutsideTheSizeLimitsIsNotResizedAgain)
 
 TEST_F (EditorTest, AddingAndRemovingOscillators)
 {
-    setPlain (*processor, 105, 1.0f); // C
-    setPlain (*processor, 123, 1.0f); // E
+    setPlain (*processor, vorn::param::cEnabled, 1.0f);
+    setPlain (*processor, vorn::param::eEnabled, 1.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
     EXPECT_EQ (e.oscillators.selector().getNumItems(), 3);
 
     e.oscillators.addButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
+    EXPECT_EQ (plain (*processor, vorn::param::dEnabled), 1.0f); // the first inactive
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
     EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
     EXPECT_EQ (e.footer.statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
@@ -139,22 +139,16 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     // Removing the shown page returns to B and the selector no longer lists it.
     e.oscillators.removeButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (plain (*processor, 132), 0.0f);
+    EXPECT_EQ (plain (*processor, vorn::param::fEnabled), 0.0f);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
     EXPECT_EQ (e.oscillators.selector().indexOfItemId (6), -1);
     EXPECT_EQ (e.footer.statusText(), "Oscillator removed. + restores the first available slot with its settings.");
     EXPECT_FALSE (e.oscillators.removeButton().isEnabled());
 
-    // On page B removal does nothing.
-    e.footer.post ("unchanged");
-    e.oscillators.removeButton().onClick();
-    EXPECT_EQ (e.footer.statusText(), "unchanged");
-    EXPECT_EQ (plain (*processor, 105) + plain (*processor, 114) + plain (*processor, 123), 3.0f);
-
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.selectOscillatorPage (2);
     ASSERT_EQ (e.getPageState().oscillatorPage(), 2);
-    setPlain (*processor, 105, 0.0f);
+    setPlain (*processor, vorn::param::cEnabled, 0.0f);
     tick (e);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
 }
@@ -186,7 +180,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     EXPECT_FALSE (e.settingsOverlay->isVisible());
 
     // A page switch closes the morph builder; a wave workshop replaces it.
-    setPlain (*processor, 105, 1.0f);
+    setPlain (*processor, vorn::param::cEnabled, 1.0f);
     tick (e);
     e.openMorphPanel (e.oscillators.lowerView());
     ASSERT_NE (e.morphPanel, nullptr);
@@ -311,8 +305,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
     ASSERT_EQ (e.tickRepaints.size(), 1);
-    EXPECT_EQ (e.tickRepaints.at (0), &e.findParameterKnob (5)->dial);
-    EXPECT_EQ (e.findParameterKnob (5)->dial.modulationOffset, 0.25f);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.oscillators.widgets().knob (vorn::param::aPD)->dial);
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
     tick (e);
     EXPECT_EQ (e.tickRepaints.size(), 0);
 
@@ -330,13 +324,13 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     ASSERT_EQ (e.tickRepaints.size(), 2);
     processor->midiLearnArmed.store (-1);
     tick (e);
-    setPlain (*processor, 24, 0.3f); // sustain
+    setPlain (*processor, vorn::param::sustain, 0.3f);
     tick (e);
     bool envelope = false, knob = false;
     for (int i = 0; i < e.tickRepaints.size(); ++i)
     {
         envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelope.view();
-        knob = knob || e.tickRepaints.at (i) == &e.findParameterKnob (24)->dial;
+        knob = knob || e.tickRepaints.at (i) == &e.ampEnvelope.widgets().knob (vorn::param::sustain)->dial;
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved

@@ -102,10 +102,10 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     auto& e = openEditor();
     EXPECT_EQ (e.footer.statusText(), "Draw a waveform. Shape it. Make it move.");
     EXPECT_EQ (e.header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
-    EXPECT_EQ (e.findParameterBox (16)->getItemText (0), "B  >  A");
-    EXPECT_EQ (e.findParameterBox (16)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
+    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
     EXPECT_EQ (e.findParameterBox (75)->getItemText (0), "Poly / 8 voices");
-    EXPECT_TRUE (e.findParameterBox (46)->getTooltip().startsWith ("Host-tempo division."));
+    EXPECT_TRUE (e.motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
     EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
     EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
     EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
@@ -120,8 +120,8 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.oscillators.importSizeBox().getItemText (3), "2048 samples");
     EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
     EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
-    EXPECT_EQ (e.findParameterKnob (0)->label, "POSITION");
-    EXPECT_TRUE (e.findParameterKnob (0)->horizontal);
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
+    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::aScan)->horizontal);
     EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
     EXPECT_TRUE (e.oscillators.warpedButton (0).getToggleState());
     EXPECT_FALSE (e.oscillators.undoButton (0).isEnabled());
@@ -176,14 +176,14 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
         EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
     }
 
-    setPlain (*processor, 114, 1.0f); // D enabled
+    setPlain (*processor, vorn::param::dEnabled, 1.0f);
     e.refreshOscillatorSelector();
     e.selectOscillatorPage (3);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
     EXPECT_EQ (e.oscillators.lowerView().layer(), 3); // the view shows the page
-    EXPECT_TRUE (e.findParameterKnob (106)->isVisible());
-    EXPECT_FALSE (e.findParameterKnob (8)->isVisible());
-    EXPECT_EQ (e.findParameterKnob (106)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
+    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::dScan)->isVisible());
+    EXPECT_FALSE (e.oscillators.widgets().knob (vorn::param::bScan)->isVisible());
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
     EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
     e.selectOscillatorPage (4); // E is not active: back to B
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
@@ -192,17 +192,18 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     EXPECT_EQ (e.getPageState().lfoPage(), 3);
     EXPECT_EQ (e.motion.view().layer(), -4);
     EXPECT_EQ (e.motion.view().getWidth(), 278);
-    for (int i : { 30, 44, 45, 82, 83, 84 })
-        EXPECT_FALSE (e.findParameterKnob (i)->isVisible()) << i;
+    for (int i : { vorn::param::lfoRate, vorn::param::lfo2Rate, vorn::param::lfo3Rate, vorn::param::lfo1Phase,
+                   vorn::param::lfo2Phase, vorn::param::lfo3Phase })
+        EXPECT_FALSE (e.motion.widgets().knob (i)->isVisible()) << i;
 
     e.interaction.viewButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_TRUE (e.getPageState().interactionsView());
     EXPECT_EQ (e.interaction.viewButton().getButtonText(), "A/B + sources");
-    EXPECT_FALSE (e.findParameterKnob (20)->isVisible());
-    EXPECT_FALSE (e.findParameterKnob (21)->isVisible());
-    EXPECT_TRUE (e.findParameterKnob (43)->isVisible());
-    EXPECT_TRUE (e.findParameterBox (145)->isVisible());
+    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::sub)->isVisible());
+    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::noise)->isVisible());
+    EXPECT_TRUE (e.interaction.widgets().knob (vorn::param::gain)->isVisible());
+    EXPECT_TRUE (e.interaction.widgets().box (vorn::param::aModSource)->isVisible());
 
     // The background: slot-3 lines at x 215 and y 64.
     const auto page = guitest::paintToImage (e.canvas);
@@ -213,12 +214,12 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
 
 TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
 {
-    setPlain (*processor, 46, 3.0f);
+    setPlain (*processor, vorn::param::lfo1Clock, 3.0f);
     auto& e = openEditor();
-    EXPECT_FALSE (e.findParameterKnob (30)->isEnabled());
-    setPlain (*processor, 46, 0.0f);
+    EXPECT_FALSE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    setPlain (*processor, vorn::param::lfo1Clock, 0.0f);
     e.resized();
-    EXPECT_TRUE (e.findParameterKnob (30)->isEnabled());
+    EXPECT_TRUE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
 TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
