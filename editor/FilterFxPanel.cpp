@@ -12,7 +12,7 @@
 #include "engine/routes/RouteCodes.h"
 
 FilterFxPanel::FilterFxPanel (VornProcessor& p, ParameterWidgets::MenuOpener openMenu)
-    : processor (p), knobs (p, std::move (openMenu))
+    : processor (p), knobs (p, std::move (openMenu), this)
 {
     setComponentID ("filterFxPanel");
     setWantsKeyboardFocus (true);

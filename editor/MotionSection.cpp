@@ -66,7 +66,7 @@ void MotionSection::addTo (juce::Component& canvas)
 void MotionSection::place (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto put = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
+    const auto put = vorn::page::applyPlacement;
     put (shape, layout[W::shapeChoiceLfo]);
     put (lfoSelect, layout[W::lfoSelect]);
     put (expand, layout[W::expandLfo]);

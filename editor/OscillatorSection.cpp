@@ -121,7 +121,7 @@ void OscillatorSection::addTo (juce::Component& canvas)
 void OscillatorSection::place (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto put = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
+    const auto put = vorn::page::applyPlacement;
     put (importSize, layout[W::importSizeBox]);
     put (oscillatorSelect, layout[W::oscillatorSelect]);
     put (addOscillator, layout[W::addOscillator]);

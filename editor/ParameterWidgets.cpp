@@ -6,7 +6,8 @@
 #include "engine/parameters/ClockedRates.h"
 #include "engine/parameters/ParameterPredicates.h"
 
-ParameterWidgets::ParameterWidgets (VornProcessor& p, MenuOpener opener) : processor (p), openMenu (std::move (opener))
+ParameterWidgets::ParameterWidgets (VornProcessor& p, MenuOpener opener, const juce::Component* panel)
+    : processor (p), openMenu (std::move (opener)), page (panel)
 {
     entryIndex.fill (-1);
 }
@@ -94,18 +95,10 @@ ui::MidiComboBox* ParameterWidgets::box (int parameter) const noexcept
     return entry != nullptr ? entry->box.get() : nullptr;
 }
 
-juce::Component* ParameterWidgets::findVisible (int parameter) const noexcept
+juce::Component* ParameterWidgets::findShown (int parameter) const noexcept
 {
     auto* widget = find (parameter);
-    return widget != nullptr && widget->isVisible() ? widget : nullptr;
-}
-
-std::vector<int> ParameterWidgets::parameters() const
-{
-    std::vector<int> list;
-    for (const auto& entry : entries)
-        list.push_back (entry.parameter);
-    return list;
+    return widget != nullptr && widget->isVisible() && (page == nullptr || page->isVisible()) ? widget : nullptr;
 }
 
 void ParameterWidgets::place (const vorn::page::PageLayout& layout)

@@ -2,8 +2,8 @@
 
 #include <JuceHeader.h>
 
-#include "editor/LiveViewGates.h"
 #include "editor/PageLayout.h"
+#include "editor/RepaintGate.h"
 #include "ui/MidiComboBox.h"
 #include "ui/ParameterControl.h"
 
@@ -25,7 +25,9 @@ public:
     /** Opens the parameter menu of a parameter at its widget. */
     using MenuOpener = std::function<void (int parameter, juce::Component& target)>;
 
-    ParameterWidgets (VornProcessor& processor, MenuOpener openMenu);
+    /** `page` is the panel the widgets live on when it is shown and hidden as a whole (nullptr: the
+        main page, where each widget is shown or hidden on its own). */
+    ParameterWidgets (VornProcessor& processor, MenuOpener openMenu, const juce::Component* page = nullptr);
     ~ParameterWidgets();
 
     /** Makes the widget of each parameter in order and adds it to parent, above what it holds. */
@@ -35,11 +37,8 @@ public:
     juce::Component* find (int parameter) const noexcept;
     ParameterControl* knob (int parameter) const noexcept;
     ui::MidiComboBox* box (int parameter) const noexcept;
-    /** The widget when it is visible (its parent's visibility is the owner's to judge). */
-    juce::Component* findVisible (int parameter) const noexcept;
-
-    /** The parameters this part shows, in making order. */
-    std::vector<int> parameters() const;
+    /** The widget when it is visible and so is its panel; otherwise nullptr. */
+    juce::Component* findShown (int parameter) const noexcept;
 
     /** Takes each widget's bounds and visibility from the layout. */
     void place (const vorn::page::PageLayout& layout);
@@ -64,6 +63,7 @@ private:
 
     VornProcessor& processor;
     MenuOpener openMenu;
+    const juce::Component* page;
     std::vector<Entry> entries;
     std::array<std::int16_t, vorn::parameterCount> entryIndex; // each parameter's entry, or -1
 

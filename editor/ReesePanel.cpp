@@ -8,7 +8,7 @@
 #include "ui/UiFont.h"
 
 ReesePanel::ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu)
-    : knobs (processor, std::move (openMenu))
+    : knobs (processor, std::move (openMenu), this)
 {
     setComponentID ("reesePanel");
     setWantsKeyboardFocus (true);

@@ -235,17 +235,9 @@ ui::MidiComboBox* VornEditor::findParameterBox (int parameter) const
 
 juce::Component* VornEditor::findShownParameterWidget (int parameter) const
 {
-    // A panel's widgets show only while the panel does; the sections place theirs shown or hidden.
-    for (const juce::Component* panel : { (const juce::Component*) filterFxPanel.get(), (const juce::Component*) reesePanel.get() })
-        if (panel != nullptr)
-            if (auto* widget = static_cast<const juce::Component*> (panel) == filterFxPanel.get()
-                                   ? filterFxPanel->widgets().findVisible (parameter)
-                                   : reesePanel->widgets().findVisible (parameter))
-                return panel->isVisible() ? widget : nullptr;
     for (const auto* owner : parameterWidgetOwners())
-        if (owner != nullptr)
-            if (auto* widget = owner->findVisible (parameter))
-                return widget;
+        if (auto* widget = owner != nullptr ? owner->findShown (parameter) : nullptr)
+            return widget;
     return nullptr;
 }
 
