@@ -58,8 +58,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       ampEnvelope (p, *this, parameterMenuOpener()),
       modEnvelope (p, *this, parameterMenuOpener()),
       motion (p, *this, parameterMenuOpener()),
+      voice (p, parameterMenuOpener()),
       routeWidgets (p, parameterMenuOpener()),
-      voiceWidgets (p, parameterMenuOpener()),
       browser (*this, favoritesFile, userPresetFolder),
       footer (p, *this),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
@@ -86,8 +86,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     modEnvelope.addTo (canvas);
     motion.addTo (canvas);
     routeWidgets.make (routeRowParameters(), canvas);
-    voiceWidgets.make ({ vorn::param::voiceMode, vorn::param::glide, vorn::param::envRetrigger, vorn::param::lfoRetrigger },
-                       canvas);
+    voice.addTo (canvas);
 
     // 16.
     routePageBox.setComponentID ("routePage");
@@ -204,7 +203,7 @@ ParameterWidgets::MenuOpener VornEditor::parameterMenuOpener()
 std::array<const ParameterWidgets*, 9> VornEditor::parameterWidgetOwners() const
 {
     return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
-             &motion.widgets(), &routeWidgets, &voiceWidgets,
+             &motion.widgets(), &voice.widgets(), &routeWidgets,
              filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
              reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
 }
@@ -327,7 +326,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     modEnvelope.place (layout);
     motion.place (layout);
     routeWidgets.place (layout);
-    voiceWidgets.place (layout);
+    voice.place (layout);
     place (routingUndo, layout[W::routingUndo]);
     place (routingRedo, layout[W::routingRedo]);
     place (routePageBox, layout[W::routePageBox]);

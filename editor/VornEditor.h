@@ -17,6 +17,7 @@
 #include "editor/ModEnvelopeSection.h"
 #include "editor/MotionSection.h"
 #include "editor/OscillatorSection.h"
+#include "editor/VoiceSection.h"
 #include "editor/PageLayout.h"
 #include "editor/ParameterWidgetLocator.h"
 #include "editor/ParameterWidgets.h"
@@ -156,9 +157,9 @@ public:
     AmpEnvelopeSection ampEnvelope;
     ModEnvelopeSection modEnvelope;
     MotionSection motion;
-    // The knobs and boxes of the route rows and macros, and of the voice row below them.
+    VoiceSection voice;
+    // The knobs and boxes of the route rows and the macros.
     ParameterWidgets routeWidgets;
-    ParameterWidgets voiceWidgets;
 
     // Preset browser and header.
     BrowserSection browser;

@@ -4,7 +4,6 @@
 #include "editor/CanvasScale.h"
 #include "editor/LearnNotice.h"
 #include "editor/OverlayOpening.h"
-#include "editor/ParameterWidgetStyle.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 #include "updates/UpdateManager.h"
@@ -92,18 +91,8 @@ void VornEditor::timerCallback()
     refreshRouteRows();
     refreshOscillatorSelector();
 
-    // 3. The first voice-mode item names the polyphony; the shown text follows when it is selected.
-    if (auto* voiceMode = voiceWidgets.box (vorn::param::voiceMode))
-    {
-        const auto text = vorn::page::polyphonyItemText (processor.maxPolyphony.load());
-        if (voiceMode->getItemText (0) != text)
-        {
-            const bool shown = voiceMode->getSelectedId() == 1; // asked before the item text changes
-            voiceMode->changeItemText (1, text);
-            if (shown)
-                voiceMode->setSelectedId (1, juce::dontSendNotification);
-        }
-    }
+    // 3. The first voice-mode item names the polyphony.
+    voice.tick();
 
     // 4. The window follows an interface size chosen elsewhere; a window the host holds outside the
     //    size limits is left alone.

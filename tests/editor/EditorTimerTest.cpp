@@ -76,9 +76,9 @@ TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
     {
         processor->maxPolyphony.store (c.polyphony);
         tick (e);
-        EXPECT_EQ (e.findParameterBox (75)->getItemText (0), c.text);
-        if (plain (*processor, 75) < 0.5f) // item 1 shown: the box's text follows
-            EXPECT_EQ (e.findParameterBox (75)->getText(), c.text);
+        EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), c.text);
+        if (plain (*processor, vorn::param::voiceMode) < 0.5f) // item 1 shown: the box's text follows
+            EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getText(), c.text);
     }
 
     processor->midiCcMap[5].store (330);

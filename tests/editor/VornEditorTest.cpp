@@ -104,7 +104,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
     EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
     EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
-    EXPECT_EQ (e.findParameterBox (75)->getItemText (0), "Poly / 8 voices");
+    EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
     EXPECT_TRUE (e.motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
     EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
     EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
