@@ -22,9 +22,8 @@ void VornEditor::switchCompare (int slot)
 
     // The controls that depend on the restored sound.
     refreshRateKnobs();
-    waveA.repaint();
-    waveB.repaint();
-    lfoDraw.repaint();
+    oscillators.repaintViews();
+    motion.view().repaint();
     refreshOscillatorSelector();
     refreshRouteRows();
     refreshRoutingButtons();

@@ -1,5 +1,7 @@
 #include "editor/FilterFxPanel.h"
 
+#include "editor/PageLayout.h"
+
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
@@ -8,7 +10,8 @@
 #include "engine/parameters/RoutingTable.h"
 #include "engine/routes/RouteCodes.h"
 
-FilterFxPanel::FilterFxPanel (VornProcessor& p) : processor (p)
+FilterFxPanel::FilterFxPanel (VornProcessor& p, ParameterWidgets::MenuOpener openMenu)
+    : processor (p), knobs (p, std::move (openMenu), this)
 {
     setComponentID ("filterFxPanel");
     setWantsKeyboardFocus (true);
@@ -37,6 +40,14 @@ FilterFxPanel::FilterFxPanel (VornProcessor& p) : processor (p)
     connectButton.onClick = [this] { connectSelected(); };
     connectStatus.setFont (makeUiFont (12.0f, 0));
     connectStatus.setColour (juce::Label::textColourId, paletteMutedText);
+
+    // The filters' and effects' knobs and boxes, above the connector; their places do not depend on
+    // the page state.
+    std::vector<int> parameters;
+    for (int i = vorn::param::filter1On; i <= vorn::param::verbMix; ++i)
+        parameters.push_back (i);
+    knobs.make (parameters, *this);
+    knobs.place (vorn::page::computePageLayout ({}));
 }
 
 juce::String FilterFxPanel::connectResultText (int route)

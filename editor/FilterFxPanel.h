@@ -2,16 +2,18 @@
 
 #include <JuceHeader.h>
 
+#include "editor/ParameterWidgets.h"
+
 #include <functional>
 
 class VornProcessor;
 
-/** The filter and effects page: the two voice filters, the filter routing and the four global effects.
-    The editor moves the parameter controls of those sections into it and shows and hides it. */
+/** The filter and effects page: the two voice filters, the filter routing and the four global effects,
+    whose knobs and boxes it owns, and the effects connector. The editor shows and hides it. */
 class FilterFxPanel : public juce::Component
 {
 public:
-    explicit FilterFxPanel (VornProcessor& processor);
+    FilterFxPanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu);
     ~FilterFxPanel() override;
 
     void paint (juce::Graphics&) override;
@@ -31,6 +33,11 @@ public:
     juce::Label connectStatus;
     std::function<void()> onClose;
 
+    ParameterWidgets& widgets() noexcept { return knobs; }
+    const ParameterWidgets& widgets() const noexcept { return knobs; }
+
 private:
+    ParameterWidgets knobs;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterFxPanel)
 };

@@ -6,6 +6,7 @@
 #include "library/UserSavePanel.h"
 #include "ui/OverlayKeys.h"
 #include "workshops/DrawingOverlay.h"
+#include "workshops/ModulationSources.h"
 #include "workshops/ModulationWorkshop.h"
 #include "workshops/MorphPanel.h"
 #include "workshops/WaveView.h"
@@ -91,23 +92,11 @@ void OverlayHost::close (Overlay overlay)
             morph.reset();
             return;
         case Overlay::waveWorkshop:
-        {
             if (drawing == nullptr)
                 return;
-            // The borrowed view goes back to its old place in the z-order: behind the cable layer and
-            // the controls that were above it.
-            auto& view = drawing->getView();
-            const int index = borrowedViewAbove != nullptr && borrowedViewAbove->getParentComponent() == &canvas
-                                  ? canvas.getIndexOfChildComponent (borrowedViewAbove.getComponent())
-                                  : borrowedViewIndex;
-            canvas.addChildComponent (view, index);
-            view.setVisible (true);
-            borrowedViewAbove = nullptr;
-            borrowedViewIndex = -1;
             drawing.reset();
-            listener.overlayWaveWorkshopClosed();
+            listener.overlayWaveWorkshopShows (nullptr);
             return;
-        }
         case Overlay::settingsPage:
             if (isOpen (Overlay::settingsPage))
                 toggleSettings();
@@ -196,17 +185,16 @@ bool OverlayHost::keyPressed (const juce::KeyPress& key, juce::Component* origin
 
 void OverlayHost::openWaveWorkshop (WaveView& view)
 {
-    if (view.layerIndex < 0)
+    if (view.isMotionLayer())
     {
-        openModulationWorkshop (-1 - view.layerIndex);
+        openModulationWorkshop (motionLayerSource (view.layer()));
         return;
     }
     closeForOpening (OverlayOpening::waveWorkshop);
     if (drawing != nullptr)
         return;
-    borrowedViewIndex = canvas.getIndexOfChildComponent (&view);
-    borrowedViewAbove = borrowedViewIndex >= 0 ? canvas.getChildComponent (borrowedViewIndex + 1) : nullptr;
     drawing = std::make_unique<DrawingOverlay> (view);
+    listener.overlayWaveWorkshopShows (&view);
     auto& overlay = *drawing;
     overlay.onClose = [this, &overlay] { closeLater (Overlay::waveWorkshop, overlay); };
     bindKeys (Overlay::waveWorkshop, overlay, overlay.onClose, [&overlay] { overlay.undo(); }, [&overlay] { overlay.redo(); });

@@ -37,8 +37,8 @@ public:
         virtual void overlaySettingsShown (bool shown) = 0;
         /** The settings page chose an interface size in percent. */
         virtual void overlayInterfaceScaleChosen (int percent) = 0;
-        /** The wave workshop closed and handed its view back: the page places it again. */
-        virtual void overlayWaveWorkshopClosed() = 0;
+        /** The wave workshop opened over `pageView`'s source, or closed (nullptr). */
+        virtual void overlayWaveWorkshopShows (WaveView* pageView) = 0;
     };
 
     OverlayHost (VornProcessor& processor, juce::Component& canvas, Listener& listener);
@@ -48,7 +48,7 @@ public:
         `onClose` is given (the host sets it to its own closing). */
     void adopt (Overlay overlay, juce::Component& page, std::function<void()>* onClose = nullptr);
 
-    /** Opens the wave workshop over `view` (an LFO view opens its modulation workshop instead). */
+    /** Opens the wave workshop over `view`'s source (a motion view opens its modulation workshop instead). */
     void openWaveWorkshop (WaveView& view);
     void openModulationWorkshop (int source);
     void openMorphPanel (WaveView& view);
@@ -110,9 +110,6 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     std::array<juce::Component*, (size_t) vorn::page::overlayCount> adopted {};
     std::array<Keys, (size_t) vorn::page::overlayCount> keys {};
-
-    int borrowedViewIndex = -1;                                      // the wave workshop's view's place in the canvas
-    juce::Component::SafePointer<juce::Component> borrowedViewAbove; // and the child that lay just above it
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OverlayHost)
     JUCE_DECLARE_NON_COPYABLE (OverlayHost)

@@ -37,7 +37,7 @@ struct OpenOverlays
 enum class OverlayAction
 {
     untouched,
-    remove,   // deleted; the wave workshop is closed (its borrowed view handed back)
+    remove,   // deleted; the wave workshop is closed (its page view shown again)
     hide,     // a page or panel that stays alive, made invisible
     show,     // made visible and brought to the front
     create,   // a new one, none was open

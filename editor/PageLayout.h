@@ -25,6 +25,13 @@ struct Placement
     }
 };
 
+/** Gives a widget its placement's bounds and visibility (the bounds are in its parent's units). */
+inline void applyPlacement (juce::Component& widget, const Placement& p)
+{
+    widget.setBounds (p.bounds);
+    widget.setVisible (p.visible);
+}
+
 #define TINDREL_PAGE_WIDGETS(X) \
     X (previousPresetButton) X (patchTitle) X (patchCategoryLabel) X (wireSourceFilter) X (showWiring) \
     X (compareA) X (compareB) X (copyAtoB) X (nextPresetButton) X (settingsButton) X (savePatch) X (openPatch) \

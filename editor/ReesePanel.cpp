@@ -1,10 +1,13 @@
 #include "editor/ReesePanel.h"
 
+#include "editor/PageLayout.h"
+
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
 
-ReesePanel::ReesePanel()
+ReesePanel::ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu)
+    : knobs (processor, std::move (openMenu), this)
 {
     setComponentID ("reesePanel");
     setWantsKeyboardFocus (true);
@@ -12,6 +15,8 @@ ReesePanel::ReesePanel()
     doneButton.setBounds (852, 298, 88, 30);
     doneButton.onClick = [this] { if (onClose) onClose(); };
     addAndMakeVisible (doneButton);
+    knobs.make ({ vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread }, *this);
+    knobs.place (vorn::page::computePageLayout ({}));
 }
 
 ReesePanel::~ReesePanel() = default;

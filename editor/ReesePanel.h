@@ -2,14 +2,18 @@
 
 #include <JuceHeader.h>
 
+#include "editor/ParameterWidgets.h"
+
 #include <functional>
 
-/** The unison page: a full-page panel holding the unison voice count, detune and spread controls
-    (moved in by the editor) and a Done button. */
+class VornProcessor;
+
+/** The unison page: a full-page panel holding the unison voice count, detune and spread controls and a
+    Done button. */
 class ReesePanel : public juce::Component
 {
 public:
-    ReesePanel();
+    ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu);
     ~ReesePanel() override;
 
     void paint (juce::Graphics&) override;
@@ -17,6 +21,11 @@ public:
     juce::TextButton doneButton { "Done" };
     std::function<void()> onClose;
 
+    ParameterWidgets& widgets() noexcept { return knobs; }
+    const ParameterWidgets& widgets() const noexcept { return knobs; }
+
 private:
+    ParameterWidgets knobs;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReesePanel)
 };

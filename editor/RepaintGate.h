@@ -34,6 +34,12 @@ private:
     bool primed = false;
 };
 
+/** True when two floats differ bit for bit: a NaN that stays NaN is no change. */
+inline bool floatBitsDiffer (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) != 0;
+}
+
 /** The repaints one editor tick asked for: how many, and the first few components, in order. A fixed
     record, so a tick allocates nothing for it. */
 class TickRepaintLog

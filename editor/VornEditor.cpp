@@ -2,16 +2,12 @@
 
 #include "editor/CanvasScale.h"
 #include "editor/WindowFit.h"
-#include "editor/OscillatorPages.h"
-#include "editor/ParameterWidgetStyle.h"
 #include "editor/RouteMenuItems.h"
 #include "ui/ApplyTheme.h"
 #include "ui/PanelBox.h"
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
-#include "engine/banks/BuiltInShapes.h"
-#include "engine/parameters/ParameterPredicates.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/routes/RouteCodes.h"
 #include "engine/sounddata/FactoryPreset.h"
@@ -21,17 +17,18 @@
 
 namespace
 {
-juce::Colour paletteSlot (int slot)
+// The route rows' sources and amounts, then the two macros.
+std::vector<int> routeRowParameters()
 {
-    return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
-}
-
-// A parameter's control on the page: its knob, else its choice box (nullptr when it has neither).
-juce::Component* parameterWidget (VornEditor& e, int parameter)
-{
-    if (auto& knob = e.controls[(size_t) parameter])
-        return knob.get();
-    return e.choices[(size_t) parameter].get();
+    std::vector<int> list;
+    for (int r = 0; r < vorn::routeCount; ++r)
+    {
+        list.push_back (vorn::routeParameters (r).source);
+        list.push_back (vorn::routeParameters (r).depth);
+    }
+    list.push_back (vorn::param::macro1);
+    list.push_back (vorn::param::macro2);
+    return list;
 }
 } // namespace
 
@@ -56,11 +53,13 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       processor (p),
       updateManager (vorn::updates::getSharedUpdateManager()),
       themeKey (makeThemeKey (currentTheme, currentAccent)),
-      waveA (p, 0),
-      waveB (p, 1),
-      lfoDraw (p, -1),
-      ampEnvelopeView (p, vorn::param::attack, paletteAccent1),
-      modEnvelopeView (p, vorn::param::modAttack, paletteAccent3),
+      oscillators (p, *this, parameterMenuOpener()),
+      interaction (p, *this, parameterMenuOpener()),
+      ampEnvelope (p, *this, parameterMenuOpener()),
+      modEnvelope (p, *this, parameterMenuOpener()),
+      motion (p, *this, parameterMenuOpener()),
+      voice (p, parameterMenuOpener()),
+      routeWidgets (p, parameterMenuOpener()),
       browser (*this, favoritesFile, userPresetFolder),
       footer (p, *this),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
@@ -73,183 +72,52 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
     // 3.
     setLookAndFeel (&look);
-    waveA.setComponentID ("waveA");
-    waveB.setComponentID ("waveB");
-    lfoDraw.setComponentID ("lfoDraw");
     showPageInViews();
     addAndMakeVisible (canvas);
     canvas.addAndMakeVisible (header);
     canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
 
-    // 4. Adding order is z-order.
-    for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &browser,
-             &importSizeBox, &importButtonA, &importButtonB,
-             &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &morphA, &morphB,
-             &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
-        canvas.addAndMakeVisible (c);
-
-    // 5-8, 10-11. The browser, the header and the footer are sections of their own.
-
-    importButtonA.onClick = [this] { openWavetableImport (0); };
-    importButtonB.onClick = [this] { openWavetableImport (pageState.oscillatorPage()); };
-
-    // 12.
-    morphA.setComponentID ("morphA");
-    morphB.setComponentID ("morphB");
-    morphA.setTooltip ("Draw two endpoints, build a morph and animate it.");
-    morphB.setTooltip ("Draw two endpoints, build a morph and animate it.");
-    morphA.onClick = [this] { overlayHost.openMorphPanel (waveA); };
-    morphB.onClick = [this] { overlayHost.openMorphPanel (waveB); };
-    expandA.setComponentID ("expandA");
-    expandB.setComponentID ("expandB");
-    expandLfo.setComponentID ("expandLfo");
-    expandA.onClick = [this] { overlayHost.openWaveWorkshop (waveA); };
-    expandB.onClick = [this] { overlayHost.openWaveWorkshop (waveB); };
-    expandLfo.onClick = [this] { overlayHost.openModulationWorkshop (pageState.lfoPage()); };
-    canvas.addAndMakeVisible (expandMod);
-    canvas.addAndMakeVisible (expandAmp);
-    expandMod.setComponentID ("expandMod");
-    expandAmp.setComponentID ("expandAmp");
-    expandMod.onClick = [this] { overlayHost.openModulationWorkshop (4 + pageState.envelopePage()); };
-    expandAmp.onClick = [this] { overlayHost.openModulationWorkshop (6); };
-    undoButtonA.onClick = [this] { waveA.undoWaveEdit(); };
-    undoButtonB.onClick = [this] { waveB.undoWaveEdit(); };
-    undoButtonLfo.onClick = [this] { lfoDraw.undoWaveEdit(); };
-
-    // 13.
-    const juce::String warpedTip = "Switch between the source waveform and local warped preview. Drawing edits the raw frame.";
-    for (auto* pair : { &warpedButtonA, &warpedButtonB })
-    {
-        pair->setClickingTogglesState (true);
-        pair->setToggleState (true, juce::dontSendNotification);
-        pair->setTooltip (warpedTip);
-    }
-    warpedButtonB.setColour (juce::TextButton::textColourOnId, paletteAccent2);
-    warpedButtonA.onClick = [this]
-    {
-        waveA.showWarped = warpedButtonA.getToggleState();
-        warpedButtonA.setButtonText (waveA.showWarped ? "Warped" : "Raw");
-        waveA.repaint();
-    };
-    warpedButtonB.onClick = [this]
-    {
-        waveB.showWarped = warpedButtonB.getToggleState();
-        warpedButtonB.setButtonText (waveB.showWarped ? "Warped" : "Raw");
-        waveB.repaint();
-    };
-
-    // 14.
-    importSizeBox.addItemList ({ "256 samples", "512 samples", "1024 samples", "2048 samples" }, 1);
-    importSizeBox.setSelectedId (3, juce::sendNotificationAsync);
-    importSizeBox.setTooltip ("Samples per frame for WAV/AIFF imports");
-
-    // 15.
-    for (auto* view : { &waveA, &waveB, &lfoDraw })
-        view->onStatus = [this] (const juce::String& text) { setWaveStatus (text); };
+    // 4. Adding order is z-order; the sections' widgets do not overlap each other.
+    canvas.addAndMakeVisible (browser);
+    canvas.addAndMakeVisible (routePageBox);
+    oscillators.addTo (canvas);
+    interaction.addTo (canvas);
+    ampEnvelope.addTo (canvas);
+    modEnvelope.addTo (canvas);
+    motion.addTo (canvas);
+    routeWidgets.make (routeRowParameters(), canvas);
+    voice.addTo (canvas);
 
     // 16.
-    lfoSelect.setComponentID ("lfoSelect");
-    lfoSelect.addItemList ({ "LFO 1", "LFO 2", "LFO 3", "Sequencer" }, 1);
-    lfoSelect.setSelectedId (1, juce::dontSendNotification);
-    lfoSelect.setTooltip ("Select an independent drawable LFO. Each retriggers with the note.");
-    lfoSelect.onChange = [this] { followPageRefresh (pageState.showLfo (lfoSelect.getSelectedId() - 1)); };
     routePageBox.setComponentID ("routePage");
     routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
     routePageBox.setSelectedId (1, juce::dontSendNotification);
     routePageBox.onChange = [this] { showRoutePage (routePageBox.getSelectedId() - 1); };
-    envSelect.setComponentID ("envSelect");
-    envSelect.addItemList ({ "MOD ENVELOPE 1", "MOD ENVELOPE 2" }, 1);
-    envSelect.setSelectedId (1, juce::dontSendNotification);
-    envSelect.onChange = [this] { followPageRefresh (pageState.showEnvelope (envSelect.getSelectedId() - 1)); };
-
-    // 17, 18. Parameter widgets in index order, each added when made.
-    for (int i = 0; i < vorn::parameterCount; ++i)
-        buildParameterWidget (i);
 
     // 19, 20.
     buildRouteRows();
-    canvas.addAndMakeVisible (interactionsButton);
-    interactionsButton.setComponentID ("interactions");
-    interactionsButton.setTooltip ("Choose independent C-F sources for A and B. Removed sources fade out; routes resume when re-added. No feedback loops.");
-    interactionsButton.onClick = [this]
-    {
-        const auto refresh = pageState.toggleInteractions();
-        interactionsButton.setButtonText (pageState.interactionsView() ? "A/B + sources" : "C-F > A/B...");
-        followPageRefresh (refresh);
-    };
-    for (int r = 0; r < 12; ++r)
-        choices[(size_t) vorn::routeParameters (r).extraTarget]->setTooltip (
-            "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
-    choices[(size_t) vorn::param::route]->setTooltip ("Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
 
     // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
     footer.addTo (canvas);
 
-    // 23. The filter and effects page takes the widgets of its parameters.
+    // 23. The filter and effects page and the unison page own their knobs and boxes.
     const auto layout = vorn::page::computePageLayout (pageState);
-    filterFxPanel = std::make_unique<FilterFxPanel> (processor);
+    filterFxPanel = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*filterFxPanel);
     filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
     overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanel, &filterFxPanel->onClose);
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
-    for (int i = vorn::param::filter1On; i < vorn::parameterCount; ++i)
-    {
-        juce::Component* widget = parameterWidget (*this, i);
-        const auto& place = layout.parameters[(size_t) i];
-        filterFxPanel->addChildComponent (widget);
-        widget->setBounds (place.bounds);
-        widget->setVisible (place.visible);
-    }
 
     // 24. The unison page.
-    reesePanel = std::make_unique<ReesePanel>();
+    reesePanel = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*reesePanel);
     reesePanel->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
     overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanel, &reesePanel->onClose);
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };
-    for (int i : { vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread })
-    {
-        juce::Component* widget = parameterWidget (*this, i);
-        reesePanel->addAndMakeVisible (widget);
-        widget->setBounds (layout.parameters[(size_t) i].bounds);
-    }
-
-    // 25.
-    oscillatorSelect.setComponentID ("oscillatorSelect");
-    oscillatorSelect.setTooltip ("Select oscillator B, C, D, E or F to edit. All enabled oscillators play together.");
-    addOscillator.setComponentID ("addOscillator");
-    addOscillator.setTooltip ("Add an oscillator, up to six total. Removed slots keep their waveform and settings.");
-    removeOscillator.setComponentID ("removeOscillator");
-    removeOscillator.setTooltip ("Remove this extra oscillator from the sound. Its settings are retained for re-adding.");
-    canvas.addAndMakeVisible (oscillatorSelect);
-    canvas.addAndMakeVisible (addOscillator);
-    canvas.addAndMakeVisible (removeOscillator);
-    oscillatorSelect.onChange = [this] { selectOscillatorPage (oscillatorSelect.getSelectedId() - 1); };
-    addOscillator.onClick = [this]
-    {
-        const int page = vorn::page::oscillatorToAdd (
-            vorn::page::oscillatorMaskOf ([this] (int i) { return processor.rawParameters[(size_t) i]->load(); }));
-        if (page < 0)
-            return;
-        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 1.0f);
-        refreshOscillatorSelector();
-        selectOscillatorPage (page);
-        footer.post (vorn::page::oscillatorAddedText (page));
-    };
-    removeOscillator.onClick = [this]
-    {
-        const int page = pageState.oscillatorPage();
-        if (page < 2)
-            return;
-        processor.setParameterViaHost (vorn::page::oscillatorEnableParameter (page), 0.0f);
-        refreshOscillatorSelector();
-        footer.post (vorn::page::oscillatorRemovedText);
-    };
 
     // 26-28.
     refreshOscillatorSelector();
@@ -259,30 +127,8 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
     // 29.
     followPresetSession (opened);
-    undoButtonA.setEnabled (false);
-    undoButtonB.setEnabled (false);
-    undoButtonLfo.setEnabled (false);
 
-    // 30. Shape boxes and jacks.
-    WaveView* views[] = { &waveA, &waveB, &lfoDraw };
-    for (int k = 0; k < 3; ++k)
-    {
-        auto& box = shapeChoice[(size_t) k];
-        canvas.addAndMakeVisible (box);
-        box.setComponentID ("shapeChoice" + juce::String (k));
-        box.addItemList (vorn::getShapeNames (k == 2), 1);
-        box.setTextWhenNothingSelected ("Shape...");
-        box.setTooltip ("Load a shape into the selected frame or motion source. Drawing and Undo remain available. Expand for frame editing and redo.");
-        box.onChange = [this, &box, view = views[k]]
-        {
-            const int id = box.getSelectedId();
-            if (id > 0)
-            {
-                view->loadShape (id - 1);
-                box.setSelectedId (0, juce::dontSendNotification);
-            }
-        };
-    }
+    // 30. Jacks.
     for (int j = 0; j < 16; ++j)
     {
         auto& jack = jacks[(size_t) j];
@@ -349,44 +195,49 @@ VornEditor::~VornEditor()
     setLookAndFeel (nullptr);
 }
 
-void VornEditor::buildParameterWidget (int i)
+ParameterWidgets::MenuOpener VornEditor::parameterMenuOpener()
 {
-    const auto& info = vorn::parameterTable[(size_t) i];
-    if (vorn::isSteppedParameter (i))
-    {
-        auto box = std::make_unique<ui::MidiComboBox>();
-        box->setComponentID (info.id);
-        box->onRightClick = [this, i, b = box.get()] (const juce::MouseEvent&) { showParameterMenu (i, *b); };
-        box->addItemList (vorn::page::choiceItemsFor (i, processor.maxPolyphony.load()), 1);
-        box->setTooltip (vorn::page::choiceTooltipFor (i));
-        canvas.addAndMakeVisible (*box);
-        auto& added = *box;
-        choices[(size_t) i] = std::move (box);
+    return [this] (int parameter, juce::Component& target) { showParameterMenu (parameter, target); };
+}
 
-        if (vorn::isRouteSourceParameter (i))
-        {
-            added.onChange = [this, i, &added]
-            {
-                if (! refreshingRoutes && added.getSelectedId() > 0)
-                    processor.setRouteParameter (i, (float) (added.getSelectedId() - 1));
-            };
-            auto attachment = std::make_unique<juce::ParameterAttachment> (
-                *processor.parameterObjects[(size_t) i],
-                [&added] (float value) { added.setSelectedId (juce::roundToInt (value) + 1, juce::dontSendNotification); });
-            attachment->sendInitialUpdate();
-            sourceAttachments.push_back (std::move (attachment));
-        }
-        else
-            comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-                processor.parameters, info.id, added));
-        return;
-    }
+std::array<const ParameterWidgets*, 9> VornEditor::parameterWidgetOwners() const
+{
+    return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
+             &motion.widgets(), &voice.widgets(), &routeWidgets,
+             filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
+             reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
+}
 
-    const auto style = vorn::page::knobStyleFor (i);
-    auto control = std::make_unique<ParameterControl> (processor, i, style.caption, paletteSlot (style.accentSlot), style.horizontal);
-    control->dial.onRightClick = [this, i, c = control.get()] { showParameterMenu (i, c->dial); };
-    canvas.addAndMakeVisible (*control);
-    controls[(size_t) i] = std::move (control);
+juce::Component* VornEditor::findParameterWidget (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* widget = owner != nullptr ? owner->find (parameter) : nullptr)
+            return widget;
+    return nullptr;
+}
+
+ParameterControl* VornEditor::findParameterKnob (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* knob = owner != nullptr ? owner->knob (parameter) : nullptr)
+            return knob;
+    return nullptr;
+}
+
+ui::MidiComboBox* VornEditor::findParameterBox (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* box = owner != nullptr ? owner->box (parameter) : nullptr)
+            return box;
+    return nullptr;
+}
+
+juce::Component* VornEditor::findShownParameterWidget (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* widget = owner != nullptr ? owner->findShown (parameter) : nullptr)
+            return widget;
+    return nullptr;
 }
 
 void VornEditor::buildRouteRows()
@@ -409,7 +260,7 @@ void VornEditor::buildRouteRows()
     for (int r = 0; r < 12; ++r)
     {
         const int depth = vorn::routeParameters (r).depth;
-        auto& dial = controls[(size_t) depth]->dial;
+        auto& dial = routeWidgets.knob (depth)->dial;
         // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
         dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
         dial.onDragEnd = [this] { processor.commitRouteEdit(); };
@@ -470,48 +321,19 @@ void VornEditor::followInterfaceSize()
 void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto place = [] (juce::Component& c, const vorn::page::Placement& p)
-    {
-        c.setBounds (p.bounds);
-        c.setVisible (p.visible);
-    };
+    auto place = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
 
     header.place (layout);
     place (wireSourceFilter, layout[W::wireSourceFilter]);
     place (showWiring, layout[W::showWiring]);
     browser.place (layout);
-    place (importSizeBox, layout[W::importSizeBox]);
-    place (oscillatorSelect, layout[W::oscillatorSelect]);
-    place (addOscillator, layout[W::addOscillator]);
-    place (removeOscillator, layout[W::removeOscillator]);
-    place (shapeChoice[0], layout[W::shapeChoiceA]);
-    place (shapeChoice[1], layout[W::shapeChoiceB]);
-    place (shapeChoice[2], layout[W::shapeChoiceLfo]);
-    place (morphA, layout[W::morphA]);
-    place (morphB, layout[W::morphB]);
-    place (expandA, layout[W::expandA]);
-    place (expandB, layout[W::expandB]);
-    place (warpedButtonA, layout[W::warpedButtonA]);
-    place (warpedButtonB, layout[W::warpedButtonB]);
-    place (undoButtonA, layout[W::undoButtonA]);
-    place (undoButtonB, layout[W::undoButtonB]);
-    place (importButtonA, layout[W::importButtonA]);
-    place (importButtonB, layout[W::importButtonB]);
-    const auto* workshop = overlayHost.waveWorkshop();
-    if (workshop == nullptr || &workshop->view != &waveA)
-        place (waveA, layout[W::waveA]);
-    if (workshop == nullptr || &workshop->view != &waveB)
-        place (waveB, layout[W::waveB]);
-    place (interactionsButton, layout[W::interactionsButton]);
-    place (ampEnvelopeView, layout[W::ampEnvelopeView]);
-    place (expandAmp, layout[W::expandAmp]);
-    place (envSelect, layout[W::envSelect]);
-    place (expandMod, layout[W::expandMod]);
-    place (modEnvelopeView, layout[W::modEnvelopeView]);
-    place (lfoSelect, layout[W::lfoSelect]);
-    place (expandLfo, layout[W::expandLfo]);
-    place (undoButtonLfo, layout[W::undoButtonLfo]);
-    place (lfoDraw, layout[W::lfoDraw]);
+    oscillators.place (layout);
+    interaction.place (layout);
+    ampEnvelope.place (layout);
+    modEnvelope.place (layout);
+    motion.place (layout);
+    routeWidgets.place (layout);
+    voice.place (layout);
     place (routingUndo, layout[W::routingUndo]);
     place (routingRedo, layout[W::routingRedo]);
     place (routePageBox, layout[W::routePageBox]);
@@ -520,15 +342,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     footer.place (layout);
     place (wireOverlay, layout[W::wireOverlay]);
 
-    for (int i = 0; i < vorn::parameterCount; ++i)
-    {
-        const auto& p = layout.parameters[(size_t) i];
-        if (p.parent != vorn::page::Parent::canvas)
-            continue; // placed once inside their panel
-        juce::Component* widget = parameterWidget (*this, i);
-        if (widget != nullptr)
-            place (*widget, p);
-    }
     for (int j = 0; j < vorn::page::jackCount; ++j)
         place (jacks[(size_t) j], layout.jacks[(size_t) j]);
     for (int r = 0; r < vorn::page::routeCount; ++r)
@@ -539,8 +352,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
 
     refreshRateKnobs();
 
-    if (auto* overlay = overlayHost.waveWorkshop())
-        overlay->resized();
 }
 
 void VornEditor::paintBackground (juce::Graphics& g)

@@ -8,13 +8,20 @@
 #include "editor/CableInteraction.h"
 #include "editor/CableLayer.h"
 #include "editor/CableRepaint.h"
-#include "editor/EnvelopeView.h"
+#include "editor/AmpEnvelopeSection.h"
+#include "editor/InteractionSection.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/FooterSection.h"
 #include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
 #include "editor/OverlayHost.h"
+#include "editor/ModEnvelopeSection.h"
+#include "editor/MotionSection.h"
+#include "editor/OscillatorSection.h"
+#include "editor/VoiceSection.h"
 #include "editor/PageLayout.h"
+#include "editor/ParameterWidgetLocator.h"
+#include "editor/ParameterWidgets.h"
 #include "editor/ReesePanel.h"
 #include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
@@ -23,7 +30,6 @@
 #include "ui/Canvas.h"
 #include "ui/Look.h"
 #include "ui/MidiComboBox.h"
-#include "ui/ParameterControl.h"
 #include "ui/ThemeInterfaces.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/state/StateBlobWriter.h"
@@ -47,9 +53,15 @@ namespace vorn::updates { class Manager; }
     owns sound data: the controls read and write the processor's parameters. */
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
+                   public ParameterWidgetLocator,
                    private BrowserSection::Listener,
                    private FooterSection::Listener,
                    private HeaderSection::Listener,
+                   private OscillatorSection::Listener,
+                   private InteractionSection::Listener,
+                   private AmpEnvelopeSection::Listener,
+                   private ModEnvelopeSection::Listener,
+                   private MotionSection::Listener,
                    private OverlayHost::Listener
 {
 public:
@@ -107,7 +119,8 @@ public:
     void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
 
     // Files.
-    void openWavetableImport (int slot);
+    /** Imports a wavetable file into oscillator slot 0-5 with frames of `frameSize` samples. */
+    void openWavetableImport (int slot, int frameSize);
 
     // Sound library (the preset session's patch files and the save panel).
     /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
@@ -124,6 +137,13 @@ public:
     /** Which oscillator, LFO, envelope and route pages show. */
     const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 
+    /** The shown knob or choice box of a parameter: its section or panel answers. */
+    juce::Component* findShownParameterWidget (int parameter) const override;
+    /** The knob or choice box of a parameter wherever it lives, shown or not; nullptr when none. */
+    juce::Component* findParameterWidget (int parameter) const;
+    ParameterControl* findParameterKnob (int parameter) const;
+    ui::MidiComboBox* findParameterBox (int parameter) const;
+
     /** The full names of the route sources and of the main route targets, in code order. */
     static juce::StringArray sourceNames();
     static juce::StringArray targetNames();
@@ -137,47 +157,21 @@ public:
     int themeKey = 0;
     ui::Canvas canvas;
 
-    // Displays and editors on the page.
-    WaveView waveA;
-    WaveView waveB;
-    WaveView lfoDraw;
-    EnvelopeView ampEnvelopeView;
-    EnvelopeView modEnvelopeView;
-
-    // Parameter widgets, indexed by parameter; attachments after the widgets they attach.
-    std::array<std::unique_ptr<ParameterControl>, vorn::parameterCount> controls;
-    std::array<std::unique_ptr<ui::MidiComboBox>, vorn::parameterCount> choices;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
-    std::vector<std::unique_ptr<juce::ParameterAttachment>> sourceAttachments;
+    // The page's sections of oscillators, interaction row, envelopes and motion sources.
+    OscillatorSection oscillators;
+    InteractionSection interaction;
+    AmpEnvelopeSection ampEnvelope;
+    ModEnvelopeSection modEnvelope;
+    MotionSection motion;
+    VoiceSection voice;
+    // The knobs and boxes of the route rows and the macros.
+    ParameterWidgets routeWidgets;
 
     // Preset browser and header.
     BrowserSection browser;
     FooterSection footer; // keyboard, meter, spectrum and the status line every part posts to
     HeaderSection header { *this };
 
-    // Oscillator, interaction, envelope and motion sections.
-    juce::ComboBox oscillatorSelect;
-    juce::TextButton addOscillator { "+" };
-    juce::TextButton removeOscillator { "-" };
-    std::array<juce::ComboBox, 3> shapeChoice;
-    juce::TextButton importButtonA { "Import" };
-    juce::TextButton importButtonB { "Import" };
-    juce::TextButton undoButtonA { "Undo" };
-    juce::TextButton undoButtonB { "Undo" };
-    juce::TextButton undoButtonLfo { "Undo" };
-    juce::TextButton warpedButtonA { "Warped" };
-    juce::TextButton warpedButtonB { "Warped" };
-    juce::TextButton expandA { "Expand" };
-    juce::TextButton expandB { "Expand" };
-    juce::TextButton expandLfo { "Expand" };
-    juce::TextButton expandMod { "Expand" };
-    juce::TextButton expandAmp { "Expand" };
-    juce::TextButton morphA { "Morph..." };
-    juce::TextButton morphB { "Morph..." };
-    juce::ComboBox importSizeBox;
-    juce::TextButton interactionsButton { "C-F > A/B..." };
-    juce::ComboBox lfoSelect;
-    juce::ComboBox envSelect;
     juce::TextButton filterFxButton { "FILTER + FX" };
     juce::TextButton reeseButton { "Reese..." };
 
@@ -198,9 +192,6 @@ public:
     vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
     bool refreshingRoutes = false;
 
-    int activeOscillatorMask = -1; // the oscillators the selector lists
-
-
     // Tooltips.
     juce::TooltipWindow tooltipWindow { this, 700 };
 
@@ -210,7 +201,7 @@ public:
     OverlayHost overlayHost { processor, canvas, *this }; // after the pages it adopts: it goes first
 
     // What the timer last drew, and what one tick repainted.
-    vorn::page::LiveViewGates liveViews;
+    vorn::page::ParameterMoves parameterMoves;
     vorn::page::TickRepaintLog tickRepaints;
 
     // Edit-detection state.
@@ -231,6 +222,20 @@ private:
     void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
     void footerSpectrumExpanded (bool expanded) override;
 
+    void oscillatorPageAsked (int page) override { selectOscillatorPage (page); }
+    void oscillatorImportAsked (int slot, int frameSize) override { openWavetableImport (slot, frameSize); }
+    void oscillatorWorkshopAsked (WaveView& view) override { overlayHost.openWaveWorkshop (view); }
+    void oscillatorMorphAsked (WaveView& view) override { overlayHost.openMorphPanel (view); }
+    void oscillatorWaveEdited (const juce::String& status) override { setWaveStatus (status); }
+    void oscillatorStatus (const juce::String& text) override { footer.post (text); }
+    void interactionsViewToggleAsked() override { followPageRefresh (pageState.toggleInteractions()); }
+    void ampEnvelopeWorkshopAsked() override;
+    void modEnvelopePageAsked (int page) override { followPageRefresh (pageState.showEnvelope (page)); }
+    void modEnvelopeWorkshopAsked() override;
+    void motionPageAsked (int page) override { followPageRefresh (pageState.showLfo (page)); }
+    void motionWorkshopAsked() override;
+    void motionWaveEdited (const juce::String& status) override { setWaveStatus (status); }
+
     /** The header's title and category from the preset session. */
     void refreshPatchHeader();
     /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
@@ -246,7 +251,7 @@ private:
 
     void overlaySettingsShown (bool shown) override { header.showSettingsOpen (shown); }
     void overlayInterfaceScaleChosen (int percent) override;
-    void overlayWaveWorkshopClosed() override { resized(); }
+    void overlayWaveWorkshopShows (WaveView* pageView) override { oscillators.showViewInWorkshop (pageView); }
 
     void displayFrame();
     /** Points the wave, motion and envelope views at the pages the page state shows. */
@@ -256,13 +261,16 @@ private:
     void followPageRefresh (const vorn::page::PageRefresh& refresh);
     void followInterfaceSize();
 
-    void buildParameterWidget (int index);
+    /** Opens the parameter menu at a widget: what a right press on a knob or box asks. */
+    ParameterWidgets::MenuOpener parameterMenuOpener();
     void buildRouteRows();
     void applyLayout (const vorn::page::PageLayout& layout);
     void paintBackground (juce::Graphics& g);
     void setWaveStatus (const juce::String& text);
     /** Each rate knob with a clock is enabled only while its clock is off. */
     void refreshRateKnobs();
+    /** Every part of the page that owns knobs and boxes, in page order. */
+    std::array<const ParameterWidgets*, 9> parameterWidgetOwners() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
 };

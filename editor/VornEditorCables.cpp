@@ -14,28 +14,15 @@ namespace
 using vorn::cable::CableInputs;
 namespace routerow = vorn::routerow;
 
-constexpr int firstPanelParameter = vorn::param::filter1On; // the filter and effects parameters live on their panel
-
 juce::Colour cablePaletteSlot (int slot)
 {
     return currentPalette[(size_t) juce::jlimit (0, 9, slot)];
 }
 
-bool filterFxShown (const VornEditor& e)
-{
-    return e.filterFxPanel != nullptr && e.filterFxPanel->isVisible();
-}
-
-// The knob of a route target when it exists, is visible and its page (the main page, or the
-// filter/effects panel for the parameters on it) is shown.
+// The knob of a route target when it is shown: its section or panel answers.
 ParameterControl* shownTargetControl (const VornEditor& e, int parameter)
 {
-    if (parameter < 0 || parameter >= vorn::parameterCount)
-        return nullptr;
-    auto* control = e.controls[(size_t) parameter].get();
-    if (control == nullptr || ! control->isVisible() || (parameter >= firstPanelParameter && ! filterFxShown (e)))
-        return nullptr;
-    return control;
+    return dynamic_cast<ParameterControl*> (e.findShownParameterWidget (parameter));
 }
 
 juce::Rectangle<int> canvasBoundsOf (const VornEditor& e, const juce::Component& c)
@@ -100,8 +87,8 @@ vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
         if (control != nullptr && control->isEnabled())
             targets.controls[(size_t) k] = canvasBoundsOf (e, *control);
     }
-    targets.upperWave = canvasBoundsOf (e, e.waveA);
-    targets.lowerWave = canvasBoundsOf (e, e.waveB);
+    targets.upperWave = canvasBoundsOf (e, e.oscillators.upperView());
+    targets.lowerWave = canvasBoundsOf (e, e.oscillators.lowerView());
     targets.lowerWaveLayer = e.getPageState().oscillatorPage();
     return targets;
 }

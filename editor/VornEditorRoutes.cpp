@@ -28,18 +28,7 @@ void VornEditor::refreshRouteRows()
             box.setTooltip (tip);
     }
 
-    int removedMask = 0;
-    for (int k = 0; k < 4; ++k)
-        if (raw (vorn::routerow::oscillatorEnableParameter (2 + k)) < 0.5f)
-            removedMask |= 1 << k;
-    for (const bool toB : { false, true })
-        if (auto& box = choices[(size_t) (toB ? vorn::param::bModSource : vorn::param::aModSource)])
-        {
-            const auto texts = vorn::routerow::extraSourceItemTexts (toB, removedMask);
-            for (int k = 0; k < 4; ++k)
-                if (box->getItemText (k + 1) != texts[k])
-                    box->changeItemText (k + 2, texts[k]);
-        }
+    interaction.refreshSourceItems();
 }
 
 void VornEditor::refreshRoutingButtons()

@@ -12,22 +12,20 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     if (editor == nullptr)
         return;
     // Oscillator A's view keeps the history of slot 0, the oscillator page's view that of slots 1-5.
-    auto& view = slot == 0 ? editor->waveA : editor->waveB;
+    auto& view = editor->oscillators.viewForSlot (slot);
     const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
     if (! text.has_value())
         return;
     editor->footer.post (*text);
-    editor->waveA.repaint();
-    editor->waveB.repaint();
+    editor->oscillators.repaintViews();
 }
 
-void VornEditor::openWavetableImport (int slot)
+void VornEditor::openWavetableImport (int slot, int frameSize)
 {
     if (slot < 0 || slot > 5)
         return;
     // The slot and the frame size are bound now: later changes of the page or the size box do not
     // affect the pending import.
-    const int frameSize = 128 << juce::jlimit (1, 4, importSizeBox.getSelectedId());
     juce::Component::SafePointer<juce::Component> safe (this);
     overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> ("Import wavetable: WAV/AIFF, 1-16 complete frames",
                                                                         juce::File(), "*.wav;*.aif;*.aiff"),

@@ -7,8 +7,16 @@
 #include "workshops/MorphStyleNames.h"
 #include "workshops/WaveView.h"
 
-DrawingOverlay::DrawingOverlay (WaveView& borrowed) : view (borrowed)
+DrawingOverlay::DrawingOverlay (WaveView& shown)
+    : pageView (shown), view (shown.processor, shown.layer(), shown.sharedSessions())
 {
+    view.showWarped = shown.showWarped;
+    view.onStatus = [this] (const juce::String& text)
+    {
+        if (pageView.onStatus)
+            pageView.onStatus (text);
+    };
+
     setComponentID ("waveWorkshop");
     setWantsKeyboardFocus (true);
 
@@ -132,7 +140,7 @@ void DrawingOverlay::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black.withAlpha (0.7f));
     drawPanelBox (g, 230, 166, 920, 608);
 
-    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 5, view.layerIndex)));
+    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 5, view.layer())));
     g.setColour (paletteText);
     g.setFont (makeUiFont (18.0f, juce::Font::bold));
     g.drawText ("OSCILLATOR " + letter + " / WAVETABLE EDITOR", 254, 182, 540, 30, juce::Justification::centredLeft, false);

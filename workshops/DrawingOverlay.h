@@ -2,18 +2,20 @@
 
 #include <JuceHeader.h>
 
+#include "workshops/WaveView.h"
+
 #include <functional>
 
-class WaveView;
-
-/** The wave workshop: a full-page overlay that borrows an oscillator's wave view, shows it larger and
-    offers undo and redo, shapes, frame selection, adding, duplicating and deleting frames and
-    inserting morph frames. Every action is one call of the view (one undo step). Done calls onClose; the editor takes the view back and deletes the overlay later, never inside the
-    overlay's own handler. */
+/** The wave workshop: a full-page overlay with a larger view of the oscillator a page view shows,
+    editing through that view's edit sessions (one history for both), with undo and redo, shapes,
+    frame selection, adding, duplicating and deleting frames and inserting morph frames. Every action
+    is one call of its view (one undo step). Done calls onClose; the editor deletes the
+    overlay later, never inside the overlay's own handler. */
 class DrawingOverlay : public juce::Component, private juce::Timer
 {
 public:
-    explicit DrawingOverlay (WaveView& view);
+    /** Shows the source of `pageView`, sharing its sessions, preview mode and status reports. */
+    explicit DrawingOverlay (WaveView& pageView);
     ~DrawingOverlay() override;
 
     void paint (juce::Graphics&) override;
@@ -26,10 +28,11 @@ public:
     /** Brings the buttons and boxes in line with the view's source (frame count, selection, history). */
     void refreshControls();
 
-    /** The borrowed view, which the editor takes back when the overlay closes. */
-    WaveView& getView() noexcept { return view; }
+    /** The page view whose source the workshop shows. */
+    WaveView& getPageView() noexcept { return pageView; }
 
-    WaveView& view;
+    WaveView& pageView;
+    WaveView view;
     std::function<void()> onClose;
 
     juce::TextButton doneButton { "Done" };

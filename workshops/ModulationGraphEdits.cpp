@@ -1,11 +1,13 @@
 #include "workshops/ModulationGraphEdits.h"
 
+#include "workshops/ModulationSources.h"
+
 #include <algorithm>
 #include <cmath>
 
 juce::Rectangle<float> getModulationPlotArea (juce::Rectangle<float> b, int source) noexcept
 {
-    const float m = source == 3 ? 60.0f : 18.0f;
+    const float m = source == sequencerSource ? 60.0f : 18.0f;
     return { b.getX() + m + 8.0f, b.getY() + 20.0f, std::max (std::max (b.getWidth() - m, 0.0f) - 16.0f, 0.0f),
              std::max (b.getHeight() - 40.0f, 0.0f) };
 }

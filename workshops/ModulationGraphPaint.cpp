@@ -141,7 +141,7 @@ void paintEnvelope (juce::Graphics& g, const VornProcessor& processor, int sourc
     for (int k = 1; k <= 64; ++k)
         path.lineTo (X ((double) A + D + 1.0 + (double) k * R / 64.0), Y (S * shapeCurve (1.0f - (float) k / 64.0f, cR)));
 
-    const auto colour = source == 6 ? paletteAccent1 : paletteAccent3;
+    const auto colour = source == ampEnvelopeSource ? paletteAccent1 : paletteAccent3;
     g.setColour (colour);
     g.strokePath (path, juce::PathStrokeType (2.5f));
     for (const auto& node : { juce::Point<float> (X (A), Y (1.0f)), juce::Point<float> (X ((double) A + D), Y (S)),
@@ -178,7 +178,7 @@ void ModulationWorkshop::paintGraph (juce::Graphics& g)
     for (int j = 1; j <= 3; ++j)
         g.drawHorizontalLine ((int) (plot.getY() + plot.getHeight() * (float) j / 4.0f), plot.getX(), plot.getRight());
 
-    if (source == 3)
+    if (source == sequencerSource)
         paintSequencer (g, processor, plot, selectedStep);
     else if (isLfoSource (source))
     {
@@ -194,7 +194,7 @@ void ModulationWorkshop::paintGraph (juce::Graphics& g)
     if (processor.activeVoiceCount.load() > 0)
     {
         double p = processor.sourceDisplayPhases[(size_t) source].load();
-        if (source >= 4)
+        if (isEnvelopeSource (source))
         {
             const auto ep = getEnvelopeParameters (source);
             auto value = [this] (int q) { return processor.rawParameters[(size_t) q]->load(); };

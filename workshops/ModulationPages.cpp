@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
 #include "workshops/ModulationSources.h"
 
 #include <algorithm>
@@ -16,16 +17,17 @@ const juce::StringArray sequencerStepRateNames { "2 bars / step", "1 bar / step"
 
 int getWorkshopRouteSource (int source) noexcept
 {
-    constexpr int codes[] = { 1, 5, 6, 13, 2, 14, 0 };
-    return isModulationSource (source) ? codes[source] : 0;
+    using M = vorn::ModSource;
+    constexpr M codes[] = { M::lfo1, M::lfo2, M::lfo3, M::sequencer, M::modEnvelope, M::modEnvelope2, M::off };
+    return isModulationSource (source) ? (int) codes[source] : 0;
 }
 
 EnvelopeParameters getEnvelopeParameters (int source) noexcept
 {
-    if (source == 4)
+    if (source == firstModEnvelopeSource)
         return { modAttack, modDecay, modSustain, modRelease, env1AttackCurve, env1DecayCurve, env1ReleaseCurve,
                  env1Loop, env1LoopStart, env1LoopEnd };
-    if (source == 5)
+    if (source == firstModEnvelopeSource + 1)
         return { mod2Attack, mod2Decay, mod2Sustain, mod2Release, env2AttackCurve, env2DecayCurve, env2ReleaseCurve,
                  env2Loop, env2LoopStart, env2LoopEnd };
     return { attack, decay, sustain, release, ampAttackCurve, ampDecayCurve, ampReleaseCurve, -1, -1, -1 };

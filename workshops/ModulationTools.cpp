@@ -3,6 +3,7 @@
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
 #include "workshops/ModulationPages.h"
+#include "workshops/ModulationSources.h"
 
 #include <cmath>
 
@@ -34,14 +35,14 @@ ModulationToolWrites planModulationTool (int source, int tool, const vorn::StepT
 {
     ModulationToolWrites writes;
 
-    if (source >= 4)
+    if (isEnvelopeSource (source))
     {
         const auto e = getEnvelopeParameters (source);
         writes.parameters = { { e.attackCurve, 0.0f }, { e.decayCurve, 0.0f }, { e.releaseCurve, 0.0f } };
         return writes;
     }
 
-    const bool sequencer = source == 3;
+    const bool sequencer = source == sequencerSource;
     const int n = sequencer ? sequencerStepCount (valueOf (vorn::param::seqSteps)) : 32;
     auto dst = src;
 

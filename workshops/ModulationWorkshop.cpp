@@ -227,7 +227,7 @@ void ModulationWorkshop::refresh()
     undoButton.setEnabled (! edits.editOpen && ! edits.undoHistory.empty());
     redoButton.setEnabled (! edits.editOpen && ! edits.redoHistory.empty());
 
-    if (source == 3)
+    if (source == sequencerSource)
     {
         const int steps = sequencerStepCount (edits.getValue (vorn::param::seqSteps));
         if (selectedStep >= steps && ! edits.editOpen)
@@ -274,7 +274,7 @@ void ModulationWorkshop::refresh()
     }
     rowsContent.setSize (276, std::max (y, 1));
 
-    connectionsLabel.setText (source == 6 ? "Amplitude controls the voice" : (y == 0 ? "NO CONNECTIONS YET" : "CONNECTED KNOBS"),
+    connectionsLabel.setText (source == ampEnvelopeSource ? "Amplitude controls the voice" : (y == 0 ? "NO CONNECTIONS YET" : "CONNECTED KNOBS"),
                               juce::dontSendNotification);
 
     graph.repaint();
@@ -309,13 +309,13 @@ void ModulationWorkshop::resized()
     redoButton.setBounds (1156, 88, 82, 30);
     doneButton.setBounds (1252, 88, 90, 30);
 
-    shapeBox.setBounds (source == 3 ? juce::Rectangle<int> (250, 135, 145, 30) : juce::Rectangle<int> (250, 135, 176, 30));
+    shapeBox.setBounds (source == sequencerSource ? juce::Rectangle<int> (250, 135, 145, 30) : juce::Rectangle<int> (250, 135, 176, 30));
     for (int i = 0; i < 6; ++i)
     {
         juce::Rectangle<int> bounds (250, 135, 140, 30);
         if (isLfoSource (source))
             bounds = { 436 + 98 * i, 135, 92, 30 };
-        else if (source == 3)
+        else if (source == sequencerSource)
             bounds = { 405 + 80 * i, 135, 75, 30 };
         toolButtons[(size_t) i].setBounds (bounds);
     }

@@ -37,7 +37,7 @@ void ModulationWorkshop::handleGraphMouse (const juce::MouseEvent& event, int ac
         else
             handleDrawingMouse (event, action);
     }
-    else if (source == 3)
+    else if (source == sequencerSource)
         handleSequencerMouse (event, action);
     else
         handleEnvelopeMouse (event, action);

@@ -17,9 +17,9 @@ void ModulationWorkshop::buildSourceControls()
     parameterControls.clear();
 
     shapeBox.setVisible (hasModulationTable (source));
-    stepBox.setVisible (source == 3);
-    stepValueSlider.setVisible (source == 3);
-    stepValueLabel.setVisible (source == 3);
+    stepBox.setVisible (source == sequencerSource);
+    stepValueSlider.setVisible (source == sequencerSource);
+    stepValueLabel.setVisible (source == sequencerSource);
     for (auto& button : toolButtons)
         button.setVisible (true);
 
@@ -31,10 +31,10 @@ void ModulationWorkshop::buildSourceControls()
     for (int i = 0; i < 6; ++i)
     {
         toolButtons[(size_t) i].setButtonText (tools[i]);
-        if (source >= 4 && i > 0)
+        if (isEnvelopeSource (source) && i > 0)
             toolButtons[(size_t) i].setVisible (false);
     }
-    if (source >= 3)
+    if (! isLfoSource (source))
         hintLabel.setText (getPageHint (source), juce::dontSendNotification);
 
     refreshBreakpointControls();

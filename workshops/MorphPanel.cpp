@@ -206,7 +206,7 @@ void MorphPanel::resized()
 
 int MorphPanel::oscillator() const
 {
-    return juce::jlimit (0, 5, view.layerIndex);
+    return juce::jlimit (0, 5, view.layer());
 }
 
 int MorphPanel::scanParameter() const

@@ -45,7 +45,7 @@ juce::StringArray getStarterNames (int source)
 {
     if (isLfoSource (source))
         return { "Gentle triangle", "Stepped pulse", "Curved rise" };
-    if (source == 3)
+    if (source == sequencerSource)
         return { "Eight-step wave", "Alternating pulse", "Rising staircase" };
     if (isModulationSource (source))
         return { "Soft contour", "Short pluck", "Looping swell" };
@@ -64,7 +64,7 @@ ModulationSnapshot makeStarterSnapshot (int source, int type)
         s.settings[1] = 4.0f; // clock "1/4"
         s.drawing = sampleBreakpoints (s.contour);
     }
-    else if (source == 3)
+    else if (source == sequencerSource)
     {
         s.settings[0] = 8.0f; // seqSteps
         s.settings[1] = 5.0f; // seqClock "1/8 / step"

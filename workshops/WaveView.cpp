@@ -12,15 +12,24 @@
 
 namespace
 {
-constexpr int seqStepsParameter = 89;
-}
+constexpr int seqStepsParameter = vorn::param::seqSteps;
 
-WaveView::WaveView (VornProcessor& p, int layer) : processor (p), layerIndex (layer)
+std::shared_ptr<WaveEditSessions> makeSessions (VornProcessor& p, int layer)
 {
-    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    auto sessions = std::make_shared<WaveEditSessions>();
     const int sources = layer < 0 ? 4 : 6;
     for (int k = 0; k < sources; ++k)
-        sessions.emplace_back (p, layer < 0 ? -k - 1 : k);
+        sessions->emplace_back (p, layer < 0 ? -k - 1 : k);
+    return sessions;
+}
+} // namespace
+
+WaveView::WaveView (VornProcessor& p, int layer) : WaveView (p, layer, makeSessions (p, layer)) {}
+
+WaveView::WaveView (VornProcessor& p, int layer, std::shared_ptr<WaveEditSessions> shared)
+    : processor (p), layerIndex (layer), sessions (std::move (shared))
+{
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
 }
 
 WaveView::~WaveView() = default;
@@ -82,7 +91,7 @@ int WaveView::getSequenceCellCount() const
 
 WaveEditSession& WaveView::editSession (int layer)
 {
-    return sessions[(size_t) std::clamp (layer >= 0 ? layer : -layer - 1, 0, (int) sessions.size() - 1)];
+    return (*sessions)[(size_t) std::clamp (layer >= 0 ? layer : -layer - 1, 0, (int) sessions->size() - 1)];
 }
 
 WaveEditSession& WaveView::currentSession()

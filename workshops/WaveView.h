@@ -10,6 +10,9 @@
 
 class VornProcessor;
 
+/** The edit sessions of one kind of source: oscillators 0-5, or motion sources 1-4 (layer -1..-4). */
+using WaveEditSessions = std::vector<WaveEditSession>;
+
 /** The drawing surface of one wave source: oscillator A-F (layer 0-5), LFO 1-3 (-1..-3) or the
     sequencer (-4). It shows the source (raw or with the oscillator's shaping) and edits it only by
     installing whole new banks and tables through the edit session of the source it shows. */
@@ -17,6 +20,9 @@ class WaveView : public juce::Component
 {
 public:
     WaveView (VornProcessor& processor, int layerIndex);
+    /** A view that edits through the given sessions (those of another view of the same kind of
+        source, whose history it then shares). */
+    WaveView (VornProcessor& processor, int layerIndex, std::shared_ptr<WaveEditSessions> sessions);
     ~WaveView() override;
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -55,6 +61,8 @@ public:
     // Edits of the shown source.
     /** The edit session of a source of this view's kind (oscillator 0-5, motion -1..-4). */
     WaveEditSession& editSession (int layer);
+    /** The sessions this view edits through, for another view to share. */
+    std::shared_ptr<WaveEditSessions> sharedSessions() const noexcept { return sessions; }
     /** Installs a bank as one undo step of the shown oscillator, selects frame and reports status. */
     void commitBank (std::shared_ptr<vorn::Bank> bank, int frame, const juce::String& status);
     void undoWaveEdit();
@@ -69,8 +77,12 @@ public:
     /** Cells of the sequencer: seqSteps truncated and kept within 1-32. */
     int getSequenceCellCount() const;
 
+    /** The source shown: oscillator 0-5, LFO 1-3 (-1..-3) or the sequencer (-4). */
+    int layer() const noexcept { return layerIndex; }
+    /** Shows another source of the same kind (the page's oscillator or motion source). */
+    void showLayer (int layer) noexcept { layerIndex = layer; }
+
     VornProcessor& processor;
-    int layerIndex = 0;
     bool showWarped = true;
     std::function<void (const juce::String&)> onStatus;
 
@@ -84,6 +96,8 @@ public:
     std::shared_ptr<const vorn::StepTable> capturedTable;
 
 private:
+    int layerIndex = 0;
+
     WaveEditSession& currentSession();
     const WaveEditSession& currentSession() const;
     float scanValue() const;
@@ -104,7 +118,7 @@ private:
         the current bank and the selected frame; a bank it returns is committed as one undo step. */
     bool applyFrameEdit (const std::function<FrameEditResult (const vorn::Bank& current, int selected)>& build);
 
-    std::vector<WaveEditSession> sessions; // oscillators 0-5, or motion sources 1-4 (layer -1..-4)
+    std::shared_ptr<WaveEditSessions> sessions;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveView)
 };

@@ -95,7 +95,7 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     e.cableInteraction.pressCable (3, false, 0.0f);
 
     // A click shows the source's wires.
-    e.lfoSelect.setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
+    e.motion.selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
     EXPECT_TRUE (e.showWiring.getToggleState());
     EXPECT_EQ (e.showWiring.getButtonText(), "Hide wiring");
@@ -117,12 +117,12 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     EXPECT_EQ (countRoutesFrom (11), 0);
 
     // A rate knob whose LFO just went on a clock division (before the tick disables the knob).
-    e.lfoSelect.setSelectedId (1, juce::sendNotificationSync);
+    e.motion.selector().setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
     mouse.drag (jackCentre (3), controlCentre (vorn::param::lfoRate));
     EXPECT_EQ (e.footer.statusText(), "This target is unavailable.");
     tick();
-    EXPECT_FALSE (e.controls[vorn::param::lfoRate]->isEnabled());
+    EXPECT_FALSE (e.findParameterKnob (vorn::param::lfoRate)->isEnabled());
     EXPECT_NE (e.findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
 
     // All 12 routes in use.
@@ -159,13 +159,13 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     EXPECT_FALSE (e.buildCableGeometry (0, g));
 
     // The waveform views: the lower one gives the scan of the oscillator it shows.
-    const auto lower = vorn::cable::wholePixelCentre (e.waveB.getBounds());
-    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.waveA.getBounds())), vorn::param::aScan);
+    const auto lower = vorn::cable::wholePixelCentre (e.oscillators.lowerView().getBounds());
+    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.oscillators.upperView().getBounds())), vorn::param::aScan);
     EXPECT_EQ (e.findDropTarget (lower), vorn::param::bScan);
     setPlain (vorn::param::eEnabled, 1.0f);
     e.refreshOscillatorSelector();
     e.selectOscillatorPage (4);
-    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.waveB.getBounds())), vorn::param::eScan);
+    EXPECT_EQ (e.findDropTarget (vorn::cable::wholePixelCentre (e.oscillators.lowerView().getBounds())), vorn::param::eScan);
 }
 
 TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
@@ -333,12 +333,12 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
 {
     auto& e = openAtScale (GetParam());
-    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     e.overlays().closeWaveTools();
-    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
-    EXPECT_TRUE (e.waveA.isVisible());
-    EXPECT_LT (e.canvas.getIndexOfChildComponent (&e.waveA), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
+    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
+    EXPECT_LT (e.canvas.getIndexOfChildComponent (&e.oscillators.upperView()), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
 
     // A cable label over the view takes the click.
     const int r = processor->connectRoute (1, vorn::param::aScan);

@@ -136,7 +136,7 @@ protected:
     /** The canvas bounds of a parameter's control and their whole-pixel centre. */
     juce::Rectangle<int> controlBounds (int parameter)
     {
-        auto& c = *editor->controls[(size_t) parameter];
+        auto& c = *editor->findParameterKnob (parameter);
         return editor->canvas.getLocalArea (c.getParentComponent(), c.getBounds());
     }
     juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }

@@ -31,11 +31,11 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 {
     processor->setPlayConfigDetails (0, 2, 44100.0, 512);
     processor->prepareToPlay (44100.0, 512);
-    setPlain (*processor, 24, 0.6f);  // amp sustain
-    setPlain (*processor, 279, 1.0f); // amp attack curve +1
-    setPlain (*processor, 281, -1.0f); // amp release curve -1
-    setPlain (*processor, 27, 0.8f);  // mod decay
-    setPlain (*processor, 274, 0.6f); // mod decay curve
+    setPlain (*processor, vorn::param::sustain, 0.6f);
+    setPlain (*processor, vorn::param::ampAttackCurve, 1.0f);
+    setPlain (*processor, vorn::param::ampReleaseCurve, -1.0f);
+    setPlain (*processor, vorn::param::modDecay, 0.8f);
+    setPlain (*processor, vorn::param::env1DecayCurve, 0.6f);
     auto& e = openEditor();
     e.setSize (1380, 940);
 
@@ -93,8 +93,8 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 
         // The envelope views, four times larger.
         processor->envelopeDisplayLevels[0].store (0.65f);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.ampEnvelopeView, palettePanel, 3.0f), "envelope-amp" + theme);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.modEnvelopeView, palettePanel, 3.0f), "envelope-mod" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.ampEnvelope.view(), palettePanel, 3.0f), "envelope-amp" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.modEnvelope.view(), palettePanel, 3.0f), "envelope-mod" + theme);
         guitest::saveScreenshot (guitest::paintToImage (e), "page-with-displays" + theme);
     }
     setUiTheme (0, 0, false);

@@ -1,5 +1,6 @@
 // The filter/effects and unison panels in a real editor: where their controls sit and what they are
-// called, the effects connector, and the keys and buttons that close them.
+// called, the effects connector, the keys and buttons that close them, and which page answers for a
+// parameter's shown widget.
 #include "tests/editor/EditorTestSupport.h"
 
 #include "engine/parameters/RoutingTable.h"
@@ -18,11 +19,10 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 
     for (int i = 288; i <= 330; ++i)
     {
-        juce::Component* widget = e.controls[(size_t) i] != nullptr ? (juce::Component*) e.controls[(size_t) i].get()
-                                                                     : (juce::Component*) e.choices[(size_t) i].get();
+        juce::Component* widget = panel.widgets().find (i);
         ASSERT_NE (widget, nullptr) << i;
         EXPECT_EQ (widget->getParentComponent(), &panel) << i;
-        if (auto& knob = e.controls[(size_t) i])
+        if (auto* knob = panel.widgets().knob (i))
         {
             for (const char* word : { "Distortion", "Mod FX", "Delay", "Reverb", " Hz", " ms", " dB", "seconds" })
                 EXPECT_FALSE (knob->label.contains (word)) << i << " " << knob->label;
@@ -33,7 +33,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
     struct Label { int index; const char* text; };
     for (const auto& l : { Label { 290, "CUTOFF" }, Label { 299, "DRIVE" }, Label { 307, "MIX" }, Label { 314, "STEREO PHASE" },
                            Label { 321, "LOW CUT" }, Label { 322, "HIGH CUT" }, Label { 327, "PRE-DELAY" }, Label { 330, "MIX" } })
-        EXPECT_EQ (e.controls[(size_t) l.index]->label, l.text) << l.index;
+        EXPECT_EQ (panel.widgets().knob (l.index)->label, l.text) << l.index;
 
     // The delay column (c = 576): boxes on, clock, ping; knobs time .. mix in two columns.
     using R = juce::Rectangle<int>;
@@ -43,14 +43,12 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
                            Place { 319, R (712, 410, 120, 80) }, Place { 321, R (586, 493, 120, 80) },
                            Place { 322, R (712, 493, 120, 80) }, Place { 323, R (586, 576, 120, 80) } })
     {
-        juce::Component* widget = e.controls[(size_t) p.index] != nullptr ? (juce::Component*) e.controls[(size_t) p.index].get()
-                                                                           : (juce::Component*) e.choices[(size_t) p.index].get();
-        EXPECT_EQ (widget->getBounds(), p.bounds) << p.index;
+        EXPECT_EQ (panel.widgets().find (p.index)->getBounds(), p.bounds) << p.index;
     }
-    for (int i = 331; i <= 342; ++i)
-        EXPECT_FALSE (e.choices[(size_t) i]->isVisible()) << i;
-    EXPECT_EQ (e.choices[289]->getItemText (5), "Notch");
-    EXPECT_EQ (e.choices[288]->getItemText (1), "Enabled");
+    for (int i = 331; i <= 342; ++i) // the effects targets of the routes: never shown
+        EXPECT_EQ (e.findParameterWidget (i), nullptr) << i;
+    EXPECT_EQ (panel.widgets().box (289)->getItemText (5), "Notch");
+    EXPECT_EQ (panel.widgets().box (288)->getItemText (1), "Enabled");
 }
 
 TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
@@ -117,9 +115,9 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
     auto& unison = *e.reesePanel;
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
-    EXPECT_EQ (e.choices[94]->getParentComponent(), &unison);
-    EXPECT_EQ (e.choices[94]->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
-    EXPECT_EQ (e.controls[95]->label, "DETUNE");
+    EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
+    EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
+    EXPECT_EQ (unison.widgets().knob (95)->label, "DETUNE");
 
     // Unison over filter/effects, then Done: filter/effects shows again.
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
@@ -129,6 +127,49 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     guitest::pumpMessages();
     EXPECT_FALSE (unison.isVisible());
     EXPECT_TRUE (fx.isVisible());
+}
+
+TEST_F (EditorTest, TheShownWidgetOfAParameterIsAnsweredByItsOwnerWhileItsPageShows)
+{
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    namespace param = vorn::param;
+    using Show = std::function<void (VornEditor&)>;
+    const Show page = [] (VornEditor&) {};
+    const Show filterFx = [] (VornEditor& ed) { ed.overlays().showPage (vorn::page::Overlay::filterFxPage); };
+    const Show unison = [] (VornEditor& ed) { ed.overlays().showPage (vorn::page::Overlay::unisonPage); };
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        Show show;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "oscillator A's knob", param::aScan, page, true },
+        { "the oscillator page's knob", param::bFold, page, true },
+        { "another oscillator page's knob", param::cScan, page, false },
+        { "the first route row's amount", vorn::routeParameters (0).depth, page, true },
+        { "a route row on another page", vorn::routeParameters (4).depth, page, false },
+        { "LFO 1's rate", param::lfoRate, page, true },
+        { "LFO 2's rate while LFO 1 shows", param::lfo2Rate, page, false },
+        { "a filter knob on the hidden panel", param::filter1Cutoff, page, false },
+        { "a filter knob on the shown panel", param::filter1Cutoff, filterFx, true },
+        { "a unison knob on the hidden page", param::unisonDetune, page, false },
+        { "a unison knob on the shown page", param::unisonDetune, unison, true },
+        { "a parameter the page never shows", param::seqDirection, page, false },
+    };
+    for (const auto& c : cases)
+    {
+        e.overlays().closeWaveTools();
+        e.filterFxPanel->setVisible (false);
+        e.reesePanel->setVisible (false);
+        c.show (e);
+        auto* widget = e.findShownParameterWidget (c.parameter);
+        EXPECT_EQ (widget != nullptr, c.shown) << c.name;
+        if (c.shown)
+            EXPECT_EQ (widget, e.findParameterWidget (c.parameter)) << c.name;
+    }
 }
 
 } // namespace

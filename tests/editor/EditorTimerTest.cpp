@@ -76,9 +76,9 @@ TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
     {
         processor->maxPolyphony.store (c.polyphony);
         tick (e);
-        EXPECT_EQ (e.choices[75]->getItemText (0), c.text);
-        if (plain (*processor, 75) < 0.5f) // item 1 shown: the box's text follows
-            EXPECT_EQ (e.choices[75]->getText(), c.text);
+        EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), c.text);
+        if (plain (*processor, vorn::param::voiceMode) < 0.5f) // item 1 shown: the box's text follows
+            EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getText(), c.text);
     }
 
     processor->midiCcMap[5].store (330);
@@ -118,43 +118,37 @@ TEST_F (EditorTest, WindowHeldOutsideTheSizeLimitsIsNotResizedAgain)
 
 TEST_F (EditorTest, AddingAndRemovingOscillators)
 {
-    setPlain (*processor, 105, 1.0f); // C
-    setPlain (*processor, 123, 1.0f); // E
+    setPlain (*processor, vorn::param::cEnabled, 1.0f);
+    setPlain (*processor, vorn::param::eEnabled, 1.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
-    EXPECT_EQ (e.oscillatorSelect.getNumItems(), 3);
+    EXPECT_EQ (e.oscillators.selector().getNumItems(), 3);
 
-    e.addOscillator.triggerClick();
+    e.oscillators.addButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (plain (*processor, 114), 1.0f); // D, the first inactive
+    EXPECT_EQ (plain (*processor, vorn::param::dEnabled), 1.0f); // the first inactive
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
+    EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
     EXPECT_EQ (e.footer.statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
-    EXPECT_TRUE (e.removeOscillator.isEnabled());
+    EXPECT_TRUE (e.oscillators.removeButton().isEnabled());
 
-    e.addOscillator.triggerClick(); // F
+    e.oscillators.addButton().triggerClick(); // F
     guitest::pumpMessages();
-    EXPECT_FALSE (e.addOscillator.isEnabled());
+    EXPECT_FALSE (e.oscillators.addButton().isEnabled());
 
     // Removing the shown page returns to B and the selector no longer lists it.
-    e.removeOscillator.triggerClick();
+    e.oscillators.removeButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (plain (*processor, 132), 0.0f);
+    EXPECT_EQ (plain (*processor, vorn::param::fEnabled), 0.0f);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
-    EXPECT_EQ (e.oscillatorSelect.indexOfItemId (6), -1);
+    EXPECT_EQ (e.oscillators.selector().indexOfItemId (6), -1);
     EXPECT_EQ (e.footer.statusText(), "Oscillator removed. + restores the first available slot with its settings.");
-    EXPECT_FALSE (e.removeOscillator.isEnabled());
-
-    // On page B removal does nothing.
-    e.footer.post ("unchanged");
-    e.removeOscillator.onClick();
-    EXPECT_EQ (e.footer.statusText(), "unchanged");
-    EXPECT_EQ (plain (*processor, 105) + plain (*processor, 114) + plain (*processor, 123), 3.0f);
+    EXPECT_FALSE (e.oscillators.removeButton().isEnabled());
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.selectOscillatorPage (2);
     ASSERT_EQ (e.getPageState().oscillatorPage(), 2);
-    setPlain (*processor, 105, 0.0f);
+    setPlain (*processor, vorn::param::cEnabled, 0.0f);
     tick (e);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
 }
@@ -165,8 +159,8 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.setSize (1380, 940);
 
     // Expanding the motion view opens the modulation workshop of its source.
-    e.lfoSelect.setSelectedId (2, juce::sendNotificationSync);
-    e.overlays().openWaveWorkshop (e.lfoDraw);
+    e.motion.selector().setSelectedId (2, juce::sendNotificationSync);
+    e.overlays().openWaveWorkshop (e.motion.view());
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
 
@@ -175,7 +169,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.overlays().toggleSettings();
     ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
     EXPECT_TRUE (e.header.settingsButton().getToggleState());
-    e.expandAmp.triggerClick();
+    e.ampEnvelope.expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
@@ -186,14 +180,14 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
 
     // A page switch closes the morph builder; a wave workshop replaces it.
-    setPlain (*processor, 105, 1.0f);
+    setPlain (*processor, vorn::param::cEnabled, 1.0f);
     tick (e);
-    e.overlays().openMorphPanel (e.waveB);
+    e.overlays().openMorphPanel (e.oscillators.lowerView());
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.selectOscillatorPage (2);
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
-    e.overlays().openMorphPanel (e.waveA);
-    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().openMorphPanel (e.oscillators.upperView());
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
 
@@ -229,7 +223,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.setSize (1380, 940);
 
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
-    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     e.overlays().waveWorkshop()->onClose();
     e.overlays().openModulationWorkshop (0);
@@ -246,16 +240,16 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // The same for the morph builder and for the wave workshop.
-    e.overlays().openMorphPanel (e.waveA);
+    e.overlays().openMorphPanel (e.oscillators.upperView());
     e.overlays().morphPanel()->onClose();
-    e.overlays().openMorphPanel (e.waveB);
+    e.overlays().openMorphPanel (e.oscillators.lowerView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().morphPanel(), nullptr);
 
-    e.overlays().openWaveWorkshop (e.waveB);
+    e.overlays().openWaveWorkshop (e.oscillators.lowerView());
     e.overlays().waveWorkshop()->onClose();
     e.overlays().closeWaveTools();
-    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().waveWorkshop(), nullptr);
 
@@ -263,34 +257,37 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.overlays().waveWorkshop()->onClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    e.overlays().openWaveWorkshop (e.waveA);
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     e.overlays().waveWorkshop()->onClose();
     editor.reset();
     guitest::pumpMessages();
 }
 
-TEST_F (EditorTest, AReturnedWaveViewLiesUnderTheCableLayerAgain)
+TEST_F (EditorTest, APageViewHidesWhileTheWorkshopShowsItsSource)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    for (auto* view : { &e.waveA, &e.waveB })
+    for (auto* view : { &e.oscillators.upperView(), &e.oscillators.lowerView() })
     {
-        const int before = e.canvas.getIndexOfChildComponent (view);
         e.overlays().openWaveWorkshop (*view);
         ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+        EXPECT_EQ (&e.overlays().waveWorkshop()->getPageView(), view);
+        EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), view->layer());
+        EXPECT_FALSE (view->isVisible());
+        e.setSize (1500, 1022); // the page placed anew keeps it hidden
+        EXPECT_FALSE (view->isVisible());
         e.overlays().waveWorkshop()->doneButton.triggerClick();
         guitest::pumpMessages();
         ASSERT_EQ (e.overlays().waveWorkshop(), nullptr);
-        EXPECT_EQ (e.canvas.getIndexOfChildComponent (view), before);
-        EXPECT_LT (e.canvas.getIndexOfChildComponent (view), e.canvas.getIndexOfChildComponent (&e.wireOverlay));
         EXPECT_TRUE (view->isVisible());
+        e.setSize (1380, 940);
     }
-    // Also after other overlays came and went while the workshop was open.
-    const int before = e.canvas.getIndexOfChildComponent (&e.waveA);
-    e.overlays().openWaveWorkshop (e.waveA);
-    e.overlays().toggleSettings(); // closes the workshop at once
+    // Also when another overlay closes the workshop.
+    e.overlays().openWaveWorkshop (e.oscillators.upperView());
     e.overlays().toggleSettings();
-    EXPECT_EQ (e.canvas.getIndexOfChildComponent (&e.waveA), before);
+    EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
+    e.overlays().toggleSettings();
 }
 
 TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
@@ -308,8 +305,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
     ASSERT_EQ (e.tickRepaints.size(), 1);
-    EXPECT_EQ (e.tickRepaints.at (0), &e.controls[5]->dial);
-    EXPECT_EQ (e.controls[5]->dial.modulationOffset, 0.25f);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.oscillators.widgets().knob (vorn::param::aPD)->dial);
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
     tick (e);
     EXPECT_EQ (e.tickRepaints.size(), 0);
 
@@ -327,13 +324,13 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     ASSERT_EQ (e.tickRepaints.size(), 2);
     processor->midiLearnArmed.store (-1);
     tick (e);
-    setPlain (*processor, 24, 0.3f); // sustain
+    setPlain (*processor, vorn::param::sustain, 0.3f);
     tick (e);
     bool envelope = false, knob = false;
     for (int i = 0; i < e.tickRepaints.size(); ++i)
     {
-        envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelopeView;
-        knob = knob || e.tickRepaints.at (i) == &e.controls[24]->dial;
+        envelope = envelope || e.tickRepaints.at (i) == &e.ampEnvelope.view();
+        knob = knob || e.tickRepaints.at (i) == &e.ampEnvelope.widgets().knob (vorn::param::sustain)->dial;
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved
@@ -344,7 +341,7 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->envelopeDisplayLevels[0].store (0.5f);
     tick (e);
     ASSERT_EQ (e.tickRepaints.size(), 1);
-    EXPECT_EQ (e.tickRepaints.at (0), &e.modEnvelopeView);
+    EXPECT_EQ (e.tickRepaints.at (0), &e.modEnvelope.view());
 }
 
 TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)

@@ -232,9 +232,9 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
 
     ParameterControl* knob = nullptr;
     for (int i : { vorn::param::aBend, vorn::param::aFold, vorn::param::aScan })
-        if (auto& c = e.controls[(size_t) i]; c != nullptr && c->isShowing())
+        if (auto* c = e.findParameterKnob (i); c != nullptr && c->isShowing())
         {
-            knob = c.get();
+            knob = c;
             break;
         }
     ASSERT_NE (knob, nullptr);

@@ -90,15 +90,15 @@ TEST_F (RouteRowsTest, RefreshSetsWidgetsWithoutWritingAnything)
     // A route to a removed oscillator keeps its values and says so; the extra-source items too.
     EXPECT_EQ (e.routeTarget[(size_t) toC].getTooltip(), "Target oscillator is removed. Route retained; re-add the oscillator to resume.");
     EXPECT_EQ (e.routeTarget[(size_t) toFx].getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
-    EXPECT_EQ (e.choices[vorn::param::aModSource]->getItemText (2), "D > A (removed)");
-    EXPECT_EQ (e.choices[vorn::param::bModSource]->getItemText (4), "F > B (removed)");
+    EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (2), "D > A (removed)");
+    EXPECT_EQ (e.findParameterBox (vorn::param::bModSource)->getItemText (4), "F > B (removed)");
     setPlain (vorn::param::dEnabled, 1.0f);
     host.reset();
     e.refreshRouteRows();
     EXPECT_EQ (host.totalChanges, 0);
     EXPECT_EQ (e.routeTarget[(size_t) toC].getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
-    EXPECT_EQ (e.choices[vorn::param::aModSource]->getItemText (2), "D > A");
-    EXPECT_EQ (e.choices[vorn::param::aModSource]->getItemText (1), "C > A (removed)");
+    EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (2), "D > A");
+    EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (1), "C > A (removed)");
 }
 
 TEST_F (RouteRowsTest, MuteIsForConnectedRowsAndKeepsTheAmount)

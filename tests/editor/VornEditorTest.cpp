@@ -30,26 +30,45 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
     auto& e = openEditor();
     EXPECT_EQ (e.updateManager, manager);
 
+    // No widget where nothing shows one: the workshop edits the sequence and envelope shapes, a route
+    // row's target box and mute button stand for its hidden parameters, + and - drive C-F's enables.
+    auto hasNoWidget = [] (int i)
+    {
+        for (int r = 0; r < vorn::routeCount; ++r)
+        {
+            const auto route = vorn::routeParameters (r);
+            for (int hidden : { route.mainTarget, route.extraTarget, route.interactionTarget, route.mute, route.fxTarget })
+                if (i == hidden)
+                    return true;
+        }
+        return (i >= vorn::param::seqDirection && i <= vorn::param::env2LoopEnd)
+            || i == vorn::param::cEnabled || i == vorn::param::dEnabled || i == vorn::param::eEnabled
+            || i == vorn::param::fEnabled;
+    };
     int knobs = 0, boxes = 0;
     for (int i = 0; i < vorn::parameterCount; ++i)
     {
         const auto& info = vorn::parameterTable[(size_t) i];
-        EXPECT_NE (e.controls[(size_t) i] == nullptr, e.choices[(size_t) i] == nullptr) << info.id;
-        if (auto& box = e.choices[(size_t) i])
+        auto* widget = e.findParameterWidget (i);
+        EXPECT_EQ (widget == nullptr, hasNoWidget (i)) << info.id;
+        if (widget == nullptr)
+            continue;
+        EXPECT_EQ (widget->getComponentID(), juce::String (info.id));
+        if (auto* box = e.findParameterBox (i))
         {
             ++boxes;
             EXPECT_EQ (box->getNumItems(), (int) (info.max - info.min) + 1) << info.id;
-            EXPECT_EQ (box->getComponentID(), juce::String (info.id));
             // The box shows the parameter's value (item id = value - minimum + 1).
             EXPECT_EQ (box->getSelectedId(), juce::roundToInt (e.processor.rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
         }
         else
+        {
             ++knobs;
+            EXPECT_NE (e.findParameterKnob (i), nullptr) << info.id;
+        }
     }
-    EXPECT_EQ (knobs, 201);
-    EXPECT_EQ (boxes, 142);
-    EXPECT_EQ (e.comboAttachments.size(), 130u);
-    EXPECT_EQ (e.sourceAttachments.size(), 12u);
+    EXPECT_EQ (knobs, 123);
+    EXPECT_EQ (boxes, 43);
     EXPECT_EQ (e.browser.model().factoryCount(), (int) e.browser.model().entries().size());
 
     std::map<juce::String, int> ids;
@@ -71,8 +90,9 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
         named.add ("routeTarget" + juce::String (r));
         named.add ("routeMute" + juce::String (r));
     }
-    for (const auto& info : vorn::parameterTable)
-        named.add (info.id);
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        if (! hasNoWidget (i))
+            named.add (vorn::parameterTable[(size_t) i].id);
     for (const auto& id : named)
         EXPECT_EQ (ids[id], 1) << id;
 }
@@ -82,11 +102,10 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     auto& e = openEditor();
     EXPECT_EQ (e.footer.statusText(), "Draw a waveform. Shape it. Make it move.");
     EXPECT_EQ (e.header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
-    EXPECT_EQ (e.choices[16]->getItemText (0), "B  >  A");
-    EXPECT_EQ (e.choices[16]->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
-    EXPECT_EQ (e.choices[75]->getItemText (0), "Poly / 8 voices");
-    EXPECT_TRUE (e.choices[46]->getTooltip().startsWith ("Host-tempo division."));
-    EXPECT_EQ (e.choices[133]->getTooltip(), "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
+    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
+    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
+    EXPECT_TRUE (e.motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
     EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
     EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
     EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
@@ -94,18 +113,18 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.browser.tagBox().getNumItems(), 48);
     EXPECT_EQ (e.browser.categoryBox().getItemText (2), "All categories");
     EXPECT_EQ (e.browser.categoryBox().getText(), "All categories") << "the list opens on every category";
-    EXPECT_EQ (e.shapeChoice[2].getItemText (9), "Curve down");
-    EXPECT_EQ (e.shapeChoice[0].getItemText (9), "Hollow");
-    EXPECT_EQ (e.shapeChoice[0].getText(), "");
-    EXPECT_EQ (e.shapeChoice[0].getTextWhenNothingSelected(), "Shape...");
-    EXPECT_EQ (e.importSizeBox.getItemText (3), "2048 samples");
+    EXPECT_EQ (e.motion.shapeBox().getItemText (9), "Curve down");
+    EXPECT_EQ (e.oscillators.shapeBox (0).getItemText (9), "Hollow");
+    EXPECT_EQ (e.oscillators.shapeBox (0).getText(), "");
+    EXPECT_EQ (e.oscillators.shapeBox (0).getTextWhenNothingSelected(), "Shape...");
+    EXPECT_EQ (e.oscillators.importSizeBox().getItemText (3), "2048 samples");
     EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
     EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
-    EXPECT_EQ (e.controls[0]->label, "POSITION");
-    EXPECT_TRUE (e.controls[0]->horizontal);
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
+    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::aScan)->horizontal);
     EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
-    EXPECT_TRUE (e.warpedButtonA.getToggleState());
-    EXPECT_FALSE (e.undoButtonA.isEnabled());
+    EXPECT_TRUE (e.oscillators.warpedButton (0).getToggleState());
+    EXPECT_FALSE (e.oscillators.undoButton (0).isEnabled());
     EXPECT_TRUE (e.isTicking());
 }
 
@@ -151,38 +170,39 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     for (int r = 0; r < 12; ++r)
     {
         const bool shown = r >= 8;
-        EXPECT_EQ (e.choices[(size_t) vorn::routeParameters (r).source]->isVisible(), shown) << r;
+        EXPECT_EQ (e.findParameterBox (vorn::routeParameters (r).source)->isVisible(), shown) << r;
         EXPECT_EQ (e.jacks[(size_t) (4 + r)].isVisible(), shown) << r;
         EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
     }
 
-    setPlain (*processor, 114, 1.0f); // D enabled
+    setPlain (*processor, vorn::param::dEnabled, 1.0f);
     e.refreshOscillatorSelector();
     e.selectOscillatorPage (3);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.waveB.layerIndex, 3); // the view shows the page
-    EXPECT_TRUE (e.controls[106]->isVisible());
-    EXPECT_FALSE (e.controls[8]->isVisible());
-    EXPECT_EQ (e.controls[106]->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
-    EXPECT_EQ (e.oscillatorSelect.getSelectedId(), 4);
+    EXPECT_EQ (e.oscillators.lowerView().layer(), 3); // the view shows the page
+    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::dScan)->isVisible());
+    EXPECT_FALSE (e.oscillators.widgets().knob (vorn::param::bScan)->isVisible());
+    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
+    EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
     e.selectOscillatorPage (4); // E is not active: back to B
     EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
 
-    e.lfoSelect.setSelectedId (4, juce::sendNotificationSync);
+    e.motion.selector().setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (e.getPageState().lfoPage(), 3);
-    EXPECT_EQ (e.lfoDraw.layerIndex, -4);
-    EXPECT_EQ (e.lfoDraw.getWidth(), 278);
-    for (int i : { 30, 44, 45, 82, 83, 84 })
-        EXPECT_FALSE (e.controls[(size_t) i]->isVisible()) << i;
+    EXPECT_EQ (e.motion.view().layer(), -4);
+    EXPECT_EQ (e.motion.view().getWidth(), 278);
+    for (int i : { vorn::param::lfoRate, vorn::param::lfo2Rate, vorn::param::lfo3Rate, vorn::param::lfo1Phase,
+                   vorn::param::lfo2Phase, vorn::param::lfo3Phase })
+        EXPECT_FALSE (e.motion.widgets().knob (i)->isVisible()) << i;
 
-    e.interactionsButton.triggerClick();
+    e.interaction.viewButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_TRUE (e.getPageState().interactionsView());
-    EXPECT_EQ (e.interactionsButton.getButtonText(), "A/B + sources");
-    EXPECT_FALSE (e.controls[20]->isVisible());
-    EXPECT_FALSE (e.controls[21]->isVisible());
-    EXPECT_TRUE (e.controls[43]->isVisible());
-    EXPECT_TRUE (e.choices[145]->isVisible());
+    EXPECT_EQ (e.interaction.viewButton().getButtonText(), "A/B + sources");
+    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::sub)->isVisible());
+    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::noise)->isVisible());
+    EXPECT_TRUE (e.interaction.widgets().knob (vorn::param::gain)->isVisible());
+    EXPECT_TRUE (e.interaction.widgets().box (vorn::param::aModSource)->isVisible());
 
     // The background: slot-3 lines at x 215 and y 64.
     const auto page = guitest::paintToImage (e.canvas);
@@ -193,12 +213,12 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
 
 TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
 {
-    setPlain (*processor, 46, 3.0f);
+    setPlain (*processor, vorn::param::lfo1Clock, 3.0f);
     auto& e = openEditor();
-    EXPECT_FALSE (e.controls[30]->isEnabled());
-    setPlain (*processor, 46, 0.0f);
+    EXPECT_FALSE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    setPlain (*processor, vorn::param::lfo1Clock, 0.0f);
     e.resized();
-    EXPECT_TRUE (e.controls[30]->isEnabled());
+    EXPECT_TRUE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
 TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
@@ -209,12 +229,12 @@ TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
     ASSERT_EQ (steps, 1u);
 
     setPlain (*processor, 37, 6.0f); // src3 := LFO 3 from the host
-    EXPECT_EQ (e.choices[37]->getSelectedId(), 7);
+    EXPECT_EQ (e.findParameterBox (37)->getSelectedId(), 7);
     EXPECT_FALSE (processor->routeEditOpen);
     EXPECT_LE (processor->routeUndo.size(), steps); // no step of its own (the history may be cleared)
 
     // A user choice in the box is one route edit.
-    e.choices[40]->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
+    e.findParameterBox (40)->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
     EXPECT_EQ (processor->rawParameters[40]->load(), 2.0f);
     EXPECT_TRUE (processor->canUndoRouteEdit());
 }
@@ -223,7 +243,7 @@ TEST_F (EditorTest, DepthDragIsOneRouteStep)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& dial = e.controls[33]->dial; // depth1
+    auto& dial = e.findParameterKnob (33)->dial; // depth1
     ASSERT_TRUE (dial.isVisible());
     const auto before = processor->routeUndo.size();
     const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);
@@ -270,27 +290,30 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.expandA.triggerClick();
+    e.oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_EQ (e.waveA.getParentComponent(), e.overlays().waveWorkshop());
-    e.expandA.triggerClick();
+    // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
+    EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), 0);
+    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
+    EXPECT_FALSE (e.oscillators.upperView().isVisible());
+    e.oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.canvas); // still one workshop
     e.overlays().waveWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_EQ (e.waveA.getParentComponent(), &e.canvas);
-    EXPECT_EQ (e.waveA.getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+    EXPECT_TRUE (e.oscillators.upperView().isVisible());
+    EXPECT_EQ (e.oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
-    e.expandLfo.triggerClick();
+    e.motion.expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     e.overlays().modulationWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
-    e.morphB.triggerClick();
+    e.oscillators.morphButton (1).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.overlays().morphPanel()->doneButton.triggerClick();

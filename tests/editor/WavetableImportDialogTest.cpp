@@ -75,10 +75,10 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     auto bankIn = [this] (int slot) { return std::atomic_load (&processor->banks[(size_t) slot]); };
 
     const auto original = bankIn (0);
-    const auto area = e.waveA.getDrawingArea();
+    const auto area = e.oscillators.upperView().getDrawingArea();
     auto at = [&] (float u, float v)
     {
-        return e.getLocalPoint (&e.waveA, juce::Point<float> (area.getX() + area.getWidth() * u,
+        return e.getLocalPoint (&e.oscillators.upperView(), juce::Point<float> (area.getX() + area.getWidth() * u,
                                                               area.getCentreY() - area.getHeight() * 0.44f * v));
     };
     mouse.stroke ({ at (0.1f, 0.0f), at (0.3f, 0.8f), at (0.6f, -0.5f), at (0.8f, 0.2f) });
@@ -94,13 +94,13 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     for (const auto& expected : { drawn, original })
     {
         edittest::tickEditor (e);
-        ASSERT_TRUE (e.undoButtonA.isEnabled());
-        guitest::clickAndSettle (e.undoButtonA);
+        ASSERT_TRUE (e.oscillators.undoButton (0).isEnabled());
+        guitest::clickAndSettle (e.oscillators.undoButton (0));
         EXPECT_EQ (bankIn (0)->frameCount, expected->frameCount);
         EXPECT_EQ (bankIn (0)->frames, expected->frames);
     }
-    e.waveA.redoWaveEdit();
-    e.waveA.redoWaveEdit();
+    e.oscillators.upperView().redoWaveEdit();
+    e.oscillators.upperView().redoWaveEdit();
     EXPECT_EQ (bankIn (0)->frames, imported->frames);
 
     // The oscillator page switched to C while the dialog for D was open: the import is an undo step
@@ -112,10 +112,10 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     finishWavetableImport (safe, 3, writeWav (folder->getFile().getChildFile ("four.wav"), 4096), 1024);
     ASSERT_EQ (bankIn (3)->frameCount, 4);
     EXPECT_EQ (e.getPageState().oscillatorPage(), 2);
-    EXPECT_FALSE (e.waveB.canUndo());
+    EXPECT_FALSE (e.oscillators.lowerView().canUndo());
     e.selectOscillatorPage (3);
-    ASSERT_TRUE (e.waveB.canUndo());
-    e.waveB.undoWaveEdit();
+    ASSERT_TRUE (e.oscillators.lowerView().canUndo());
+    e.oscillators.lowerView().undoWaveEdit();
     EXPECT_EQ (bankIn (3)->frames, beforeD->frames);
 }
 

@@ -39,11 +39,11 @@ struct WaveEdits
             case 0:
             {
                 // What a committed stroke installs: the selected frame redrawn and cleaned.
-                const auto bank = std::atomic_load (&p.banks[(size_t) osc.layerIndex]);
+                const auto bank = std::atomic_load (&p.banks[(size_t) osc.layer()]);
                 std::array<float, 1024> drawn {};
                 for (size_t i = 0; i < drawn.size(); ++i)
                     drawn[i] = (float) std::sin (0.01 * (double) (i * (size_t) (step % 7 + 1)));
-                osc.editSession (osc.layerIndex).install (vorn::withCleanedFrame (*bank, osc.getSelectedFrame(), drawn.data()));
+                osc.editSession (osc.layer()).install (vorn::withCleanedFrame (*bank, osc.getSelectedFrame(), drawn.data()));
                 break;
             }
             case 1: osc.loadShape (step % 10); break;

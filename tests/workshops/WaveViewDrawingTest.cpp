@@ -203,7 +203,7 @@ TEST_F (DrawingFixture, RefusalsAndCancelsInstallNothing)
           "Use Expand to edit breakpoints or explicitly convert to drawing." },
         { "right button", 0, nullptr, false, juce::ModifierKeys::rightButtonModifier, centre, nullptr },
         { "press in the label strip", 0, nullptr, false, juce::ModifierKeys::leftButtonModifier, { 300.0f, 10.0f }, nullptr },
-        { "layer switched during the stroke", 0, [] (WaveView& v) { v.layerIndex = 1; }, false,
+        { "layer switched during the stroke", 0, [] (WaveView& v) { v.showLayer (1); }, false,
           juce::ModifierKeys::leftButtonModifier, centre, "Drawing cancelled because the source changed." },
         { "bank installed by someone else", 0,
           [] (WaveView& v) { v.processor.installBank (0, std::make_shared<vorn::Bank> (*bankOf (v.processor, 0))); }, false,
