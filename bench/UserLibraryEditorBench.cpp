@@ -59,16 +59,16 @@ std::unique_ptr<VornEditor> openEditor (VornProcessor& p, const juce::File& fold
     return tindrel::bench::editorBenchScope().open (p, folder);
 }
 
-// Until the editor lists every user preset of its folder (the editor's own poll, as its timer runs it).
+// Until the editor lists every user preset of its folder (the editor's own poll, as its tick runs it).
 bool waitForList (VornEditor& editor, int presets)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while ((int) editor.browser.model().entries().size() < editor.browser.model().factoryCount() + presets)
+    while ((int) editor.page().browser.model().entries().size() < editor.page().browser.model().factoryCount() + presets)
     {
         if (juce::Time::getMillisecondCounter() > deadline)
             return false;
         pumpMessages (1);
-        editor.browser.poll();
+        editor.page().browser.poll();
     }
     return true;
 }

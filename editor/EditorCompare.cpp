@@ -1,10 +1,10 @@
 // The header's A/B requests over the preset session's switches: what a switch refreshes in the
 // sound-dependent controls, and the status it shows.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "engine/VornProcessor.h"
 
-void VornEditor::switchCompare (int slot)
+void MainPage::switchCompare (int slot)
 {
     const auto [result, change] = presetSession.switched (slot);
     followPresetSession (change);
@@ -29,7 +29,7 @@ void VornEditor::switchCompare (int slot)
     refreshRoutingButtons();
 }
 
-void VornEditor::copyCompareAToB()
+void MainPage::copyCompareAToB()
 {
     switchCompare (0);
 

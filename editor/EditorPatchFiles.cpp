@@ -1,6 +1,6 @@
 // The editor's patch chooser and save panel: launching the dialog, what the editor refreshes after
 // completePatchChoice (PatchFiles), opening the panel filled from the live sound, and saving a variation.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "engine/VornProcessor.h"
 #include "library/PatchFiles.h"
@@ -16,7 +16,7 @@ namespace
 // editor shows the status and refreshes what a new sound or a saved one changes.
 void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
 {
-    auto* editor = getEditorFromSafePointer (request.editor);
+    auto* editor = getPageFromSafePointer (request.editor);
 
     if (editor == nullptr)
         return;
@@ -52,10 +52,10 @@ vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
 }
 } // namespace
 
-void VornEditor::launchPatchChooser (bool save)
+void MainPage::launchPatchChooser (bool save)
 {
     // An export from the save panel (shown or hidden) carries the panel's identity, fixed now.
-    PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (this), save, {} };
+    PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (&window), save, {} };
 
     if (auto* panel = overlayHost.savePanel(); save && panel != nullptr)
         request.exportIdentity = vorn::browser::exportIdentityOf (fieldsOf (*panel));
@@ -71,20 +71,20 @@ void VornEditor::launchPatchChooser (bool save)
                                    });
 }
 
-void VornEditor::showUserSavePanel()
+void MainPage::showUserSavePanel()
 {
     auto& panel = overlayHost.openSavePanel (
         vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state));
 
-    juce::Component::SafePointer<juce::Component> safe (this);
+    juce::Component::SafePointer<juce::Component> safe (&window);
     panel.saveButton.onClick = [safe]
     {
-        if (auto* editor = getEditorFromSafePointer (safe))
+        if (auto* editor = getPageFromSafePointer (safe))
             editor->saveUserVariation();
     };
     panel.exportButton.onClick = [safe]
     {
-        if (auto* editor = getEditorFromSafePointer (safe))
+        if (auto* editor = getPageFromSafePointer (safe))
         {
             editor->overlayHost.close (vorn::page::Overlay::savePanel);
             editor->launchPatchChooser (true);
@@ -92,7 +92,7 @@ void VornEditor::showUserSavePanel()
     };
 }
 
-void VornEditor::saveUserVariation()
+void MainPage::saveUserVariation()
 {
     auto* savePanel = overlayHost.savePanel();
     if (savePanel == nullptr || savingUserVariation)
@@ -115,16 +115,16 @@ void VornEditor::saveUserVariation()
 
     savingUserVariation = true;
     savePanel->saveButton.setEnabled (false);
-    juce::Component::SafePointer<VornEditor> safe (this);
+    juce::Component::SafePointer<juce::Component> safe (&window);
     browser.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
-        if (auto* editor = safe.getComponent())
-            editor->finishUserVariationSave (error, saved, content);
+        if (auto* page = getPageFromSafePointer (safe))
+            page->finishUserVariationSave (error, saved, content);
     });
 }
 
-void VornEditor::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved,
-                                          vorn::StateContent content)
+void MainPage::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved,
+                                        vorn::StateContent content)
 {
     savingUserVariation = false;
 

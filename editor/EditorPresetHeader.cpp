@@ -1,11 +1,11 @@
 // What the header shows of the preset session (the two lines of the title with the edit mark), and what
 // the editor redraws after a transition of the session. The rules are PresetTitle's plain functions.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "engine/VornProcessor.h"
 #include "library/PresetTitle.h"
 
-void VornEditor::refreshPatchHeader()
+void MainPage::refreshPatchHeader()
 {
     const auto& title = presetSession.title();
     header.showTitle (vorn::browser::makePatchHeader (title.name, title.category, presetSession.isEdited(),
@@ -13,7 +13,7 @@ void VornEditor::refreshPatchHeader()
                                                       browser.model().factoryCount()));
 }
 
-void VornEditor::followPresetSession (vorn::browser::SessionChange change)
+void MainPage::followPresetSession (vorn::browser::SessionChange change)
 {
     if (change.compare)
         header.showCompareSlot (presetSession.activeSlot());

@@ -1,12 +1,12 @@
 // The editor's load of a browser entry (factory or user preset) and the status the browser posts.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "engine/VornProcessor.h"
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/PresetListFilter.h"
 #include "library/UserPresetLoading.h"
 
-void VornEditor::loadPresetEntry (const PresetListEntry& entry)
+void MainPage::loadPresetEntry (const PresetListEntry& entry)
 {
     const bool user = entry.userPresetId.isNotEmpty();
 
@@ -39,7 +39,7 @@ void VornEditor::loadPresetEntry (const PresetListEntry& entry)
     followPresetSession (change);
 }
 
-void VornEditor::browserStatus (const juce::String& text)
+void MainPage::browserStatus (const juce::String& text)
 {
     footer.post (text);
 }

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-class VornEditor;
+class MainPage;
 
-/** The result callback of a parameter menu: holds a safe pointer to the editor, the parameter and the
+/** The result callback of a parameter menu: holds a safe pointer to the editor window, the parameter and the
     routes captured when the menu was built, and passes the chosen item to
-    VornEditor::handleParameterMenuResult; nothing once the editor is gone. */
-std::function<void (int)> makeParameterMenuCallback (VornEditor& editor, int parameterIndex,
+    MainPage::handleParameterMenuResult; nothing once the window is gone. */
+std::function<void (int)> makeParameterMenuCallback (MainPage& editor, int parameterIndex,
                                                      std::vector<RouteMenuEntry> routes);

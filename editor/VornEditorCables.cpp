@@ -1,7 +1,7 @@
 // Modulation cables of the editor: the jack drag, drop targets, drawing and hit testing of the route
 // cables, selecting a cable, the amount drag, the cable menu and the wiring view's source filter.
 // Everything is in canvas coordinates.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
@@ -20,19 +20,19 @@ juce::Colour cablePaletteSlot (int slot)
 }
 
 // The knob of a route target when it is shown: its section or panel answers.
-ParameterControl* shownTargetControl (const VornEditor& e, int parameter)
+ParameterControl* shownTargetControl (const MainPage& e, int parameter)
 {
     return dynamic_cast<ParameterControl*> (e.findShownParameterWidget (parameter));
 }
 
-juce::Rectangle<int> canvasBoundsOf (const VornEditor& e, const juce::Component& c)
+juce::Rectangle<int> canvasBoundsOf (const MainPage& e, const juce::Component& c)
 {
     if (c.getParentComponent() == &e.canvas || c.getParentComponent() == nullptr)
         return c.getBounds();
     return e.canvas.getLocalArea (c.getParentComponent(), c.getBounds());
 }
 
-int jackSource (const VornEditor& e, int jack)
+int jackSource (const MainPage& e, int jack)
 {
     switch (jack)
     {
@@ -47,7 +47,7 @@ int jackSource (const VornEditor& e, int jack)
     return routerow::sourceOf (routerow::readRouteValues (e.processor, jack - 4));
 }
 
-CableInputs gatherCableInputs (const VornEditor& e, int route)
+CableInputs gatherCableInputs (const MainPage& e, int route)
 {
     CableInputs in;
     in.route = route;
@@ -70,7 +70,7 @@ CableInputs gatherCableInputs (const VornEditor& e, int route)
     return in;
 }
 
-std::array<CableInputs, 12> gatherAllCableInputs (const VornEditor& e)
+std::array<CableInputs, 12> gatherAllCableInputs (const MainPage& e)
 {
     std::array<CableInputs, 12> all;
     for (int r = 0; r < 12; ++r)
@@ -78,7 +78,7 @@ std::array<CableInputs, 12> gatherAllCableInputs (const VornEditor& e)
     return all;
 }
 
-vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
+vorn::cable::DropTargets gatherDropTargets (const MainPage& e)
 {
     vorn::cable::DropTargets targets;
     for (int k = 0; k < vorn::routeTargetListSize; ++k)
@@ -94,7 +94,7 @@ vorn::cable::DropTargets gatherDropTargets (const VornEditor& e)
 }
 
 // How a route's cable is drawn now: the one rule for painting it and for the tick's repaint.
-vorn::cable::CableLook lookOf (const VornEditor& e, const CableInputs& in, const vorn::cable::CableGeometry* cable,
+vorn::cable::CableLook lookOf (const MainPage& e, const CableInputs& in, const vorn::cable::CableGeometry* cable,
                                bool selectionCurrent)
 {
     vorn::cable::CableLook look;
@@ -114,13 +114,13 @@ vorn::cable::CableLook lookOf (const VornEditor& e, const CableInputs& in, const
     return look;
 }
 
-void setStatus (VornEditor& e, const juce::String& text)
+void setStatus (MainPage& e, const juce::String& text)
 {
     e.footer.post (text);
 }
 } // namespace
 
-void VornEditor::connectCables()
+void MainPage::connectCables()
 {
     for (int j = 0; j < 16; ++j)
         jacks[(size_t) j].onMouse = [this, j] (const juce::MouseEvent& event, int action) { handleJackMouse (j, event, action); };
@@ -132,7 +132,7 @@ void VornEditor::connectCables()
         routeTarget[(size_t) r].onChange = [this, r] { routeTargetChanged (r); };
 }
 
-void VornEditor::handleJackMouse (int jack, const juce::MouseEvent& event, int action)
+void MainPage::handleJackMouse (int jack, const juce::MouseEvent& event, int action)
 {
     const auto pointer = event.getEventRelativeTo (&canvas).position;
     auto& cables = cableInteraction;
@@ -189,25 +189,25 @@ void VornEditor::handleJackMouse (int jack, const juce::MouseEvent& event, int a
     wireOverlay.repaint();
 }
 
-int VornEditor::findDropTarget (juce::Point<float> point)
+int MainPage::findDropTarget (juce::Point<float> point)
 {
     return vorn::cable::findDropTargetIn (gatherDropTargets (*this), point);
 }
 
-bool VornEditor::buildCableGeometry (int route, vorn::cable::CableGeometry& geometry)
+bool MainPage::buildCableGeometry (int route, vorn::cable::CableGeometry& geometry)
 {
     if (route < 0 || route >= 12)
         return false;
     return vorn::cable::buildCableGeometry (gatherCableInputs (*this, route), geometry);
 }
 
-void VornEditor::drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth)
+void MainPage::drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth)
 {
     g.setColour (paletteAccent4.withAlpha (alpha));
     g.strokePath (vorn::cable::makeCableCurve (cableInteraction.cableStart(), end, 0.0f), juce::PathStrokeType (lineWidth));
 }
 
-void VornEditor::paintCables (juce::Graphics& g)
+void MainPage::paintCables (juce::Graphics& g)
 {
     const auto& cables = cableInteraction;
     if (showWiring.getToggleState())
@@ -275,7 +275,7 @@ void VornEditor::paintCables (juce::Graphics& g)
     g.fillEllipse (end.x - 4.0f, end.y - 4.0f, 8.0f, 8.0f);
 }
 
-int VornEditor::findRouteAt (juce::Point<float> point)
+int MainPage::findRouteAt (juce::Point<float> point)
 {
     if (! showWiring.getToggleState() || cableInteraction.isDraggingJack())
         return -1;
@@ -291,7 +291,7 @@ int VornEditor::findRouteAt (juce::Point<float> point)
     return vorn::cable::findRouteAtPoint (cableGeometries, gatherAllCableInputs (*this), point, onControl);
 }
 
-void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
+void MainPage::handleCableMouse (const juce::MouseEvent& event, int action)
 {
     const auto e = event.getEventRelativeTo (&canvas);
     const auto pointer = e.position;
@@ -331,13 +331,13 @@ void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
             menu.addItem (4, "Show only this source");
             menu.addItem (5, "Show all sources");
             const auto screen = e.getScreenPosition();
-            juce::Component::SafePointer<juce::Component> safe (this);
+            juce::Component::SafePointer<juce::Component> safe (&window);
             menu.showMenuAsync (juce::PopupMenu::Options()
                                     .withTargetComponent (&wireOverlay)
                                     .withTargetScreenArea ({ screen.x, screen.y, 1, 1 }),
                                 [safe, entry] (int result)
                                 {
-                                    if (auto* editor = getEditorFromSafePointer (safe))
+                                    if (auto* editor = getPageFromSafePointer (safe))
                                         editor->handleRouteMenuResult (entry, result);
                                 });
         }
@@ -350,7 +350,7 @@ void VornEditor::handleCableMouse (const juce::MouseEvent& event, int action)
         wireOverlay.repaint();
 }
 
-void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
+void MainPage::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
 {
     if (! processor.routeMatches (entry.route, entry.source, entry.target, entry.revision))
         return; // the route changed since the menu opened
@@ -377,7 +377,7 @@ void VornEditor::handleRouteMenuResult (const RouteMenuEntry& entry, int result)
     }
 }
 
-void VornEditor::showSourceWires (int source)
+void MainPage::showSourceWires (int source)
 {
     cableInteraction.clearSelection (true);
     wireSourceFilter.setSelectedId (juce::jlimit (0, 14, source) + 1, juce::dontSendNotification);
@@ -387,7 +387,7 @@ void VornEditor::showSourceWires (int source)
     wireOverlay.repaint();
 }
 
-void VornEditor::updateHoveredTarget()
+void MainPage::updateHoveredTarget()
 {
     if (! showWiring.getToggleState())
     {
@@ -410,7 +410,7 @@ void VornEditor::updateHoveredTarget()
     repaintChangedCables();
 }
 
-void VornEditor::repaintChangedCables()
+void MainPage::repaintChangedCables()
 {
     tickCableArea = {};
     // A jack drag draws the page's drop targets as well: the whole layer.

@@ -1,22 +1,22 @@
 // The editor's parameter menu: MIDI learn and the routes that reach a parameter.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "editor/ParameterMenu.h"
 #include "editor/ParameterMenuCallback.h"
 #include "engine/VornProcessor.h"
 
-std::function<void (int)> makeParameterMenuCallback (VornEditor& editor, int parameterIndex,
+std::function<void (int)> makeParameterMenuCallback (MainPage& editor, int parameterIndex,
                                                      std::vector<RouteMenuEntry> routes)
 {
-    juce::Component::SafePointer<juce::Component> safe (&editor);
+    juce::Component::SafePointer<juce::Component> safe (&editor.window);
     return [safe, parameterIndex, routes = std::move (routes)] (int result)
     {
-        if (auto* e = getEditorFromSafePointer (safe))
+        if (auto* e = getPageFromSafePointer (safe))
             e->handleParameterMenuResult (parameterIndex, result, routes);
     };
 }
 
-void VornEditor::showParameterMenu (int parameterIndex, juce::Component& target)
+void MainPage::showParameterMenu (int parameterIndex, juce::Component& target)
 {
     if (parameterIndex < 0 || parameterIndex >= vorn::parameterCount)
         return;
@@ -26,7 +26,7 @@ void VornEditor::showParameterMenu (int parameterIndex, juce::Component& target)
                               makeParameterMenuCallback (*this, parameterIndex, std::move (built.routes)));
 }
 
-void VornEditor::handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes)
+void MainPage::handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes)
 {
     using FollowUp = vorn::menu::ParameterMenuOutcome::FollowUp;
     const auto outcome = vorn::menu::applyParameterMenuResult (processor, parameterIndex, result, routes);

@@ -1,12 +1,12 @@
 // Route rows and routing buttons of the editor.
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <algorithm>
 
-void VornEditor::refreshRouteRows()
+void MainPage::refreshRouteRows()
 {
     // Selections, tooltips and item texts are set without notification and only when they differ, so
     // this never writes a parameter and may run on every tick.
@@ -31,7 +31,7 @@ void VornEditor::refreshRouteRows()
     interaction.refreshSourceItems();
 }
 
-void VornEditor::refreshRoutingButtons()
+void MainPage::refreshRoutingButtons()
 {
     routingUndo.setEnabled (processor.canUndoRouteEdit());
     routingRedo.setEnabled (processor.canRedoRouteEdit());
@@ -44,7 +44,7 @@ void VornEditor::refreshRoutingButtons()
     }
 }
 
-void VornEditor::routeTargetChanged (int row)
+void MainPage::routeTargetChanged (int row)
 {
     if (refreshingRoutes || row < 0 || row >= 12)
         return;
@@ -59,7 +59,7 @@ void VornEditor::routeTargetChanged (int row)
     processor.commitRouteEdit();
 }
 
-void VornEditor::showRouteAmountDialog (int route)
+void MainPage::showRouteAmountDialog (int route)
 {
     cableInteraction.finishAmountDrag();
     if (route < 0 || route >= 12)
@@ -98,6 +98,6 @@ void VornEditor::showRouteAmountDialog (int route)
     panel.setVisible (true);
     panel.toFront (true);
     panel.valueEditor.selectAll();
-    if (isShowing())
+    if (window.isShowing())
         panel.valueEditor.grabKeyboardFocus();
 }

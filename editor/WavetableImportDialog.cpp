@@ -1,14 +1,14 @@
 // The wavetable import dialog of the editor's oscillator sections.
 #include "editor/WavetableImportDialog.h"
 
-#include "editor/VornEditor.h"
+#include "editor/MainPage.h"
 #include "engine/VornProcessor.h"
 #include "workshops/WavetableImportCompletion.h"
 
 void finishWavetableImport (const juce::Component::SafePointer<juce::Component>& safe, int slot, const juce::File& file,
                             int frameSize)
 {
-    auto* editor = getEditorFromSafePointer (safe);
+    auto* editor = getPageFromSafePointer (safe);
     if (editor == nullptr)
         return;
     // Oscillator A's view keeps the history of slot 0, the oscillator page's view that of slots 1-5.
@@ -20,13 +20,13 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     editor->oscillators.repaintViews();
 }
 
-void VornEditor::openWavetableImport (int slot, int frameSize)
+void MainPage::openWavetableImport (int slot, int frameSize)
 {
     if (slot < 0 || slot > 5)
         return;
     // The slot and the frame size are bound now: later changes of the page or the size box do not
     // affect the pending import.
-    juce::Component::SafePointer<juce::Component> safe (this);
+    juce::Component::SafePointer<juce::Component> safe (&window);
     overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> ("Import wavetable: WAV/AIFF, 1-16 complete frames",
                                                                         juce::File(), "*.wav;*.aif;*.aiff"),
                                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

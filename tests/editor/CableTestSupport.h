@@ -47,7 +47,7 @@ public:
 
     void press (juce::Point<float> p, bool right = false, int clicks = 1)
     {
-        const auto inEditor = editor.getLocalPoint (&editor.canvas, p);
+        const auto inEditor = editor.getLocalPoint (&editor.pageCanvas(), p);
         pressed = editor.getComponentAt (inEditor.roundToInt());
         downInEditor = inEditor;
         mods = juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
@@ -58,13 +58,13 @@ public:
     void dragTo (juce::Point<float> p)
     {
         if (pressed != nullptr && pressed != &editor)
-            pressed->mouseDrag (eventAt (editor.getLocalPoint (&editor.canvas, p), mods, true));
+            pressed->mouseDrag (eventAt (editor.getLocalPoint (&editor.pageCanvas(), p), mods, true));
     }
     void release (juce::Point<float> p)
     {
         if (pressed == nullptr || pressed == &editor)
             return;
-        const auto at = editor.getLocalPoint (&editor.canvas, p);
+        const auto at = editor.getLocalPoint (&editor.pageCanvas(), p);
         const auto released = eventAt (at, juce::ModifierKeys(), at.getDistanceFrom (downInEditor) > 0.0f);
         pressed->mouseUp (released);
         if (numClicks >= 2 && pressed != nullptr)
@@ -94,7 +94,7 @@ public:
     /** The component a press at a canvas point goes to. */
     juce::Component* componentAt (juce::Point<float> p)
     {
-        return editor.getComponentAt (editor.getLocalPoint (&editor.canvas, p).roundToInt());
+        return editor.getComponentAt (editor.getLocalPoint (&editor.pageCanvas(), p).roundToInt());
     }
 
 private:
@@ -136,11 +136,11 @@ protected:
     /** The canvas bounds of a parameter's control and their whole-pixel centre. */
     juce::Rectangle<int> controlBounds (int parameter)
     {
-        auto& c = *editor->findParameterKnob (parameter);
-        return editor->canvas.getLocalArea (c.getParentComponent(), c.getBounds());
+        auto& c = *editor->page().findParameterKnob (parameter);
+        return editor->pageCanvas().getLocalArea (c.getParentComponent(), c.getBounds());
     }
     juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }
-    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->jacks[(size_t) jack].getBounds()); }
+    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->page().jacks[(size_t) jack].getBounds()); }
 
     float raw (int index) { return processor->rawParameters[(size_t) index]->load(); }
     void setPlain (int index, float value)

@@ -13,7 +13,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& panel = *e.filterFxPanel;
+    auto& panel = *e.page().filterFxPanel;
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (230, 65, 1134, 770));
 
@@ -46,7 +46,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
         EXPECT_EQ (panel.widgets().find (p.index)->getBounds(), p.bounds) << p.index;
     }
     for (int i = 331; i <= 342; ++i) // the effects targets of the routes: never shown
-        EXPECT_EQ (e.findParameterWidget (i), nullptr) << i;
+        EXPECT_EQ (e.page().findParameterWidget (i), nullptr) << i;
     EXPECT_EQ (panel.widgets().box (289)->getItemText (5), "Notch");
     EXPECT_EQ (panel.widgets().box (288)->getItemText (1), "Enabled");
 }
@@ -54,7 +54,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
 {
     auto& e = openEditor();
-    auto& panel = *e.filterFxPanel;
+    auto& panel = *e.page().filterFxPanel;
     EXPECT_EQ (panel.modSourceBox.getNumItems(), 14);
     EXPECT_EQ (panel.modTargetBox.getItemText (0), "Filter 1 cutoff Hz");
     EXPECT_EQ (panel.modTargetBox.getItemText (19), "Reverb mix");
@@ -106,14 +106,14 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     auto& e = openEditor();
     e.setSize (1380, 940);
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-    auto& fx = *e.filterFxPanel;
+    auto& fx = *e.page().filterFxPanel;
     EXPECT_TRUE (fx.isVisible());
     fx.oscillatorsButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (fx.isVisible());
 
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
-    auto& unison = *e.reesePanel;
+    auto& unison = *e.page().reesePanel;
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
     EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
@@ -122,7 +122,7 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     // Unison over filter/effects, then Done: filter/effects shows again.
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
-    EXPECT_GT (e.canvas.getIndexOfChildComponent (&unison), e.canvas.getIndexOfChildComponent (&fx));
+    EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (&unison), e.pageCanvas().getIndexOfChildComponent (&fx));
     unison.doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (unison.isVisible());
@@ -162,13 +162,13 @@ TEST_F (EditorTest, TheShownWidgetOfAParameterIsAnsweredByItsOwnerWhileItsPageSh
     for (const auto& c : cases)
     {
         e.overlays().closeWaveTools();
-        e.filterFxPanel->setVisible (false);
-        e.reesePanel->setVisible (false);
+        e.page().filterFxPanel->setVisible (false);
+        e.page().reesePanel->setVisible (false);
         c.show (e);
-        auto* widget = e.findShownParameterWidget (c.parameter);
+        auto* widget = e.page().findShownParameterWidget (c.parameter);
         EXPECT_EQ (widget != nullptr, c.shown) << c.name;
         if (c.shown)
-            EXPECT_EQ (widget, e.findParameterWidget (c.parameter)) << c.name;
+            EXPECT_EQ (widget, e.page().findParameterWidget (c.parameter)) << c.name;
     }
 }
 

@@ -25,7 +25,7 @@ TEST_F (EditorTest, PageScreenshots)
             guitest::saveScreenshot (image, "editor-page-" + juce::String (scale) + (light ? "-light" : "-dark"));
             // The page is drawn: the library column and the section boxes differ from the background.
             EXPECT_TRUE (guitest::isInk (image.getPixelAt (size.x / 100, size.y / 2), paletteField, 2));
-            const auto box = e.canvas.getTransform();
+            const auto box = e.pageCanvas().getTransform();
             float x = 240.0f, y = 350.0f;
             box.transformPoint (x, y);
             EXPECT_TRUE (guitest::isInk (image.getPixelAt ((int) x, (int) y), palettePanel, 3));

@@ -280,7 +280,7 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     e.overlays().toggleSettings();
     const auto file = getUiThemeFile();
     file.deleteFile();
-    const auto mutedBefore = e.footer.statusLine().textColour();
+    const auto mutedBefore = e.page().footer.statusLine().textColour();
 
     e.overlays().settingsPage()->themeBox.setSelectedId (3, juce::sendNotificationSync);
     e.overlays().settingsPage()->accentBox.setSelectedId (2, juce::sendNotificationSync);
@@ -288,8 +288,8 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     EXPECT_EQ (currentTheme, 2);
     EXPECT_EQ (currentAccent, 1);
     EXPECT_EQ (parseThemeFile (file), std::make_pair (2, 1));
-    EXPECT_EQ (e.themeKey, makeThemeKey (2, 1));
-    EXPECT_EQ (e.footer.statusLine().textColour(), currentPalette[5]);
+    EXPECT_EQ (e.appliedThemeKey(), makeThemeKey (2, 1));
+    EXPECT_EQ (e.page().footer.statusLine().textColour(), currentPalette[5]);
     EXPECT_NE (currentPalette[5], mutedBefore);
     file.deleteFile();
 }
@@ -297,19 +297,19 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
 TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
 {
     auto& e = openEditor();
-    auto learn = makeParameterMenuCallback (e, 12, {});
+    auto learn = makeParameterMenuCallback (e.page(), 12, {});
     learn (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), 12);
-    EXPECT_EQ (e.footer.statusText(), "MIDI Learn: move a controller knob or fader.");
+    EXPECT_EQ (e.page().footer.statusText(), "MIDI Learn: move a controller knob or fader.");
 
     processor->midiCcMap[12] = 130;
-    makeParameterMenuCallback (e, 12, {}) (4);
+    makeParameterMenuCallback (e.page(), 12, {}) (4);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
     EXPECT_EQ (processor->midiCcMap[12].load(), -1);
-    EXPECT_EQ (e.footer.statusText(), "All MIDI assignments removed.");
+    EXPECT_EQ (e.page().footer.statusText(), "All MIDI assignments removed.");
 
     // A menu that outlives its editor does nothing.
-    auto late = makeParameterMenuCallback (e, 12, {});
+    auto late = makeParameterMenuCallback (e.page(), 12, {});
     editor.reset();
     late (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
@@ -325,18 +325,18 @@ TEST_F (SettingsPageTest, RouteMenuResultThroughTheEditor)
     RouteMenuEntry entry { 0, 5, target, processor->stateRevision.load(), false };
     const auto mute = vorn::routeParameters (0).mute;
 
-    makeParameterMenuCallback (e, target, { entry }) (101);
+    makeParameterMenuCallback (e.page(), target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
-    EXPECT_TRUE (e.routeMute[0].getToggleState()); // routing buttons refreshed
+    EXPECT_TRUE (e.page().routeMute[0].getToggleState()); // routing buttons refreshed
 
     // "Show only this source" selects the source's wiring.
-    makeParameterMenuCallback (e, target, { entry }) (103);
-    EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 6);
-    EXPECT_TRUE (e.showWiring.getToggleState());
+    makeParameterMenuCallback (e.page(), target, { entry }) (103);
+    EXPECT_EQ (e.page().wireSourceFilter.getSelectedId(), 6);
+    EXPECT_TRUE (e.page().showWiring.getToggleState());
 
     // After a new revision the captured entry is stale: nothing happens.
     processor->setContour (0, vorn::Breakpoints {});
-    makeParameterMenuCallback (e, target, { entry }) (101);
+    makeParameterMenuCallback (e.page(), target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
 }
 } // namespace

@@ -92,7 +92,7 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
     e.setSize (1380, 940);
 
     const int target = vorn::routeTargetParameters[0]; // A / position: the oscillator A scan knob
-    ASSERT_NE (e.findParameterKnob (target), nullptr);
+    ASSERT_NE (e.page().findParameterKnob (target), nullptr);
     ASSERT_EQ (processor->connectRoute (1, target), 0);
     ASSERT_EQ (processor->connectRoute (13, target), 1);
     ASSERT_TRUE (processor->setRouteMuted (1, true, 13, target, processor->stateRevision.load()));
@@ -102,7 +102,7 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
     // a menu window of its own).
     auto built = vorn::menu::buildParameterMenu (*processor, target);
     int chosen = -1;
-    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.findParameterKnob (target)->dial)
+    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.page().findParameterKnob (target)->dial)
                                                         .withParentComponent (&e),
                               [&chosen] (int result) { chosen = result; });
     guitest::pumpMessages();

@@ -28,7 +28,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 {
     ASSERT_EQ (manager->getStatus().state, 0); // the editor shares the idle manager
     auto& e = openEditor();
-    EXPECT_EQ (e.updateManager, manager);
+    EXPECT_EQ (e.page().updateManager, manager);
 
     // No widget where nothing shows one: the workshop edits the sequence and envelope shapes, a route
     // row's target box and mute button stand for its hidden parameters, + and - drive C-F's enables.
@@ -49,27 +49,27 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
     for (int i = 0; i < vorn::parameterCount; ++i)
     {
         const auto& info = vorn::parameterTable[(size_t) i];
-        auto* widget = e.findParameterWidget (i);
+        auto* widget = e.page().findParameterWidget (i);
         EXPECT_EQ (widget == nullptr, hasNoWidget (i)) << info.id;
         if (widget == nullptr)
             continue;
         EXPECT_EQ (widget->getComponentID(), juce::String (info.id));
-        if (auto* box = e.findParameterBox (i))
+        if (auto* box = e.page().findParameterBox (i))
         {
             ++boxes;
             EXPECT_EQ (box->getNumItems(), (int) (info.max - info.min) + 1) << info.id;
             // The box shows the parameter's value (item id = value - minimum + 1).
-            EXPECT_EQ (box->getSelectedId(), juce::roundToInt (e.processor.rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
+            EXPECT_EQ (box->getSelectedId(), juce::roundToInt (e.page().processor.rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
         }
         else
         {
             ++knobs;
-            EXPECT_NE (e.findParameterKnob (i), nullptr) << info.id;
+            EXPECT_NE (e.page().findParameterKnob (i), nullptr) << info.id;
         }
     }
     EXPECT_EQ (knobs, 123);
     EXPECT_EQ (boxes, 43);
-    EXPECT_EQ (e.browser.model().factoryCount(), (int) e.browser.model().entries().size());
+    EXPECT_EQ (e.page().browser.model().factoryCount(), (int) e.page().browser.model().entries().size());
 
     std::map<juce::String, int> ids;
     collectIds (e, ids);
@@ -100,31 +100,31 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
-    EXPECT_EQ (e.footer.statusText(), "Draw a waveform. Shape it. Make it move.");
-    EXPECT_EQ (e.header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
-    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
-    EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
-    EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
-    EXPECT_TRUE (e.motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
-    EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
-    EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
-    EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
-    EXPECT_EQ (e.routeTarget[0].getItemText (79), "Reverb mix");
-    EXPECT_EQ (e.browser.tagBox().getNumItems(), 48);
-    EXPECT_EQ (e.browser.categoryBox().getItemText (2), "All categories");
-    EXPECT_EQ (e.browser.categoryBox().getText(), "All categories") << "the list opens on every category";
-    EXPECT_EQ (e.motion.shapeBox().getItemText (9), "Curve down");
-    EXPECT_EQ (e.oscillators.shapeBox (0).getItemText (9), "Hollow");
-    EXPECT_EQ (e.oscillators.shapeBox (0).getText(), "");
-    EXPECT_EQ (e.oscillators.shapeBox (0).getTextWhenNothingSelected(), "Shape...");
-    EXPECT_EQ (e.oscillators.importSizeBox().getItemText (3), "2048 samples");
-    EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
-    EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
-    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
-    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::aScan)->horizontal);
-    EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
-    EXPECT_TRUE (e.oscillators.warpedButton (0).getToggleState());
-    EXPECT_FALSE (e.oscillators.undoButton (0).isEnabled());
+    EXPECT_EQ (e.page().footer.statusText(), "Draw a waveform. Shape it. Make it move.");
+    EXPECT_EQ (e.page().header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (e.page().interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
+    EXPECT_EQ (e.page().interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    EXPECT_EQ (e.page().voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
+    EXPECT_TRUE (e.page().motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
+    EXPECT_EQ (e.page().routeTarget[0].getNumItems(), 80);
+    EXPECT_EQ (e.page().routeTarget[0].getItemText (24), "C / position");
+    EXPECT_EQ (e.page().routeTarget[0].getItemText (56), "A / extra PM");
+    EXPECT_EQ (e.page().routeTarget[0].getItemText (79), "Reverb mix");
+    EXPECT_EQ (e.page().browser.tagBox().getNumItems(), 48);
+    EXPECT_EQ (e.page().browser.categoryBox().getItemText (2), "All categories");
+    EXPECT_EQ (e.page().browser.categoryBox().getText(), "All categories") << "the list opens on every category";
+    EXPECT_EQ (e.page().motion.shapeBox().getItemText (9), "Curve down");
+    EXPECT_EQ (e.page().oscillators.shapeBox (0).getItemText (9), "Hollow");
+    EXPECT_EQ (e.page().oscillators.shapeBox (0).getText(), "");
+    EXPECT_EQ (e.page().oscillators.shapeBox (0).getTextWhenNothingSelected(), "Shape...");
+    EXPECT_EQ (e.page().oscillators.importSizeBox().getItemText (3), "2048 samples");
+    EXPECT_EQ (e.page().wireSourceFilter.getNumItems(), 15);
+    EXPECT_EQ (e.page().routeMute[0].getButtonText(), "M");
+    EXPECT_EQ (e.page().oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
+    EXPECT_TRUE (e.page().oscillators.widgets().knob (vorn::param::aScan)->horizontal);
+    EXPECT_EQ (e.page().browser.emptyListLabel().getText(), "No matching presets");
+    EXPECT_TRUE (e.page().oscillators.warpedButton (0).getToggleState());
+    EXPECT_FALSE (e.page().oscillators.undoButton (0).isEnabled());
     EXPECT_TRUE (e.isTicking());
 }
 
@@ -135,13 +135,13 @@ TEST_F (EditorTest, WindowSizesSetTheStoredScale)
     for (const auto& c : { Case { 966, 658, 70 }, Case { 1725, 1175, 125 }, Case { 1725, 940, 100 }, Case { 1380, 940, 100 } })
     {
         e.setSize (c.w, c.h);
-        EXPECT_EQ (e.processor.uiScale.load(), c.stored) << c.w << "x" << c.h;
+        EXPECT_EQ (e.page().processor.uiScale.load(), c.stored) << c.w << "x" << c.h;
     }
 
     // 1725 x 940: scale 1, bars of 172.5 units left and right in the background colour.
     e.setSize (1725, 940);
     float x = 0.0f, y = 0.0f;
-    e.canvas.getTransform().transformPoint (x, y);
+    e.pageCanvas().getTransform().transformPoint (x, y);
     EXPECT_FLOAT_EQ (x, 172.5f);
     EXPECT_FLOAT_EQ (y, 0.0f);
     const auto image = guitest::paintToImage (e);
@@ -166,46 +166,46 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     auto& e = openEditor();
     e.setSize (1380, 940);
 
-    e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    e.page().routePageBox.setSelectedId (3, juce::sendNotificationSync);
     for (int r = 0; r < 12; ++r)
     {
         const bool shown = r >= 8;
-        EXPECT_EQ (e.findParameterBox (vorn::routeParameters (r).source)->isVisible(), shown) << r;
-        EXPECT_EQ (e.jacks[(size_t) (4 + r)].isVisible(), shown) << r;
-        EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
+        EXPECT_EQ (e.page().findParameterBox (vorn::routeParameters (r).source)->isVisible(), shown) << r;
+        EXPECT_EQ (e.page().jacks[(size_t) (4 + r)].isVisible(), shown) << r;
+        EXPECT_EQ (e.page().routeTarget[(size_t) r].isVisible(), shown) << r;
     }
 
     setPlain (*processor, vorn::param::dEnabled, 1.0f);
-    e.refreshOscillatorSelector();
-    e.selectOscillatorPage (3);
-    EXPECT_EQ (e.getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.oscillators.lowerView().layer(), 3); // the view shows the page
-    EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::dScan)->isVisible());
-    EXPECT_FALSE (e.oscillators.widgets().knob (vorn::param::bScan)->isVisible());
-    EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
-    EXPECT_EQ (e.oscillators.selector().getSelectedId(), 4);
-    e.selectOscillatorPage (4); // E is not active: back to B
-    EXPECT_EQ (e.getPageState().oscillatorPage(), 1);
+    e.page().refreshOscillatorSelector();
+    e.page().selectOscillatorPage (3);
+    EXPECT_EQ (e.page().getPageState().oscillatorPage(), 3);
+    EXPECT_EQ (e.page().oscillators.lowerView().layer(), 3); // the view shows the page
+    EXPECT_TRUE (e.page().oscillators.widgets().knob (vorn::param::dScan)->isVisible());
+    EXPECT_FALSE (e.page().oscillators.widgets().knob (vorn::param::bScan)->isVisible());
+    EXPECT_EQ (e.page().oscillators.widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
+    EXPECT_EQ (e.page().oscillators.selector().getSelectedId(), 4);
+    e.page().selectOscillatorPage (4); // E is not active: back to B
+    EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
 
-    e.motion.selector().setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (e.getPageState().lfoPage(), 3);
-    EXPECT_EQ (e.motion.view().layer(), -4);
-    EXPECT_EQ (e.motion.view().getWidth(), 278);
+    e.page().motion.selector().setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (e.page().getPageState().lfoPage(), 3);
+    EXPECT_EQ (e.page().motion.view().layer(), -4);
+    EXPECT_EQ (e.page().motion.view().getWidth(), 278);
     for (int i : { vorn::param::lfoRate, vorn::param::lfo2Rate, vorn::param::lfo3Rate, vorn::param::lfo1Phase,
                    vorn::param::lfo2Phase, vorn::param::lfo3Phase })
-        EXPECT_FALSE (e.motion.widgets().knob (i)->isVisible()) << i;
+        EXPECT_FALSE (e.page().motion.widgets().knob (i)->isVisible()) << i;
 
-    e.interaction.viewButton().triggerClick();
+    e.page().interaction.viewButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_TRUE (e.getPageState().interactionsView());
-    EXPECT_EQ (e.interaction.viewButton().getButtonText(), "A/B + sources");
-    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::sub)->isVisible());
-    EXPECT_FALSE (e.interaction.widgets().knob (vorn::param::noise)->isVisible());
-    EXPECT_TRUE (e.interaction.widgets().knob (vorn::param::gain)->isVisible());
-    EXPECT_TRUE (e.interaction.widgets().box (vorn::param::aModSource)->isVisible());
+    EXPECT_TRUE (e.page().getPageState().interactionsView());
+    EXPECT_EQ (e.page().interaction.viewButton().getButtonText(), "A/B + sources");
+    EXPECT_FALSE (e.page().interaction.widgets().knob (vorn::param::sub)->isVisible());
+    EXPECT_FALSE (e.page().interaction.widgets().knob (vorn::param::noise)->isVisible());
+    EXPECT_TRUE (e.page().interaction.widgets().knob (vorn::param::gain)->isVisible());
+    EXPECT_TRUE (e.page().interaction.widgets().box (vorn::param::aModSource)->isVisible());
 
     // The background: slot-3 lines at x 215 and y 64.
-    const auto page = guitest::paintToImage (e.canvas);
+    const auto page = guitest::paintToImage (e.pageCanvas());
     EXPECT_TRUE (guitest::isInk (page.getPixelAt (215, 880), paletteOutline, 2));
     EXPECT_TRUE (guitest::isInk (page.getPixelAt (1370, 64), paletteOutline, 2));
     EXPECT_FALSE (guitest::isInk (page.getPixelAt (214, 880), paletteOutline, 2));
@@ -215,10 +215,10 @@ TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
 {
     setPlain (*processor, vorn::param::lfo1Clock, 3.0f);
     auto& e = openEditor();
-    EXPECT_FALSE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    EXPECT_FALSE (e.page().motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
     setPlain (*processor, vorn::param::lfo1Clock, 0.0f);
     e.resized();
-    EXPECT_TRUE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    EXPECT_TRUE (e.page().motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
 TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
@@ -229,12 +229,12 @@ TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
     ASSERT_EQ (steps, 1u);
 
     setPlain (*processor, 37, 6.0f); // src3 := LFO 3 from the host
-    EXPECT_EQ (e.findParameterBox (37)->getSelectedId(), 7);
+    EXPECT_EQ (e.page().findParameterBox (37)->getSelectedId(), 7);
     EXPECT_FALSE (processor->routeEditOpen);
     EXPECT_LE (processor->routeUndo.size(), steps); // no step of its own (the history may be cleared)
 
     // A user choice in the box is one route edit.
-    e.findParameterBox (40)->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
+    e.page().findParameterBox (40)->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
     EXPECT_EQ (processor->rawParameters[40]->load(), 2.0f);
     EXPECT_TRUE (processor->canUndoRouteEdit());
 }
@@ -243,7 +243,7 @@ TEST_F (EditorTest, DepthDragIsOneRouteStep)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& dial = e.findParameterKnob (33)->dial; // depth1
+    auto& dial = e.page().findParameterKnob (33)->dial; // depth1
     ASSERT_TRUE (dial.isVisible());
     const auto before = processor->routeUndo.size();
     const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);
@@ -276,11 +276,11 @@ TEST_F (EditorTest, ObservesTheThemeForItsLife)
 {
     auto& e = openEditor();
     EXPECT_TRUE (themeObservers.contains (&e));
-    const auto before = e.footer.statusLine().textColour();
+    const auto before = e.page().footer.statusLine().textColour();
     setUiTheme (5, 3, false);
-    EXPECT_EQ (e.themeKey, makeThemeKey (5, 3));
-    EXPECT_NE (e.footer.statusLine().textColour(), before);
-    EXPECT_EQ (e.footer.statusLine().textColour(), paletteMutedText);
+    EXPECT_EQ (e.appliedThemeKey(), makeThemeKey (5, 3));
+    EXPECT_NE (e.page().footer.statusLine().textColour(), before);
+    EXPECT_EQ (e.page().footer.statusLine().textColour(), paletteMutedText);
     ui::ThemeObserver* observer = &e;
     editor.reset();
     EXPECT_FALSE (themeObservers.contains (observer));
@@ -290,30 +290,30 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.oscillators.expandButton (0).triggerClick();
+    e.page().oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
     EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), 0);
-    EXPECT_EQ (e.oscillators.upperView().getParentComponent(), &e.canvas);
-    EXPECT_FALSE (e.oscillators.upperView().isVisible());
-    e.oscillators.expandButton (0).triggerClick();
+    EXPECT_EQ (e.page().oscillators.upperView().getParentComponent(), &e.pageCanvas());
+    EXPECT_FALSE (e.page().oscillators.upperView().isVisible());
+    e.page().oscillators.expandButton (0).triggerClick();
     guitest::pumpMessages();
-    EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.canvas); // still one workshop
+    EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.pageCanvas()); // still one workshop
     e.overlays().waveWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_TRUE (e.oscillators.upperView().isVisible());
-    EXPECT_EQ (e.oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+    EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
+    EXPECT_EQ (e.page().oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
-    e.motion.expandButton().triggerClick();
+    e.page().motion.expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     e.overlays().modulationWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
-    e.oscillators.morphButton (1).triggerClick();
+    e.page().oscillators.morphButton (1).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.overlays().morphPanel()->doneButton.triggerClick();

@@ -103,7 +103,7 @@ TEST_F (EditorTest, ModulationWorkshopScreenshots)
         guitest::saveScreenshot (image, "modulation-workshop-" + juce::String (page.name));
 
         float x = 250.0f + 4.0f, y = 180.0f + 4.0f;
-        e.canvas.getTransform().transformPoint (x, y);
+        e.pageCanvas().getTransform().transformPoint (x, y);
         EXPECT_TRUE (guitest::isInk (image.getPixelAt ((int) x, (int) y), paletteBackground, 3));
 
         processor->releaseResources();

@@ -1,5 +1,5 @@
-// The editor's tick and the oscillator pages.
-#include "editor/VornEditor.h"
+// The main page's tick and page switches.
+#include "editor/MainPage.h"
 
 #include "editor/CanvasScale.h"
 #include "editor/LearnNotice.h"
@@ -10,18 +10,7 @@
 
 #include <cmath>
 
-void VornEditor::displayFrame()
-{
-    if (tickPacing.frame (juce::Time::getMillisecondCounterHiRes()))
-        tick();
-}
-
-void VornEditor::stopTicking()
-{
-    tickFrames = {};
-}
-
-void VornEditor::tick()
+void MainPage::tick()
 {
     tickRepaints.clear();
 
@@ -36,10 +25,6 @@ void VornEditor::tick()
 
     // 3. The first voice-mode item names the polyphony.
     voice.tick();
-
-    // 4. The window follows an interface size chosen elsewhere; a window the host holds outside the
-    //    size limits is left alone.
-    followInterfaceSize();
 
     // The host's notes on the on-screen keyboard; the meter and the spectrum rest while the output is
     // silent and sound wakes them.
@@ -86,49 +71,48 @@ void VornEditor::tick()
 
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
     browser.poll();
-
 }
 
-void VornEditor::refreshRateKnobs()
+void MainPage::refreshRateKnobs()
 {
     for (const auto* owner : parameterWidgetOwners())
         if (owner != nullptr)
             owner->refreshRateKnobs();
 }
 
-void VornEditor::refreshOscillatorSelector()
+void MainPage::refreshOscillatorSelector()
 {
     if (oscillators.refreshSelector())
         selectOscillatorPage (pageState.oscillatorPage());
 }
 
-void VornEditor::selectOscillatorPage (int page)
+void MainPage::selectOscillatorPage (int page)
 {
     followPageRefresh (pageState.showOscillator (page, oscillators.activeMask()));
 }
 
-void VornEditor::ampEnvelopeWorkshopAsked()
+void MainPage::ampEnvelopeWorkshopAsked()
 {
     overlayHost.openModulationWorkshop (ampEnvelopeSource);
 }
 
-void VornEditor::modEnvelopeWorkshopAsked()
+void MainPage::modEnvelopeWorkshopAsked()
 {
     overlayHost.openModulationWorkshop (modEnvelopePageSource (pageState.envelopePage()));
 }
 
-void VornEditor::motionWorkshopAsked()
+void MainPage::motionWorkshopAsked()
 {
     overlayHost.openModulationWorkshop (motionPageSource (pageState.lfoPage()));
 }
 
-void VornEditor::showRoutePage (int page)
+void MainPage::showRoutePage (int page)
 {
     followPageRefresh (pageState.showRoutes (page));
     routePageBox.setSelectedId (pageState.routePage() + 1, juce::dontSendNotification);
 }
 
-void VornEditor::showPageInViews()
+void MainPage::showPageInViews()
 {
     oscillators.showPage (pageState);
     interaction.showPage (pageState);
@@ -136,18 +120,18 @@ void VornEditor::showPageInViews()
     motion.showPage (pageState);
 }
 
-void VornEditor::footerSpectrumExpanded (bool expanded)
+void MainPage::footerSpectrumExpanded (bool expanded)
 {
     followPageRefresh (pageState.expandSpectrum (expanded));
 }
 
-void VornEditor::followPageRefresh (const vorn::page::PageRefresh& refresh)
+void MainPage::followPageRefresh (const vorn::page::PageRefresh& refresh)
 {
     if (refresh.closeWaveTools)
         overlayHost.closeWaveTools();
     showPageInViews();
     if (refresh.layout)
-        resized();
+        place();
     if (refresh.oscillatorView)
         oscillators.lowerView().repaint();
     if (refresh.motionView)

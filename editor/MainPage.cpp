@@ -1,0 +1,366 @@
+#include "editor/MainPage.h"
+
+#include "editor/CanvasScale.h"
+#include "editor/RouteMenuItems.h"
+#include "ui/PanelBox.h"
+#include "ui/Palette.h"
+#include "ui/UiFont.h"
+#include "engine/VornProcessor.h"
+#include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteCodes.h"
+#include "engine/sounddata/FactoryPreset.h"
+#include "library/FactoryCatalogue.h"
+#include "library/PresetTags.h"
+#include "updates/SharedUpdateManager.h"
+
+namespace
+{
+// The route rows' sources and amounts, then the two macros.
+std::vector<int> routeRowParameters()
+{
+    std::vector<int> list;
+    for (int r = 0; r < vorn::routeCount; ++r)
+    {
+        list.push_back (vorn::routeParameters (r).source);
+        list.push_back (vorn::routeParameters (r).depth);
+    }
+    list.push_back (vorn::param::macro1);
+    list.push_back (vorn::param::macro2);
+    return list;
+}
+} // namespace
+
+MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& canvasToUse, OverlayHost& overlays,
+                    const juce::File& favoritesFile, const juce::File& userPresetFolder)
+    : processor (p),
+      window (windowToUse),
+      canvas (canvasToUse),
+      overlayHost (overlays),
+      updateManager (vorn::updates::getSharedUpdateManager()),
+      oscillators (p, *this, parameterMenuOpener()),
+      interaction (p, *this, parameterMenuOpener()),
+      ampEnvelope (p, *this, parameterMenuOpener()),
+      modEnvelope (p, *this, parameterMenuOpener()),
+      motion (p, *this, parameterMenuOpener()),
+      voice (p, parameterMenuOpener()),
+      routeWidgets (p, parameterMenuOpener()),
+      browser (*this, favoritesFile, userPresetFolder),
+      footer (p, *this),
+      presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
+                     [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browser.model().entries(),
+                                                                       browser.model().factoryCount()); })
+{
+    // 3.
+    showPageInViews();
+    canvas.addAndMakeVisible (header);
+    canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
+
+    // 4. Adding order is z-order; the sections' widgets do not overlap each other.
+    canvas.addAndMakeVisible (browser);
+    canvas.addAndMakeVisible (routePageBox);
+    oscillators.addTo (canvas);
+    interaction.addTo (canvas);
+    ampEnvelope.addTo (canvas);
+    modEnvelope.addTo (canvas);
+    motion.addTo (canvas);
+    routeWidgets.make (routeRowParameters(), canvas);
+    voice.addTo (canvas);
+
+    // 16.
+    routePageBox.setComponentID ("routePage");
+    routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
+    routePageBox.setSelectedId (1, juce::dontSendNotification);
+    routePageBox.onChange = [this] { showRoutePage (routePageBox.getSelectedId() - 1); };
+
+    // 19, 20.
+    buildRouteRows();
+
+    // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
+    footer.addTo (canvas);
+
+    // 23. The filter and effects page and the unison page own their knobs and boxes.
+    const auto layout = vorn::page::computePageLayout (pageState);
+    filterFxPanel = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
+    canvas.addChildComponent (*filterFxPanel);
+    filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
+    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanel, &filterFxPanel->onClose);
+    canvas.addAndMakeVisible (filterFxButton);
+    filterFxButton.setComponentID ("filterFxButton");
+    filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
+
+    // 24. The unison page.
+    reesePanel = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
+    canvas.addChildComponent (*reesePanel);
+    reesePanel->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
+    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanel, &reesePanel->onClose);
+    reeseButton.setComponentID ("reeseButton");
+    canvas.addAndMakeVisible (reeseButton);
+    reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };
+
+    // 26-28.
+    refreshOscillatorSelector();
+    const auto opened = presetSession.soundArrived (vorn::browser::SoundOrigin::editorOpened);
+    if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
+        browser.showUserPresets();
+
+    // 29.
+    followPresetSession (opened);
+
+    // 30. Jacks.
+    for (int j = 0; j < 16; ++j)
+    {
+        auto& jack = jacks[(size_t) j];
+        canvas.addAndMakeVisible (jack);
+        jack.setComponentID ("cableSource" + juce::String (j));
+        jack.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+        jack.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
+    }
+
+    // 31. Cables and routing buttons.
+    canvas.addAndMakeVisible (wireOverlay);
+    canvas.addAndMakeVisible (showWiring);
+    showWiring.setComponentID ("showWiring");
+    showWiring.setClickingTogglesState (true);
+    showWiring.setTooltip ("Show or hide assigned modulation cables. This changes the view only. Wires follow visible knobs; choose another oscillator to see its connections. Dragging a new cable remains available when hidden.");
+    showWiring.onClick = [this]
+    {
+        const bool on = showWiring.getToggleState();
+        showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
+        if (! on)
+            cableInteraction.clearSelection (true);
+        wireOverlay.repaint();
+    };
+    wireOverlay.setComponentID ("wireOverlay");
+    wireOverlay.setTooltip ("Click to select; drag up/down for amount; double-click for an exact amount. Right-click for mute, remove and source filter.");
+    wireOverlay.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    canvas.addAndMakeVisible (routingUndo);
+    canvas.addAndMakeVisible (routingRedo);
+    routingUndo.setComponentID ("routingUndo");
+    routingRedo.setComponentID ("routingRedo");
+    routingUndo.setTooltip ("Undo the last routing edit.");
+    routingRedo.setTooltip ("Redo the last routing edit.");
+    routingUndo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    routingRedo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
+    canvas.addAndMakeVisible (wireSourceFilter);
+    wireSourceFilter.setComponentID ("wireSourceFilter");
+    wireSourceFilter.addItem ("Wires: all sources", 1);
+    for (int s = 1; s < vorn::modSourceCount; ++s)
+        wireSourceFilter.addItem (vorn::modSourceNames[(size_t) s], s + 1);
+    wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
+    wireSourceFilter.setTooltip ("Show wiring from one source. This changes the view only.");
+    connectCables();
+
+    // 32.
+    refreshRoutingButtons();
+}
+
+MainPage::~MainPage() = default;
+
+void MainPage::closing()
+{
+    presetSession.closing();
+    cableInteraction.finishAmountDrag();
+    wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
+    wireOverlay.onPaint = nullptr;
+    processor.commitRouteEdit();
+    processor.midiLearnArmed.exchange (-1);
+}
+
+void MainPage::place()
+{
+    applyLayout (vorn::page::computePageLayout (pageState));
+}
+
+ParameterWidgets::MenuOpener MainPage::parameterMenuOpener()
+{
+    return [this] (int parameter, juce::Component& target) { showParameterMenu (parameter, target); };
+}
+
+std::array<const ParameterWidgets*, 9> MainPage::parameterWidgetOwners() const
+{
+    return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
+             &motion.widgets(), &voice.widgets(), &routeWidgets,
+             filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
+             reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
+}
+
+juce::Component* MainPage::findParameterWidget (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* widget = owner != nullptr ? owner->find (parameter) : nullptr)
+            return widget;
+    return nullptr;
+}
+
+ParameterControl* MainPage::findParameterKnob (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* knob = owner != nullptr ? owner->knob (parameter) : nullptr)
+            return knob;
+    return nullptr;
+}
+
+ui::MidiComboBox* MainPage::findParameterBox (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* box = owner != nullptr ? owner->box (parameter) : nullptr)
+            return box;
+    return nullptr;
+}
+
+juce::Component* MainPage::findShownParameterWidget (int parameter) const
+{
+    for (const auto* owner : parameterWidgetOwners())
+        if (auto* widget = owner != nullptr ? owner->findShown (parameter) : nullptr)
+            return widget;
+    return nullptr;
+}
+
+void MainPage::buildRouteRows()
+{
+    const auto targets = vorn::routerow::targetItemTexts();
+
+    for (int r = 0; r < 12; ++r)
+    {
+        auto& box = routeTarget[(size_t) r];
+        canvas.addAndMakeVisible (box);
+        box.setComponentID ("routeTarget" + juce::String (r + 1));
+        box.addItemList (targets, 1);
+        box.setTooltip ("Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.");
+        box.onRightClick = [this, r] (const juce::MouseEvent&)
+        {
+            showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
+        };
+    }
+    refreshRouteRows();
+    for (int r = 0; r < 12; ++r)
+    {
+        const int depth = vorn::routeParameters (r).depth;
+        auto& dial = routeWidgets.knob (depth)->dial;
+        // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
+        dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
+        dial.onDragEnd = [this] { processor.commitRouteEdit(); };
+
+        auto& mute = routeMute[(size_t) r];
+        mute.setButtonText ("M");
+        canvas.addAndMakeVisible (mute);
+        mute.setComponentID ("routeMute" + juce::String (r + 1));
+        mute.setTooltip ("Mute/unmute this connection without losing its amount.");
+        mute.onClick = [this, r]
+        {
+            const int m = vorn::routeParameters (r).mute;
+            processor.setRouteParameter (m, processor.rawParameters[(size_t) m]->load() > 0.5f ? 0.0f : 1.0f);
+            refreshRoutingButtons();
+            wireOverlay.repaint();
+        };
+    }
+}
+
+
+void MainPage::applyLayout (const vorn::page::PageLayout& layout)
+{
+    using W = vorn::page::Widget;
+    auto place = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
+
+    header.place (layout);
+    place (wireSourceFilter, layout[W::wireSourceFilter]);
+    place (showWiring, layout[W::showWiring]);
+    browser.place (layout);
+    oscillators.place (layout);
+    interaction.place (layout);
+    ampEnvelope.place (layout);
+    modEnvelope.place (layout);
+    motion.place (layout);
+    routeWidgets.place (layout);
+    voice.place (layout);
+    place (routingUndo, layout[W::routingUndo]);
+    place (routingRedo, layout[W::routingRedo]);
+    place (routePageBox, layout[W::routePageBox]);
+    place (reeseButton, layout[W::reeseButton]);
+    place (filterFxButton, layout[W::filterFxButton]);
+    footer.place (layout);
+    place (wireOverlay, layout[W::wireOverlay]);
+
+    for (int j = 0; j < vorn::page::jackCount; ++j)
+        place (jacks[(size_t) j], layout.jacks[(size_t) j]);
+    for (int r = 0; r < vorn::page::routeCount; ++r)
+    {
+        place (routeTarget[(size_t) r], layout.routeTargets[(size_t) r]);
+        place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
+    }
+
+    refreshRateKnobs();
+
+}
+
+void MainPage::paintBackground (juce::Graphics& g)
+{
+    auto text = [&g] (const juce::String& s, float size, bool bold, juce::Colour colour, int x, int y, int w, int h,
+                      juce::Justification j = juce::Justification::centredLeft)
+    {
+        g.setColour (colour);
+        g.setFont (makeUiFont (size, bold ? juce::Font::bold : 0));
+        g.drawText (s, x, y, w, h, j, true);
+    };
+
+    g.fillAll (paletteBackground);
+    g.setColour (paletteField);
+    g.fillRect (0, 0, 216, 940);
+    g.setColour (paletteOutline);
+    g.drawVerticalLine (215, 0.0f, 940.0f);
+    g.drawHorizontalLine (64, 0.0f, 1380.0f);
+
+    g.setColour (paletteAccent1);
+    for (int d = 0; d <= 15; d += 5)
+    {
+        juce::Path chevron;
+        chevron.startNewSubPath ((float) (19 + d), 21.0f);
+        chevron.lineTo ((float) (29 + d), 39.0f);
+        chevron.lineTo ((float) (19 + d), 49.0f);
+        g.strokePath (chevron, juce::PathStrokeType (1.5f));
+    }
+
+    text ("TINDREL", 18.0f, true, paletteText, 53, 18, 157, 26);
+    text ("WAVEFORM INSTRUMENT", 8.0f, true, paletteMutedText, 54, 43, 151, 13);
+    text ("SOUND LIBRARY", 11.0f, true, paletteMutedText, 18, 77, 180, 17);
+    text ("IMPORT FRAME SIZE", 9.0f, true, paletteMutedText, 18, 863, 180, 18);
+
+    drawPanelBox (g, 230, 76, 561, 282);
+    drawPanelBox (g, 803, 76, 561, 282);
+    text ("OSCILLATOR", 10.0f, true, paletteMutedText, 248, 86, 91, 22);
+    text ("A", 18.0f, true, paletteAccent1, 340, 85, 26, 23);
+
+    drawPanelBox (g, 230, 370, 1134, 100);
+    text (pageState.interactionsView() ? "EXTRA SOURCE > A / B" : "MODULATOR  >  CARRIER", 10.0f, true, paletteMutedText, 248, 386, 200, 18);
+    g.setColour (paletteOutline);
+    g.drawVerticalLine (817, 388.0f, 452.0f);
+    g.drawVerticalLine (1205, 388.0f, 452.0f);
+    if (! pageState.interactionsView())
+        text ("SOURCES", 8.0f, true, paletteMutedText, 840, 448, 175, 14);
+
+    drawPanelBox (g, 230, 482, 350, 192);
+    drawPanelBox (g, 592, 482, 350, 192);
+    drawPanelBox (g, 954, 482, 410, 192);
+    text ("AMP ENVELOPE", 11.0f, true, paletteAccent1, 248, 491, 200, 23);
+
+    drawPanelBox (g, 230, 686, 1134, 148);
+    text ("MODULATION", 11.0f, true, paletteText, 248, 695, 160, 22);
+    const std::pair<const char*, std::array<int, 4>> headings[] = {
+        { "SOURCE", { 272, 720, 120, 13 } }, { "DESTINATION", { 414, 720, 170, 13 } }, { "AMOUNT", { 610, 720, 150, 13 } },
+        { "SOURCE", { 836, 720, 120, 13 } }, { "DESTINATION", { 978, 720, 170, 13 } }, { "AMOUNT", { 1174, 720, 150, 13 } } };
+    for (const auto& [s, r] : headings)
+        text (s, 9.0f, false, paletteMutedText, r[0], r[1], r[2], r[3]);
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto area = vorn::page::routeNumberArea (j);
+        text (juce::String (vorn::page::routeNumberFor (pageState.routePage(), j)), 10.0f, true, paletteAccent4,
+              area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred);
+    }
+}
+
+void MainPage::setWaveStatus (const juce::String& text)
+{
+    footer.post (text);
+    followPresetSession (presetSession.markEdited());
+}
+

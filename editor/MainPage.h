@@ -1,0 +1,252 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "editor/BrowserSection.h"
+#include "editor/CableJack.h"
+#include "editor/CableHitTest.h"
+#include "editor/CableInteraction.h"
+#include "editor/CableLayer.h"
+#include "editor/CableRepaint.h"
+#include "editor/AmpEnvelopeSection.h"
+#include "editor/InteractionSection.h"
+#include "editor/FilterFxPanel.h"
+#include "editor/FooterSection.h"
+#include "editor/HeaderSection.h"
+#include "editor/LiveViewGates.h"
+#include "editor/OverlayHost.h"
+#include "editor/ModEnvelopeSection.h"
+#include "editor/MotionSection.h"
+#include "editor/OscillatorSection.h"
+#include "editor/VoiceSection.h"
+#include "editor/PageLayout.h"
+#include "editor/ParameterWidgetLocator.h"
+#include "editor/ParameterWidgets.h"
+#include "editor/ReesePanel.h"
+#include "editor/RouteAmountPanel.h"
+#include "editor/RouteMenuEntry.h"
+#include "editor/SettingsOverlay.h"
+#include "ui/Canvas.h"
+#include "ui/MidiComboBox.h"
+#include "ui/ThemeInterfaces.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/state/StateBlobWriter.h"
+#include "library/PresetListEntry.h"
+#include "library/PresetSession.h"
+#include "library/UserSavePanel.h"
+#include "workshops/DrawingOverlay.h"
+#include "workshops/ModulationWorkshop.h"
+#include "workshops/MorphPanel.h"
+#include "workshops/WaveView.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class VornProcessor;
+namespace vorn::updates { class Manager; }
+
+/** The main page of the window: owns its sections (header, browser, oscillators, interaction row,
+    envelopes, motion, voice row, route rows and cables, footer) and the filter/effects and unison
+    panels, places them on the canvas from the page layout, paints the page's background, wires the
+    sections to each other and refreshes them on the editor's tick. It asks the overlay host for every
+    overlay. The controls read and write the processor's parameters; the page owns no sound data. */
+class MainPage : public ParameterWidgetLocator,
+                   private BrowserSection::Listener,
+                   private FooterSection::Listener,
+                   private HeaderSection::Listener,
+                   private OscillatorSection::Listener,
+                   private InteractionSection::Listener,
+                   private AmpEnvelopeSection::Listener,
+                   private ModEnvelopeSection::Listener,
+                   private MotionSection::Listener
+{
+public:
+    /** Builds the page on `canvas` inside `window` (the editor, which safe pointers of posted calls
+        refer to). Empty files select the default favorites file and user preset folder. */
+    MainPage (VornProcessor& processor, juce::Component& window, ui::Canvas& canvas, OverlayHost& overlays,
+              const juce::File& favoritesFile, const juce::File& userPresetFolder);
+    ~MainPage() override;
+
+    /** What the page ends before the window goes: the preset session, an open route edit and cable
+        drag, MIDI learn. */
+    void closing();
+
+    /** Places every widget from the page layout of the shown pages. */
+    void place();
+    /** One refresh of the editor's tick: each section redraws what changed since the last. */
+    void tick();
+
+    // Pages.
+    void refreshOscillatorSelector();
+    /** Shows oscillator page `page` (1 = B, 2-5 = C-F), or B when that oscillator is not active. */
+    void selectOscillatorPage (int page);
+    /** Shows route page 0-2 (routes 4 x page + 1 .. 4 x page + 4). */
+    void showRoutePage (int page);
+
+    // Routes (VornEditorRoutes.cpp) and cables (VornEditorCables.cpp).
+    void refreshRouteRows();
+    void refreshRoutingButtons();
+    void routeTargetChanged (int row);
+    void showRouteAmountDialog (int route);
+    void connectCables();
+    void handleJackMouse (int jack, const juce::MouseEvent& event, int action);
+    int findDropTarget (juce::Point<float> point);
+    bool buildCableGeometry (int route, vorn::cable::CableGeometry& geometry);
+    void paintCables (juce::Graphics& g);
+    void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
+    int findRouteAt (juce::Point<float> point);
+    void handleCableMouse (const juce::MouseEvent& event, int action);
+    void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
+    void showSourceWires (int source);
+    void updateHoveredTarget();
+    /** The tick's repaint of the cable layer: only where a cable's look changed. */
+    void repaintChangedCables();
+
+    // Parameter menu (MIDI learn).
+    void showParameterMenu (int parameterIndex, juce::Component& target);
+    void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
+
+    // Files.
+    /** Imports a wavetable file into oscillator slot 0-5 with frames of `frameSize` samples. */
+    void openWavetableImport (int slot, int frameSize);
+
+    // Sound library (the preset session's patch files and the save panel).
+    /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
+    void followPresetSession (vorn::browser::SessionChange change);
+    /** Loads a browser entry (factory or user preset) and follows the session's transition. */
+    void loadPresetEntry (const PresetListEntry& entry);
+    void launchPatchChooser (bool save);
+    /** Opens the save panel filled from the live sound. */
+    void showUserSavePanel();
+    void saveUserVariation();
+    /** What a user preset save that the library service finished changes here (message thread). */
+    void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
+
+    /** Which oscillator, LFO, envelope and route pages show. */
+    const vorn::page::PageState& getPageState() const noexcept { return pageState; }
+
+    /** The shown knob or choice box of a parameter: its section or panel answers. */
+    juce::Component* findShownParameterWidget (int parameter) const override;
+    /** The knob or choice box of a parameter wherever it lives, shown or not; nullptr when none. */
+    juce::Component* findParameterWidget (int parameter) const;
+    ParameterControl* findParameterKnob (int parameter) const;
+    ui::MidiComboBox* findParameterBox (int parameter) const;
+
+    /** The full names of the route sources and of the main route targets, in code order. */
+    static juce::StringArray sourceNames();
+    static juce::StringArray targetNames();
+
+    //==============================================================================================
+    // Declaration order is destruction order reversed: the update manager outlives the sections.
+    VornProcessor& processor;
+    juce::Component& window;
+    ui::Canvas& canvas;
+    OverlayHost& overlayHost;
+    std::shared_ptr<vorn::updates::Manager> updateManager;
+
+    // The page's sections of oscillators, interaction row, envelopes and motion sources.
+    OscillatorSection oscillators;
+    InteractionSection interaction;
+    AmpEnvelopeSection ampEnvelope;
+    ModEnvelopeSection modEnvelope;
+    MotionSection motion;
+    VoiceSection voice;
+    // The knobs and boxes of the route rows and the macros.
+    ParameterWidgets routeWidgets;
+
+    // Preset browser and header.
+    BrowserSection browser;
+    FooterSection footer; // keyboard, meter, spectrum and the status line every part posts to
+    HeaderSection header { *this };
+
+    juce::TextButton filterFxButton { "FILTER + FX" };
+    juce::TextButton reeseButton { "Reese..." };
+
+    // Modulation section.
+    std::array<ui::MidiComboBox, 12> routeTarget;
+    std::array<CableJack, 16> jacks;
+    CableLayer wireOverlay;
+    juce::TextButton showWiring { "Show wiring" };
+    juce::ComboBox wireSourceFilter;
+    juce::TextButton routingUndo { "Undo" };
+    juce::TextButton routingRedo { "Redo" };
+    std::array<juce::TextButton, 12> routeMute;
+    juce::ComboBox routePageBox;
+    std::unique_ptr<RouteAmountPanel> routeAmountPanel;
+    vorn::cable::CableGeometryCache cableGeometries;
+    vorn::cable::CableRepaintTracker cableRepaints;
+    juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
+    vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
+    bool refreshingRoutes = false;
+
+    // Panels and overlays.
+    std::unique_ptr<ReesePanel> reesePanel;
+    std::unique_ptr<FilterFxPanel> filterFxPanel;
+
+    // What the timer last drew, and what one tick repainted.
+    vorn::page::ParameterMoves parameterMoves;
+    vorn::page::TickRepaintLog tickRepaints;
+
+    // Edit-detection state.
+    vorn::browser::PresetSession presetSession; // title, edited mark and its baseline, A/B follow-ups
+    bool savingUserVariation = false; // a save is on the library service's worker
+
+private:
+    vorn::page::PageState pageState;
+
+    void browserEntryChosen (const PresetListEntry& entry) override { loadPresetEntry (entry); }
+    void browserStatus (const juce::String& text) override;
+    int browserPlayingEntry() override { return presetSession.title().currentEntry; }
+    void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+    void footerSpectrumExpanded (bool expanded) override;
+
+    void oscillatorPageAsked (int page) override { selectOscillatorPage (page); }
+    void oscillatorImportAsked (int slot, int frameSize) override { openWavetableImport (slot, frameSize); }
+    void oscillatorWorkshopAsked (WaveView& view) override { overlayHost.openWaveWorkshop (view); }
+    void oscillatorMorphAsked (WaveView& view) override { overlayHost.openMorphPanel (view); }
+    void oscillatorWaveEdited (const juce::String& status) override { setWaveStatus (status); }
+    void oscillatorStatus (const juce::String& text) override { footer.post (text); }
+    void interactionsViewToggleAsked() override { followPageRefresh (pageState.toggleInteractions()); }
+    void ampEnvelopeWorkshopAsked() override;
+    void modEnvelopePageAsked (int page) override { followPageRefresh (pageState.showEnvelope (page)); }
+    void modEnvelopeWorkshopAsked() override;
+    void motionPageAsked (int page) override { followPageRefresh (pageState.showLfo (page)); }
+    void motionWorkshopAsked() override;
+    void motionWaveEdited (const juce::String& status) override { setWaveStatus (status); }
+
+    /** The header's title and category from the preset session. */
+    void refreshPatchHeader();
+    /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
+    void switchCompare (int slot);
+    void copyCompareAToB();
+
+    void headerNeighbourAsked (bool forward) override { browser.loadNeighbour (forward); }
+    void headerCompareAsked (int slot) override { switchCompare (slot); }
+    void headerCopyAToBAsked() override { copyCompareAToB(); }
+    void headerSaveAsked() override { showUserSavePanel(); }
+    void headerOpenAsked() override { launchPatchChooser (false); }
+    void headerSettingsAsked() override { overlayHost.toggleSettings(); }
+
+    /** Points the wave, motion and envelope views at the pages the page state shows. */
+    void showPageInViews();
+    /** Does what a page switch requires: closes the old oscillator's tools, points the views at their
+        pages, places the widgets and repaints what shows something else. */
+    void followPageRefresh (const vorn::page::PageRefresh& refresh);
+
+    /** Opens the parameter menu at a widget: what a right press on a knob or box asks. */
+    ParameterWidgets::MenuOpener parameterMenuOpener();
+    void buildRouteRows();
+    void applyLayout (const vorn::page::PageLayout& layout);
+    void paintBackground (juce::Graphics& g);
+    void setWaveStatus (const juce::String& text);
+    /** Each rate knob with a clock is enabled only while its clock is off. */
+    void refreshRateKnobs();
+    /** Every part of the page that owns knobs and boxes, in page order. */
+    std::array<const ParameterWidgets*, 9> parameterWidgetOwners() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainPage)
+};
+
+/** The main page of the editor window a safe pointer refers to, or nullptr when the window is gone. */
+MainPage* getPageFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer);
