@@ -26,8 +26,9 @@ void VornEditor::switchCompare (int slot)
     waveB.repaint();
     lfoDraw.repaint();
     refreshOscillatorSelector();
-    refreshRouteRows();
-    refreshRoutingButtons();
+    modulation.refreshRows();
+    refreshExtraSourceItems();
+    modulation.refreshButtons();
 }
 
 void VornEditor::copyCompareAToB()

@@ -27,7 +27,7 @@ juce::Colour paletteSlot (int slot)
 }
 
 // A parameter's control on the page: its knob, else its choice box (nullptr when it has neither).
-juce::Component* parameterWidget (VornEditor& e, int parameter)
+juce::Component* parameterWidget (const VornEditor& e, int parameter)
 {
     if (auto& knob = e.controls[(size_t) parameter])
         return knob.get();
@@ -86,7 +86,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
              &waveA, &waveB, &lfoDraw, &ampEnvelopeView, &modEnvelopeView, &browser,
              &importSizeBox, &importButtonA, &importButtonB,
              &undoButtonA, &undoButtonB, &undoButtonLfo, &warpedButtonA, &warpedButtonB, &morphA, &morphB,
-             &expandA, &expandB, &expandLfo, &lfoSelect, &routePageBox, &envSelect })
+             &expandA, &expandB, &expandLfo, &lfoSelect, &envSelect })
         canvas.addAndMakeVisible (c);
 
     // 5-8, 10-11. The browser, the header and the footer are sections of their own.
@@ -154,10 +154,6 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     lfoSelect.setSelectedId (1, juce::dontSendNotification);
     lfoSelect.setTooltip ("Select an independent drawable LFO. Each retriggers with the note.");
     lfoSelect.onChange = [this] { followPageRefresh (pageState.showLfo (lfoSelect.getSelectedId() - 1)); };
-    routePageBox.setComponentID ("routePage");
-    routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
-    routePageBox.setSelectedId (1, juce::dontSendNotification);
-    routePageBox.onChange = [this] { showRoutePage (routePageBox.getSelectedId() - 1); };
     envSelect.setComponentID ("envSelect");
     envSelect.addItemList ({ "MOD ENVELOPE 1", "MOD ENVELOPE 2" }, 1);
     envSelect.setSelectedId (1, juce::dontSendNotification);
@@ -167,8 +163,14 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     for (int i = 0; i < vorn::parameterCount; ++i)
         buildParameterWidget (i);
 
-    // 19, 20.
-    buildRouteRows();
+    // 19, 20. The route rows; each amount knob's drag is one route edit.
+    modulation.addRows();
+    refreshExtraSourceItems();
+    for (int r = 0; r < 12; ++r)
+    {
+        const int depth = vorn::routeParameters (r).depth;
+        modulation.makeAmountKnobOneRouteEdit (*controls[(size_t) depth], depth);
+    }
     canvas.addAndMakeVisible (interactionsButton);
     interactionsButton.setComponentID ("interactions");
     interactionsButton.setTooltip ("Choose independent C-F sources for A and B. Removed sources fade out; routes resume when re-added. No feedback loops.");
@@ -263,7 +265,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     undoButtonB.setEnabled (false);
     undoButtonLfo.setEnabled (false);
 
-    // 30. Shape boxes and jacks.
+    // 30. Shape boxes.
     WaveView* views[] = { &waveA, &waveB, &lfoDraw };
     for (int k = 0; k < 3; ++k)
     {
@@ -283,51 +285,14 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
             }
         };
     }
-    for (int j = 0; j < 16; ++j)
-    {
-        auto& jack = jacks[(size_t) j];
-        canvas.addAndMakeVisible (jack);
-        jack.setComponentID ("cableSource" + juce::String (j));
-        jack.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-        jack.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
-    }
 
-    // 31. Cables and routing buttons.
-    canvas.addAndMakeVisible (wireOverlay);
-    canvas.addAndMakeVisible (showWiring);
-    showWiring.setComponentID ("showWiring");
-    showWiring.setClickingTogglesState (true);
-    showWiring.setTooltip ("Show or hide assigned modulation cables. This changes the view only. Wires follow visible knobs; choose another oscillator to see its connections. Dragging a new cable remains available when hidden.");
-    showWiring.onClick = [this]
-    {
-        const bool on = showWiring.getToggleState();
-        showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
-        if (! on)
-            cableInteraction.clearSelection (true);
-        wireOverlay.repaint();
-    };
-    wireOverlay.setComponentID ("wireOverlay");
-    wireOverlay.setTooltip ("Click to select; drag up/down for amount; double-click for an exact amount. Right-click for mute, remove and source filter.");
-    wireOverlay.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    canvas.addAndMakeVisible (routingUndo);
-    canvas.addAndMakeVisible (routingRedo);
-    routingUndo.setComponentID ("routingUndo");
-    routingRedo.setComponentID ("routingRedo");
-    routingUndo.setTooltip ("Undo the last routing edit.");
-    routingRedo.setTooltip ("Redo the last routing edit.");
-    routingUndo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    routingRedo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    canvas.addAndMakeVisible (wireSourceFilter);
-    wireSourceFilter.setComponentID ("wireSourceFilter");
-    wireSourceFilter.addItem ("Wires: all sources", 1);
-    for (int s = 1; s < vorn::modSourceCount; ++s)
-        wireSourceFilter.addItem (vorn::modSourceNames[(size_t) s], s + 1);
-    wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
-    wireSourceFilter.setTooltip ("Show wiring from one source. This changes the view only.");
-    connectCables();
+    // 30, 31. The jacks and the cable layer, and above them the wiring and routing buttons.
+    cables.addJacksAndLayer();
+    modulation.addButtons();
+
 
     // 32.
-    refreshRoutingButtons();
+    modulation.refreshButtons();
     setResizable (true, true);
     setResizeLimits (966, 658, 1725, 1175);
     const auto size = vorn::page::windowSizeForScale (initialScale);
@@ -340,9 +305,7 @@ VornEditor::~VornEditor()
 {
     presetSession.closing();
     themeObservers.remove (this);
-    cableInteraction.finishAmountDrag();
-    wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
-    wireOverlay.onPaint = nullptr;
+    cables.close();
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
     stopTimer();
@@ -356,7 +319,7 @@ void VornEditor::buildParameterWidget (int i)
     {
         auto box = std::make_unique<ui::MidiComboBox>();
         box->setComponentID (info.id);
-        box->onRightClick = [this, i, b = box.get()] (const juce::MouseEvent&) { showParameterMenu (i, *b); };
+        box->onRightClick = [this, i, b = box.get()] (const juce::MouseEvent&) { modulation.showParameterMenu (i, *b); };
         box->addItemList (vorn::page::choiceItemsFor (i, processor.maxPolyphony.load()), 1);
         box->setTooltip (vorn::page::choiceTooltipFor (i));
         canvas.addAndMakeVisible (*box);
@@ -367,7 +330,7 @@ void VornEditor::buildParameterWidget (int i)
         {
             added.onChange = [this, i, &added]
             {
-                if (! refreshingRoutes && added.getSelectedId() > 0)
+                if (added.getSelectedId() > 0)
                     processor.setRouteParameter (i, (float) (added.getSelectedId() - 1));
             };
             auto attachment = std::make_unique<juce::ParameterAttachment> (
@@ -384,51 +347,50 @@ void VornEditor::buildParameterWidget (int i)
 
     const auto style = vorn::page::knobStyleFor (i);
     auto control = std::make_unique<ParameterControl> (processor, i, style.caption, paletteSlot (style.accentSlot), style.horizontal);
-    control->dial.onRightClick = [this, i, c = control.get()] { showParameterMenu (i, c->dial); };
+    control->dial.onRightClick = [this, i, c = control.get()] { modulation.showParameterMenu (i, c->dial); };
     canvas.addAndMakeVisible (*control);
     controls[(size_t) i] = std::move (control);
 }
 
-void VornEditor::buildRouteRows()
+void VornEditor::refreshExtraSourceItems()
 {
-    const auto targets = vorn::routerow::targetItemTexts();
-
-    for (int r = 0; r < 12; ++r)
-    {
-        auto& box = routeTarget[(size_t) r];
-        canvas.addAndMakeVisible (box);
-        box.setComponentID ("routeTarget" + juce::String (r + 1));
-        box.addItemList (targets, 1);
-        box.setTooltip ("Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.");
-        box.onRightClick = [this, r] (const juce::MouseEvent&)
+    int removedMask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (processor.rawParameters[(size_t) vorn::routerow::oscillatorEnableParameter (2 + k)]->load() < 0.5f)
+            removedMask |= 1 << k;
+    for (const bool toB : { false, true })
+        if (auto& box = choices[(size_t) (toB ? vorn::param::bModSource : vorn::param::aModSource)])
         {
-            showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
-        };
-    }
-    refreshRouteRows();
-    for (int r = 0; r < 12; ++r)
-    {
-        const int depth = vorn::routeParameters (r).depth;
-        auto& dial = controls[(size_t) depth]->dial;
-        // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
-        dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
-        dial.onDragEnd = [this] { processor.commitRouteEdit(); };
-
-        auto& mute = routeMute[(size_t) r];
-        mute.setButtonText ("M");
-        canvas.addAndMakeVisible (mute);
-        mute.setComponentID ("routeMute" + juce::String (r + 1));
-        mute.setTooltip ("Mute/unmute this connection without losing its amount.");
-        mute.onClick = [this, r]
-        {
-            const int m = vorn::routeParameters (r).mute;
-            processor.setRouteParameter (m, processor.rawParameters[(size_t) m]->load() > 0.5f ? 0.0f : 1.0f);
-            refreshRoutingButtons();
-            wireOverlay.repaint();
-        };
-    }
+            const auto texts = vorn::routerow::extraSourceItemTexts (toB, removedMask);
+            for (int k = 0; k < 4; ++k)
+                if (box->getItemText (k + 1) != texts[k])
+                    box->changeItemText (k + 2, texts[k]);
+        }
 }
 
+juce::Component* VornEditor::findShownParameterWidget (int parameter) const
+{
+    if (parameter < 0 || parameter >= vorn::parameterCount)
+        return nullptr;
+    auto* widget = parameterWidget (*this, parameter);
+    const bool onPanel = parameter >= vorn::param::filter1On; // the filter and effects parameters live on their panel
+    if (widget == nullptr || ! widget->isVisible() || (onPanel && ! (filterFxPanel != nullptr && filterFxPanel->isVisible())))
+        return nullptr;
+    return widget;
+}
+
+void VornEditor::modulationWiringChanged (bool dropSelection)
+{
+    if (dropSelection)
+        cables.dropSelection();
+    cables.showWires (modulation.wiringShown(), modulation.wiringSource());
+}
+
+void VornEditor::cableRouteConnected (int route)
+{
+    modulation.refreshRows();
+    showRoutePage (route / 4);
+}
 
 void VornEditor::paint (juce::Graphics& g)
 {
@@ -470,8 +432,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     };
 
     header.place (layout);
-    place (wireSourceFilter, layout[W::wireSourceFilter]);
-    place (showWiring, layout[W::showWiring]);
+    modulation.place (layout);
     browser.place (layout);
     place (importSizeBox, layout[W::importSizeBox]);
     place (oscillatorSelect, layout[W::oscillatorSelect]);
@@ -504,13 +465,10 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     place (expandLfo, layout[W::expandLfo]);
     place (undoButtonLfo, layout[W::undoButtonLfo]);
     place (lfoDraw, layout[W::lfoDraw]);
-    place (routingUndo, layout[W::routingUndo]);
-    place (routingRedo, layout[W::routingRedo]);
-    place (routePageBox, layout[W::routePageBox]);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);
     footer.place (layout);
-    place (wireOverlay, layout[W::wireOverlay]);
+    cables.place (layout);
 
     for (int i = 0; i < vorn::parameterCount; ++i)
     {
@@ -520,13 +478,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
         juce::Component* widget = parameterWidget (*this, i);
         if (widget != nullptr)
             place (*widget, p);
-    }
-    for (int j = 0; j < vorn::page::jackCount; ++j)
-        place (jacks[(size_t) j], layout.jacks[(size_t) j]);
-    for (int r = 0; r < vorn::page::routeCount; ++r)
-    {
-        place (routeTarget[(size_t) r], layout.routeTargets[(size_t) r]);
-        place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
     }
 
     refreshRateKnobs();

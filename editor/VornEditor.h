@@ -3,20 +3,16 @@
 #include <JuceHeader.h>
 
 #include "editor/BrowserSection.h"
-#include "editor/CableJack.h"
-#include "editor/CableHitTest.h"
-#include "editor/CableInteraction.h"
-#include "editor/CableLayer.h"
-#include "editor/CableRepaint.h"
+#include "editor/CableOverlay.h"
 #include "editor/EnvelopeView.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/FooterSection.h"
 #include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
+#include "editor/ModulationSection.h"
 #include "editor/PageLayout.h"
+#include "editor/ParameterWidgetLocator.h"
 #include "editor/ReesePanel.h"
-#include "editor/RouteAmountPanel.h"
-#include "editor/RouteMenuEntry.h"
 #include "editor/SettingsOverlay.h"
 #include "ui/Canvas.h"
 #include "ui/Look.h"
@@ -47,8 +43,11 @@ class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
                    public juce::Timer,
                    private BrowserSection::Listener,
+                   private CableOverlay::Listener,
                    private FooterSection::Listener,
-                   private HeaderSection::Listener
+                   private HeaderSection::Listener,
+                   private ModulationSection::Listener,
+                   private ParameterWidgetLocator
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -77,29 +76,6 @@ public:
     void showRoutePage (int page);
     void showFilterFxPanel();
     void showReesePanel();
-
-    // Routes (VornEditorRoutes.cpp) and cables (VornEditorCables.cpp).
-    void refreshRouteRows();
-    void refreshRoutingButtons();
-    void routeTargetChanged (int row);
-    void showRouteAmountDialog (int route);
-    void connectCables();
-    void handleJackMouse (int jack, const juce::MouseEvent& event, int action);
-    int findDropTarget (juce::Point<float> point);
-    bool buildCableGeometry (int route, vorn::cable::CableGeometry& geometry);
-    void paintCables (juce::Graphics& g);
-    void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
-    int findRouteAt (juce::Point<float> point);
-    void handleCableMouse (const juce::MouseEvent& event, int action);
-    void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
-    void showSourceWires (int source);
-    void updateHoveredTarget();
-    /** The tick's repaint of the cable layer: only where a cable's look changed. */
-    void repaintChangedCables();
-
-    // Parameter menu (MIDI learn).
-    void showParameterMenu (int parameterIndex, juce::Component& target);
-    void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
 
     // Files.
     void openWavetableImport (int slot);
@@ -175,22 +151,9 @@ public:
     juce::TextButton filterFxButton { "FILTER + FX" };
     juce::TextButton reeseButton { "Reese..." };
 
-    // Modulation section.
-    std::array<ui::MidiComboBox, 12> routeTarget;
-    std::array<CableJack, 16> jacks;
-    CableLayer wireOverlay;
-    juce::TextButton showWiring { "Show wiring" };
-    juce::ComboBox wireSourceFilter;
-    juce::TextButton routingUndo { "Undo" };
-    juce::TextButton routingRedo { "Redo" };
-    std::array<juce::TextButton, 12> routeMute;
-    juce::ComboBox routePageBox;
-    std::unique_ptr<RouteAmountPanel> routeAmountPanel;
-    vorn::cable::CableGeometryCache cableGeometries;
-    vorn::cable::CableRepaintTracker cableRepaints;
-    juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
-    vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
-    bool refreshingRoutes = false;
+    // Route rows, routing buttons, wiring controls and the parameter menu; the cable layer and its jacks.
+    ModulationSection modulation { processor, canvas, *this };
+    CableOverlay cables { processor, canvas, pageState, *this, *this };
 
     int activeOscillatorMask = -1; // the oscillators the selector lists
 
@@ -242,6 +205,23 @@ private:
     void headerOpenAsked() override { launchPatchChooser (false); }
     void headerSettingsAsked() override { toggleSettings(); }
 
+    void modulationRoutePageAsked (int page) override { showRoutePage (page); }
+    void modulationStatus (const juce::String& text) override { footer.post (text); }
+    void modulationRouteEditStarting() override { cables.finishAmountDrag(); }
+    void modulationRoutesChanged() override { cables.repaintLayer(); }
+    void modulationWiringChanged (bool dropSelection) override;
+
+    void cableStatus (const juce::String& text) override { footer.post (text); }
+    void cableRouteConnected (int route) override;
+    void cableRoutePressed (int route) override { showRoutePage (route / 4); }
+    void cableSourceWiresAsked (int source) override { modulation.showSourceWires (source); }
+    void cableAmountDialogAsked (int route) override { modulation.openAmountDialog (route); }
+    void cableRouteChanged() override { modulation.refreshButtons(); }
+
+    /** The knob or choice box of a parameter while it and its page (the main page or the filter and
+        effects panel) show. */
+    juce::Component* findShownParameterWidget (int parameter) const override;
+
     void timerCallback() override;
     /** Points the wave, motion and envelope views at the pages the page state shows. */
     void showPageInViews();
@@ -251,7 +231,8 @@ private:
     void followInterfaceSize();
 
     void buildParameterWidget (int index);
-    void buildRouteRows();
+    /** The C-F items of the A and B modulation source boxes say which oscillators are removed. */
+    void refreshExtraSourceItems();
     void applyLayout (const vorn::page::PageLayout& layout);
     void paintBackground (juce::Graphics& g);
     void setWaveStatus (const juce::String& text);

@@ -87,10 +87,10 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.choices[75]->getItemText (0), "Poly / 8 voices");
     EXPECT_TRUE (e.choices[46]->getTooltip().startsWith ("Host-tempo division."));
     EXPECT_EQ (e.choices[133]->getTooltip(), "C-F target overrides the left destination. Use left target restores A/B routing. Removed oscillators retain silent routes until re-added.");
-    EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
-    EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
-    EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
-    EXPECT_EQ (e.routeTarget[0].getItemText (79), "Reverb mix");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getNumItems(), 80);
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (24), "C / position");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (56), "A / extra PM");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (79), "Reverb mix");
     EXPECT_EQ (e.browser.tagBox().getNumItems(), 48);
     EXPECT_EQ (e.browser.categoryBox().getItemText (2), "All categories");
     EXPECT_EQ (e.browser.categoryBox().getText(), "All categories") << "the list opens on every category";
@@ -99,8 +99,8 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.shapeChoice[0].getText(), "");
     EXPECT_EQ (e.shapeChoice[0].getTextWhenNothingSelected(), "Shape...");
     EXPECT_EQ (e.importSizeBox.getItemText (3), "2048 samples");
-    EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
-    EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
+    EXPECT_EQ (e.modulation.sourceFilterBox().getNumItems(), 15);
+    EXPECT_EQ (e.modulation.muteButton (0).getButtonText(), "M");
     EXPECT_EQ (e.controls[0]->label, "POSITION");
     EXPECT_TRUE (e.controls[0]->horizontal);
     EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
@@ -148,13 +148,13 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     auto& e = openEditor();
     e.setSize (1380, 940);
 
-    e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    e.modulation.routePageBox().setSelectedId (3, juce::sendNotificationSync);
     for (int r = 0; r < 12; ++r)
     {
         const bool shown = r >= 8;
         EXPECT_EQ (e.choices[(size_t) vorn::routeParameters (r).source]->isVisible(), shown) << r;
-        EXPECT_EQ (e.jacks[(size_t) (4 + r)].isVisible(), shown) << r;
-        EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
+        EXPECT_EQ (e.cables.jack (4 + r).isVisible(), shown) << r;
+        EXPECT_EQ (e.modulation.routeTargetBox (r).isVisible(), shown) << r;
     }
 
     setPlain (*processor, 114, 1.0f); // D enabled
