@@ -28,7 +28,7 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
     : processor (processorToUse), page (pageToUse), pageState (state), targets (locator), listener (listenerToUse),
       interaction (processorToUse)
 {
-    for (int j = 0; j < 16; ++j)
+    for (int j = 0; j < vorn::page::jackCount; ++j)
     {
         auto& jackWidget = jacks[(size_t) j];
         jackWidget.setComponentID ("cableSource" + juce::String (j));
@@ -158,10 +158,10 @@ CableInputs CableOverlay::gatherInputs (int route) const
     return in;
 }
 
-std::array<CableInputs, 12> CableOverlay::gatherAllInputs() const
+std::array<CableInputs, vorn::routeCount> CableOverlay::gatherAllInputs() const
 {
-    std::array<CableInputs, 12> all;
-    for (int r = 0; r < 12; ++r)
+    std::array<CableInputs, vorn::routeCount> all;
+    for (int r = 0; r < vorn::routeCount; ++r)
         all[(size_t) r] = gatherInputs (r);
     return all;
 }
@@ -214,7 +214,7 @@ void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, int actio
     }
     if (action == press)
     {
-        const auto centre = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, 15, jack)].getBounds());
+        const auto centre = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, vorn::page::jackCount - 1, jack)].getBounds());
         if (! interaction.pressJack (jackSource (jack), centre, pointer))
         {
             listener.cableStatus ("Choose a source in this row first.");
@@ -263,7 +263,7 @@ int CableOverlay::findDropTarget (juce::Point<float> point) const
 
 bool CableOverlay::buildCableGeometry (int route, vorn::cable::CableGeometry& geometry) const
 {
-    if (route < 0 || route >= 12)
+    if (route < 0 || route >= vorn::routeCount)
         return false;
     return vorn::cable::buildCableGeometry (gatherInputs (route), geometry);
 }
@@ -274,7 +274,7 @@ void CableOverlay::paintCables (juce::Graphics& g)
     {
         const bool selectionCurrent = interaction.isSelectionCurrent();
         const auto inputs = gatherAllInputs();
-        for (int r = 0; r < 12; ++r)
+        for (int r = 0; r < vorn::routeCount; ++r)
         {
             const auto& in = inputs[(size_t) r];
             const auto* cable = geometries.get (in);
@@ -320,7 +320,7 @@ void CableOverlay::paintCables (juce::Graphics& g)
 
     // The source's existing cables, faint, and the live cable with its end dot.
     g.setColour (paletteAccent4.withAlpha (0.35f));
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < vorn::routeCount; ++r)
     {
         const auto values = routerow::readRouteValues (processor, r);
         if (routerow::sourceOf (values) != interaction.draggedSource())
@@ -395,12 +395,12 @@ void CableOverlay::showCableMenu (const juce::MouseEvent& e)
 {
     const auto entry = interaction.selectedEntry();
     juce::PopupMenu menu;
-    menu.addItem (1, "Remove connection");
-    menu.addItem (2, entry.muted ? "Unmute connection" : "Mute connection");
-    menu.addItem (3, "Set exact amount...");
+    menu.addItem (removeItem, "Remove connection");
+    menu.addItem (muteItem, entry.muted ? "Unmute connection" : "Mute connection");
+    menu.addItem (exactAmountItem, "Set exact amount...");
     menu.addSeparator();
-    menu.addItem (4, "Show only this source");
-    menu.addItem (5, "Show all sources");
+    menu.addItem (onlyThisSourceItem, "Show only this source");
+    menu.addItem (allSourcesItem, "Show all sources");
     const auto screen = e.getScreenPosition();
     juce::WeakReference<CableOverlay> safe (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&layer).withTargetScreenArea ({ screen.x, screen.y, 1, 1 }),
@@ -418,7 +418,7 @@ void CableOverlay::routeMenuResult (const RouteMenuEntry& entry, int result)
 
     switch (result)
     {
-        case 1:
+        case removeItem:
             if (processor.disconnectRoute (entry.route, entry.source, entry.target, entry.revision))
             {
                 interaction.clearSelection();
@@ -426,14 +426,14 @@ void CableOverlay::routeMenuResult (const RouteMenuEntry& entry, int result)
                 listener.cableStatus ("Route " + juce::String (entry.route + 1) + " disconnected.");
             }
             break;
-        case 2:
+        case muteItem:
             processor.setRouteMuted (entry.route, ! entry.muted, entry.source, entry.target, entry.revision);
             listener.cableRouteChanged();
             layer.repaint();
             break;
-        case 3: listener.cableAmountDialogAsked (entry.route); break;
-        case 4: listener.cableSourceWiresAsked (entry.source); break;
-        case 5: listener.cableSourceWiresAsked (0); break;
+        case exactAmountItem: listener.cableAmountDialogAsked (entry.route); break;
+        case onlyThisSourceItem: listener.cableSourceWiresAsked (entry.source); break;
+        case allSourcesItem: listener.cableSourceWiresAsked (0); break;
         default: break;
     }
 }
@@ -465,9 +465,9 @@ void CableOverlay::repaintChangedCables (vorn::page::TickRepaintLog& repaints)
     {
         const bool selectionCurrent = interaction.isSelectionCurrent();
         const auto inputs = gatherAllInputs();
-        std::array<vorn::cable::CableLook, 12> looks;
-        std::array<juce::Rectangle<int>, 12> areas;
-        for (size_t r = 0; r < 12; ++r)
+        std::array<vorn::cable::CableLook, vorn::routeCount> looks;
+        std::array<juce::Rectangle<int>, vorn::routeCount> areas;
+        for (size_t r = 0; r < (size_t) vorn::routeCount; ++r)
         {
             const auto* cable = geometries.get (inputs[r]);
             looks[r] = lookOf (inputs[r], cable, selectionCurrent);

@@ -10,6 +10,7 @@
 #include "editor/PageLayout.h"
 #include "editor/RepaintGate.h"
 #include "editor/RouteMenuEntry.h"
+#include "engine/parameters/RoutingTable.h"
 
 #include <array>
 
@@ -66,6 +67,8 @@ public:
     // jack or double-click on the layer).
     void jackMouse (int jack, const juce::MouseEvent& event, int action);
     void layerMouse (const juce::MouseEvent& event, int action);
+    /** The items of a cable's menu. */
+    enum MenuItem { removeItem = 1, muteItem, exactAmountItem, onlyThisSourceItem, allSourcesItem };
     /** What a cable menu's item does, unless the route changed since the menu opened. */
     void routeMenuResult (const RouteMenuEntry& entry, int result);
 
@@ -73,7 +76,7 @@ public:
     int findDropTarget (juce::Point<float> point) const;
     /** The route whose cable is at a page point, -1 none (as the layer's hit test asks). */
     int findRouteAt (juce::Point<float> point);
-    /** The route's cable as drawn now; false when it is not drawn. */
+    /** The route's cable as it is drawn while the wiring shows; false when it is not drawn. */
     bool buildCableGeometry (int route, vorn::cable::CableGeometry& geometry) const;
     void paintCables (juce::Graphics& g);
 
@@ -92,7 +95,7 @@ private:
     juce::Component* shownTarget (int parameter) const;
     juce::Rectangle<int> pageBoundsOf (const juce::Component& c) const;
     vorn::cable::CableInputs gatherInputs (int route) const;
-    std::array<vorn::cable::CableInputs, 12> gatherAllInputs() const;
+    std::array<vorn::cable::CableInputs, vorn::routeCount> gatherAllInputs() const;
     vorn::cable::DropTargets gatherDropTargets() const;
     vorn::cable::CableLook lookOf (const vorn::cable::CableInputs& in, const vorn::cable::CableGeometry* cable,
                                    bool selectionCurrent) const;
@@ -106,7 +109,7 @@ private:
     const ParameterWidgetLocator& targets;
     Listener& listener;
 
-    std::array<CableJack, 16> jacks;
+    std::array<CableJack, vorn::page::jackCount> jacks;
     CableLayer layer;
     juce::Rectangle<int> pageBoxBounds;              // where the cables of routes on other pages start
     juce::Rectangle<int> upperWaveBounds, lowerWaveBounds; // the waveform views, drop targets of their scan

@@ -21,7 +21,7 @@ ModulationSection::ModulationSection (VornProcessor& processorToUse, juce::Compo
     pageBox.onChange = [this] { listener.modulationRoutePageAsked (pageBox.getSelectedId() - 1); };
 
     const auto targets = routerow::targetItemTexts();
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < vorn::routeCount; ++r)
     {
         auto& box = routeTarget[(size_t) r];
         box.setComponentID ("routeTarget" + juce::String (r + 1));
@@ -117,10 +117,16 @@ void ModulationSection::place (const vorn::page::PageLayout& layout)
     }
 }
 
+void ModulationSection::tick()
+{
+    refreshButtons();
+    refreshRows();
+}
+
 void ModulationSection::refreshRows()
 {
     const juce::ScopedValueSetter<bool> setting (refreshing, true);
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < vorn::routeCount; ++r)
     {
         const auto values = routerow::readRouteValues (processor, r);
         auto& box = routeTarget[(size_t) r];
@@ -141,7 +147,7 @@ void ModulationSection::refreshButtons()
 {
     routingUndo.setEnabled (processor.canUndoRouteEdit());
     routingRedo.setEnabled (processor.canRedoRouteEdit());
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < vorn::routeCount; ++r)
     {
         const auto values = routerow::readRouteValues (processor, r);
         auto& mute = routeMute[(size_t) r];
@@ -163,7 +169,7 @@ int ModulationSection::wiringSource() const noexcept
 
 void ModulationSection::showSourceWires (int source)
 {
-    sourceFilter.setSelectedId (juce::jlimit (0, 14, source) + 1, juce::dontSendNotification);
+    sourceFilter.setSelectedId (juce::jlimit (0, vorn::modSourceCount - 1, source) + 1, juce::dontSendNotification);
     showWiring.setToggleState (true, juce::dontSendNotification);
     showWiring.setButtonText ("Hide wiring");
     listener.modulationWiringChanged (true);
@@ -201,7 +207,7 @@ void ModulationSection::makeAmountKnobOneRouteEdit (ParameterControl& knob, int 
 void ModulationSection::openAmountDialog (int route)
 {
     listener.modulationRouteEditStarting();
-    if (route < 0 || route >= 12)
+    if (route < 0 || route >= vorn::routeCount)
         return;
     const auto values = routerow::readRouteValues (processor, route);
     const int source = routerow::sourceOf (values);

@@ -6,6 +6,7 @@
 #include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
 #include "ui/MidiComboBox.h"
+#include "engine/parameters/RoutingTable.h"
 
 #include <array>
 #include <functional>
@@ -49,6 +50,8 @@ public:
     /** Takes the widgets' places from the page layout. */
     void place (const vorn::page::PageLayout& layout);
 
+    /** Every tick: the routing buttons and the rows follow the routes (refreshButtons, refreshRows). */
+    void tick();
     /** The target boxes' selections and tooltips from the routes; sets only what differs and never
         writes a parameter, so it may run on every tick. */
     void refreshRows();
@@ -92,8 +95,8 @@ private:
     juce::Component& page;
     Listener& listener;
 
-    std::array<ui::MidiComboBox, 12> routeTarget;
-    std::array<juce::TextButton, 12> routeMute;
+    std::array<ui::MidiComboBox, vorn::routeCount> routeTarget;
+    std::array<juce::TextButton, vorn::routeCount> routeMute;
     juce::ComboBox pageBox;
     juce::TextButton showWiring { "Show wiring" };
     juce::ComboBox sourceFilter;

@@ -101,8 +101,7 @@ void VornEditor::timerCallback()
         header.showUpdateAvailable (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable);
 
     // 2.
-    modulation.refreshButtons();
-    modulation.refreshRows();
+    modulation.tick();
     refreshExtraSourceItems();
     refreshOscillatorSelector();
 
