@@ -14,8 +14,6 @@ namespace
 using vorn::cable::CableInputs;
 namespace routerow = vorn::routerow;
 
-// The actions the jacks and the layer report: a right-press on a jack, a double-click on the layer.
-enum MouseAction { press = 0, drag = 1, release = 2, secondary = 3 };
 
 juce::Colour cablePaletteSlot (int slot)
 {
@@ -34,7 +32,7 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
         jackWidget.setComponentID ("cableSource" + juce::String (j));
         jackWidget.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
         jackWidget.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
-        jackWidget.onMouse = [this, j] (const juce::MouseEvent& event, int action) { jackMouse (j, event, action); };
+        jackWidget.onMouse = [this, j] (const juce::MouseEvent& event, CableMouse action) { jackMouse (j, event, action); };
     }
 
     layer.setComponentID ("wireOverlay");
@@ -42,7 +40,7 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
     layer.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     layer.onPaint = [this] (juce::Graphics& g) { paintCables (g); };
     layer.routeAtPoint = [this] (juce::Point<float> p) { return findRouteAt (p); };
-    layer.onMouse = [this] (const juce::MouseEvent& event, int action) { layerMouse (event, action); };
+    layer.onMouse = [this] (const juce::MouseEvent& event, CableMouse action) { layerMouse (event, action); };
 }
 
 CableOverlay::~CableOverlay()
@@ -201,18 +199,18 @@ vorn::cable::CableLook CableOverlay::lookOf (const CableInputs& in, const vorn::
     return look;
 }
 
-void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, int action)
+void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, CableMouse action)
 {
     const auto pointer = event.getEventRelativeTo (&page).position;
 
-    if (action == secondary)
+    if (action == CableMouse::secondary)
     {
         // A right-press on an Off row does nothing at all.
         if (const int source = jackSource (jack); source != 0)
             listener.cableSourceWiresAsked (source);
         return;
     }
-    if (action == press)
+    if (action == CableMouse::press)
     {
         const auto centre = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, vorn::page::jackCount - 1, jack)].getBounds());
         if (! interaction.pressJack (jackSource (jack), centre, pointer))
@@ -225,7 +223,7 @@ void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, int actio
     if (! interaction.isDraggingJack())
         return;
 
-    if (action != release)
+    if (action != CableMouse::release)
     {
         interaction.dragJack (pointer, findDropTarget (pointer));
         layer.repaint();
@@ -353,24 +351,24 @@ int CableOverlay::findRouteAt (juce::Point<float> point)
     return vorn::cable::findRouteAtPoint (geometries, gatherAllInputs(), point, onWidget);
 }
 
-void CableOverlay::layerMouse (const juce::MouseEvent& event, int action)
+void CableOverlay::layerMouse (const juce::MouseEvent& event, CableMouse action)
 {
     const auto e = event.getEventRelativeTo (&page);
     const auto pointer = e.position;
 
-    if (action == release)
+    if (action == CableMouse::release)
     {
         interaction.finishAmountDrag();
         return;
     }
-    if (action == secondary)
+    if (action == CableMouse::secondary)
     {
         interaction.finishAmountDrag();
         if (const int route = findRouteAt (pointer); route >= 0)
             listener.cableAmountDialogAsked (route);
         return;
     }
-    if (action == press)
+    if (action == CableMouse::press)
     {
         interaction.finishAmountDrag();
         const int route = findRouteAt (pointer);
@@ -387,7 +385,7 @@ void CableOverlay::layerMouse (const juce::MouseEvent& event, int action)
     }
 
     // Drag: 150 px up add 1.0 (100 %) to the depth of the cable pressed.
-    if (action == drag && interaction.amountDragParameter() >= 0 && interaction.dragAmount (pointer.y, wiringShown))
+    if (action == CableMouse::drag && interaction.amountDragParameter() >= 0 && interaction.dragAmount (pointer.y, wiringShown))
         layer.repaint();
 }
 

@@ -63,10 +63,9 @@ public:
         is repainted only where a cable's look changed (noted in repaints). */
     void tick (vorn::page::TickRepaintLog& repaints);
 
-    // Gestures as the jacks and the layer report them (0 press, 1 drag, 2 release, 3 right-press on a
-    // jack or double-click on the layer).
-    void jackMouse (int jack, const juce::MouseEvent& event, int action);
-    void layerMouse (const juce::MouseEvent& event, int action);
+    // Gestures as the jacks and the layer report them.
+    void jackMouse (int jack, const juce::MouseEvent& event, CableMouse action);
+    void layerMouse (const juce::MouseEvent& event, CableMouse action);
     /** The items of a cable's menu. */
     enum MenuItem { removeItem = 1, muteItem, exactAmountItem, onlyThisSourceItem, allSourcesItem };
     /** What a cable menu's item does, unless the route changed since the menu opened. */

@@ -82,9 +82,9 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
 
     // A press without a move on a target still connects.
     e.cables.jackMouse (3, guitest::mouseEvent (e.cables.jack (3), e.cables.jack (3).getLocalPoint (&e.canvas, controlCentre (0)),
-                                               guitest::leftButton(), {}), 0);
+                                               guitest::leftButton(), {}), CableMouse::press);
     e.cables.jackMouse (3, guitest::mouseEvent (e.cables.jack (3), e.cables.jack (3).getLocalPoint (&e.canvas, controlCentre (0)),
-                                               guitest::leftButton(), {}), 2);
+                                               guitest::leftButton(), {}), CableMouse::release);
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
@@ -146,10 +146,10 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     {
         return guitest::mouseEvent (e.cables.jack (2), e.cables.jack (2).getLocalPoint (&e.canvas, canvasPoint), mods, {});
     };
-    e.cables.jackMouse (2, event (jackCentre (2), guitest::leftButton()), 0);
-    e.cables.jackMouse (2, event (cutoff, guitest::leftButton()), 1);
+    e.cables.jackMouse (2, event (jackCentre (2), guitest::leftButton()), CableMouse::press);
+    e.cables.jackMouse (2, event (cutoff, guitest::leftButton()), CableMouse::drag);
     EXPECT_EQ (e.cables.gestures().dropTarget(), vorn::param::filter1Cutoff);
-    e.cables.jackMouse (2, event (cutoff, {}), 2);
+    e.cables.jackMouse (2, event (cutoff, {}), CableMouse::release);
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
     // Its cable is drawn only while the panel shows.

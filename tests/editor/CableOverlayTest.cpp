@@ -55,7 +55,7 @@ struct OverlayOnAPage
     }
 
     /** A mouse action on a jack at a page point. */
-    void onJack (int jack, juce::Point<float> at, int action, juce::ModifierKeys mods = guitest::leftButton())
+    void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
     {
         auto& j = overlay.jack (jack);
         overlay.jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page, at), mods, {}), action);
@@ -136,9 +136,9 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
         OverlayOnAPage o;
         row.arrange (o);
         const auto to = row.dropAt (o);
-        o.onJack (row.jack, o.jackCentre (row.jack), 0);
-        o.onJack (row.jack, to, 1);
-        o.onJack (row.jack, to, 2, {});
+        o.onJack (row.jack, o.jackCentre (row.jack), CableMouse::press);
+        o.onJack (row.jack, to, CableMouse::drag);
+        o.onJack (row.jack, to, CableMouse::release, {});
         EXPECT_EQ (o.requests.asked, row.asked);
         EXPECT_FALSE (o.overlay.gestures().isDraggingJack());
     }
@@ -146,7 +146,7 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
     // A right-press shows a row's wires, and does nothing at all on a row that is Off.
     OverlayOnAPage o;
     const int route = o.processor.connectRoute ((int) vorn::ModSource::velocity, vorn::param::aBend); // from the row's own jack
-    o.onJack (4 + route, o.jackCentre (4 + route), 3, guitest::rightButton());
-    o.onJack (5 + route, o.jackCentre (5 + route), 3, guitest::rightButton());
+    o.onJack (4 + route, o.jackCentre (4 + route), CableMouse::secondary, guitest::rightButton());
+    o.onJack (5 + route, o.jackCentre (5 + route), CableMouse::secondary, guitest::rightButton());
     EXPECT_EQ (o.requests.asked, juce::StringArray ("wires 3"));
 }

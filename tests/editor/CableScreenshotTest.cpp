@@ -95,8 +95,8 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
     };
     const auto start = vorn::cable::wholePixelCentre (e.cables.jack (0).getBounds());
     const auto over = controlCentre (vorn::param::bScan);
-    e.cables.jackMouse (0, event (start, guitest::leftButton()), 0);
-    e.cables.jackMouse (0, event (over, guitest::leftButton()), 1);
+    e.cables.jackMouse (0, event (start, guitest::leftButton()), CableMouse::press);
+    e.cables.jackMouse (0, event (over, guitest::leftButton()), CableMouse::drag);
     ASSERT_EQ (e.cables.gestures().dropTarget(), vorn::param::bScan);
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "cables-jack-drag");
@@ -105,10 +105,10 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
 
     e.showFilterFxPanel();
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
-    e.cables.jackMouse (0, event (cutoff, guitest::leftButton()), 1);
+    e.cables.jackMouse (0, event (cutoff, guitest::leftButton()), CableMouse::drag);
     EXPECT_EQ (e.cables.gestures().dropTarget(), vorn::param::filter1Cutoff);
     guitest::saveScreenshot (guitest::paintToImage (e), "cables-jack-drag-filter-panel");
-    e.cables.jackMouse (0, event (cutoff, {}), 2);
+    e.cables.jackMouse (0, event (cutoff, {}), CableMouse::release);
 }
 
 TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
