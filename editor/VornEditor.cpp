@@ -13,7 +13,6 @@
 #include "engine/banks/BuiltInShapes.h"
 #include "engine/parameters/ParameterPredicates.h"
 #include "engine/parameters/RoutingTable.h"
-#include "engine/routes/RouteCodes.h"
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/FactoryCatalogue.h"
 #include "library/PresetTags.h"
@@ -34,22 +33,6 @@ juce::Component* parameterWidget (const VornEditor& e, int parameter)
     return e.choices[(size_t) parameter].get();
 }
 } // namespace
-
-juce::StringArray VornEditor::sourceNames()
-{
-    juce::StringArray a;
-    for (auto* s : vorn::modSourceNames)
-        a.add (s);
-    return a;
-}
-
-juce::StringArray VornEditor::targetNames()
-{
-    juce::StringArray a;
-    for (auto* s : vorn::routeTargetNames)
-        a.add (s);
-    return a;
-}
 
 VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const juce::File& userPresetFolder)
     : juce::AudioProcessorEditor (p),

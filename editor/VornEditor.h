@@ -94,10 +94,6 @@ public:
     /** Which oscillator, LFO, envelope and route pages show. */
     const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 
-    /** The full names of the route sources and of the main route targets, in code order. */
-    static juce::StringArray sourceNames();
-    static juce::StringArray targetNames();
-
     //==============================================================================================
     // Core. Declaration order is destruction order reversed: the update manager outlives everything,
     // the look outlives the canvas and every widget.
