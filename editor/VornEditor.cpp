@@ -149,7 +149,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     // 19, 20. The route rows; each amount knob's drag is one route edit.
     modulation.addRows();
     refreshExtraSourceItems();
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < vorn::routeCount; ++r)
     {
         const int depth = vorn::routeParameters (r).depth;
         modulation.makeAmountKnobOneRouteEdit (*controls[(size_t) depth], depth);
