@@ -14,6 +14,7 @@ namespace
 using vorn::cable::CableInputs;
 namespace routerow = vorn::routerow;
 
+constexpr int firstRowJack = 4; // jacks 0-3: the motion source, the mod envelope, macros 1 and 2; then one per row
 
 juce::Colour cablePaletteSlot (int slot)
 {
@@ -115,9 +116,9 @@ int CableOverlay::jackSource (int jack) const
         case 3: return (int) vorn::ModSource::macro2;
         default: break;
     }
-    if (jack < 4 || jack > 15)
+    if (jack < firstRowJack || jack >= vorn::page::jackCount)
         return 0;
-    return routerow::sourceOf (routerow::readRouteValues (processor, jack - 4));
+    return routerow::sourceOf (routerow::readRouteValues (processor, jack - firstRowJack));
 }
 
 juce::Component* CableOverlay::shownTarget (int parameter) const
