@@ -25,8 +25,9 @@ void MainPage::switchCompare (int slot)
     oscillators.repaintViews();
     motion.view().repaint();
     refreshOscillatorSelector();
-    refreshRouteRows();
-    refreshRoutingButtons();
+    modulation.refreshRows();
+    interaction.refreshSourceItems();
+    modulation.refreshButtons();
 }
 
 void MainPage::copyCompareAToB()

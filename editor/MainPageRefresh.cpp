@@ -19,8 +19,8 @@ void MainPage::tick()
         header.showUpdateAvailable (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable);
 
     // 2.
-    refreshRoutingButtons();
-    refreshRouteRows();
+    modulation.tick();
+    interaction.refreshSourceItems();
     refreshOscillatorSelector();
 
     // 3. The first voice-mode item names the polyphony.
@@ -38,9 +38,7 @@ void MainPage::tick()
         footer.post (notice);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
-    if (cableInteraction.dropStaleSelection())
-        wireOverlay.repaint();
-    updateHoveredTarget();
+    cables.tick (tickRepaints);
 
     // 10, 16. A clocked rate is not editable.
     refreshRateKnobs();
@@ -109,7 +107,7 @@ void MainPage::motionWorkshopAsked()
 void MainPage::showRoutePage (int page)
 {
     followPageRefresh (pageState.showRoutes (page));
-    routePageBox.setSelectedId (pageState.routePage() + 1, juce::dontSendNotification);
+    modulation.showRoutePage (pageState.routePage());
 }
 
 void MainPage::showPageInViews()

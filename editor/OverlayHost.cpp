@@ -1,6 +1,6 @@
 #include "editor/OverlayHost.h"
 
-#include "editor/CanvasScale.h"
+#include "editor/PageLayout.h"
 #include "editor/SettingsOverlay.h"
 #include "library/SavePanelFields.h"
 #include "library/UserSavePanel.h"
@@ -41,6 +41,11 @@ void OverlayHost::adopt (Overlay overlay, juce::Component& page, std::function<v
     bindKeys (overlay, page, *onClose);
 }
 
+void OverlayHost::adopt (Overlay overlay, std::function<juce::Component*()> find)
+{
+    adoptedLater[(size_t) overlay] = std::move (find);
+}
+
 juce::Component* OverlayHost::componentOf (Overlay overlay) const
 {
     switch (overlay)
@@ -52,7 +57,10 @@ juce::Component* OverlayHost::componentOf (Overlay overlay) const
         case Overlay::savePanel:          return save.get();
         case Overlay::unisonPage:
         case Overlay::routeAmountPanel:
-        case Overlay::filterFxPage:       return adopted[(size_t) overlay];
+        case Overlay::filterFxPage:
+            if (const auto& find = adoptedLater[(size_t) overlay])
+                return find();
+            return adopted[(size_t) overlay];
         case Overlay::fileChooser:
         case Overlay::count:              break;
     }

@@ -47,6 +47,8 @@ public:
     /** Takes on a page another part owns: it is shown and hidden here, and its Escape closes it when
         `onClose` is given (the host sets it to its own closing). */
     void adopt (Overlay overlay, juce::Component& page, std::function<void()>* onClose = nullptr);
+    /** Takes on an overlay another part makes when first shown: `find` answers it, or nullptr. */
+    void adopt (Overlay overlay, std::function<juce::Component*()> find);
 
     /** Opens the wave workshop over `view`'s source (a motion view opens its modulation workshop instead). */
     void openWaveWorkshop (WaveView& view);
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<UserSavePanel> save;
     std::unique_ptr<juce::FileChooser> chooser;
     std::array<juce::Component*, (size_t) vorn::page::overlayCount> adopted {};
+    std::array<std::function<juce::Component*()>, (size_t) vorn::page::overlayCount> adoptedLater {};
     std::array<Keys, (size_t) vorn::page::overlayCount> keys {};
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (OverlayHost)

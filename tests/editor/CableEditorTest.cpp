@@ -33,7 +33,7 @@ protected:
             // Over a control: a rotary knob, which a click without a move leaves as it is.
             bool inChild = false, inKnob = false;
             for (auto* child : editor->pageCanvas().getChildren())
-                if (child != &editor->page().wireOverlay && child->isVisible() && child->getBoundsInParent().contains (p))
+                if (child != &editor->page().cables.cableLayer() && child->isVisible() && child->getBoundsInParent().contains (p))
                 {
                     inChild = true;
                     auto* knob = dynamic_cast<ParameterControl*> (child);
@@ -62,18 +62,18 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (vorn::routerow::sourceOf (r4), 11);
     EXPECT_EQ (vorn::routerow::targetOf (r4), 1);
     EXPECT_FLOAT_EQ (r4.depth, 0.15f);
-    EXPECT_EQ (e.page().routePageBox.getSelectedId(), 2);
+    EXPECT_EQ (e.page().modulation.routePageBox().getSelectedId(), 2);
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
-    EXPECT_TRUE (e.page().jacks[8].isVisible());
-    EXPECT_EQ (e.page().routeTarget[4].getSelectedId(), 2);
+    EXPECT_TRUE (e.page().cables.jack (8).isVisible());
+    EXPECT_EQ (e.page().modulation.routeTargetBox (4).getSelectedId(), 2);
     EXPECT_EQ (e.page().footer.statusText(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (e.page().cableInteraction.draggedSource(), 0);
-    EXPECT_EQ (e.page().cableInteraction.dropTarget(), -1);
+    EXPECT_EQ (e.page().cables.gestures().draggedSource(), 0);
+    EXPECT_EQ (e.page().cables.gestures().dropTarget(), -1);
 
     // The same source onto the same knob re-uses the route.
-    e.page().routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    e.page().modulation.routePageBox().setSelectedId (3, juce::sendNotificationSync);
     e.page().footer.post ({});
     mouse.drag (jackCentre (2), controlCentre (1));
     EXPECT_EQ (countRoutesFrom (11), 1);
@@ -81,10 +81,10 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
-    e.page().handleJackMouse (3, guitest::mouseEvent (e.page().jacks[3], e.page().jacks[3].getLocalPoint (&e.pageCanvas(), controlCentre (0)),
-                                               guitest::leftButton(), {}), 0);
-    e.page().handleJackMouse (3, guitest::mouseEvent (e.page().jacks[3], e.page().jacks[3].getLocalPoint (&e.pageCanvas(), controlCentre (0)),
-                                               guitest::leftButton(), {}), 2);
+    e.page().cables.jackMouse (3, guitest::mouseEvent (e.page().cables.jack (3), e.page().cables.jack (3).getLocalPoint (&e.pageCanvas(), controlCentre (0)),
+                                               guitest::leftButton(), {}), CableMouse::press);
+    e.page().cables.jackMouse (3, guitest::mouseEvent (e.page().cables.jack (3), e.page().cables.jack (3).getLocalPoint (&e.pageCanvas(), controlCentre (0)),
+                                               guitest::leftButton(), {}), CableMouse::release);
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
@@ -92,22 +92,22 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
 {
     auto& e = openAtScale (GetParam());
     PageMouse mouse (e);
-    e.page().cableInteraction.pressCable (3, false, 0.0f);
+    e.page().cables.gestures().pressCable (3, false, 0.0f);
 
     // A click shows the source's wires.
     e.page().motion.selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
-    EXPECT_TRUE (e.page().showWiring.getToggleState());
-    EXPECT_EQ (e.page().showWiring.getButtonText(), "Hide wiring");
-    EXPECT_EQ (e.page().wireSourceFilter.getSelectedId(), 6); // LFO 2 = source 5
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), -1);
+    EXPECT_TRUE (e.page().modulation.wiringButton().getToggleState());
+    EXPECT_EQ (e.page().modulation.wiringButton().getButtonText(), "Hide wiring");
+    EXPECT_EQ (e.page().modulation.sourceFilterBox().getSelectedId(), 6); // LFO 2 = source 5
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
 
     // A right-click on an Off row's jack does nothing at all; a left press says what to do.
-    e.page().showWiring.setToggleState (false, juce::sendNotificationSync);
+    e.page().modulation.wiringButton().setToggleState (false, juce::sendNotificationSync);
     e.page().footer.post ("unchanged");
     mouse.click (jackCentre (4), true);
     EXPECT_EQ (e.page().footer.statusText(), "unchanged");
-    EXPECT_FALSE (e.page().showWiring.getToggleState());
+    EXPECT_FALSE (e.page().modulation.wiringButton().getToggleState());
     mouse.click (jackCentre (4));
     EXPECT_EQ (e.page().footer.statusText(), "Choose a source in this row first.");
 
@@ -123,7 +123,7 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     EXPECT_EQ (e.page().footer.statusText(), "This target is unavailable.");
     tick();
     EXPECT_FALSE (e.page().findParameterKnob (vorn::param::lfoRate)->isEnabled());
-    EXPECT_NE (e.page().findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
+    EXPECT_NE (e.page().cables.findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
 
     // All 12 routes in use.
     for (int k = 0; k < 12; ++k)
@@ -136,36 +136,36 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
 {
     auto& e = openAtScale (GetParam());
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
-    EXPECT_NE (e.page().findDropTarget (cutoff), vorn::param::filter1Cutoff);
+    EXPECT_NE (e.page().cables.findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-    EXPECT_EQ (e.page().findDropTarget (cutoff), vorn::param::filter1Cutoff);
+    EXPECT_EQ (e.page().cables.findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
     auto event = [&e] (juce::Point<float> canvasPoint, juce::ModifierKeys mods)
     {
-        return guitest::mouseEvent (e.page().jacks[2], e.page().jacks[2].getLocalPoint (&e.pageCanvas(), canvasPoint), mods, {});
+        return guitest::mouseEvent (e.page().cables.jack (2), e.page().cables.jack (2).getLocalPoint (&e.pageCanvas(), canvasPoint), mods, {});
     };
-    e.page().handleJackMouse (2, event (jackCentre (2), guitest::leftButton()), 0);
-    e.page().handleJackMouse (2, event (cutoff, guitest::leftButton()), 1);
-    EXPECT_EQ (e.page().cableInteraction.dropTarget(), vorn::param::filter1Cutoff);
-    e.page().handleJackMouse (2, event (cutoff, {}), 2);
+    e.page().cables.jackMouse (2, event (jackCentre (2), guitest::leftButton()), CableMouse::press);
+    e.page().cables.jackMouse (2, event (cutoff, guitest::leftButton()), CableMouse::drag);
+    EXPECT_EQ (e.page().cables.gestures().dropTarget(), vorn::param::filter1Cutoff);
+    e.page().cables.jackMouse (2, event (cutoff, {}), CableMouse::release);
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
     // Its cable is drawn only while the panel shows.
     vorn::cable::CableGeometry g;
-    EXPECT_TRUE (e.page().buildCableGeometry (0, g));
+    EXPECT_TRUE (e.page().cables.buildCableGeometry (0, g));
     e.page().filterFxPanel->setVisible (false);
-    EXPECT_FALSE (e.page().buildCableGeometry (0, g));
+    EXPECT_FALSE (e.page().cables.buildCableGeometry (0, g));
 
     // The waveform views: the lower one gives the scan of the oscillator it shows.
     const auto lower = vorn::cable::wholePixelCentre (e.page().oscillators.lowerView().getBounds());
-    EXPECT_EQ (e.page().findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.upperView().getBounds())), vorn::param::aScan);
-    EXPECT_EQ (e.page().findDropTarget (lower), vorn::param::bScan);
+    EXPECT_EQ (e.page().cables.findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.upperView().getBounds())), vorn::param::aScan);
+    EXPECT_EQ (e.page().cables.findDropTarget (lower), vorn::param::bScan);
     setPlain (vorn::param::eEnabled, 1.0f);
     e.page().refreshOscillatorSelector();
     e.page().selectOscillatorPage (4);
-    EXPECT_EQ (e.page().findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.lowerView().getBounds())), vorn::param::eScan);
+    EXPECT_EQ (e.page().cables.findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.lowerView().getBounds())), vorn::param::eScan);
 }
 
 TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
@@ -174,42 +174,42 @@ TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
     PageMouse mouse (e);
     const int r = processor->connectRoute (11, vorn::param::aScan); // macro 1 (low on the page) to A position
     ASSERT_EQ (r, 0);
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
 
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
     const auto overControl = pointOnCurve (g, true);
     const auto overNothing = pointOnCurve (g, false);
     ASSERT_TRUE (overControl.has_value());
     ASSERT_TRUE (overNothing.has_value());
 
-    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().wireOverlay);
-    EXPECT_EQ (e.pageCanvas().getComponentAt (*overNothing), &e.page().wireOverlay);
+    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().cables.cableLayer());
+    EXPECT_EQ (e.pageCanvas().getComponentAt (*overNothing), &e.page().cables.cableLayer());
     auto* under = e.pageCanvas().getComponentAt (*overControl);
     ASSERT_NE (under, nullptr);
-    EXPECT_NE (under, &e.page().wireOverlay);
-    EXPECT_EQ (e.page().findRouteAt (overControl->toFloat()), -1);
+    EXPECT_NE (under, &e.page().cables.cableLayer());
+    EXPECT_EQ (e.page().cables.findRouteAt (overControl->toFloat()), -1);
 
     // Clicking the curve over the control leaves the cable unselected; the label selects it.
     mouse.click (overControl->toFloat());
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), -1);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
     mouse.click (g.labelBox.getCentre());
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), r);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
     EXPECT_EQ (e.page().footer.statusText(), "Route 1: drag wire up/down for amount.");
     mouse.click ({ 1375.0f, 70.0f }); // empty canvas: nothing changes
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), r);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
 
     // Hidden wiring, a jack drag in progress or another source in the filter: nothing is hit.
-    EXPECT_EQ (e.page().findRouteAt (g.labelBox.getCentre()), r);
-    e.page().wireSourceFilter.setSelectedId (3, juce::sendNotificationSync); // Mod envelope only
-    EXPECT_EQ (e.page().findRouteAt (g.labelBox.getCentre()), -1);
-    e.page().wireSourceFilter.setSelectedId (12, juce::sendNotificationSync); // Macro 1
-    EXPECT_EQ (e.page().findRouteAt (g.labelBox.getCentre()), r);
-    e.page().cableInteraction.pressJack (11, {}, {});
-    EXPECT_EQ (e.page().findRouteAt (g.labelBox.getCentre()), -1);
-    e.page().cableInteraction.releaseJack ({}, -1);
-    e.page().showWiring.setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (e.page().findRouteAt (g.labelBox.getCentre()), -1);
+    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), r);
+    e.page().modulation.sourceFilterBox().setSelectedId (3, juce::sendNotificationSync); // Mod envelope only
+    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
+    e.page().modulation.sourceFilterBox().setSelectedId (12, juce::sendNotificationSync); // Macro 1
+    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), r);
+    e.page().cables.gestures().pressJack (11, {}, {});
+    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
+    e.page().cables.gestures().releaseJack ({}, -1);
+    e.page().modulation.wiringButton().setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
 }
 
 TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
@@ -218,16 +218,16 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
     PageMouse mouse (e);
     const int r = processor->connectRoute (11, vorn::param::aBend);
     const int depth = vorn::routeParameters (r).depth;
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
     const auto label = g.labelBox.getCentre();
 
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
     mouse.press (label);
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), r);
-    EXPECT_EQ (e.page().cableInteraction.amountDragParameter(), depth);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
+    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), depth);
     mouse.dragTo (label + juce::Point<float> (3.0f, -75.0f));
     EXPECT_NEAR (raw (depth), 0.65f, 1.0e-5f);
     mouse.dragTo (label + juce::Point<float> (0.0f, -400.0f));
@@ -238,7 +238,7 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
     EXPECT_NEAR (raw (depth), 0.05f, 1.0e-5f);
     mouse.release (label + juce::Point<float> (0.0f, 15.0f));
 
-    EXPECT_EQ (e.page().cableInteraction.amountDragParameter(), -1);
+    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), -1);
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_EQ (host.begins[processor->parameterObjects[(size_t) depth]->getParameterIndex()], 1);
     EXPECT_TRUE (host.gesturesBalanced());
@@ -251,9 +251,9 @@ TEST_P (CableWindowTest, ClosingTheEditorMidDragLeavesOneStepAndNoOpenGesture)
     auto& e = openAtScale (GetParam());
     PageMouse mouse (e);
     const int r = processor->connectRoute (12, vorn::param::aFold);
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
 
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
@@ -273,20 +273,20 @@ TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
     auto& e = openAtScale (GetParam());
     PageMouse mouse (e);
     const int r = processor->connectRoute (2, vorn::param::aBend);
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
 
     HostRecorder host (*processor);
     mouse.doubleClick (g.labelBox.getCentre());
-    ASSERT_NE (e.page().routeAmountPanel, nullptr);
-    EXPECT_TRUE (e.page().routeAmountPanel->isVisible());
-    EXPECT_EQ (e.page().routeAmountPanel->titleLabel.getText(), "Route 1 / A bend / amount (%)");
-    EXPECT_EQ (e.page().routeAmountPanel->valueEditor.getText(), "15.000");
-    EXPECT_EQ (e.page().routeAmountPanel->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
-    EXPECT_EQ (e.page().cableInteraction.amountDragParameter(), -1);
+    ASSERT_NE (e.page().modulation.amountDialog(), nullptr);
+    EXPECT_TRUE (e.page().modulation.amountDialog()->isVisible());
+    EXPECT_EQ (e.page().modulation.amountDialog()->titleLabel.getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (e.page().modulation.amountDialog()->valueEditor.getText(), "15.000");
+    EXPECT_EQ (e.page().modulation.amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
+    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (e.page().routeAmountPanel->valueEditor.getHighlightedRegion().getLength(), 6);
+    EXPECT_EQ (e.page().modulation.amountDialog()->valueEditor.getHighlightedRegion().getLength(), 6);
 }
 
 TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
@@ -294,11 +294,11 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     auto& e = openAtScale (GetParam());
     PageMouse mouse (e);
     const int r = processor->connectRoute (11, vorn::param::aBend);
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
     mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.page().cableInteraction.selectedRoute(), r);
+    ASSERT_EQ (e.page().cables.gestures().selectedRoute(), r);
     const RouteMenuEntry shown { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
 
     // A contour write moves the revision and leaves the routes as they are.
@@ -306,28 +306,28 @@ TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
     contour.enabled = true;
     processor->setContour (0, contour);
     tick();
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), -1);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
     for (int result : { 1, 2, 3, 4, 5 })
-        e.page().handleRouteMenuResult (shown, result);
+        e.page().cables.routeMenuResult (shown, result);
     EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 11);
     EXPECT_FALSE (vorn::routerow::isMuted (route (r)));
-    EXPECT_TRUE (e.page().routeAmountPanel == nullptr || ! e.page().routeAmountPanel->isVisible());
+    EXPECT_TRUE (e.page().modulation.amountDialog() == nullptr || ! e.page().modulation.amountDialog()->isVisible());
 
     // A current entry acts: mute, then remove.
     const RouteMenuEntry current { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
-    e.page().handleRouteMenuResult (current, 2);
+    e.page().cables.routeMenuResult (current, 2);
     EXPECT_TRUE (vorn::routerow::isMuted (route (r)));
-    e.page().handleRouteMenuResult (current, 1);
+    e.page().cables.routeMenuResult (current, 1);
     EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 0);
     EXPECT_EQ (e.page().footer.statusText(), "Route 1 disconnected.");
 
     // A factory load drops a selection on the next tick as well.
     const int again = processor->connectRoute (11, vorn::param::aBend);
     mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.page().cableInteraction.selectedRoute(), again);
+    ASSERT_EQ (e.page().cables.gestures().selectedRoute(), again);
     processor->loadFactoryPreset (0);
     tick();
-    EXPECT_EQ (e.page().cableInteraction.selectedRoute(), -1);
+    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
@@ -338,14 +338,14 @@ TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
     e.overlays().closeWaveTools();
     EXPECT_EQ (e.page().oscillators.upperView().getParentComponent(), &e.pageCanvas());
     EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
-    EXPECT_LT (e.pageCanvas().getIndexOfChildComponent (&e.page().oscillators.upperView()), e.pageCanvas().getIndexOfChildComponent (&e.page().wireOverlay));
+    EXPECT_LT (e.pageCanvas().getIndexOfChildComponent (&e.page().oscillators.upperView()), e.pageCanvas().getIndexOfChildComponent (&e.page().cables.cableLayer()));
 
     // A cable label over the view takes the click.
     const int r = processor->connectRoute (1, vorn::param::aScan);
-    e.page().showSourceWires (0);
+    e.page().modulation.showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().buildCableGeometry (r, g));
-    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().wireOverlay);
+    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
+    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().cables.cableLayer());
 }
 
 } // namespace

@@ -349,12 +349,12 @@ TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
     auto& e = openEditor();
     e.setSize (1380, 940);
     tick (e);
-    EXPECT_EQ (e.page().cableInteraction.hoveredTarget(), -1);
-    e.page().showWiring.triggerClick();
+    EXPECT_EQ (e.page().cables.gestures().hoveredTarget(), -1);
+    e.page().modulation.wiringButton().triggerClick();
     guitest::pumpMessages();
-    ASSERT_TRUE (e.page().showWiring.getToggleState());
+    ASSERT_TRUE (e.page().modulation.wiringButton().getToggleState());
     tick (e); // the mouse is nowhere over the page under Xvfb: no target
-    EXPECT_EQ (e.page().cableInteraction.hoveredTarget(), -1);
+    EXPECT_EQ (e.page().cables.gestures().hoveredTarget(), -1);
 }
 
 } // namespace

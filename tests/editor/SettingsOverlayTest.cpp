@@ -3,7 +3,6 @@
 // put into the process-wide cache first).
 #include "tests/editor/EditorTestSupport.h"
 
-#include "editor/ParameterMenuCallback.h"
 #include "editor/SettingsOverlay.h"
 #include "editor/SettingsTexts.h"
 #include "ui/ThemeFile.h"
@@ -297,19 +296,19 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
 TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
 {
     auto& e = openEditor();
-    auto learn = makeParameterMenuCallback (e.page(), 12, {});
+    auto learn = e.page().modulation.parameterMenuCallback (12, {});
     learn (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), 12);
     EXPECT_EQ (e.page().footer.statusText(), "MIDI Learn: move a controller knob or fader.");
 
     processor->midiCcMap[12] = 130;
-    makeParameterMenuCallback (e.page(), 12, {}) (4);
+    e.page().modulation.parameterMenuCallback (12, {}) (4);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
     EXPECT_EQ (processor->midiCcMap[12].load(), -1);
     EXPECT_EQ (e.page().footer.statusText(), "All MIDI assignments removed.");
 
     // A menu that outlives its editor does nothing.
-    auto late = makeParameterMenuCallback (e.page(), 12, {});
+    auto late = e.page().modulation.parameterMenuCallback (12, {});
     editor.reset();
     late (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
@@ -325,18 +324,18 @@ TEST_F (SettingsPageTest, RouteMenuResultThroughTheEditor)
     RouteMenuEntry entry { 0, 5, target, processor->stateRevision.load(), false };
     const auto mute = vorn::routeParameters (0).mute;
 
-    makeParameterMenuCallback (e.page(), target, { entry }) (101);
+    e.page().modulation.parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
-    EXPECT_TRUE (e.page().routeMute[0].getToggleState()); // routing buttons refreshed
+    EXPECT_TRUE (e.page().modulation.muteButton (0).getToggleState()); // routing buttons refreshed
 
     // "Show only this source" selects the source's wiring.
-    makeParameterMenuCallback (e.page(), target, { entry }) (103);
-    EXPECT_EQ (e.page().wireSourceFilter.getSelectedId(), 6);
-    EXPECT_TRUE (e.page().showWiring.getToggleState());
+    e.page().modulation.parameterMenuCallback (target, { entry }) (103);
+    EXPECT_EQ (e.page().modulation.sourceFilterBox().getSelectedId(), 6);
+    EXPECT_TRUE (e.page().modulation.wiringButton().getToggleState());
 
     // After a new revision the captured entry is stale: nothing happens.
     processor->setContour (0, vorn::Breakpoints {});
-    makeParameterMenuCallback (e.page(), target, { entry }) (101);
+    e.page().modulation.parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
 }
 } // namespace
