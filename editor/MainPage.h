@@ -47,16 +47,16 @@ namespace vorn::updates { class Manager; }
     sections to each other and refreshes them on the editor's tick. It asks the overlay host for every
     overlay. The controls read and write the processor's parameters; the page owns no sound data. */
 class MainPage : public ParameterWidgetLocator,
-                   private BrowserSection::Listener,
-                   private FooterSection::Listener,
-                   private CableOverlay::Listener,
-                   private HeaderSection::Listener,
-                   private ModulationSection::Listener,
-                   private OscillatorSection::Listener,
-                   private InteractionSection::Listener,
-                   private AmpEnvelopeSection::Listener,
-                   private ModEnvelopeSection::Listener,
-                   private MotionSection::Listener
+                 private BrowserSection::Listener,
+                 private FooterSection::Listener,
+                 private CableOverlay::Listener,
+                 private HeaderSection::Listener,
+                 private ModulationSection::Listener,
+                 private OscillatorSection::Listener,
+                 private InteractionSection::Listener,
+                 private AmpEnvelopeSection::Listener,
+                 private ModEnvelopeSection::Listener,
+                 private MotionSection::Listener
 {
 public:
     /** Builds the page on `canvas` inside `window` (the editor, which safe pointers of posted calls
