@@ -17,7 +17,7 @@ namespace vorn::cable
 class CableInteraction
 {
 public:
-    explicit CableInteraction (VornProcessor& processor) : processor (processor) {}
+    explicit CableInteraction (VornProcessor& processorToUse) : processor (processorToUse) {}
     ~CableInteraction() { finishAmountDrag(); }
 
     // A jack drag.

@@ -6,21 +6,24 @@
 
 void CableJack::mouseDown (const juce::MouseEvent& e)
 {
-    const int action = e.mods.isRightButtonDown() ? 3 : (e.mods.isLeftButtonDown() ? 0 : -1);
-    if (action >= 0 && onMouse)
-        onMouse (e, action);
+    if (! onMouse)
+        return;
+    if (e.mods.isRightButtonDown())
+        onMouse (e, CableMouse::secondary);
+    else if (e.mods.isLeftButtonDown())
+        onMouse (e, CableMouse::press);
 }
 
 void CableJack::mouseDrag (const juce::MouseEvent& e)
 {
     if (e.mods.isLeftButtonDown() && onMouse)
-        onMouse (e, 1);
+        onMouse (e, CableMouse::drag);
 }
 
 void CableJack::mouseUp (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, 2);
+        onMouse (e, CableMouse::release);
 }
 
 void CableJack::paint (juce::Graphics& g)

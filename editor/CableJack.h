@@ -2,10 +2,12 @@
 
 #include <JuceHeader.h>
 
+#include "editor/CableMouse.h"
+
 #include <functional>
 
-/** A modulation source jack: reports its mouse actions (0 press, 1 drag, 2 release, 3 right-press)
-    to the editor, which runs the cable drag. */
+/** A modulation source jack: reports its mouse actions (a right-press as the secondary one) to the
+    cable overlay, which runs the cable drag. */
 class CableJack : public juce::Component, public juce::SettableTooltipClient
 {
 public:
@@ -16,7 +18,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    std::function<void (const juce::MouseEvent&, int)> onMouse;
+    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableJack)

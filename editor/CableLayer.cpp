@@ -3,25 +3,25 @@
 void CableLayer::mouseDown (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, 0);
+        onMouse (e, CableMouse::press);
 }
 
 void CableLayer::mouseDrag (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, 1);
+        onMouse (e, CableMouse::drag);
 }
 
 void CableLayer::mouseUp (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, 2);
+        onMouse (e, CableMouse::release);
 }
 
 void CableLayer::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! e.mods.isRightButtonDown() && onMouse)
-        onMouse (e, 3);
+        onMouse (e, CableMouse::secondary);
 }
 
 bool CableLayer::hitTest (int x, int y)

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "editor/CableMouse.h"
+
 #include <functional>
 
 /** The transparent layer over the page that draws the route cables and takes clicks only on a cable
@@ -20,7 +22,7 @@ public:
 
     std::function<void (juce::Graphics&)> onPaint;
     std::function<int (juce::Point<float>)> routeAtPoint;
-    std::function<void (const juce::MouseEvent&, int)> onMouse;
+    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse; // a double-click is the secondary action
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableLayer)

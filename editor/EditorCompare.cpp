@@ -25,8 +25,9 @@ void VornEditor::switchCompare (int slot)
     oscillators.repaintViews();
     motion.view().repaint();
     refreshOscillatorSelector();
-    refreshRouteRows();
-    refreshRoutingButtons();
+    modulation.refreshRows();
+    interaction.refreshSourceItems();
+    modulation.refreshButtons();
 }
 
 void VornEditor::copyCompareAToB()

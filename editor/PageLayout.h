@@ -49,7 +49,7 @@ inline void applyPlacement (juce::Component& widget, const Placement& p)
 
 #define TINDREL_PAGE_WIDGET_ENUM(name) name,
 /** The named widgets of the page: the editor's members of the same names, or the widgets of its sections
-    (header, browser, footer) that carry these component IDs. */
+    (header, browser, footer, modulation, cable overlay) that carry these component IDs. */
 enum class Widget : int { TINDREL_PAGE_WIDGETS (TINDREL_PAGE_WIDGET_ENUM) count };
 #undef TINDREL_PAGE_WIDGET_ENUM
 

@@ -9,7 +9,6 @@
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
-#include "engine/routes/RouteCodes.h"
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/FactoryCatalogue.h"
 #include "library/PresetTags.h"
@@ -31,22 +30,6 @@ std::vector<int> routeRowParameters()
     return list;
 }
 } // namespace
-
-juce::StringArray VornEditor::sourceNames()
-{
-    juce::StringArray a;
-    for (auto* s : vorn::modSourceNames)
-        a.add (s);
-    return a;
-}
-
-juce::StringArray VornEditor::targetNames()
-{
-    juce::StringArray a;
-    for (auto* s : vorn::routeTargetNames)
-        a.add (s);
-    return a;
-}
 
 VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const juce::File& userPresetFolder)
     : juce::AudioProcessorEditor (p),
@@ -79,7 +62,6 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
 
     // 4. Adding order is z-order; the sections' widgets do not overlap each other.
     canvas.addAndMakeVisible (browser);
-    canvas.addAndMakeVisible (routePageBox);
     oscillators.addTo (canvas);
     interaction.addTo (canvas);
     ampEnvelope.addTo (canvas);
@@ -88,14 +70,15 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     routeWidgets.make (routeRowParameters(), canvas);
     voice.addTo (canvas);
 
-    // 16.
-    routePageBox.setComponentID ("routePage");
-    routePageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
-    routePageBox.setSelectedId (1, juce::dontSendNotification);
-    routePageBox.onChange = [this] { showRoutePage (routePageBox.getSelectedId() - 1); };
-
-    // 19, 20.
-    buildRouteRows();
+    // 19, 20. The route rows; each amount knob's drag is one route edit.
+    modulation.addRows();
+    for (int r = 0; r < vorn::routeCount; ++r)
+    {
+        const int depth = vorn::routeParameters (r).depth;
+        modulation.makeAmountKnobOneRouteEdit (*routeWidgets.knob (depth), depth);
+    }
+    modulation.refreshRows();
+    interaction.refreshSourceItems();
 
     // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
     footer.addTo (canvas);
@@ -128,52 +111,14 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     // 29.
     followPresetSession (opened);
 
-    // 30. Jacks.
-    for (int j = 0; j < 16; ++j)
-    {
-        auto& jack = jacks[(size_t) j];
-        canvas.addAndMakeVisible (jack);
-        jack.setComponentID ("cableSource" + juce::String (j));
-        jack.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-        jack.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
-    }
 
-    // 31. Cables and routing buttons.
-    canvas.addAndMakeVisible (wireOverlay);
-    canvas.addAndMakeVisible (showWiring);
-    showWiring.setComponentID ("showWiring");
-    showWiring.setClickingTogglesState (true);
-    showWiring.setTooltip ("Show or hide assigned modulation cables. This changes the view only. Wires follow visible knobs; choose another oscillator to see its connections. Dragging a new cable remains available when hidden.");
-    showWiring.onClick = [this]
-    {
-        const bool on = showWiring.getToggleState();
-        showWiring.setButtonText (on ? "Hide wiring" : "Show wiring");
-        if (! on)
-            cableInteraction.clearSelection (true);
-        wireOverlay.repaint();
-    };
-    wireOverlay.setComponentID ("wireOverlay");
-    wireOverlay.setTooltip ("Click to select; drag up/down for amount; double-click for an exact amount. Right-click for mute, remove and source filter.");
-    wireOverlay.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    canvas.addAndMakeVisible (routingUndo);
-    canvas.addAndMakeVisible (routingRedo);
-    routingUndo.setComponentID ("routingUndo");
-    routingRedo.setComponentID ("routingRedo");
-    routingUndo.setTooltip ("Undo the last routing edit.");
-    routingRedo.setTooltip ("Redo the last routing edit.");
-    routingUndo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.undoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    routingRedo.onClick = [this] { cableInteraction.finishAmountDrag(); processor.redoRouteEdit(); refreshRouteRows(); refreshRoutingButtons(); wireOverlay.repaint(); };
-    canvas.addAndMakeVisible (wireSourceFilter);
-    wireSourceFilter.setComponentID ("wireSourceFilter");
-    wireSourceFilter.addItem ("Wires: all sources", 1);
-    for (int s = 1; s < vorn::modSourceCount; ++s)
-        wireSourceFilter.addItem (vorn::modSourceNames[(size_t) s], s + 1);
-    wireSourceFilter.setSelectedId (1, juce::dontSendNotification);
-    wireSourceFilter.setTooltip ("Show wiring from one source. This changes the view only.");
-    connectCables();
+    // 30, 31. The jacks and the cable layer, and above them the wiring and routing buttons.
+    cables.addJacksAndLayer();
+    modulation.addButtons();
+
 
     // 32.
-    refreshRoutingButtons();
+    modulation.refreshButtons();
     setResizable (true, true);
     setResizeLimits (966, 658, 1725, 1175);
     const auto size = vorn::page::windowSizeForScale (initialScale);
@@ -186,9 +131,7 @@ VornEditor::~VornEditor()
 {
     presetSession.closing();
     themeObservers.remove (this);
-    cableInteraction.finishAmountDrag();
-    wireOverlay.routeAtPoint = nullptr; // no hit test reaches the cables while the members go
-    wireOverlay.onPaint = nullptr;
+    cables.close();
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
     stopTimer();
@@ -197,7 +140,7 @@ VornEditor::~VornEditor()
 
 ParameterWidgets::MenuOpener VornEditor::parameterMenuOpener()
 {
-    return [this] (int parameter, juce::Component& target) { showParameterMenu (parameter, target); };
+    return [this] (int parameter, juce::Component& target) { modulation.showParameterMenu (parameter, target); };
 }
 
 std::array<const ParameterWidgets*, 9> VornEditor::parameterWidgetOwners() const
@@ -240,46 +183,18 @@ juce::Component* VornEditor::findShownParameterWidget (int parameter) const
     return nullptr;
 }
 
-void VornEditor::buildRouteRows()
+void VornEditor::modulationWiringChanged (bool dropSelection)
 {
-    const auto targets = vorn::routerow::targetItemTexts();
-
-    for (int r = 0; r < 12; ++r)
-    {
-        auto& box = routeTarget[(size_t) r];
-        canvas.addAndMakeVisible (box);
-        box.setComponentID ("routeTarget" + juce::String (r + 1));
-        box.addItemList (targets, 1);
-        box.setTooltip ("Cable destination. Removed oscillator routes sleep until re-added. Original A/B automation remains unchanged.");
-        box.onRightClick = [this, r] (const juce::MouseEvent&)
-        {
-            showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
-        };
-    }
-    refreshRouteRows();
-    for (int r = 0; r < 12; ++r)
-    {
-        const int depth = vorn::routeParameters (r).depth;
-        auto& dial = routeWidgets.knob (depth)->dial;
-        // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
-        dial.onDragStart = [this, depth] { processor.beginRouteEdit (depth); };
-        dial.onDragEnd = [this] { processor.commitRouteEdit(); };
-
-        auto& mute = routeMute[(size_t) r];
-        mute.setButtonText ("M");
-        canvas.addAndMakeVisible (mute);
-        mute.setComponentID ("routeMute" + juce::String (r + 1));
-        mute.setTooltip ("Mute/unmute this connection without losing its amount.");
-        mute.onClick = [this, r]
-        {
-            const int m = vorn::routeParameters (r).mute;
-            processor.setRouteParameter (m, processor.rawParameters[(size_t) m]->load() > 0.5f ? 0.0f : 1.0f);
-            refreshRoutingButtons();
-            wireOverlay.repaint();
-        };
-    }
+    if (dropSelection)
+        cables.dropSelection();
+    cables.showWires (modulation.wiringShown(), modulation.wiringSource());
 }
 
+void VornEditor::cableRouteConnected (int route)
+{
+    modulation.refreshRows();
+    showRoutePage (route / 4);
+}
 
 void VornEditor::paint (juce::Graphics& g)
 {
@@ -317,8 +232,7 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     auto place = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
 
     header.place (layout);
-    place (wireSourceFilter, layout[W::wireSourceFilter]);
-    place (showWiring, layout[W::showWiring]);
+    modulation.place (layout);
     browser.place (layout);
     oscillators.place (layout);
     interaction.place (layout);
@@ -327,21 +241,11 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     motion.place (layout);
     routeWidgets.place (layout);
     voice.place (layout);
-    place (routingUndo, layout[W::routingUndo]);
-    place (routingRedo, layout[W::routingRedo]);
-    place (routePageBox, layout[W::routePageBox]);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);
     footer.place (layout);
-    place (wireOverlay, layout[W::wireOverlay]);
+    cables.place (layout);
 
-    for (int j = 0; j < vorn::page::jackCount; ++j)
-        place (jacks[(size_t) j], layout.jacks[(size_t) j]);
-    for (int r = 0; r < vorn::page::routeCount; ++r)
-    {
-        place (routeTarget[(size_t) r], layout.routeTargets[(size_t) r]);
-        place (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
-    }
 
     refreshRateKnobs();
 

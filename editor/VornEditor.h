@@ -3,18 +3,16 @@
 #include <JuceHeader.h>
 
 #include "editor/BrowserSection.h"
-#include "editor/CableJack.h"
-#include "editor/CableHitTest.h"
-#include "editor/CableInteraction.h"
-#include "editor/CableLayer.h"
-#include "editor/CableRepaint.h"
 #include "editor/AmpEnvelopeSection.h"
+#include "editor/CableOverlay.h"
+#include "editor/EnvelopeView.h"
 #include "editor/InteractionSection.h"
 #include "editor/FilterFxPanel.h"
 #include "editor/FooterSection.h"
 #include "editor/HeaderSection.h"
 #include "editor/LiveViewGates.h"
 #include "editor/ModEnvelopeSection.h"
+#include "editor/ModulationSection.h"
 #include "editor/MotionSection.h"
 #include "editor/OscillatorSection.h"
 #include "editor/VoiceSection.h"
@@ -22,8 +20,6 @@
 #include "editor/ParameterWidgetLocator.h"
 #include "editor/ParameterWidgets.h"
 #include "editor/ReesePanel.h"
-#include "editor/RouteAmountPanel.h"
-#include "editor/RouteMenuEntry.h"
 #include "editor/SettingsOverlay.h"
 #include "ui/Canvas.h"
 #include "ui/Look.h"
@@ -54,13 +50,15 @@ class VornEditor : public juce::AudioProcessorEditor,
                    public juce::Timer,
                    public ParameterWidgetLocator,
                    private BrowserSection::Listener,
+                   private CableOverlay::Listener,
                    private FooterSection::Listener,
                    private HeaderSection::Listener,
                    private OscillatorSection::Listener,
                    private InteractionSection::Listener,
                    private AmpEnvelopeSection::Listener,
                    private ModEnvelopeSection::Listener,
-                   private MotionSection::Listener
+                   private MotionSection::Listener,
+                   private ModulationSection::Listener
 {
 public:
     /** Empty files select the default favorites file and user preset folder. */
@@ -90,29 +88,6 @@ public:
     void showFilterFxPanel();
     void showReesePanel();
 
-    // Routes (VornEditorRoutes.cpp) and cables (VornEditorCables.cpp).
-    void refreshRouteRows();
-    void refreshRoutingButtons();
-    void routeTargetChanged (int row);
-    void showRouteAmountDialog (int route);
-    void connectCables();
-    void handleJackMouse (int jack, const juce::MouseEvent& event, int action);
-    int findDropTarget (juce::Point<float> point);
-    bool buildCableGeometry (int route, vorn::cable::CableGeometry& geometry);
-    void paintCables (juce::Graphics& g);
-    void drawCable (juce::Graphics& g, juce::Point<float> end, float alpha, float lineWidth);
-    int findRouteAt (juce::Point<float> point);
-    void handleCableMouse (const juce::MouseEvent& event, int action);
-    void handleRouteMenuResult (const RouteMenuEntry& entry, int result);
-    void showSourceWires (int source);
-    void updateHoveredTarget();
-    /** The tick's repaint of the cable layer: only where a cable's look changed. */
-    void repaintChangedCables();
-
-    // Parameter menu (MIDI learn).
-    void showParameterMenu (int parameterIndex, juce::Component& target);
-    void handleParameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
-
     // Files.
     /** Imports a wavetable file into oscillator slot 0-5 with frames of `frameSize` samples. */
     void openWavetableImport (int slot, int frameSize);
@@ -137,10 +112,6 @@ public:
     juce::Component* findParameterWidget (int parameter) const;
     ParameterControl* findParameterKnob (int parameter) const;
     ui::MidiComboBox* findParameterBox (int parameter) const;
-
-    /** The full names of the route sources and of the main route targets, in code order. */
-    static juce::StringArray sourceNames();
-    static juce::StringArray targetNames();
 
     //==============================================================================================
     // Core. Declaration order is destruction order reversed: the update manager outlives everything,
@@ -169,22 +140,9 @@ public:
     juce::TextButton filterFxButton { "FILTER + FX" };
     juce::TextButton reeseButton { "Reese..." };
 
-    // Modulation section.
-    std::array<ui::MidiComboBox, 12> routeTarget;
-    std::array<CableJack, 16> jacks;
-    CableLayer wireOverlay;
-    juce::TextButton showWiring { "Show wiring" };
-    juce::ComboBox wireSourceFilter;
-    juce::TextButton routingUndo { "Undo" };
-    juce::TextButton routingRedo { "Redo" };
-    std::array<juce::TextButton, 12> routeMute;
-    juce::ComboBox routePageBox;
-    std::unique_ptr<RouteAmountPanel> routeAmountPanel;
-    vorn::cable::CableGeometryCache cableGeometries;
-    vorn::cable::CableRepaintTracker cableRepaints;
-    juce::Rectangle<int> tickCableArea; // the part of the cable layer the last tick repainted
-    vorn::cable::CableInteraction cableInteraction { processor }; // jack drags, selection, amount drag, hover
-    bool refreshingRoutes = false;
+    // Route rows, routing buttons, wiring controls and the parameter menu; the cable layer and its jacks.
+    ModulationSection modulation { processor, canvas, *this };
+    CableOverlay cables { processor, canvas, pageState, *this, *this };
 
     // Tooltips.
     juce::TooltipWindow tooltipWindow { this, 700 };
@@ -244,6 +202,19 @@ private:
     void headerSaveAsked() override { showUserSavePanel(); }
     void headerOpenAsked() override { launchPatchChooser (false); }
     void headerSettingsAsked() override { toggleSettings(); }
+
+    void modulationRoutePageAsked (int page) override { showRoutePage (page); }
+    void modulationStatus (const juce::String& text) override { footer.post (text); }
+    void modulationRouteEditStarting() override { cables.finishAmountDrag(); }
+    void modulationRoutesChanged() override { cables.repaintLayer(); }
+    void modulationWiringChanged (bool dropSelection) override;
+
+    void cableStatus (const juce::String& text) override { footer.post (text); }
+    void cableRouteConnected (int route) override;
+    void cableRoutePressed (int route) override { showRoutePage (route / 4); }
+    void cableSourceWiresAsked (int source) override { modulation.showSourceWires (source); }
+    void cableAmountDialogAsked (int route) override { modulation.openAmountDialog (route); }
+    void cableRouteChanged() override { modulation.refreshButtons(); }
 
     void timerCallback() override;
     /** Points the wave, motion and envelope views at the pages the page state shows. */

@@ -49,7 +49,7 @@ vorn::page::OpenOverlays openOverlaysOf (const VornEditor& e)
     o[Overlay::settingsPage] = isShown (e.settingsOverlay.get());
     o[Overlay::unisonPage] = isShown (e.reesePanel.get());
     o[Overlay::savePanel] = isShown (e.savePanel.get());
-    o[Overlay::routeAmountPanel] = isShown (e.routeAmountPanel.get());
+    o[Overlay::routeAmountPanel] = isShown (e.modulation.amountDialog());
     o[Overlay::filterFxPage] = isShown (e.filterFxPanel.get());
     return o;
 }
@@ -70,7 +70,7 @@ void closeForOpening (VornEditor& e, vorn::page::OverlayOpening opening)
         e.morphPanel.reset();
     const std::pair<Overlay, juce::Component*> pages[] = {
         { Overlay::settingsPage, e.settingsOverlay.get() }, { Overlay::unisonPage, e.reesePanel.get() },
-        { Overlay::savePanel, e.savePanel.get() },          { Overlay::routeAmountPanel, e.routeAmountPanel.get() },
+        { Overlay::savePanel, e.savePanel.get() },          { Overlay::routeAmountPanel, e.modulation.amountDialog() },
         { Overlay::filterFxPage, e.filterFxPanel.get() } };
     for (const auto& [overlay, component] : pages)
         if (act (overlay) == OverlayAction::hide && component != nullptr)
@@ -87,8 +87,8 @@ void VornEditor::timerCallback()
         header.showUpdateAvailable (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable);
 
     // 2.
-    refreshRoutingButtons();
-    refreshRouteRows();
+    modulation.tick();
+    interaction.refreshSourceItems();
     refreshOscillatorSelector();
 
     // 3. The first voice-mode item names the polyphony.
@@ -110,9 +110,7 @@ void VornEditor::timerCallback()
         footer.post (notice);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
-    if (cableInteraction.dropStaleSelection())
-        wireOverlay.repaint();
-    updateHoveredTarget();
+    cables.tick (tickRepaints);
 
     // 10, 16. A clocked rate is not editable.
     refreshRateKnobs();
@@ -295,7 +293,7 @@ void VornEditor::motionWorkshopAsked()
 void VornEditor::showRoutePage (int page)
 {
     followPageRefresh (pageState.showRoutes (page));
-    routePageBox.setSelectedId (pageState.routePage() + 1, juce::dontSendNotification);
+    modulation.showRoutePage (pageState.routePage());
 }
 
 void VornEditor::showPageInViews()

@@ -87,19 +87,19 @@ TEST (CableRepaintTrackerTest, AHighlightedCableCoversItsTargetFrameAndStartRing
 class CableTickRepaintTest : public cabletest::WindowedEditorTest
 {
 protected:
-    juce::Image paintCables() { return guitest::paintToImage (editor->wireOverlay); }
+    juce::Image paintCables() { return guitest::paintToImage (editor->cables.cableLayer()); }
 
     /** The cable layer as it was before the tick with only the tick's area painted again, against the
         layer painted whole: the number of pixels that differ. */
     int pixelsMissedByTheTickArea (const juce::Image& before, const juce::String& name)
     {
-        const auto area = editor->tickCableArea;
+        const auto area = editor->cables.tickArea();
         auto partial = before.createCopy();
         partial.clear (area);
         {
             juce::Graphics g (partial);
             g.reduceClipRegion (area);
-            editor->wireOverlay.paintEntireComponent (g, false);
+            editor->cables.cableLayer().paintEntireComponent (g, false);
         }
         const auto whole = paintCables();
         guitest::saveScreenshot (guitest::paintToImage (*editor), "cable-tick-" + name);
@@ -109,7 +109,7 @@ protected:
     bool tickRepaintedTheCables()
     {
         for (int i = 0; i < editor->tickRepaints.size(); ++i)
-            if (editor->tickRepaints.at (i) == &editor->wireOverlay)
+            if (editor->tickRepaints.at (i) == &editor->cables.cableLayer())
                 return true;
         return false;
     }
@@ -123,23 +123,23 @@ TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
     const int right = processor->connectRoute (12, vorn::routeTargetParameters[18]);
     ASSERT_EQ (left, 0);
     ASSERT_EQ (right, 1);
-    e.showSourceWires (0);
+    e.modulation.showSourceWires (0);
     tick();
     tick();
     EXPECT_FALSE (tickRepaintedTheCables());
-    EXPECT_TRUE (e.tickCableArea.isEmpty());
+    EXPECT_TRUE (e.cables.tickArea().isEmpty());
 
     vorn::cable::CableGeometry leftCable, rightCable;
-    ASSERT_TRUE (e.buildCableGeometry (left, leftCable));
-    ASSERT_TRUE (e.buildCableGeometry (right, rightCable));
+    ASSERT_TRUE (e.cables.buildCableGeometry (left, leftCable));
+    ASSERT_TRUE (e.cables.buildCableGeometry (right, rightCable));
 
     // One amount: that cable's area alone, and the page comes out as if painted whole.
     auto before = paintCables();
     setPlain (vorn::routeParameters (left).depth, -0.5f); // another colour and label
     tick();
     ASSERT_TRUE (tickRepaintedTheCables());
-    EXPECT_TRUE (e.tickCableArea.contains (leftCable.labelBox.getSmallestIntegerContainer()));
-    EXPECT_FALSE (e.tickCableArea.intersects (rightCable.curve.getBounds().getSmallestIntegerContainer()));
+    EXPECT_TRUE (e.cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_FALSE (e.cables.tickArea().intersects (rightCable.curve.getBounds().getSmallestIntegerContainer()));
     EXPECT_GT (guitest::countDifferentPixels (before, paintCables()), 0);
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "amount"), 0);
     tick();
@@ -149,9 +149,9 @@ TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
     before = paintCables();
     cabletest::PageMouse mouse (e);
     mouse.click (rightCable.labelBox.getCentre());
-    ASSERT_EQ (e.cableInteraction.selectedRoute(), right);
+    ASSERT_EQ (e.cables.gestures().selectedRoute(), right);
     tick();
-    EXPECT_TRUE (e.tickCableArea.contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_TRUE (e.cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "selection"), 0);
 
     // A route set Off from elsewhere: its cable's old place.
@@ -159,7 +159,7 @@ TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
     before = paintCables();
     setPlain (vorn::routeParameters (left).source, 0.0f);
     tick();
-    EXPECT_TRUE (e.tickCableArea.contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_TRUE (e.cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "removed"), 0);
 }
 

@@ -140,7 +140,7 @@ protected:
         return editor->canvas.getLocalArea (c.getParentComponent(), c.getBounds());
     }
     juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }
-    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->jacks[(size_t) jack].getBounds()); }
+    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->cables.jack (jack).getBounds()); }
 
     float raw (int index) { return processor->rawParameters[(size_t) index]->load(); }
     void setPlain (int index, float value)

@@ -349,12 +349,12 @@ TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
     auto& e = openEditor();
     e.setSize (1380, 940);
     tick (e);
-    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
-    e.showWiring.triggerClick();
+    EXPECT_EQ (e.cables.gestures().hoveredTarget(), -1);
+    e.modulation.wiringButton().triggerClick();
     guitest::pumpMessages();
-    ASSERT_TRUE (e.showWiring.getToggleState());
+    ASSERT_TRUE (e.modulation.wiringButton().getToggleState());
     tick (e); // the mouse is nowhere over the page under Xvfb: no target
-    EXPECT_EQ (e.cableInteraction.hoveredTarget(), -1);
+    EXPECT_EQ (e.cables.gestures().hoveredTarget(), -1);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using cabletest::HostRecorder;
 class RouteRowsTest : public cabletest::WindowedEditorTest
 {
 protected:
-    void choose (int row, int itemId) { editor->routeTarget[(size_t) row].setSelectedId (itemId, juce::sendNotificationSync); }
+    void choose (int row, int itemId) { editor->modulation.routeTargetBox (row).setSelectedId (itemId, juce::sendNotificationSync); }
 };
 
 TEST_F (RouteRowsTest, TargetChoicesAreOneRouteEditEach)
@@ -20,8 +20,8 @@ TEST_F (RouteRowsTest, TargetChoicesAreOneRouteEditEach)
     const int r = processor->connectRoute (1, vorn::param::aBend);
     ASSERT_EQ (r, 0);
     const auto p = vorn::routeParameters (r);
-    e.refreshRouteRows();
-    ASSERT_EQ (e.routeTarget[0].getSelectedId(), 2);
+    e.modulation.refreshRows();
+    ASSERT_EQ (e.modulation.routeTargetBox (0).getSelectedId(), 2);
 
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
@@ -41,8 +41,8 @@ TEST_F (RouteRowsTest, TargetChoicesAreOneRouteEditEach)
     // Overriding targets set from elsewhere; "A / bend" again clears all three.
     setPlain (p.interactionTarget, 3.0f);
     setPlain (p.fxTarget, 4.0f);
-    e.refreshRouteRows();
-    EXPECT_EQ (e.routeTarget[0].getSelectedId(), 64); // fx + ext shows the fx item
+    e.modulation.refreshRows();
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getSelectedId(), 64); // fx + ext shows the fx item
     processor->syncRouteHistory();
     const auto before = processor->routeUndo.size();
     choose (0, 2);
@@ -64,8 +64,8 @@ TEST_F (RouteRowsTest, RefreshSetsWidgetsWithoutWritingAnything)
     auto& e = openAtScale (100);
     const int toC = processor->connectRoute (2, vorn::param::cScan);
     const int toFx = processor->connectRoute (3, vorn::param::filter1Cutoff);
-    e.refreshRouteRows();
-    e.refreshRoutingButtons();
+    e.modulation.refreshRows();
+    e.modulation.refreshButtons();
 
     HostRecorder host (*processor);
     // Routes changed by the host under the rows: the refresh must select other items without writing.
@@ -78,25 +78,25 @@ TEST_F (RouteRowsTest, RefreshSetsWidgetsWithoutWritingAnything)
     const auto valuesBefore = vorn::routerow::readAllRouteValues (*processor);
     for (int i = 0; i < 3; ++i)
     {
-        e.refreshRouteRows();
-        e.refreshRoutingButtons();
+        e.modulation.refreshRows();
+        e.modulation.refreshButtons();
     }
     EXPECT_EQ (host.totalChanges, 0);
     EXPECT_EQ (host.totalBegins, 0);
     EXPECT_EQ (vorn::routerow::readAllRouteValues (*processor), valuesBefore);
-    EXPECT_EQ (e.routeTarget[(size_t) toFx].getSelectedId(), 80);
-    EXPECT_EQ (e.routeTarget[(size_t) toC].getSelectedId(), 33);
+    EXPECT_EQ (e.modulation.routeTargetBox (toFx).getSelectedId(), 80);
+    EXPECT_EQ (e.modulation.routeTargetBox (toC).getSelectedId(), 33);
 
     // A route to a removed oscillator keeps its values and says so; the extra-source items too.
-    EXPECT_EQ (e.routeTarget[(size_t) toC].getTooltip(), "Target oscillator is removed. Route retained; re-add the oscillator to resume.");
-    EXPECT_EQ (e.routeTarget[(size_t) toFx].getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
+    EXPECT_EQ (e.modulation.routeTargetBox (toC).getTooltip(), "Target oscillator is removed. Route retained; re-add the oscillator to resume.");
+    EXPECT_EQ (e.modulation.routeTargetBox (toFx).getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
     EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (2), "D > A (removed)");
     EXPECT_EQ (e.findParameterBox (vorn::param::bModSource)->getItemText (4), "F > B (removed)");
     setPlain (vorn::param::dEnabled, 1.0f);
     host.reset();
-    e.refreshRouteRows();
+    tick(); // the rows and the extra-source items
     EXPECT_EQ (host.totalChanges, 0);
-    EXPECT_EQ (e.routeTarget[(size_t) toC].getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
+    EXPECT_EQ (e.modulation.routeTargetBox (toC).getTooltip(), "Cable destination. Right-click for MIDI Learn of the selected A/B or C-F destination parameter.");
     EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (2), "D > A");
     EXPECT_EQ (e.findParameterBox (vorn::param::aModSource)->getItemText (1), "C > A (removed)");
 }
@@ -104,20 +104,20 @@ TEST_F (RouteRowsTest, RefreshSetsWidgetsWithoutWritingAnything)
 TEST_F (RouteRowsTest, MuteIsForConnectedRowsAndKeepsTheAmount)
 {
     auto& e = openAtScale (100);
-    e.refreshRoutingButtons();
-    EXPECT_FALSE (e.routeMute[0].isEnabled());
+    e.modulation.refreshButtons();
+    EXPECT_FALSE (e.modulation.muteButton (0).isEnabled());
 
     const int r = processor->connectRoute (9, vorn::param::aLevel);
-    e.refreshRoutingButtons();
-    EXPECT_TRUE (e.routeMute[(size_t) r].isEnabled());
-    EXPECT_FALSE (e.routeMute[(size_t) r + 1].isEnabled());
+    e.modulation.refreshButtons();
+    EXPECT_TRUE (e.modulation.muteButton (r).isEnabled());
+    EXPECT_FALSE (e.modulation.muteButton (r + 1).isEnabled());
 
     const auto steps = processor->routeUndo.size();
-    e.routeMute[(size_t) r].triggerClick();
+    e.modulation.muteButton (r).triggerClick();
     guitest::pumpMessages();
     EXPECT_FLOAT_EQ (raw (vorn::routeParameters (r).mute), 1.0f);
     EXPECT_FLOAT_EQ (raw (vorn::routeParameters (r).depth), 0.15f);
-    EXPECT_TRUE (e.routeMute[(size_t) r].getToggleState());
+    EXPECT_TRUE (e.modulation.muteButton (r).getToggleState());
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
 }
 
@@ -125,27 +125,27 @@ TEST_F (RouteRowsTest, UndoAndRedoFollowTheHistoryAndALoadClearsIt)
 {
     auto& e = openAtScale (100);
     tick();
-    EXPECT_FALSE (e.routingUndo.isEnabled());
-    EXPECT_FALSE (e.routingRedo.isEnabled());
+    EXPECT_FALSE (e.modulation.undoButton().isEnabled());
+    EXPECT_FALSE (e.modulation.redoButton().isEnabled());
 
     processor->connectRoute (1, vorn::param::aScan);
     tick();
-    EXPECT_TRUE (e.routingUndo.isEnabled());
-    e.routingUndo.triggerClick();
+    EXPECT_TRUE (e.modulation.undoButton().isEnabled());
+    e.modulation.undoButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (vorn::routerow::sourceOf (route (0)), 0);
-    EXPECT_TRUE (e.routingRedo.isEnabled());
-    EXPECT_FALSE (e.routingUndo.isEnabled());
+    EXPECT_TRUE (e.modulation.redoButton().isEnabled());
+    EXPECT_FALSE (e.modulation.undoButton().isEnabled());
 
-    e.routingRedo.triggerClick();
+    e.modulation.redoButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (vorn::routerow::sourceOf (route (0)), 1);
-    EXPECT_TRUE (e.routingUndo.isEnabled());
+    EXPECT_TRUE (e.modulation.undoButton().isEnabled());
 
     processor->loadFactoryPreset (40);
     tick();
-    EXPECT_FALSE (e.routingUndo.isEnabled());
-    EXPECT_FALSE (e.routingRedo.isEnabled());
+    EXPECT_FALSE (e.modulation.undoButton().isEnabled());
+    EXPECT_FALSE (e.modulation.redoButton().isEnabled());
 }
 
 TEST_F (RouteRowsTest, KnobMenuListsTheRoutesReachingIt)
@@ -168,26 +168,26 @@ TEST_F (RouteRowsTest, KnobMenuListsTheRoutesReachingIt)
     EXPECT_EQ (separators, 1);
 
     // Mute through the second sub-menu; a remove after the route changed does nothing.
-    e.handleParameterMenuResult (vorn::param::aFold, 101 + 4 * second, entries);
+    e.modulation.parameterMenuCallback (vorn::param::aFold, entries) (101 + 4 * second);
     EXPECT_TRUE (vorn::routerow::isMuted (route (second)));
     setPlain (vorn::routeParameters (first).source, 4.0f);
-    e.handleParameterMenuResult (vorn::param::aFold, 102 + 4 * first, entries);
+    e.modulation.parameterMenuCallback (vorn::param::aFold, entries) (102 + 4 * first);
     EXPECT_EQ (vorn::routerow::sourceOf (route (first)), 4);
-    e.handleParameterMenuResult (vorn::param::aFold, 103 + 4 * second, entries);
-    EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 10);
-    EXPECT_TRUE (e.showWiring.getToggleState());
+    e.modulation.parameterMenuCallback (vorn::param::aFold, entries) (103 + 4 * second);
+    EXPECT_EQ (e.modulation.sourceFilterBox().getSelectedId(), 10);
+    EXPECT_TRUE (e.modulation.wiringButton().getToggleState());
 }
 
 TEST_F (RouteRowsTest, AmountDialogAppliesRefusesAndNoticesAChangedRoute)
 {
     auto& e = openAtScale (100);
-    e.showRouteAmountDialog (0); // an Off route: nothing
-    EXPECT_EQ (e.routeAmountPanel, nullptr);
+    e.modulation.openAmountDialog (0); // an Off route: nothing
+    EXPECT_EQ (e.modulation.amountDialog(), nullptr);
 
     const int r = processor->connectRoute (11, vorn::param::filter1Cutoff);
-    e.showRouteAmountDialog (r);
-    ASSERT_NE (e.routeAmountPanel, nullptr);
-    auto& panel = *e.routeAmountPanel;
+    e.modulation.openAmountDialog (r);
+    ASSERT_NE (e.modulation.amountDialog(), nullptr);
+    auto& panel = *e.modulation.amountDialog();
     EXPECT_EQ (panel.titleLabel.getText(), "Route 1 / Filter 1 cutoff Hz / amount (%)");
     EXPECT_EQ (panel.getParentComponent(), &e.canvas);
     EXPECT_EQ (panel.valueEditor.getComponentID(), "routeAmountValue");
@@ -206,7 +206,7 @@ TEST_F (RouteRowsTest, AmountDialogAppliesRefusesAndNoticesAChangedRoute)
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
 
     // Opened, then the route gets another source: Apply is refused and the dialog stays.
-    e.showRouteAmountDialog (r);
+    e.modulation.openAmountDialog (r);
     EXPECT_EQ (panel.valueEditor.getText(), "-40.000");
     EXPECT_EQ (panel.errorLabel.getText(), "");
     setPlain (vorn::routeParameters (r).source, 12.0f);

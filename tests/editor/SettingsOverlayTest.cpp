@@ -3,7 +3,6 @@
 // put into the process-wide cache first).
 #include "tests/editor/EditorTestSupport.h"
 
-#include "editor/ParameterMenuCallback.h"
 #include "editor/SettingsOverlay.h"
 #include "editor/SettingsTexts.h"
 #include "ui/ThemeFile.h"
@@ -309,19 +308,19 @@ TEST_F (SettingsPageTest, EscapeClosesThePageOpenedByTheEditor)
 TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
 {
     auto& e = openEditor();
-    auto learn = makeParameterMenuCallback (e, 12, {});
+    auto learn = e.modulation.parameterMenuCallback (12, {});
     learn (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), 12);
     EXPECT_EQ (e.footer.statusText(), "MIDI Learn: move a controller knob or fader.");
 
     processor->midiCcMap[12] = 130;
-    makeParameterMenuCallback (e, 12, {}) (4);
+    e.modulation.parameterMenuCallback (12, {}) (4);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
     EXPECT_EQ (processor->midiCcMap[12].load(), -1);
     EXPECT_EQ (e.footer.statusText(), "All MIDI assignments removed.");
 
     // A menu that outlives its editor does nothing.
-    auto late = makeParameterMenuCallback (e, 12, {});
+    auto late = e.modulation.parameterMenuCallback (12, {});
     editor.reset();
     late (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
@@ -337,18 +336,18 @@ TEST_F (SettingsPageTest, RouteMenuResultThroughTheEditor)
     RouteMenuEntry entry { 0, 5, target, processor->stateRevision.load(), false };
     const auto mute = vorn::routeParameters (0).mute;
 
-    makeParameterMenuCallback (e, target, { entry }) (101);
+    e.modulation.parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
-    EXPECT_TRUE (e.routeMute[0].getToggleState()); // routing buttons refreshed
+    EXPECT_TRUE (e.modulation.muteButton (0).getToggleState()); // routing buttons refreshed
 
     // "Show only this source" selects the source's wiring.
-    makeParameterMenuCallback (e, target, { entry }) (103);
-    EXPECT_EQ (e.wireSourceFilter.getSelectedId(), 6);
-    EXPECT_TRUE (e.showWiring.getToggleState());
+    e.modulation.parameterMenuCallback (target, { entry }) (103);
+    EXPECT_EQ (e.modulation.sourceFilterBox().getSelectedId(), 6);
+    EXPECT_TRUE (e.modulation.wiringButton().getToggleState());
 
     // After a new revision the captured entry is stale: nothing happens.
     processor->setContour (0, vorn::Breakpoints {});
-    makeParameterMenuCallback (e, target, { entry }) (101);
+    e.modulation.parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
 }
 } // namespace

@@ -106,10 +106,10 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
     EXPECT_EQ (e.voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
     EXPECT_TRUE (e.motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
-    EXPECT_EQ (e.routeTarget[0].getNumItems(), 80);
-    EXPECT_EQ (e.routeTarget[0].getItemText (24), "C / position");
-    EXPECT_EQ (e.routeTarget[0].getItemText (56), "A / extra PM");
-    EXPECT_EQ (e.routeTarget[0].getItemText (79), "Reverb mix");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getNumItems(), 80);
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (24), "C / position");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (56), "A / extra PM");
+    EXPECT_EQ (e.modulation.routeTargetBox (0).getItemText (79), "Reverb mix");
     EXPECT_EQ (e.browser.tagBox().getNumItems(), 48);
     EXPECT_EQ (e.browser.categoryBox().getItemText (2), "All categories");
     EXPECT_EQ (e.browser.categoryBox().getText(), "All categories") << "the list opens on every category";
@@ -118,8 +118,8 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.oscillators.shapeBox (0).getText(), "");
     EXPECT_EQ (e.oscillators.shapeBox (0).getTextWhenNothingSelected(), "Shape...");
     EXPECT_EQ (e.oscillators.importSizeBox().getItemText (3), "2048 samples");
-    EXPECT_EQ (e.wireSourceFilter.getNumItems(), 15);
-    EXPECT_EQ (e.routeMute[0].getButtonText(), "M");
+    EXPECT_EQ (e.modulation.sourceFilterBox().getNumItems(), 15);
+    EXPECT_EQ (e.modulation.muteButton (0).getButtonText(), "M");
     EXPECT_EQ (e.oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
     EXPECT_TRUE (e.oscillators.widgets().knob (vorn::param::aScan)->horizontal);
     EXPECT_EQ (e.browser.emptyListLabel().getText(), "No matching presets");
@@ -167,13 +167,13 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     auto& e = openEditor();
     e.setSize (1380, 940);
 
-    e.routePageBox.setSelectedId (3, juce::sendNotificationSync);
+    e.modulation.routePageBox().setSelectedId (3, juce::sendNotificationSync);
     for (int r = 0; r < 12; ++r)
     {
         const bool shown = r >= 8;
         EXPECT_EQ (e.findParameterBox (vorn::routeParameters (r).source)->isVisible(), shown) << r;
-        EXPECT_EQ (e.jacks[(size_t) (4 + r)].isVisible(), shown) << r;
-        EXPECT_EQ (e.routeTarget[(size_t) r].isVisible(), shown) << r;
+        EXPECT_EQ (e.cables.jack (4 + r).isVisible(), shown) << r;
+        EXPECT_EQ (e.modulation.routeTargetBox (r).isVisible(), shown) << r;
     }
 
     setPlain (*processor, vorn::param::dEnabled, 1.0f);
