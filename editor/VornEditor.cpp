@@ -8,28 +8,10 @@
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
-#include "engine/parameters/RoutingTable.h"
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/FactoryCatalogue.h"
 #include "library/PresetTags.h"
 #include "updates/SharedUpdateManager.h"
-
-namespace
-{
-// The route rows' sources and amounts, then the two macros.
-std::vector<int> routeRowParameters()
-{
-    std::vector<int> list;
-    for (int r = 0; r < vorn::routeCount; ++r)
-    {
-        list.push_back (vorn::routeParameters (r).source);
-        list.push_back (vorn::routeParameters (r).depth);
-    }
-    list.push_back (vorn::param::macro1);
-    list.push_back (vorn::param::macro2);
-    return list;
-}
-} // namespace
 
 VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const juce::File& userPresetFolder)
     : juce::AudioProcessorEditor (p),
@@ -42,7 +24,6 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
       modEnvelope (p, *this, parameterMenuOpener()),
       motion (p, *this, parameterMenuOpener()),
       voice (p, parameterMenuOpener()),
-      routeWidgets (p, parameterMenuOpener()),
       browser (*this, favoritesFile, userPresetFolder),
       footer (p, *this),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
@@ -67,16 +48,11 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     ampEnvelope.addTo (canvas);
     modEnvelope.addTo (canvas);
     motion.addTo (canvas);
-    routeWidgets.make (routeRowParameters(), canvas);
+    modulation.addSourcesAndAmounts();
     voice.addTo (canvas);
 
-    // 19, 20. The route rows; each amount knob's drag is one route edit.
+    // 19, 20. The route rows.
     modulation.addRows();
-    for (int r = 0; r < vorn::routeCount; ++r)
-    {
-        const int depth = vorn::routeParameters (r).depth;
-        modulation.makeAmountKnobOneRouteEdit (*routeWidgets.knob (depth), depth);
-    }
     modulation.refreshRows();
     interaction.refreshSourceItems();
 
@@ -146,7 +122,7 @@ ParameterWidgets::MenuOpener VornEditor::parameterMenuOpener()
 std::array<const ParameterWidgets*, 9> VornEditor::parameterWidgetOwners() const
 {
     return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
-             &motion.widgets(), &voice.widgets(), &routeWidgets,
+             &motion.widgets(), &voice.widgets(), &modulation.widgets(),
              filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
              reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
 }
@@ -239,7 +215,6 @@ void VornEditor::applyLayout (const vorn::page::PageLayout& layout)
     ampEnvelope.place (layout);
     modEnvelope.place (layout);
     motion.place (layout);
-    routeWidgets.place (layout);
     voice.place (layout);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);

@@ -33,6 +33,7 @@ struct SectionOnAPage
             processor.setParameterViaHost (vorn::routeParameters (r).source, 0.0f);
         route = processor.connectRoute ((int) vorn::ModSource::macro1, vorn::param::aBend);
         page.setSize (vorn::page::canvasWidth, vorn::page::canvasHeight);
+        section.addSourcesAndAmounts();
         section.addRows();
         section.addButtons();
         section.place (vorn::page::computePageLayout ({}));
