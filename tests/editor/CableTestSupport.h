@@ -1,38 +1,19 @@
 #pragma once
 
-// Shared code of the cable and route-row tests: an editor at an interface size, mouse gestures
-// delivered at canvas positions as JUCE routes them, a counter of host gestures and parameter
-// changes, and small route helpers.
+// Shared code of the cable tests on the real page: an editor at an interface size, mouse gestures
+// delivered at canvas positions as JUCE routes them, and small route helpers.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/HostRecorder.h"
 
 #include "editor/CableGeometry.h"
 #include "editor/CanvasScale.h"
 #include "ui/RouteRow.h"
 #include "engine/parameters/RoutingTable.h"
 
-#include <map>
-
 namespace cabletest
 {
 
-/** Counts what the processor tells the host: value changes and gesture begins and ends per parameter. */
-struct HostRecorder : juce::AudioProcessorListener
-{
-    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostRecorder() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[index]; ++totalChanges; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; ++totalBegins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; ++totalEnds; }
-
-    bool gesturesBalanced() const { return begins == ends; }
-    void reset() { changes.clear(); begins.clear(); ends.clear(); totalChanges = totalBegins = totalEnds = 0; }
-
-    juce::AudioProcessor& processor;
-    std::map<int, int> changes, begins, ends;
-    int totalChanges = 0, totalBegins = 0, totalEnds = 0;
-};
+using hosttest::HostRecorder;
 
 /** Mouse gestures on the page at positions given in canvas (design) coordinates, as JUCE delivers them:
     a press goes to the component that JUCE's own hit test finds under the point in the editor (through
