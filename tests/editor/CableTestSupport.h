@@ -24,11 +24,12 @@ using hosttest::HostRecorder;
 class PageMouse
 {
 public:
-    explicit PageMouse (VornEditor& e) : editor (e) {}
+    /** Gestures on `page`, a child of the window `editor`. */
+    PageMouse (juce::Component& e, juce::Component& p) : editor (e), page (p) {}
 
     void press (juce::Point<float> p, bool right = false, int clicks = 1)
     {
-        const auto inEditor = editor.getLocalPoint (&editor.canvas, p);
+        const auto inEditor = editor.getLocalPoint (&page, p);
         pressed = editor.getComponentAt (inEditor.roundToInt());
         downInEditor = inEditor;
         mods = juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
@@ -39,13 +40,13 @@ public:
     void dragTo (juce::Point<float> p)
     {
         if (pressed != nullptr && pressed != &editor)
-            pressed->mouseDrag (eventAt (editor.getLocalPoint (&editor.canvas, p), mods, true));
+            pressed->mouseDrag (eventAt (editor.getLocalPoint (&page, p), mods, true));
     }
     void release (juce::Point<float> p)
     {
         if (pressed == nullptr || pressed == &editor)
             return;
-        const auto at = editor.getLocalPoint (&editor.canvas, p);
+        const auto at = editor.getLocalPoint (&page, p);
         const auto released = eventAt (at, juce::ModifierKeys(), at.getDistanceFrom (downInEditor) > 0.0f);
         pressed->mouseUp (released);
         if (numClicks >= 2 && pressed != nullptr)
@@ -75,7 +76,7 @@ public:
     /** The component a press at a canvas point goes to. */
     juce::Component* componentAt (juce::Point<float> p)
     {
-        return editor.getComponentAt (editor.getLocalPoint (&editor.canvas, p).roundToInt());
+        return editor.getComponentAt (editor.getLocalPoint (&page, p).roundToInt());
     }
 
 private:
@@ -86,7 +87,8 @@ private:
                                     numClicks, dragged);
     }
 
-    VornEditor& editor;
+    juce::Component& editor;
+    juce::Component& page;
     juce::Component::SafePointer<juce::Component> pressed;
     juce::Point<float> downInEditor;
     juce::ModifierKeys mods;
@@ -112,16 +114,40 @@ protected:
         return e;
     }
 
-    void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
+    void tick() { edittest::tickEditor (*editor); }
 
-    /** The canvas bounds of a parameter's control and their whole-pixel centre. */
+    // The parts of the page the tests drive and read: only these know where the editor keeps them.
+    juce::Component& page() { return editor->canvas; }
+    CableOverlay& cables() { return editor->cables; }
+    ModulationSection& modulation() { return editor->modulation; }
+    MotionSection& motion() { return editor->motion; }
+    OscillatorSection& oscillators() { return editor->oscillators; }
+    juce::String status() { return editor->footer.statusText(); }
+    void postStatus (const juce::String& text) { editor->footer.post (text); }
+    /** Whether the last tick repainted the component. */
+    bool tickRepainted (const juce::Component& c)
+    {
+        for (int i = 0; i < editor->tickRepaints.size(); ++i)
+            if (editor->tickRepaints.at (i) == &c)
+                return true;
+        return false;
+    }
+    PageMouse pageMouse() { return PageMouse (*editor, page()); }
+    /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */
+    void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
+    {
+        auto& j = cables().jack (jack);
+        cables().jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page(), at), mods, {}), action);
+    }
+
+    /** The page bounds of a parameter's knob or box and their whole-pixel centre. */
     juce::Rectangle<int> controlBounds (int parameter)
     {
-        auto& c = *editor->findParameterKnob (parameter);
-        return editor->canvas.getLocalArea (c.getParentComponent(), c.getBounds());
+        auto& c = *editor->findParameterWidget (parameter);
+        return page().getLocalArea (c.getParentComponent(), c.getBounds());
     }
     juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }
-    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->cables.jack (jack).getBounds()); }
+    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (cables().jack (jack).getBounds()); }
 
     float raw (int index) { return processor->rawParameters[(size_t) index]->load(); }
     void setPlain (int index, float value)
