@@ -148,7 +148,7 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     // Its cable is drawn only while the panel shows.
     vorn::cable::CableGeometry g;
     EXPECT_TRUE (cables().buildCableGeometry (0, g));
-    e.filterFxPanel->setVisible (false);
+    closeFilterFxPanel();
     EXPECT_FALSE (cables().buildCableGeometry (0, g));
 
     // The waveform views: the lower one gives the scan of the oscillator it shows.
@@ -286,7 +286,7 @@ TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
 {
     auto& e = openAtScale (GetParam());
     e.openDrawingOverlay (oscillators().upperView());
-    ASSERT_NE (e.drawingOverlay, nullptr);
+    ASSERT_TRUE (waveWorkshopOpen());
     e.closeOverlay();
     EXPECT_EQ (oscillators().upperView().getParentComponent(), &page());
     EXPECT_TRUE (oscillators().upperView().isVisible());

@@ -132,6 +132,9 @@ protected:
                 return true;
         return false;
     }
+    /** The filter and effects page's "Oscillators" button: back to the oscillators. */
+    void closeFilterFxPanel() { guitest::clickAndSettle (editor->filterFxPanel->oscillatorsButton); }
+    bool waveWorkshopOpen() { return editor->drawingOverlay != nullptr; }
     PageMouse pageMouse() { return PageMouse (*editor, page()); }
     /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */
     void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
