@@ -85,13 +85,13 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
-TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
+TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
 {
     auto& e = openAtScale (GetParam());
     auto mouse = pageMouse();
     cables().gestures().pressCable (3, false, 0.0f);
 
-    // A click shows the source's wires.
+    // A click shows the wires of the source the jack stands for, and drops the selection.
     motion().selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
     EXPECT_TRUE (modulation().wiringButton().getToggleState());
@@ -99,34 +99,12 @@ TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
     EXPECT_EQ (modulation().sourceFilterBox().getSelectedId(), 6); // LFO 2 = source 5
     EXPECT_EQ (cables().gestures().selectedRoute(), -1);
 
-    // A right-click on an Off row's jack does nothing at all; a left press says what to do.
-    modulation().wiringButton().setToggleState (false, juce::sendNotificationSync);
-    postStatus ("unchanged");
-    mouse.click (jackCentre (4), true);
-    EXPECT_EQ (status(), "unchanged");
-    EXPECT_FALSE (modulation().wiringButton().getToggleState());
-    mouse.click (jackCentre (4));
-    EXPECT_EQ (status(), "Choose a source in this row first.");
-
-    // Dropped away from any target after a real move.
-    mouse.drag (jackCentre (2), { 1375.0f, 70.0f });
-    EXPECT_EQ (status(), "Cable cancelled: drop on a highlighted target.");
-    EXPECT_EQ (countRoutesFrom (11), 0);
-
-    // A rate knob whose LFO just went on a clock division (before the tick disables the knob).
+    // A rate knob whose LFO went on a clock division is disabled on the tick and is no target.
     motion().selector().setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
-    mouse.drag (jackCentre (3), controlCentre (vorn::param::lfoRate));
-    EXPECT_EQ (status(), "This target is unavailable.");
     tick();
     EXPECT_FALSE (e.findParameterWidget (vorn::param::lfoRate)->isEnabled());
-    EXPECT_NE (cables().findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
-
-    // All 12 routes in use.
-    for (int k = 0; k < 12; ++k)
-        ASSERT_GE (processor->connectRoute (1 + k % 14, vorn::routeTargetParameters[(size_t) (24 + k)]), 0);
-    mouse.drag (jackCentre (2), controlCentre (1));
-    EXPECT_EQ (status(), "All 12 routes used. Set a source to Off first.");
+    EXPECT_NE (cables().findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate);
 }
 
 TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows)

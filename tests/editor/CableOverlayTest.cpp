@@ -144,6 +144,21 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
         { "a drop where the locator shows nothing cancels", [] (OverlayOnAPage&) {}, 2, onKnob,
           { "status Cable cancelled: drop on a highlighted target." } },
         { "a row without a source starts no drag", knobShown, 4, onKnob, { "status Choose a source in this row first." } },
+        { "a drop on a rate whose LFO just went on a clock division is refused",
+          [] (OverlayOnAPage& o)
+          {
+              o.locator.widgets[vorn::param::lfoRate] = &o.knob;
+              o.processor.setParameterViaHost (vorn::param::lfo1Clock, 3.0f);
+          },
+          2, onKnob, { "status This target is unavailable." } },
+        { "a drop with all 12 routes in use is refused",
+          [] (OverlayOnAPage& o)
+          {
+              o.locator.widgets[vorn::param::aBend] = &o.knob;
+              for (int k = 0; k < vorn::routeCount; ++k)
+                  o.processor.connectRoute (1 + k, vorn::routeTargetParameters[(size_t) (24 + k)]);
+          },
+          2, onKnob, { "status All 12 routes used. Set a source to Off first." } },
     };
     for (const auto& row : rows)
     {
