@@ -234,6 +234,23 @@ TEST (ModulationSectionTest, UndoAndRedoFollowTheHistoryAndALoadClearsIt)
     EXPECT_FALSE (on.section.redoButton().isEnabled());
 }
 
+TEST (ModulationSectionTest, ASourceBoxFollowsTheHostWithoutARouteEditAndAChoiceInItIsOne)
+{
+    SectionOnAPage on;
+    const int fromHost = vorn::routeParameters (2).source, chosen = vorn::routeParameters (3).source;
+    const auto steps = on.processor.routeUndo.size();
+
+    setPlain (on.processor, fromHost, (float) vorn::ModSource::lfo3);
+    EXPECT_EQ (on.section.widgets().box (fromHost)->getSelectedId(), (int) vorn::ModSource::lfo3 + 1);
+    EXPECT_FALSE (on.processor.routeEditOpen);
+    EXPECT_LE (on.processor.routeUndo.size(), steps); // no step of its own (the history may be cleared)
+
+    on.processor.syncRouteHistory();
+    on.section.widgets().box (chosen)->setSelectedId ((int) vorn::ModSource::modEnvelope + 1, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (on.raw (chosen), (float) vorn::ModSource::modEnvelope);
+    EXPECT_TRUE (on.processor.canUndoRouteEdit());
+}
+
 TEST (ModulationSectionTest, AnAmountKnobDragIsOneRouteEdit)
 {
     SectionOnAPage on;

@@ -222,24 +222,6 @@ TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
     EXPECT_TRUE (e.motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
-TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
-{
-    auto& e = openEditor();
-    processor->setRouteParameter (vorn::routeParameters (2).depth, 0.5f);
-    const auto steps = processor->routeUndo.size();
-    ASSERT_EQ (steps, 1u);
-
-    setPlain (*processor, 37, 6.0f); // src3 := LFO 3 from the host
-    EXPECT_EQ (e.findParameterBox (37)->getSelectedId(), 7);
-    EXPECT_FALSE (processor->routeEditOpen);
-    EXPECT_LE (processor->routeUndo.size(), steps); // no step of its own (the history may be cleared)
-
-    // A user choice in the box is one route edit.
-    e.findParameterBox (40)->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
-    EXPECT_EQ (processor->rawParameters[40]->load(), 2.0f);
-    EXPECT_TRUE (processor->canUndoRouteEdit());
-}
-
 TEST_F (EditorTest, ClosingDisarmsMidiLearnAndCommitsAnOpenRouteEdit)
 {
     openEditor();
