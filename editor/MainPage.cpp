@@ -13,23 +13,6 @@
 #include "library/PresetTags.h"
 #include "updates/SharedUpdateManager.h"
 
-namespace
-{
-// The route rows' sources and amounts, then the two macros.
-std::vector<int> routeRowParameters()
-{
-    std::vector<int> list;
-    for (int r = 0; r < vorn::routeCount; ++r)
-    {
-        list.push_back (vorn::routeParameters (r).source);
-        list.push_back (vorn::routeParameters (r).depth);
-    }
-    list.push_back (vorn::param::macro1);
-    list.push_back (vorn::param::macro2);
-    return list;
-}
-} // namespace
-
 MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& canvasToUse, OverlayHost& overlays,
                     const juce::File& favoritesFile, const juce::File& userPresetFolder)
     : processor (p),
@@ -43,7 +26,6 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
       modEnvelope (p, *this, parameterMenuOpener()),
       motion (p, *this, parameterMenuOpener()),
       voice (p, parameterMenuOpener()),
-      routeWidgets (p, parameterMenuOpener()),
       browser (*this, favoritesFile, userPresetFolder),
       footer (p, *this),
       presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
@@ -62,17 +44,13 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     ampEnvelope.addTo (canvas);
     modEnvelope.addTo (canvas);
     motion.addTo (canvas);
-    routeWidgets.make (routeRowParameters(), canvas);
+    modulation.addSourcesAndAmounts();
     voice.addTo (canvas);
 
-    // 19, 20. The route rows; each amount knob's drag is one route edit.
+    // 19, 20. The route rows.
     modulation.addRows();
+    modulation.refreshRows();
     interaction.refreshSourceItems();
-    for (int r = 0; r < vorn::routeCount; ++r)
-    {
-        const int depth = vorn::routeParameters (r).depth;
-        modulation.makeAmountKnobOneRouteEdit (*routeWidgets.knob (depth), depth);
-    }
 
     // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
     footer.addTo (canvas);
@@ -137,7 +115,7 @@ ParameterWidgets::MenuOpener MainPage::parameterMenuOpener()
 std::array<const ParameterWidgets*, 9> MainPage::parameterWidgetOwners() const
 {
     return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
-             &motion.widgets(), &voice.widgets(), &routeWidgets,
+             &motion.widgets(), &voice.widgets(), &modulation.widgets(),
              filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
              reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
 }
@@ -201,7 +179,6 @@ void MainPage::applyLayout (const vorn::page::PageLayout& layout)
     ampEnvelope.place (layout);
     modEnvelope.place (layout);
     motion.place (layout);
-    routeWidgets.place (layout);
     voice.place (layout);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);

@@ -122,8 +122,6 @@ public:
     ModEnvelopeSection modEnvelope;
     MotionSection motion;
     VoiceSection voice;
-    // The knobs and boxes of the route rows and the macros.
-    ParameterWidgets routeWidgets;
 
     // Preset browser and header.
     BrowserSection browser;

@@ -1,4 +1,4 @@
-// The route rows, the routing buttons, the wiring view's controls, the exact amount dialog and the
+// The route rows and macros, the routing buttons, the wiring view's controls, the exact amount dialog and the
 // parameter menu.
 #include "editor/ModulationSection.h"
 
@@ -7,13 +7,15 @@
 #include "ui/ParameterControl.h"
 #include "ui/RouteRow.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/routes/RouteCodes.h"
 
 namespace routerow = vorn::routerow;
 
 ModulationSection::ModulationSection (VornProcessor& processorToUse, juce::Component& pageToUse, Listener& listenerToUse)
-    : processor (processorToUse), page (pageToUse), listener (listenerToUse)
+    : processor (processorToUse), page (pageToUse), listener (listenerToUse),
+      knobs (processorToUse, [this] (int parameter, juce::Component& target) { showParameterMenu (parameter, target); })
 {
     pageBox.setComponentID ("routePage");
     pageBox.addItemList ({ "Routes 1 - 4", "Routes 5 - 8", "Routes 9 - 12" }, 1);
@@ -82,6 +84,25 @@ ModulationSection::ModulationSection (VornProcessor& processorToUse, juce::Compo
 
 ModulationSection::~ModulationSection() = default;
 
+void ModulationSection::addSourcesAndAmounts()
+{
+    std::vector<int> parameters;
+    for (int r = 0; r < vorn::routeCount; ++r)
+    {
+        parameters.push_back (vorn::routeParameters (r).source);
+        parameters.push_back (vorn::routeParameters (r).depth);
+    }
+    parameters.push_back (vorn::param::macro1);
+    parameters.push_back (vorn::param::macro2);
+    knobs.make (parameters, page);
+
+    for (int r = 0; r < vorn::routeCount; ++r)
+    {
+        const int depth = vorn::routeParameters (r).depth;
+        makeAmountKnobOneRouteEdit (*knobs.knob (depth), depth);
+    }
+}
+
 void ModulationSection::addRows()
 {
     page.addAndMakeVisible (pageBox);
@@ -115,6 +136,7 @@ void ModulationSection::place (const vorn::page::PageLayout& layout)
         put (routeTarget[(size_t) r], layout.routeTargets[(size_t) r]);
         put (routeMute[(size_t) r], layout.routeMutes[(size_t) r]);
     }
+    knobs.place (layout);
 }
 
 void ModulationSection::tick()

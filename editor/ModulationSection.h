@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/PageLayout.h"
+#include "editor/ParameterWidgets.h"
 #include "editor/RouteAmountPanel.h"
 #include "editor/RouteMenuEntry.h"
 #include "ui/MidiComboBox.h"
@@ -16,11 +17,11 @@
 class ParameterControl;
 class VornProcessor;
 
-/** The page's modulation section: the 12 route rows' target boxes and mute buttons, the route page box,
-    routing undo and redo, "Show wiring" with its source filter, the exact amount dialog and the
-    parameter menu (MIDI learn and the routes that reach a parameter). It edits the routes through the
-    processor and tells its listener what else must follow. Its widgets lie on the page itself: the
-    rows beneath the cable layer, the wiring and undo buttons above it. */
+/** The page's modulation section: the 12 route rows (source box, target box, amount knob, mute button),
+    the two macros, the route page box, routing undo and redo, "Show wiring" with its source filter, the
+    exact amount dialog and the parameter menu (MIDI learn and the routes that reach a parameter). It
+    edits the routes through the processor and tells its listener what else must follow. Its widgets lie
+    on the page itself: the rows beneath the cable layer, the wiring and undo buttons above it. */
 class ModulationSection
 {
 public:
@@ -43,6 +44,9 @@ public:
     ModulationSection (VornProcessor& processor, juce::Component& page, Listener& listener);
     ~ModulationSection();
 
+    /** Makes the rows' source boxes and amount knobs and the two macros and adds them to the page,
+        above what it holds; each amount knob's drag is one route edit. */
+    void addSourcesAndAmounts();
     /** Adds the route page box, the target boxes and the mute buttons to the page, above what it holds. */
     void addRows();
     /** Adds "Show wiring", its source filter and routing undo and redo, above what the page holds. */
@@ -63,8 +67,6 @@ public:
     void showSourceWires (int source);
     /** Opens the exact amount dialog for a route as it is now; nothing for a route that is Off. */
     void openAmountDialog (int route);
-    /** Dragging a route's amount knob (or typing, the wheel, a reset) is one route edit. */
-    void makeAmountKnobOneRouteEdit (ParameterControl& knob, int depthParameter);
 
     /** The parameter menu of a parameter's widget, opened at target. */
     void showParameterMenu (int parameterIndex, juce::Component& target);
@@ -74,6 +76,10 @@ public:
     bool wiringShown() const noexcept { return showWiring.getToggleState(); }
     /** The source whose wires show, 0 for all. */
     int wiringSource() const noexcept;
+
+    /** The rows' source boxes and amount knobs and the macros. */
+    ParameterWidgets& widgets() noexcept { return knobs; }
+    const ParameterWidgets& widgets() const noexcept { return knobs; }
 
     // The widgets, for tests and the editor's overlay handling.
     juce::ComboBox& routeTargetBox (int route) noexcept { return routeTarget[(size_t) route]; }
@@ -90,11 +96,14 @@ private:
     void targetChosen (int route);
     void parameterMenuResult (int parameterIndex, int result, const std::vector<RouteMenuEntry>& routes);
     void wiringToggled();
+    /** Dragging a route's amount knob (or typing, the wheel, a reset) is one route edit. */
+    void makeAmountKnobOneRouteEdit (ParameterControl& knob, int depthParameter);
 
     VornProcessor& processor;
     juce::Component& page;
     Listener& listener;
 
+    ParameterWidgets knobs; // source boxes and amount knobs of the rows, then the macros
     std::array<ui::MidiComboBox, vorn::routeCount> routeTarget;
     std::array<juce::TextButton, vorn::routeCount> routeMute;
     juce::ComboBox pageBox;

@@ -1,8 +1,7 @@
-// The cables on the real page, driven by mouse gestures routed as JUCE routes them, at 100% and 125%: jack drags, clicks on jacks, drop targets, the cable hit test, selecting a cable and the
-// amount drag, the double-click dialog, stale selections and menu results.
+// The cables on the real page, driven by mouse gestures routed as JUCE routes them, at 100% and 125%:
+// jack drags, clicks on jacks, drop targets, the cable hit test, selecting a cable, the amount drag and
+// the double-click dialog.
 #include "tests/editor/CableTestSupport.h"
-
-#include "engine/sounddata/Breakpoints.h"
 
 namespace
 {
@@ -32,8 +31,8 @@ protected:
                 continue;
             // Over a control: a rotary knob, which a click without a move leaves as it is.
             bool inChild = false, inKnob = false;
-            for (auto* child : editor->pageCanvas().getChildren())
-                if (child != &editor->page().cables.cableLayer() && child->isVisible() && child->getBoundsInParent().contains (p))
+            for (auto* child : page().getChildren())
+                if (child != &cables().cableLayer() && child->isVisible() && child->getBoundsInParent().contains (p))
                 {
                     inChild = true;
                     auto* knob = dynamic_cast<ParameterControl*> (child);
@@ -51,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P (Scales, CableWindowTest, ::testing::Values (100, 125))
 TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
 {
     auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
+    auto mouse = pageMouse();
     for (int target : { 2, 3, 4, 5 })
         ASSERT_GE (processor->connectRoute (1, target), 0); // routes 1-4 in use
     HostRecorder host (*processor);
@@ -62,172 +61,144 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (vorn::routerow::sourceOf (r4), 11);
     EXPECT_EQ (vorn::routerow::targetOf (r4), 1);
     EXPECT_FLOAT_EQ (r4.depth, 0.15f);
-    EXPECT_EQ (e.page().modulation.routePageBox().getSelectedId(), 2);
+    EXPECT_EQ (modulation().routePageBox().getSelectedId(), 2);
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
-    EXPECT_TRUE (e.page().cables.jack (8).isVisible());
-    EXPECT_EQ (e.page().modulation.routeTargetBox (4).getSelectedId(), 2);
-    EXPECT_EQ (e.page().footer.statusText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_TRUE (cables().jack (8).isVisible());
+    EXPECT_EQ (modulation().routeTargetBox (4).getSelectedId(), 2);
+    EXPECT_EQ (status(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (e.page().cables.gestures().draggedSource(), 0);
-    EXPECT_EQ (e.page().cables.gestures().dropTarget(), -1);
+    EXPECT_EQ (cables().gestures().draggedSource(), 0);
+    EXPECT_EQ (cables().gestures().dropTarget(), -1);
 
     // The same source onto the same knob re-uses the route.
-    e.page().modulation.routePageBox().setSelectedId (3, juce::sendNotificationSync);
-    e.page().footer.post ({});
+    modulation().routePageBox().setSelectedId (3, juce::sendNotificationSync);
+    postStatus ({});
     mouse.drag (jackCentre (2), controlCentre (1));
     EXPECT_EQ (countRoutesFrom (11), 1);
-    EXPECT_EQ (e.page().footer.statusText(), "Route 5: adjust Amount; choose Off to remove.");
+    EXPECT_EQ (status(), "Route 5: adjust Amount; choose Off to remove.");
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
-    e.page().cables.jackMouse (3, guitest::mouseEvent (e.page().cables.jack (3), e.page().cables.jack (3).getLocalPoint (&e.pageCanvas(), controlCentre (0)),
-                                               guitest::leftButton(), {}), CableMouse::press);
-    e.page().cables.jackMouse (3, guitest::mouseEvent (e.page().cables.jack (3), e.page().cables.jack (3).getLocalPoint (&e.pageCanvas(), controlCentre (0)),
-                                               guitest::leftButton(), {}), CableMouse::release);
+    onJack (3, controlCentre (0), CableMouse::press);
+    onJack (3, controlCentre (0), CableMouse::release);
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
-TEST_P (CableWindowTest, ClicksOnJacksAndRefusedDrops)
+TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
 {
     auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
-    e.page().cables.gestures().pressCable (3, false, 0.0f);
+    auto mouse = pageMouse();
+    cables().gestures().pressCable (3, false, 0.0f);
 
-    // A click shows the source's wires.
-    e.page().motion.selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
+    // A click shows the wires of the source the jack stands for, and drops the selection.
+    motion().selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
-    EXPECT_TRUE (e.page().modulation.wiringButton().getToggleState());
-    EXPECT_EQ (e.page().modulation.wiringButton().getButtonText(), "Hide wiring");
-    EXPECT_EQ (e.page().modulation.sourceFilterBox().getSelectedId(), 6); // LFO 2 = source 5
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
+    EXPECT_TRUE (modulation().wiringButton().getToggleState());
+    EXPECT_EQ (modulation().wiringButton().getButtonText(), "Hide wiring");
+    EXPECT_EQ (modulation().sourceFilterBox().getSelectedId(), 6); // LFO 2 = source 5
+    EXPECT_EQ (cables().gestures().selectedRoute(), -1);
 
-    // A right-click on an Off row's jack does nothing at all; a left press says what to do.
-    e.page().modulation.wiringButton().setToggleState (false, juce::sendNotificationSync);
-    e.page().footer.post ("unchanged");
-    mouse.click (jackCentre (4), true);
-    EXPECT_EQ (e.page().footer.statusText(), "unchanged");
-    EXPECT_FALSE (e.page().modulation.wiringButton().getToggleState());
-    mouse.click (jackCentre (4));
-    EXPECT_EQ (e.page().footer.statusText(), "Choose a source in this row first.");
-
-    // Dropped away from any target after a real move.
-    mouse.drag (jackCentre (2), { 1375.0f, 70.0f });
-    EXPECT_EQ (e.page().footer.statusText(), "Cable cancelled: drop on a highlighted target.");
-    EXPECT_EQ (countRoutesFrom (11), 0);
-
-    // A rate knob whose LFO just went on a clock division (before the tick disables the knob).
-    e.page().motion.selector().setSelectedId (1, juce::sendNotificationSync);
+    // A rate knob whose LFO went on a clock division is disabled on the tick and is no target.
+    motion().selector().setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
-    mouse.drag (jackCentre (3), controlCentre (vorn::param::lfoRate));
-    EXPECT_EQ (e.page().footer.statusText(), "This target is unavailable.");
     tick();
-    EXPECT_FALSE (e.page().findParameterKnob (vorn::param::lfoRate)->isEnabled());
-    EXPECT_NE (e.page().cables.findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate) << "a disabled knob is no target";
-
-    // All 12 routes in use.
-    for (int k = 0; k < 12; ++k)
-        ASSERT_GE (processor->connectRoute (1 + k % 14, vorn::routeTargetParameters[(size_t) (24 + k)]), 0);
-    mouse.drag (jackCentre (2), controlCentre (1));
-    EXPECT_EQ (e.page().footer.statusText(), "All 12 routes used. Set a source to Off first.");
+    EXPECT_FALSE (e.page().findParameterWidget (vorn::param::lfoRate)->isEnabled());
+    EXPECT_NE (cables().findDropTarget (controlCentre (vorn::param::lfoRate)), vorn::param::lfoRate);
 }
 
 TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows)
 {
     auto& e = openAtScale (GetParam());
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
-    EXPECT_NE (e.page().cables.findDropTarget (cutoff), vorn::param::filter1Cutoff);
+    EXPECT_NE (cables().findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-    EXPECT_EQ (e.page().cables.findDropTarget (cutoff), vorn::param::filter1Cutoff);
+    EXPECT_EQ (cables().findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
-    auto event = [&e] (juce::Point<float> canvasPoint, juce::ModifierKeys mods)
-    {
-        return guitest::mouseEvent (e.page().cables.jack (2), e.page().cables.jack (2).getLocalPoint (&e.pageCanvas(), canvasPoint), mods, {});
-    };
-    e.page().cables.jackMouse (2, event (jackCentre (2), guitest::leftButton()), CableMouse::press);
-    e.page().cables.jackMouse (2, event (cutoff, guitest::leftButton()), CableMouse::drag);
-    EXPECT_EQ (e.page().cables.gestures().dropTarget(), vorn::param::filter1Cutoff);
-    e.page().cables.jackMouse (2, event (cutoff, {}), CableMouse::release);
+    onJack (2, jackCentre (2), CableMouse::press);
+    onJack (2, cutoff, CableMouse::drag);
+    EXPECT_EQ (cables().gestures().dropTarget(), vorn::param::filter1Cutoff);
+    onJack (2, cutoff, CableMouse::release, {});
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
     // Its cable is drawn only while the panel shows.
     vorn::cable::CableGeometry g;
-    EXPECT_TRUE (e.page().cables.buildCableGeometry (0, g));
-    e.page().filterFxPanel->setVisible (false);
-    EXPECT_FALSE (e.page().cables.buildCableGeometry (0, g));
+    EXPECT_TRUE (cables().buildCableGeometry (0, g));
+    closeFilterFxPanel();
+    EXPECT_FALSE (cables().buildCableGeometry (0, g));
 
     // The waveform views: the lower one gives the scan of the oscillator it shows.
-    const auto lower = vorn::cable::wholePixelCentre (e.page().oscillators.lowerView().getBounds());
-    EXPECT_EQ (e.page().cables.findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.upperView().getBounds())), vorn::param::aScan);
-    EXPECT_EQ (e.page().cables.findDropTarget (lower), vorn::param::bScan);
+    const auto lower = vorn::cable::wholePixelCentre (oscillators().lowerView().getBounds());
+    EXPECT_EQ (cables().findDropTarget (vorn::cable::wholePixelCentre (oscillators().upperView().getBounds())), vorn::param::aScan);
+    EXPECT_EQ (cables().findDropTarget (lower), vorn::param::bScan);
     setPlain (vorn::param::eEnabled, 1.0f);
     e.page().refreshOscillatorSelector();
     e.page().selectOscillatorPage (4);
-    EXPECT_EQ (e.page().cables.findDropTarget (vorn::cable::wholePixelCentre (e.page().oscillators.lowerView().getBounds())), vorn::param::eScan);
+    EXPECT_EQ (cables().findDropTarget (vorn::cable::wholePixelCentre (oscillators().lowerView().getBounds())), vorn::param::eScan);
 }
 
 TEST_P (CableWindowTest, ACableUnderAControlIsHitOnlyOnItsLabel)
 {
-    auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
+    openAtScale (GetParam());
+    auto mouse = pageMouse();
     const int r = processor->connectRoute (11, vorn::param::aScan); // macro 1 (low on the page) to A position
     ASSERT_EQ (r, 0);
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
 
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
+    ASSERT_TRUE (cables().buildCableGeometry (r, g));
     const auto overControl = pointOnCurve (g, true);
     const auto overNothing = pointOnCurve (g, false);
     ASSERT_TRUE (overControl.has_value());
     ASSERT_TRUE (overNothing.has_value());
 
-    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().cables.cableLayer());
-    EXPECT_EQ (e.pageCanvas().getComponentAt (*overNothing), &e.page().cables.cableLayer());
-    auto* under = e.pageCanvas().getComponentAt (*overControl);
+    EXPECT_EQ (page().getComponentAt (g.labelBox.getCentre().roundToInt()), &cables().cableLayer());
+    EXPECT_EQ (page().getComponentAt (*overNothing), &cables().cableLayer());
+    auto* under = page().getComponentAt (*overControl);
     ASSERT_NE (under, nullptr);
-    EXPECT_NE (under, &e.page().cables.cableLayer());
-    EXPECT_EQ (e.page().cables.findRouteAt (overControl->toFloat()), -1);
+    EXPECT_NE (under, &cables().cableLayer());
+    EXPECT_EQ (cables().findRouteAt (overControl->toFloat()), -1);
 
     // Clicking the curve over the control leaves the cable unselected; the label selects it.
     mouse.click (overControl->toFloat());
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
+    EXPECT_EQ (cables().gestures().selectedRoute(), -1);
     mouse.click (g.labelBox.getCentre());
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
-    EXPECT_EQ (e.page().footer.statusText(), "Route 1: drag wire up/down for amount.");
+    EXPECT_EQ (cables().gestures().selectedRoute(), r);
+    EXPECT_EQ (status(), "Route 1: drag wire up/down for amount.");
     mouse.click ({ 1375.0f, 70.0f }); // empty canvas: nothing changes
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
+    EXPECT_EQ (cables().gestures().selectedRoute(), r);
 
     // Hidden wiring, a jack drag in progress or another source in the filter: nothing is hit.
-    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), r);
-    e.page().modulation.sourceFilterBox().setSelectedId (3, juce::sendNotificationSync); // Mod envelope only
-    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
-    e.page().modulation.sourceFilterBox().setSelectedId (12, juce::sendNotificationSync); // Macro 1
-    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), r);
-    e.page().cables.gestures().pressJack (11, {}, {});
-    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
-    e.page().cables.gestures().releaseJack ({}, -1);
-    e.page().modulation.wiringButton().setToggleState (false, juce::sendNotificationSync);
-    EXPECT_EQ (e.page().cables.findRouteAt (g.labelBox.getCentre()), -1);
+    EXPECT_EQ (cables().findRouteAt (g.labelBox.getCentre()), r);
+    modulation().sourceFilterBox().setSelectedId (3, juce::sendNotificationSync); // Mod envelope only
+    EXPECT_EQ (cables().findRouteAt (g.labelBox.getCentre()), -1);
+    modulation().sourceFilterBox().setSelectedId (12, juce::sendNotificationSync); // Macro 1
+    EXPECT_EQ (cables().findRouteAt (g.labelBox.getCentre()), r);
+    cables().gestures().pressJack (11, {}, {});
+    EXPECT_EQ (cables().findRouteAt (g.labelBox.getCentre()), -1);
+    cables().gestures().releaseJack ({}, -1);
+    modulation().wiringButton().setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (cables().findRouteAt (g.labelBox.getCentre()), -1);
 }
 
 TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
 {
-    auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
+    openAtScale (GetParam());
+    auto mouse = pageMouse();
     const int r = processor->connectRoute (11, vorn::param::aBend);
     const int depth = vorn::routeParameters (r).depth;
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
+    ASSERT_TRUE (cables().buildCableGeometry (r, g));
     const auto label = g.labelBox.getCentre();
 
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
     mouse.press (label);
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), r);
-    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), depth);
+    EXPECT_EQ (cables().gestures().selectedRoute(), r);
+    EXPECT_EQ (cables().gestures().amountDragParameter(), depth);
     mouse.dragTo (label + juce::Point<float> (3.0f, -75.0f));
     EXPECT_NEAR (raw (depth), 0.65f, 1.0e-5f);
     mouse.dragTo (label + juce::Point<float> (0.0f, -400.0f));
@@ -238,7 +209,7 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
     EXPECT_NEAR (raw (depth), 0.05f, 1.0e-5f);
     mouse.release (label + juce::Point<float> (0.0f, 15.0f));
 
-    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), -1);
+    EXPECT_EQ (cables().gestures().amountDragParameter(), -1);
     EXPECT_EQ (processor->routeUndo.size(), steps + 1);
     EXPECT_EQ (host.begins[processor->parameterObjects[(size_t) depth]->getParameterIndex()], 1);
     EXPECT_TRUE (host.gesturesBalanced());
@@ -248,12 +219,12 @@ TEST_P (CableWindowTest, DraggingACableSetsItsAmountAsOneUndoStep)
 
 TEST_P (CableWindowTest, ClosingTheEditorMidDragLeavesOneStepAndNoOpenGesture)
 {
-    auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
+    openAtScale (GetParam());
+    auto mouse = pageMouse();
     const int r = processor->connectRoute (12, vorn::param::aFold);
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
+    ASSERT_TRUE (cables().buildCableGeometry (r, g));
 
     HostRecorder host (*processor);
     const auto steps = processor->routeUndo.size();
@@ -270,82 +241,41 @@ TEST_P (CableWindowTest, ClosingTheEditorMidDragLeavesOneStepAndNoOpenGesture)
 
 TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
 {
-    auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
+    openAtScale (GetParam());
+    auto mouse = pageMouse();
     const int r = processor->connectRoute (2, vorn::param::aBend);
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
+    ASSERT_TRUE (cables().buildCableGeometry (r, g));
 
     HostRecorder host (*processor);
     mouse.doubleClick (g.labelBox.getCentre());
-    ASSERT_NE (e.page().modulation.amountDialog(), nullptr);
-    EXPECT_TRUE (e.page().modulation.amountDialog()->isVisible());
-    EXPECT_EQ (e.page().modulation.amountDialog()->titleLabel.getText(), "Route 1 / A bend / amount (%)");
-    EXPECT_EQ (e.page().modulation.amountDialog()->valueEditor.getText(), "15.000");
-    EXPECT_EQ (e.page().modulation.amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
-    EXPECT_EQ (e.page().cables.gestures().amountDragParameter(), -1);
+    ASSERT_NE (modulation().amountDialog(), nullptr);
+    EXPECT_TRUE (modulation().amountDialog()->isVisible());
+    EXPECT_EQ (modulation().amountDialog()->titleLabel.getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (modulation().amountDialog()->valueEditor.getText(), "15.000");
+    EXPECT_EQ (modulation().amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
+    EXPECT_EQ (cables().gestures().amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (e.page().modulation.amountDialog()->valueEditor.getHighlightedRegion().getLength(), 6);
-}
-
-TEST_P (CableWindowTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
-{
-    auto& e = openAtScale (GetParam());
-    PageMouse mouse (e);
-    const int r = processor->connectRoute (11, vorn::param::aBend);
-    e.page().modulation.showSourceWires (0);
-    vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
-    mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.page().cables.gestures().selectedRoute(), r);
-    const RouteMenuEntry shown { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
-
-    // A contour write moves the revision and leaves the routes as they are.
-    auto contour = processor->readContour (0);
-    contour.enabled = true;
-    processor->setContour (0, contour);
-    tick();
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
-    for (int result : { 1, 2, 3, 4, 5 })
-        e.page().cables.routeMenuResult (shown, result);
-    EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 11);
-    EXPECT_FALSE (vorn::routerow::isMuted (route (r)));
-    EXPECT_TRUE (e.page().modulation.amountDialog() == nullptr || ! e.page().modulation.amountDialog()->isVisible());
-
-    // A current entry acts: mute, then remove.
-    const RouteMenuEntry current { r, 11, vorn::param::aBend, processor->stateRevision.load(), false };
-    e.page().cables.routeMenuResult (current, 2);
-    EXPECT_TRUE (vorn::routerow::isMuted (route (r)));
-    e.page().cables.routeMenuResult (current, 1);
-    EXPECT_EQ (vorn::routerow::sourceOf (route (r)), 0);
-    EXPECT_EQ (e.page().footer.statusText(), "Route 1 disconnected.");
-
-    // A factory load drops a selection on the next tick as well.
-    const int again = processor->connectRoute (11, vorn::param::aBend);
-    mouse.click (g.labelBox.getCentre());
-    ASSERT_EQ (e.page().cables.gestures().selectedRoute(), again);
-    processor->loadFactoryPreset (0);
-    tick();
-    EXPECT_EQ (e.page().cables.gestures().selectedRoute(), -1);
+    EXPECT_EQ (modulation().amountDialog()->valueEditor.getHighlightedRegion().getLength(), 6);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)
 {
     auto& e = openAtScale (GetParam());
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
-    ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
+    e.overlays().openWaveWorkshop (oscillators().upperView());
+    ASSERT_TRUE (waveWorkshopOpen());
     e.overlays().closeWaveTools();
-    EXPECT_EQ (e.page().oscillators.upperView().getParentComponent(), &e.pageCanvas());
-    EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
-    EXPECT_LT (e.pageCanvas().getIndexOfChildComponent (&e.page().oscillators.upperView()), e.pageCanvas().getIndexOfChildComponent (&e.page().cables.cableLayer()));
+    EXPECT_EQ (oscillators().upperView().getParentComponent(), &page());
+    EXPECT_TRUE (oscillators().upperView().isVisible());
+    EXPECT_LT (page().getIndexOfChildComponent (&oscillators().upperView()), page().getIndexOfChildComponent (&cables().cableLayer()));
 
     // A cable label over the view takes the click.
     const int r = processor->connectRoute (1, vorn::param::aScan);
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
     vorn::cable::CableGeometry g;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (r, g));
-    EXPECT_EQ (e.pageCanvas().getComponentAt (g.labelBox.getCentre().roundToInt()), &e.page().cables.cableLayer());
+    ASSERT_TRUE (cables().buildCableGeometry (r, g));
+    EXPECT_EQ (page().getComponentAt (g.labelBox.getCentre().roundToInt()), &cables().cableLayer());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The cable overlay on its own page with a stand-in widget locator: cables end on the widgets the
-// locator shows, wherever they lie, and the jack gestures tell the listener what follows.
+// locator shows, wherever they lie, the jack gestures tell the listener what follows, and a selection
+// or a cable menu outlives no load.
 #include <gtest/gtest.h>
 
 #include "editor/CableOverlay.h"
@@ -8,6 +9,7 @@
 #include "ui/RouteRow.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/RoutingTable.h"
+#include "engine/sounddata/Breakpoints.h"
 #include "engine/routes/RouteCodes.h"
 
 #include <functional>
@@ -61,6 +63,19 @@ struct OverlayOnAPage
         overlay.jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page, at), mods, {}), action);
     }
     juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (overlay.jack (jack).getBounds()); }
+    /** A left press and release on the cable layer at a page point. */
+    void clickLayer (juce::Point<float> at)
+    {
+        auto& layer = overlay.cableLayer();
+        const auto local = layer.getLocalPoint (&page, at);
+        overlay.layerMouse (guitest::mouseEvent (layer, local, guitest::leftButton(), local), CableMouse::press);
+        overlay.layerMouse (guitest::mouseEvent (layer, local, {}, local), CableMouse::release);
+    }
+    void tick()
+    {
+        vorn::page::TickRepaintLog repaints;
+        overlay.tick (repaints);
+    }
 
     VornProcessor processor;
     juce::Component page, knob, panel, panelKnob;
@@ -129,6 +144,21 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
         { "a drop where the locator shows nothing cancels", [] (OverlayOnAPage&) {}, 2, onKnob,
           { "status Cable cancelled: drop on a highlighted target." } },
         { "a row without a source starts no drag", knobShown, 4, onKnob, { "status Choose a source in this row first." } },
+        { "a drop on a rate whose LFO just went on a clock division is refused",
+          [] (OverlayOnAPage& o)
+          {
+              o.locator.widgets[vorn::param::lfoRate] = &o.knob;
+              o.processor.setParameterViaHost (vorn::param::lfo1Clock, 3.0f);
+          },
+          2, onKnob, { "status This target is unavailable." } },
+        { "a drop with all 12 routes in use is refused",
+          [] (OverlayOnAPage& o)
+          {
+              o.locator.widgets[vorn::param::aBend] = &o.knob;
+              for (int k = 0; k < vorn::routeCount; ++k)
+                  o.processor.connectRoute (1 + k, vorn::routeTargetParameters[(size_t) (24 + k)]);
+          },
+          2, onKnob, { "status All 12 routes used. Set a source to Off first." } },
     };
     for (const auto& row : rows)
     {
@@ -149,4 +179,47 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
     o.onJack (4 + route, o.jackCentre (4 + route), CableMouse::secondary, guitest::rightButton());
     o.onJack (5 + route, o.jackCentre (5 + route), CableMouse::secondary, guitest::rightButton());
     EXPECT_EQ (o.requests.asked, juce::StringArray ("wires 3"));
+}
+
+TEST (CableOverlayTest, AfterALoadTheSelectionDropsAndMenuResultsAreIgnored)
+{
+    OverlayOnAPage o;
+    o.locator.widgets[vorn::param::aBend] = &o.knob;
+    const int macro1 = (int) vorn::ModSource::macro1;
+    const int r = o.processor.connectRoute (macro1, vorn::param::aBend);
+    o.overlay.showWires (true, 0);
+    vorn::cable::CableGeometry g;
+    ASSERT_TRUE (o.overlay.buildCableGeometry (r, g));
+    o.clickLayer (g.labelBox.getCentre());
+    ASSERT_EQ (o.overlay.gestures().selectedRoute(), r);
+    const RouteMenuEntry shown { r, macro1, vorn::param::aBend, o.processor.stateRevision.load(), false };
+
+    // A contour write moves the revision and leaves the routes as they are.
+    auto contour = o.processor.readContour (0);
+    contour.enabled = true;
+    o.processor.setContour (0, contour);
+    o.tick();
+    EXPECT_EQ (o.overlay.gestures().selectedRoute(), -1);
+    o.requests.asked.clear();
+    for (int item = CableOverlay::removeItem; item <= CableOverlay::allSourcesItem; ++item)
+        o.overlay.routeMenuResult (shown, item);
+    EXPECT_EQ (vorn::routerow::sourceOf (vorn::routerow::readRouteValues (o.processor, r)), macro1);
+    EXPECT_FALSE (vorn::routerow::isMuted (vorn::routerow::readRouteValues (o.processor, r)));
+    EXPECT_TRUE (o.requests.asked.isEmpty()) << o.requests.asked.joinIntoString (", ");
+
+    // A current entry acts: mute, then remove.
+    const RouteMenuEntry current { r, macro1, vorn::param::aBend, o.processor.stateRevision.load(), false };
+    o.overlay.routeMenuResult (current, CableOverlay::muteItem);
+    EXPECT_TRUE (vorn::routerow::isMuted (vorn::routerow::readRouteValues (o.processor, r)));
+    o.overlay.routeMenuResult (current, CableOverlay::removeItem);
+    EXPECT_EQ (vorn::routerow::sourceOf (vorn::routerow::readRouteValues (o.processor, r)), 0);
+    EXPECT_EQ (o.requests.asked, juce::StringArray ("route changed", "status Route 1 disconnected."));
+
+    // A factory load drops a selection on the next tick as well.
+    const int again = o.processor.connectRoute (macro1, vorn::param::aBend);
+    o.clickLayer (g.labelBox.getCentre());
+    ASSERT_EQ (o.overlay.gestures().selectedRoute(), again);
+    o.processor.loadFactoryPreset (0);
+    o.tick();
+    EXPECT_EQ (o.overlay.gestures().selectedRoute(), -1);
 }

@@ -87,71 +87,63 @@ TEST (CableRepaintTrackerTest, AHighlightedCableCoversItsTargetFrameAndStartRing
 class CableTickRepaintTest : public cabletest::WindowedEditorTest
 {
 protected:
-    juce::Image paintCables() { return guitest::paintToImage (editor->page().cables.cableLayer()); }
+    juce::Image paintCables() { return guitest::paintToImage (cables().cableLayer()); }
 
     /** The cable layer as it was before the tick with only the tick's area painted again, against the
         layer painted whole: the number of pixels that differ. */
     int pixelsMissedByTheTickArea (const juce::Image& before, const juce::String& name)
     {
-        const auto area = editor->page().cables.tickArea();
+        const auto area = cables().tickArea();
         auto partial = before.createCopy();
         partial.clear (area);
         {
             juce::Graphics g (partial);
             g.reduceClipRegion (area);
-            editor->page().cables.cableLayer().paintEntireComponent (g, false);
+            cables().cableLayer().paintEntireComponent (g, false);
         }
         const auto whole = paintCables();
         guitest::saveScreenshot (guitest::paintToImage (*editor), "cable-tick-" + name);
         return guitest::countDifferentPixels (partial, whole);
     }
-
-    bool tickRepaintedTheCables()
-    {
-        for (int i = 0; i < editor->page().tickRepaints.size(); ++i)
-            if (editor->page().tickRepaints.at (i) == &editor->page().cables.cableLayer())
-                return true;
-        return false;
-    }
 };
 
 TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
 {
-    auto& e = openAtScale (100);
+    openAtScale (100);
     // Two cables apart: Macro 1 to A / bend, Macro 2 to B / level.
     const int left = processor->connectRoute (11, vorn::routeTargetParameters[1]);
     const int right = processor->connectRoute (12, vorn::routeTargetParameters[18]);
     ASSERT_EQ (left, 0);
     ASSERT_EQ (right, 1);
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
     tick();
     tick();
-    EXPECT_FALSE (tickRepaintedTheCables());
-    EXPECT_TRUE (e.page().cables.tickArea().isEmpty());
+    EXPECT_FALSE (tickRepainted (cables().cableLayer()));
+    EXPECT_TRUE (cables().tickArea().isEmpty());
 
     vorn::cable::CableGeometry leftCable, rightCable;
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (left, leftCable));
-    ASSERT_TRUE (e.page().cables.buildCableGeometry (right, rightCable));
+    ASSERT_TRUE (cables().buildCableGeometry (left, leftCable));
+    ASSERT_TRUE (cables().buildCableGeometry (right, rightCable));
 
     // One amount: that cable's area alone, and the page comes out as if painted whole.
     auto before = paintCables();
     setPlain (vorn::routeParameters (left).depth, -0.5f); // another colour and label
     tick();
-    ASSERT_TRUE (tickRepaintedTheCables());
-    EXPECT_TRUE (e.page().cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
-    EXPECT_FALSE (e.page().cables.tickArea().intersects (rightCable.curve.getBounds().getSmallestIntegerContainer()));
+    ASSERT_TRUE (tickRepainted (cables().cableLayer()));
+    EXPECT_TRUE (cables().tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_FALSE (cables().tickArea().intersects (rightCable.curve.getBounds().getSmallestIntegerContainer()));
     EXPECT_GT (guitest::countDifferentPixels (before, paintCables()), 0);
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "amount"), 0);
     tick();
-    EXPECT_FALSE (tickRepaintedTheCables());
+    EXPECT_FALSE (tickRepainted (cables().cableLayer()));
 
     // A selection highlights one cable and dims the other.
     before = paintCables();
-    cabletest::PageMouse mouse (e);
+    auto mouse = pageMouse();
     mouse.click (rightCable.labelBox.getCentre());
-    ASSERT_EQ (e.page().cables.gestures().selectedRoute(), right);
+    ASSERT_EQ (cables().gestures().selectedRoute(), right);
     tick();
-    EXPECT_TRUE (e.page().cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_TRUE (cables().tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "selection"), 0);
 
     // A route set Off from elsewhere: its cable's old place.
@@ -159,7 +151,7 @@ TEST_F (CableTickRepaintTest, ATickPaintsOnlyWhereACableChanged)
     before = paintCables();
     setPlain (vorn::routeParameters (left).source, 0.0f);
     tick();
-    EXPECT_TRUE (e.page().cables.tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
+    EXPECT_TRUE (cables().tickArea().contains (leftCable.labelBox.getSmallestIntegerContainer()));
     EXPECT_EQ (pixelsMissedByTheTickArea (before, "removed"), 0);
 }
 

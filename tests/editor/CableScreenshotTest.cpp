@@ -22,15 +22,15 @@ protected:
         processor->setRouteParameter (vorn::routeParameters (r.negative).depth, -0.6f);
         processor->setRouteParameter (vorn::routeParameters (r.muted).mute, 1.0f);
         processor->setRouteParameter (vorn::routeParameters (r.wheel).depth, 0.0f);
-        editor->page().modulation.refreshRows();
-        editor->page().modulation.refreshButtons();
+        modulation().refreshRows();
+        modulation().refreshButtons();
         return r;
     }
 
     juce::Point<int> endOf (int route)
     {
         vorn::cable::CableGeometry g;
-        EXPECT_TRUE (editor->page().cables.buildCableGeometry (route, g));
+        EXPECT_TRUE (cables().buildCableGeometry (route, g));
         return g.end.toInt();
     }
 };
@@ -43,13 +43,13 @@ TEST_F (CableScreenshotTest, CablesSelectedMutedAndNegativeWithLabels)
         processor = std::make_unique<VornProcessor>();
         auto& e = openAtScale (scale);
         const auto routes = connectSeveral();
-        e.page().modulation.showSourceWires (0);
+        modulation().showSourceWires (0);
 
         vorn::cable::CableGeometry g;
-        ASSERT_TRUE (e.page().cables.buildCableGeometry (routes.positive, g));
-        cabletest::PageMouse mouse (e);
+        ASSERT_TRUE (cables().buildCableGeometry (routes.positive, g));
+        auto mouse = pageMouse();
         mouse.click (g.labelBox.getCentre());
-        ASSERT_EQ (e.page().cables.gestures().selectedRoute(), routes.positive);
+        ASSERT_EQ (cables().gestures().selectedRoute(), routes.positive);
         const auto image = guitest::paintToImage (e);
         guitest::saveScreenshot (image, "cables-wiring-" + juce::String (scale));
 
@@ -65,7 +65,7 @@ TEST_F (CableScreenshotTest, EndDotsOfPositiveNegativeAndMutedRoutes)
 {
     auto& e = openAtScale (100);
     const auto routes = connectSeveral();
-    e.page().modulation.showSourceWires (0);
+    modulation().showSourceWires (0);
 
     struct Probe { int route; int target; juce::Colour colour; const char* name; };
     const Probe probes[] = {
@@ -76,7 +76,7 @@ TEST_F (CableScreenshotTest, EndDotsOfPositiveNegativeAndMutedRoutes)
     ASSERT_NE (paletteAccent3, paletteAccent4);
     for (const auto& p : probes)
     {
-        e.page().cables.gestures().hover (p.target); // highlighted: drawn at alpha 1
+        cables().gestures().hover (p.target); // highlighted: drawn at alpha 1
         const auto image = guitest::paintToImage (e);
         const auto end = endOf (p.route);
         EXPECT_TRUE (guitest::isInk (image.getPixelAt (end.x, end.y), p.colour, 2))
@@ -89,15 +89,10 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
 {
     auto& e = openAtScale (100);
     connectSeveral();
-    auto event = [&e] (juce::Point<float> canvasPoint, juce::ModifierKeys mods)
-    {
-        return guitest::mouseEvent (e.page().cables.jack (0), e.page().cables.jack (0).getLocalPoint (&e.pageCanvas(), canvasPoint), mods, {});
-    };
-    const auto start = vorn::cable::wholePixelCentre (e.page().cables.jack (0).getBounds());
     const auto over = controlCentre (vorn::param::bScan);
-    e.page().cables.jackMouse (0, event (start, guitest::leftButton()), CableMouse::press);
-    e.page().cables.jackMouse (0, event (over, guitest::leftButton()), CableMouse::drag);
-    ASSERT_EQ (e.page().cables.gestures().dropTarget(), vorn::param::bScan);
+    onJack (0, jackCentre (0), CableMouse::press);
+    onJack (0, over, CableMouse::drag);
+    ASSERT_EQ (cables().gestures().dropTarget(), vorn::param::bScan);
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "cables-jack-drag");
     // The live cable's end dot (diameter 8) in slot 9.
@@ -105,10 +100,10 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
 
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
-    e.page().cables.jackMouse (0, event (cutoff, guitest::leftButton()), CableMouse::drag);
-    EXPECT_EQ (e.page().cables.gestures().dropTarget(), vorn::param::filter1Cutoff);
+    onJack (0, cutoff, CableMouse::drag);
+    EXPECT_EQ (cables().gestures().dropTarget(), vorn::param::filter1Cutoff);
     guitest::saveScreenshot (guitest::paintToImage (e), "cables-jack-drag-filter-panel");
-    e.page().cables.jackMouse (0, event (cutoff, {}), CableMouse::release);
+    onJack (0, cutoff, CableMouse::release, {});
 }
 
 TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
@@ -119,21 +114,21 @@ TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
         processor->connectRoute (5 + k, vorn::routeTargetParameters[(size_t) (26 + 8 * (k % 4))]);
     processor->connectRoute (12, vorn::param::delayMix);
     processor->setRouteParameter (vorn::routeParameters (9).fxTarget, 7.0f); // fx + ext shows the fx item
-    e.page().modulation.refreshRows();
-    e.page().modulation.refreshButtons();
-    e.page().modulation.showSourceWires (0);
+    modulation().refreshRows();
+    modulation().refreshButtons();
+    modulation().showSourceWires (0);
 
     for (int page = 1; page <= 3; ++page)
     {
-        e.page().modulation.routePageBox().setSelectedId (page, juce::sendNotificationSync);
+        modulation().routePageBox().setSelectedId (page, juce::sendNotificationSync);
         const auto image = guitest::paintToImage (e).getClippedImage ({ 230, 686, 1134, 148 });
         guitest::saveScreenshot (image, "route-page-" + juce::String (page));
     }
 
-    e.page().modulation.openAmountDialog (1);
-    ASSERT_NE (e.page().modulation.amountDialog(), nullptr);
-    e.page().modulation.amountDialog()->valueEditor.setText ("250");
-    e.page().modulation.amountDialog()->parseRouteAmount();
+    modulation().openAmountDialog (1);
+    ASSERT_NE (modulation().amountDialog(), nullptr);
+    modulation().amountDialog()->valueEditor.setText ("250");
+    modulation().amountDialog()->parseRouteAmount();
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "route-amount-dialog");
     // The dialog's panel fill at a corner inside its outline.

@@ -1,38 +1,19 @@
 #pragma once
 
-// Shared code of the cable and route-row tests: an editor at an interface size, mouse gestures
-// delivered at canvas positions as JUCE routes them, a counter of host gestures and parameter
-// changes, and small route helpers.
+// Shared code of the cable tests on the real page: an editor at an interface size, mouse gestures
+// delivered at canvas positions as JUCE routes them, and small route helpers.
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/editor/HostRecorder.h"
 
 #include "editor/CableGeometry.h"
 #include "editor/CanvasScale.h"
 #include "ui/RouteRow.h"
 #include "engine/parameters/RoutingTable.h"
 
-#include <map>
-
 namespace cabletest
 {
 
-/** Counts what the processor tells the host: value changes and gesture begins and ends per parameter. */
-struct HostRecorder : juce::AudioProcessorListener
-{
-    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostRecorder() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[index]; ++totalChanges; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; ++totalBegins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; ++totalEnds; }
-
-    bool gesturesBalanced() const { return begins == ends; }
-    void reset() { changes.clear(); begins.clear(); ends.clear(); totalChanges = totalBegins = totalEnds = 0; }
-
-    juce::AudioProcessor& processor;
-    std::map<int, int> changes, begins, ends;
-    int totalChanges = 0, totalBegins = 0, totalEnds = 0;
-};
+using hosttest::HostRecorder;
 
 /** Mouse gestures on the page at positions given in canvas (design) coordinates, as JUCE delivers them:
     a press goes to the component that JUCE's own hit test finds under the point in the editor (through
@@ -43,11 +24,12 @@ struct HostRecorder : juce::AudioProcessorListener
 class PageMouse
 {
 public:
-    explicit PageMouse (VornEditor& e) : editor (e) {}
+    /** Gestures on `page`, a child of the window `editor`. */
+    PageMouse (juce::Component& e, juce::Component& p) : editor (e), page (p) {}
 
     void press (juce::Point<float> p, bool right = false, int clicks = 1)
     {
-        const auto inEditor = editor.getLocalPoint (&editor.pageCanvas(), p);
+        const auto inEditor = editor.getLocalPoint (&page, p);
         pressed = editor.getComponentAt (inEditor.roundToInt());
         downInEditor = inEditor;
         mods = juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
@@ -58,13 +40,13 @@ public:
     void dragTo (juce::Point<float> p)
     {
         if (pressed != nullptr && pressed != &editor)
-            pressed->mouseDrag (eventAt (editor.getLocalPoint (&editor.pageCanvas(), p), mods, true));
+            pressed->mouseDrag (eventAt (editor.getLocalPoint (&page, p), mods, true));
     }
     void release (juce::Point<float> p)
     {
         if (pressed == nullptr || pressed == &editor)
             return;
-        const auto at = editor.getLocalPoint (&editor.pageCanvas(), p);
+        const auto at = editor.getLocalPoint (&page, p);
         const auto released = eventAt (at, juce::ModifierKeys(), at.getDistanceFrom (downInEditor) > 0.0f);
         pressed->mouseUp (released);
         if (numClicks >= 2 && pressed != nullptr)
@@ -94,7 +76,7 @@ public:
     /** The component a press at a canvas point goes to. */
     juce::Component* componentAt (juce::Point<float> p)
     {
-        return editor.getComponentAt (editor.getLocalPoint (&editor.pageCanvas(), p).roundToInt());
+        return editor.getComponentAt (editor.getLocalPoint (&page, p).roundToInt());
     }
 
 private:
@@ -105,7 +87,8 @@ private:
                                     numClicks, dragged);
     }
 
-    VornEditor& editor;
+    juce::Component& editor;
+    juce::Component& page;
     juce::Component::SafePointer<juce::Component> pressed;
     juce::Point<float> downInEditor;
     juce::ModifierKeys mods;
@@ -124,23 +107,50 @@ protected:
             setPlain (vorn::routeParameters (r).source, 0.0f);
         processor->syncRouteHistory();
         auto& e = openEditor();
-        e.stopTicking(); // the tests tick the editor themselves
+        e.stopTicking(); // the tests tick the timer themselves
         const auto size = vorn::page::windowSizeForScale (scalePercent);
         e.setSize (size.x, size.y);
         e.setVisible (true);
         return e;
     }
 
-    void tick() { editor->tick(); }
+    void tick() { edittest::tickEditor (*editor); }
 
-    /** The canvas bounds of a parameter's control and their whole-pixel centre. */
+    // The parts of the page the tests drive and read: only these know where the editor keeps them.
+    juce::Component& page() { return editor->pageCanvas(); }
+    CableOverlay& cables() { return editor->page().cables; }
+    ModulationSection& modulation() { return editor->page().modulation; }
+    MotionSection& motion() { return editor->page().motion; }
+    OscillatorSection& oscillators() { return editor->page().oscillators; }
+    juce::String status() { return editor->page().footer.statusText(); }
+    void postStatus (const juce::String& text) { editor->page().footer.post (text); }
+    /** Whether the last tick repainted the component. */
+    bool tickRepainted (const juce::Component& c)
+    {
+        for (int i = 0; i < editor->page().tickRepaints.size(); ++i)
+            if (editor->page().tickRepaints.at (i) == &c)
+                return true;
+        return false;
+    }
+    /** The filter and effects page's "Oscillators" button: back to the oscillators. */
+    void closeFilterFxPanel() { guitest::clickAndSettle (editor->page().filterFxPanel->oscillatorsButton); }
+    bool waveWorkshopOpen() { return editor->overlays().waveWorkshop() != nullptr; }
+    PageMouse pageMouse() { return PageMouse (*editor, page()); }
+    /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */
+    void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
+    {
+        auto& j = cables().jack (jack);
+        cables().jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page(), at), mods, {}), action);
+    }
+
+    /** The page bounds of a parameter's knob or box and their whole-pixel centre. */
     juce::Rectangle<int> controlBounds (int parameter)
     {
-        auto& c = *editor->page().findParameterKnob (parameter);
-        return editor->pageCanvas().getLocalArea (c.getParentComponent(), c.getBounds());
+        auto& c = *editor->page().findParameterWidget (parameter);
+        return page().getLocalArea (c.getParentComponent(), c.getBounds());
     }
     juce::Point<float> controlCentre (int parameter) { return vorn::cable::wholePixelCentre (controlBounds (parameter)); }
-    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (editor->page().cables.jack (jack).getBounds()); }
+    juce::Point<float> jackCentre (int jack) { return vorn::cable::wholePixelCentre (cables().jack (jack).getBounds()); }
 
     float raw (int index) { return processor->rawParameters[(size_t) index]->load(); }
     void setPlain (int index, float value)

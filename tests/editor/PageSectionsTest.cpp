@@ -4,6 +4,7 @@
 #include "tests/engine/SetPlainParameter.h"
 
 #include "editor/AmpEnvelopeSection.h"
+#include "editor/InteractionSection.h"
 #include "editor/ModEnvelopeSection.h"
 #include "editor/MotionSection.h"
 #include "editor/OscillatorPages.h"
@@ -24,7 +25,8 @@ namespace param = vorn::param;
 struct SectionRequests final : OscillatorSection::Listener,
                                MotionSection::Listener,
                                AmpEnvelopeSection::Listener,
-                               ModEnvelopeSection::Listener
+                               ModEnvelopeSection::Listener,
+                               InteractionSection::Listener
 {
     void oscillatorPageAsked (int page) override { add ("page " + juce::String (page)); }
     void oscillatorImportAsked (int slot, int frameSize) override { add ("import " + juce::String (slot) + " " + juce::String (frameSize)); }
@@ -38,6 +40,7 @@ struct SectionRequests final : OscillatorSection::Listener,
     void ampEnvelopeWorkshopAsked() override { add ("amp workshop"); }
     void modEnvelopePageAsked (int page) override { add ("envelope page " + juce::String (page)); }
     void modEnvelopeWorkshopAsked() override { add ("envelope workshop"); }
+    void interactionsViewToggleAsked() override { add ("interactions view"); }
 
     void add (const juce::String& line) { lines.add (line); }
     juce::StringArray take() { auto taken = lines; lines.clear(); return taken; }
@@ -61,6 +64,7 @@ protected:
     MotionSection motion { processor, requests, noMenu };
     AmpEnvelopeSection ampEnvelope { processor, requests, noMenu };
     ModEnvelopeSection modEnvelope { processor, requests, noMenu };
+    InteractionSection interaction { processor, requests, noMenu };
     vorn::page::PageState state;
 };
 } // namespace
@@ -139,5 +143,34 @@ TEST_F (PageSectionsTest, ButtonsAndSelectorsTellTheListenerWhatWasAsked)
         c.press();
         guitest::pumpMessages();
         EXPECT_EQ (requests.take(), c.asked) << c.name;
+    }
+}
+
+TEST_F (PageSectionsTest, ExtraSourceItemsMarkTheOscillatorsThatAreRemoved)
+{
+    juce::Component canvas;
+    interaction.addTo (canvas);
+    auto& toA = *interaction.widgets().box (param::aModSource);
+    auto& toB = *interaction.widgets().box (param::bModSource);
+    struct Case
+    {
+        std::vector<int> enabled; // oscillator pages 2-5 (C-F) that play
+        juce::StringArray intoA, intoB;
+    };
+    const Case cases[] = {
+        { { 2, 4 }, { "C > A", "D > A (removed)", "E > A", "F > A (removed)" }, { "C > B", "D > B (removed)", "E > B", "F > B (removed)" } },
+        { { 3 }, { "C > A (removed)", "D > A", "E > A (removed)", "F > A (removed)" }, { "C > B (removed)", "D > B", "E > B (removed)", "F > B (removed)" } },
+    };
+    for (const auto& c : cases)
+    {
+        for (int page = 2; page <= 5; ++page)
+            vorn::testing::setPlain (processor, vorn::page::oscillatorEnableParameter (page),
+                                     std::count (c.enabled.begin(), c.enabled.end(), page) > 0 ? 1.0f : 0.0f);
+        interaction.refreshSourceItems();
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ (toA.getItemText (k + 1), c.intoA[k]) << k;
+            EXPECT_EQ (toB.getItemText (k + 1), c.intoB[k]) << k;
+        }
     }
 }

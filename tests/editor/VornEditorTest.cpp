@@ -221,45 +221,6 @@ TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
     EXPECT_TRUE (e.page().motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
-TEST_F (EditorTest, HostAutomationOfARouteSourceSelectsItsItemWithoutARouteEdit)
-{
-    auto& e = openEditor();
-    processor->setRouteParameter (vorn::routeParameters (2).depth, 0.5f);
-    const auto steps = processor->routeUndo.size();
-    ASSERT_EQ (steps, 1u);
-
-    setPlain (*processor, 37, 6.0f); // src3 := LFO 3 from the host
-    EXPECT_EQ (e.page().findParameterBox (37)->getSelectedId(), 7);
-    EXPECT_FALSE (processor->routeEditOpen);
-    EXPECT_LE (processor->routeUndo.size(), steps); // no step of its own (the history may be cleared)
-
-    // A user choice in the box is one route edit.
-    e.page().findParameterBox (40)->setSelectedId (3, juce::sendNotificationSync); // src4 := Mod envelope
-    EXPECT_EQ (processor->rawParameters[40]->load(), 2.0f);
-    EXPECT_TRUE (processor->canUndoRouteEdit());
-}
-
-TEST_F (EditorTest, DepthDragIsOneRouteStep)
-{
-    auto& e = openEditor();
-    e.setSize (1380, 940);
-    auto& dial = e.page().findParameterKnob (33)->dial; // depth1
-    ASSERT_TRUE (dial.isVisible());
-    const auto before = processor->routeUndo.size();
-    const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);
-    dial.mouseDown (guitest::mouseEvent (dial, start, guitest::leftButton(), start));
-    for (int k = 1; k <= 5; ++k)
-    {
-        const auto p = start.translated (10.0f * (float) k, 0.0f);
-        dial.mouseDrag (guitest::mouseEvent (dial, p, guitest::leftButton(), start, 1, true));
-    }
-    EXPECT_TRUE (processor->routeEditOpen);
-    dial.mouseUp (guitest::mouseEvent (dial, start.translated (50.0f, 0.0f), juce::ModifierKeys(), start, 1, true));
-    EXPECT_FALSE (processor->routeEditOpen);
-    EXPECT_NE (processor->rawParameters[33]->load(), 0.0f);
-    EXPECT_EQ (processor->routeUndo.size(), before + 1);
-}
-
 TEST_F (EditorTest, ClosingDisarmsMidiLearnAndCommitsAnOpenRouteEdit)
 {
     openEditor();
