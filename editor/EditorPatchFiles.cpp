@@ -1,4 +1,4 @@
-// The editor's patch chooser and save panel: launching the dialog, what the editor refreshes after
+// The main page's patch chooser and save panel: launching the dialog, what the page refreshes after
 // completePatchChoice (PatchFiles), opening the panel filled from the live sound, and saving a variation.
 #include "editor/MainPage.h"
 
@@ -16,12 +16,12 @@ namespace
 // editor shows the status and refreshes what a new sound or a saved one changes.
 void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
 {
-    auto* editor = getPageFromSafePointer (request.editor);
+    auto* page = getPageFromSafePointer (request.editor);
 
-    if (editor == nullptr)
+    if (page == nullptr)
         return;
 
-    const auto result = completePatchChoice (editor->processor, request, chosen, overwriteConfirmed);
+    const auto result = completePatchChoice (page->processor, request, chosen, overwriteConfirmed);
 
     if (result.outcome == PatchOutcome::needsOverwriteConfirmation)
     {
@@ -38,12 +38,12 @@ void handlePatchChoice (const PatchChooserRequest& request, const juce::File& ch
     }
 
     if (result.status.isNotEmpty())
-        editor->footer.post (result.status);
+        page->footer.post (result.status);
 
     if (result.outcome == PatchOutcome::opened)
-        editor->followPresetSession (editor->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
+        page->followPresetSession (page->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
     else if (result.outcome == PatchOutcome::saved)
-        editor->followPresetSession (editor->presetSession.saved());
+        page->followPresetSession (page->presetSession.saved());
 }
 
 vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
@@ -79,15 +79,15 @@ void MainPage::showUserSavePanel()
     juce::Component::SafePointer<juce::Component> safe (&window);
     panel.saveButton.onClick = [safe]
     {
-        if (auto* editor = getPageFromSafePointer (safe))
-            editor->saveUserVariation();
+        if (auto* page = getPageFromSafePointer (safe))
+            page->saveUserVariation();
     };
     panel.exportButton.onClick = [safe]
     {
-        if (auto* editor = getPageFromSafePointer (safe))
+        if (auto* page = getPageFromSafePointer (safe))
         {
-            editor->overlayHost.close (vorn::page::Overlay::savePanel);
-            editor->launchPatchChooser (true);
+            page->overlayHost.close (vorn::page::Overlay::savePanel);
+            page->launchPatchChooser (true);
         }
     };
 }
