@@ -41,6 +41,9 @@ void InteractionSection::refreshSourceItems()
     for (int k = 0; k < 4; ++k)
         if (processor.rawParameters[(size_t) vorn::routerow::oscillatorEnableParameter (2 + k)]->load() < 0.5f)
             removedMask |= 1 << k;
+    if (removedMask == shownRemovedMask)
+        return;
+    shownRemovedMask = removedMask;
     for (const bool toB : { false, true })
     {
         auto& box = *knobs.box (toB ? vorn::param::bModSource : vorn::param::aModSource);

@@ -29,7 +29,8 @@ public:
     void place (const vorn::page::PageLayout& layout);
     /** Names the button after the view shown. */
     void showPage (const vorn::page::PageState& state);
-    /** Marks the extra sources whose oscillator is removed; only texts that differ change. */
+    /** Marks the extra sources whose oscillator is removed; the texts are made again only when the
+        removed oscillators changed (the tick asks every time). */
     void refreshSourceItems();
 
     ParameterWidgets& widgets() noexcept { return knobs; }
@@ -41,6 +42,7 @@ private:
     VornProcessor& processor;
     juce::TextButton interactionsButton { "C-F > A/B..." };
     ParameterWidgets knobs;
+    int shownRemovedMask = -1; // the removed oscillators the source items last said
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InteractionSection)
 };

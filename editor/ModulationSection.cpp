@@ -159,8 +159,8 @@ void ModulationSection::refreshRows()
         const int oscillator = routerow::targetOscillator (routerow::targetOf (values));
         const bool removed = oscillator >= 2
                              && processor.rawParameters[(size_t) routerow::oscillatorEnableParameter (oscillator)]->load() < 0.5f;
-        const juce::String tip = removed ? routerow::removedTargetTooltipText : routerow::targetTooltipText;
-        if (box.getTooltip() != tip)
+        const char* tip = removed ? routerow::removedTargetTooltipText : routerow::targetTooltipText;
+        if (box.getTooltip() != tip) // compared as it stands: no text is made on a tick that changes nothing
             box.setTooltip (tip);
     }
 }

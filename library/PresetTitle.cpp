@@ -77,9 +77,12 @@ PresetTitle derivePresetTitle (const juce::ValueTree& state, const std::vector<P
 
 juce::String presetIdentityOf (const juce::ValueTree& state)
 {
-    return state.getProperty ("factoryIndex", 0).toString() + "|" + textOf (state, "userPresetId") + "|"
-           + textOf (state, "userPresetName") + "|" + textOf (state, "userPresetCategory") + "|"
-           + textOf (state, "userPresetNotes");
+    // Read on every editor tick: the property names are looked up once.
+    static const juce::Identifier factoryIndex ("factoryIndex"), userPresetId ("userPresetId"),
+        userPresetName ("userPresetName"), userPresetCategory ("userPresetCategory"), userPresetNotes ("userPresetNotes");
+    return state.getProperty (factoryIndex, 0).toString() + "|" + state.getProperty (userPresetId).toString() + "|"
+           + state.getProperty (userPresetName).toString() + "|" + state.getProperty (userPresetCategory).toString() + "|"
+           + state.getProperty (userPresetNotes).toString();
 }
 
 PatchHeaderText makePatchHeader (const juce::String& titleName, const juce::String& titleCategory, bool edited,
