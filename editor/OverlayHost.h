@@ -78,7 +78,6 @@ public:
     MorphPanel* morphPanel() const noexcept { return morph.get(); }
     SettingsOverlay* settingsPage() const noexcept { return settings.get(); }
     UserSavePanel* savePanel() const noexcept { return save.get(); }
-    juce::FileChooser* fileChooser() const noexcept { return chooser.get(); }
 
 private:
     struct Keys

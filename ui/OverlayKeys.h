@@ -14,9 +14,9 @@ enum class OverlayKey { none, close, undo, redo };
 
 OverlayKey classifyOverlayKey (const juce::KeyPress& key);
 
-/** An overlay's keyPressed: Escape calls `close` (when set) and is used; the undo keys call `undo` or
-    `redo` and are used when the overlay has them (both set), else left to others. Answers whether the
-    key was used. */
+/** The overlays' keys, which the overlay host applies to every overlay: Escape calls `close` (when set)
+    and is used; the undo keys call `undo` or `redo` and are used when the overlay has them (both set),
+    else left to others. Answers whether the key was used. */
 bool handleOverlayKey (const juce::KeyPress& key, const std::function<void()>& close,
                        const std::function<void()>& undo = {}, const std::function<void()>& redo = {});
 
