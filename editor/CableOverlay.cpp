@@ -65,11 +65,7 @@ void CableOverlay::addJacksAndLayer()
 
 void CableOverlay::place (const vorn::page::PageLayout& layout)
 {
-    auto put = [] (juce::Component& c, const vorn::page::Placement& p)
-    {
-        c.setBounds (p.bounds);
-        c.setVisible (p.visible);
-    };
+    const auto put = vorn::page::applyPlacement;
     using W = vorn::page::Widget;
     put (layer, layout[W::wireOverlay]);
     pageBoxBounds = layout[W::routePageBox].bounds;

@@ -32,11 +32,7 @@ void FooterSection::addTo (juce::Component& canvas)
 void FooterSection::place (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto put = [] (juce::Component& c, const vorn::page::Placement& p)
-    {
-        c.setBounds (p.bounds);
-        c.setVisible (p.visible);
-    };
+    const auto put = vorn::page::applyPlacement;
     put (status, layout[W::statusMessage]);
     put (keys, layout[W::keyboard]);
     put (outputMeter, layout[W::outputMeter]);

@@ -169,7 +169,7 @@ void MainPage::cableRouteConnected (int route)
 void MainPage::applyLayout (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto place = [] (juce::Component& c, const vorn::page::Placement& p) { vorn::page::applyPlacement (c, p); };
+    const auto place = vorn::page::applyPlacement;
 
     header.place (layout);
     modulation.place (layout);

@@ -121,11 +121,7 @@ void ModulationSection::addButtons()
 void ModulationSection::place (const vorn::page::PageLayout& layout)
 {
     using W = vorn::page::Widget;
-    auto put = [] (juce::Component& c, const vorn::page::Placement& p)
-    {
-        c.setBounds (p.bounds);
-        c.setVisible (p.visible);
-    };
+    const auto put = vorn::page::applyPlacement;
     put (sourceFilter, layout[W::wireSourceFilter]);
     put (showWiring, layout[W::showWiring]);
     put (routingUndo, layout[W::routingUndo]);
