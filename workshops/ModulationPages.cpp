@@ -40,7 +40,7 @@ std::vector<int> getPageParameters (int source)
         list.push_back (lfoRetrigger);
     else if (isModEnvelopeSource (source))
         list.insert (list.begin() + 7, envRetrigger);
-    else if (source == 6)
+    else if (source == ampEnvelopeSource)
         list.push_back (envRetrigger);
     return list;
 }
@@ -56,7 +56,7 @@ std::vector<PageControl> getPageControls (int source, int selectedStep)
                  { "START PHASE", lfo1Phase + source, {} },
                  { "LEGATO / ALL LFOs", lfoRetrigger, { "Keep phase", "Restart phase" } } };
 
-    if (source == 3)
+    if (source == sequencerSource)
     {
         juce::StringArray stepCounts;
         for (int i = 1; i <= 32; ++i)
@@ -96,7 +96,7 @@ juce::String getPageTitle (int source)
 {
     if (isLfoSource (source))
         return "LFO / MOTION EDITOR";
-    if (source == 3)
+    if (source == sequencerSource)
         return "SEQUENCER / STEP EDITOR";
     if (isModEnvelopeSource (source))
         return "MODULATION / ENVELOPE EDITOR";
@@ -107,17 +107,17 @@ juce::StringArray getPageToolNames (int source)
 {
     if (isLfoSource (source))
         return { "Invert", "Reverse", "Smooth", "Curve -", "Curve +", "Reset sine" };
-    if (source == 3)
+    if (source == sequencerSource)
         return { "Invert", "Reverse", "Shift <", "Shift >", "Randomize", "Clear" };
     return { "Linear curves", "", "", "", "", "" };
 }
 
 juce::String getPageHint (int source)
 {
-    if (source == 3)
+    if (source == sequencerSource)
         return "Modulation, not MIDI notes. Draw values, gate and probability; click ties to hold into the next step. "
                "Ties restart at each cycle.";
-    if (source >= 4)
+    if (isEnvelopeSource (source))
         return "Drag attack, decay/sustain or release nodes. Curve 0 is linear. Sustain hold is illustrated as 1 second; "
                "release starts on note-off.";
     return getLfoHint (false);

@@ -61,11 +61,11 @@ juce::String getModulationKindName (int source)
 {
     if (isLfoSource (source))
         return "LFO";
-    if (source == 3)
+    if (source == sequencerSource)
         return "Sequence";
     if (isModEnvelopeSource (source))
         return "Envelope";
-    if (source == 6)
+    if (source == ampEnvelopeSource)
         return "Amplitude";
     return {};
 }
@@ -74,11 +74,11 @@ juce::String getModulationPresetExtension (int source)
 {
     if (isLfoSource (source))
         return ".vornlfo";
-    if (source == 3)
+    if (source == sequencerSource)
         return ".vornseq";
     if (isModEnvelopeSource (source))
         return ".vornenv";
-    if (source == 6)
+    if (source == ampEnvelopeSource)
         return ".vornamp";
     return {};
 }
