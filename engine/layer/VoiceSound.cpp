@@ -11,7 +11,14 @@ namespace vorn
 float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept
 {
-    const float voiceSignal = renderVoiceOscillators (layer, voice, values, bankA, bankB);
+    const float noise = drawLayerNoise (layer);
+    return renderVoiceSound (layer, voice, values, bankA, bankB, ampEnvelopeOutput, noise);
+}
+
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
+{
+    const float voiceSignal = renderVoiceOscillators (layer, voice, values, bankA, bankB, noise);
 
     const double rate = layer.subSampleRate();
     const VoiceFilterContext context { values, (float) voice.pitch, rate, layer.smoothingCoefficient * 0.25f };

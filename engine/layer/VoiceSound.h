@@ -15,4 +15,8 @@ struct Voice;
 float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept;
 
+/** The same with the voice's draw of the layer's noise stream already taken (drawLayerNoise). */
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
+
 } // namespace vorn

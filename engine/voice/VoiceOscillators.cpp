@@ -105,8 +105,21 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept
     }
 }
 
+float drawLayerNoise (EngineLayer& layer) noexcept
+{
+    layer.layerSeed = xorshift32 (layer.layerSeed);
+    return randomSourceValue (layer.layerSeed);
+}
+
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB) noexcept
+{
+    const float noise = drawLayerNoise (layer);
+    return renderVoiceOscillators (layer, voice, values, bankA, bankB, noise);
+}
+
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept
 {
     advanceGlide (voice);
 
@@ -186,9 +199,7 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
     const float subLevel = values[param::sub];
     const float subSignal = subLevel != 0.0f ? (float) cycleSine (voice.subPhase) * subLevel : 0.0f;
 
-    // One draw per voice and sub-sample whether or not the noise is heard: all voices share a stream.
-    layer.layerSeed = xorshift32 (layer.layerSeed);
-    const float noiseSignal = randomSourceValue (layer.layerSeed) * values[param::noise];
+    const float noiseSignal = noise * values[param::noise];
 
     const float levelA = values[param::aLevel];
     const float levelB = values[param::bLevel];

@@ -37,8 +37,18 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept;
     C-F), ring modulation, sub sine and the layer's noise, mixed into the signal for the filters.
     values are the voice's modulated parameter values; bankA and bankB the banks of A and B (C-F
     come from the layer's extraBanks). Advances all phases, the modulator means and the layer's noise
-    generator. */
+    generator (drawLayerNoise). */
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB) noexcept;
+
+/** The same with the layer's noise draw for this voice and sub-sample already taken (drawLayerNoise),
+    so that a caller rendering voice after voice over several sub-samples can draw the shared stream
+    in the order sub-sample after sub-sample, voice after voice. Leaves the layer alone. */
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept;
+
+/** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
+    whether or not the noise is heard, so that all voices share one stream. */
+float drawLayerNoise (EngineLayer& layer) noexcept;
 
 } // namespace vorn
