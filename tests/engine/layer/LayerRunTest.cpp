@@ -90,7 +90,7 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
         f.setLive (param::bLevel, 0.5f);
         f.setLive (param::lfoRate, 9.0f);
         f.setLive (param::lfo3Rate, 40.0f);
-        f.setLive (param::release, 0.001f);
+        f.setLive (param::release, 0.005f);
         if (c.source != 0)
             f.setRoute (0, c.source, c.target, 0.4f);
         f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 80),
@@ -108,7 +108,7 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
         // Runs of every length up to the longest, with note-offs between them.
         const int lengths[] { 16, 1, 7, 16, 3, 13, 16, 16, 2, 9 };
         int n = 0;
-        for (int round = 0; round < 30; ++round)
+        for (int round = 0; round < 80; ++round)
         {
             if (c.release && round == 10)
                 for (auto* layers : { single.get(), runs.get() })
