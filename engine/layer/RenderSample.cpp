@@ -308,7 +308,7 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                 renders[sub][v] = true;
                 voiceRenders[v] = true;
                 if (canSound)
-                    noise[sub][v] = drawLayerNoise (layer);
+                    noise[sub][v] = drawNoise (layer.layerSeed);
 
                 layer.sequencerStepDisplay = m.stepIndex;
 
@@ -375,9 +375,13 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
+    // Without routes the values, and so the oscillator settings, hold for the whole run.
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
     if (canSound)
     {
+        OscillatorSettings settings;
+        if (activeRouteCount == 0)
+            settings = makeOscillatorSettings (layer, current);
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             if (! voiceRenders[v])
@@ -394,8 +398,9 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                     for (int r = 0; r < activeRouteCount; ++r)
                         working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
                     values = working.data();
+                    settings = makeOscillatorSettings (layer, values);
                 }
-                voiceOutput[v][sub] = renderVoiceSound (layer, voice, values, *bankA, *bankB,
+                voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
                                                         layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,
                                                         noise[sub][v]);
             }

@@ -18,7 +18,14 @@ float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
 {
-    const float voiceSignal = renderVoiceOscillators (layer, voice, values, bankA, bankB, noise);
+    return renderVoiceSound (layer, voice, makeOscillatorSettings (layer, values), values, bankA, bankB,
+                             ampEnvelopeOutput, noise);
+}
+
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
+{
+    const float voiceSignal = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise);
 
     const double rate = layer.subSampleRate();
     const VoiceFilterContext context { values, (float) voice.pitch, rate, layer.smoothingCoefficient * 0.25f };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/voice/VoiceOscillators.h"
 
 namespace vorn
 {
@@ -17,6 +18,10 @@ float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
 
 /** The same with the voice's draw of the layer's noise stream already taken (drawLayerNoise). */
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
+
+/** The same with the oscillator settings of values already made (makeOscillatorSettings). */
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
 
 } // namespace vorn

@@ -38,6 +38,13 @@ void advanceGlide (Voice& voice) noexcept
     }
 }
 
+// One oscillator's sample at a read phase: every oscillator of the voice goes through here.
+inline float oscillatorSample (const Bank& bank, const float* group, double phase, double frequency, double rate,
+                               bool fastPath, MipCache* cache, BendExponentCache* bendCache) noexcept
+{
+    return shapeOscillator (bank, group, phase, frequency, rate, fastPath, cache, bendCache);
+}
+
 // Sums one sample of a modulator into its running mean; the mean is taken when the cycle ends.
 inline void trackCycleMean (double& sum, std::int32_t& count, float& mean, float sample, bool cycleEnds) noexcept
 {
@@ -64,10 +71,13 @@ double noteFrequency (double noteNumber) noexcept
 
 VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept
 {
+    return voiceFrequencies (layer, voice, values[param::aTune], values[param::bTune]);
+}
+
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float semitonesA, float semitonesB) noexcept
+{
     const int channel = std::clamp (voice.channel, 1, EngineLayer::numChannels) - 1;
     const double pitchWithBend = voice.pitch + (double) layer.bendSemitones[(size_t) channel];
-    const float semitonesA = values[param::aTune];
-    const float semitonesB = values[param::bTune];
 
     // Keyed by the exact inputs, so the cache gives the direct formula's result bit for bit.
     auto& cache = voice.pitchCache;
@@ -107,8 +117,7 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept
 
 float drawLayerNoise (EngineLayer& layer) noexcept
 {
-    layer.layerSeed = xorshift32 (layer.layerSeed);
-    return randomSourceValue (layer.layerSeed);
+    return drawNoise (layer.layerSeed);
 }
 
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
@@ -121,16 +130,12 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB, float noise) noexcept
 {
-    advanceGlide (voice);
+    return renderVoiceOscillators (layer, voice, makeOscillatorSettings (layer, values), bankA, bankB, noise);
+}
 
-    const double rate = layer.subSampleRate();
-    const VoiceFrequencies f = voiceFrequencies (layer, voice, values);
-
-    // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
-    // (their output) and frequency modulation (their output less the last cycle's mean).
-    float pmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float fmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float extraMix = 0.0f;
+OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float* values) noexcept
+{
+    OscillatorSettings s;
     for (int k = 0; k < 4; ++k)
     {
         const auto sk = (size_t) k;
@@ -142,38 +147,87 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const floa
 
         // The layer's ratio serves every voice whose semitone value is not modulated away from it.
         const float semitones = values[base + tuneOffset];
-        const double ratio = semitones == layer.cachedTunes[sk] ? layer.cachedTuneRatios[sk] : semitoneRatio (semitones);
-        const double frequency = f.base * ratio;
+        auto& extra = s.extras[(size_t) s.extraCount++];
+        extra.index = k;
+        extra.bank = bank;
+        extra.group = values + base;
+        extra.enabled = enabled;
+        extra.level = values[base + levelOffset];
+        extra.ratio = semitones == layer.cachedTunes[sk] ? layer.cachedTuneRatios[sk] : semitoneRatio (semitones);
+    }
 
-        const float x = shapeOscillator (*bank, values + base, voice.extraPhases[sk], frequency, rate, true,
-                                         &voice.mipCaches[2 + sk], &voice.bendCaches[2 + sk]);
-        pmOut[k] = x * enabled;
-        fmOut[k] = (x - voice.extraMeans[sk]) * enabled;
-        extraMix += x * enabled * values[base + levelOffset];
+    s.sourceA = extraSourceIndex (values[param::aModSource]);
+    s.sourceB = extraSourceIndex (values[param::bModSource]);
+    s.aExtraPM = values[param::aExtraPM];
+    s.aExtraFM = values[param::aExtraFM];
+    s.bExtraPM = values[param::bExtraPM];
+    s.bExtraFM = values[param::bExtraFM];
+    s.groupA = values + param::aScan;
+    s.groupB = values + param::bScan;
+    s.semitonesA = values[param::aTune];
+    s.semitonesB = values[param::bTune];
+    s.pm = values[param::pm];
+    s.fm = values[param::fm];
+    s.fastPath = layer.unisonActive;
+    s.bModulatesA = values[param::route] < 0.5f;
+    s.subLevel = values[param::sub];
+    s.noiseLevel = values[param::noise];
+    s.levelA = values[param::aLevel];
+    s.levelB = values[param::bLevel];
+    s.ring = values[param::ring];
+    s.rate = layer.subSampleRate();
+    return s;
+}
+
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept
+{
+    advanceGlide (voice);
+
+    const double rate = s.rate;
+    const VoiceFrequencies f = voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+
+    // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
+    // (their output) and frequency modulation (their output less the last cycle's mean).
+    float pmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float fmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float extraMix = 0.0f;
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const auto& extra = s.extras[(size_t) e];
+        const int k = extra.index;
+        const auto sk = (size_t) k;
+        const double frequency = f.base * extra.ratio;
+
+        const float x = oscillatorSample (*extra.bank, extra.group, voice.extraPhases[sk], frequency, rate, true,
+                                          &voice.mipCaches[2 + sk], &voice.bendCaches[2 + sk]);
+        pmOut[k] = x * extra.enabled;
+        fmOut[k] = (x - voice.extraMeans[sk]) * extra.enabled;
+        extraMix += x * extra.enabled * extra.level;
 
         const double next = voice.extraPhases[sk] + frequency / rate;
         trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x, next >= 1.0);
         voice.extraPhases[sk] = wrapPhase (next);
     }
 
-    const int sourceA = extraSourceIndex (values[param::aModSource]);
-    const int sourceB = extraSourceIndex (values[param::bModSource]);
-    const float aPM = sourceA >= 0 ? pmOut[sourceA] * values[param::aExtraPM] : 0.0f;
-    const float aFM = sourceA >= 0 ? fmOut[sourceA] * values[param::aExtraFM] : 0.0f;
-    const float bPM = sourceB >= 0 ? pmOut[sourceB] * values[param::bExtraPM] : 0.0f;
-    const float bFM = sourceB >= 0 ? fmOut[sourceB] * values[param::bExtraFM] : 0.0f;
+    const int sourceA = s.sourceA;
+    const int sourceB = s.sourceB;
+    const float aPM = sourceA >= 0 ? pmOut[sourceA] * s.aExtraPM : 0.0f;
+    const float aFM = sourceA >= 0 ? fmOut[sourceA] * s.aExtraFM : 0.0f;
+    const float bPM = sourceB >= 0 ? pmOut[sourceB] * s.bExtraPM : 0.0f;
+    const float bFM = sourceB >= 0 ? fmOut[sourceB] * s.bExtraFM : 0.0f;
 
-    const float pm = values[param::pm];
-    const float fm = values[param::fm];
-    const bool fastPath = layer.unisonActive;
-    const bool bModulatesA = values[param::route] < 0.5f;
+    const float pm = s.pm;
+    const float fm = s.fm;
+    const bool fastPath = s.fastPath;
+    const bool bModulatesA = s.bModulatesA;
     float vA, vB;
 
     if (bModulatesA)
     {
-        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
-        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) (vB * pm) + (double) aPM,
-                              f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
+        vB = oscillatorSample (bankB, s.groupB, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
+        vA = oscillatorSample (bankA, s.groupA, voice.phaseA + (double) (vB * pm) + (double) aPM,
+                               f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
 
         // Linear FM of A by B with B's mean over its last cycle removed, so that FM does not detune.
         voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * f.a / rate);
@@ -184,9 +238,9 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const floa
     }
     else
     {
-        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
-        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) (vA * pm) + (double) bPM,
-                              f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
+        vA = oscillatorSample (bankA, s.groupA, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
+        vB = oscillatorSample (bankB, s.groupB, voice.phaseB + (double) (vA * pm) + (double) bPM,
+                               f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
 
         const float meanBefore = voice.modulatorMean;
         const double next = voice.phaseA + (1.0 + (double) aFM) * f.a / rate;
@@ -196,16 +250,16 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const floa
         voice.phaseB = wrapPhase (voice.phaseB + ((double) ((vA - meanBefore) * fm) + 1.0 + (double) bFM) * f.b / rate);
     }
 
-    const float subLevel = values[param::sub];
+    const float subLevel = s.subLevel;
     const float subSignal = subLevel != 0.0f ? (float) cycleSine (voice.subPhase) * subLevel : 0.0f;
 
-    const float noiseSignal = noise * values[param::noise];
+    const float noiseSignal = noise * s.noiseLevel;
 
-    const float levelA = values[param::aLevel];
-    const float levelB = values[param::bLevel];
+    const float levelA = s.levelA;
+    const float levelB = s.levelB;
     const float ringProduct = vA * vB * (bModulatesA ? levelA : levelB);
     const float oscillatorMix = levelA * vA + levelB * vB;
-    const float ring = values[param::ring];
+    const float ring = s.ring;
     const float signal = ring * ringProduct + (1.0f - ring) * oscillatorMix + subSignal + noiseSignal + extraMix;
 
     // The sub sine is one octave below the note, independent of the A and B semitones.

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/dsp/RandomSource.h"
+
+#include <array>
+#include <cstdint>
 
 namespace vorn
 {
@@ -28,6 +32,9 @@ struct VoiceFrequencies
     the direct formula either way. */
 VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept;
 
+/** The same for the semitone values of A and B. */
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float semitonesA, float semitonesB) noexcept;
+
 /** Once per output sample, after smoothing: the C-F semitone ratios are recomputed for each enabled
     extra oscillator that has a bank and whose smoothed semitone value changed. */
 void updateExtraTuneRatios (EngineLayer& layer) noexcept;
@@ -47,8 +54,51 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB, float noise) noexcept;
 
+/** What the oscillator section reads from a voice's parameter values and the layer, worked out once
+    for as long as the values stay as they are: the enabled extra oscillators C-F with a bank (their
+    semitone ratios), the modulation selectors and amounts, the levels. The group pointers point into
+    the values, which must outlive the settings. */
+struct OscillatorSettings
+{
+    struct Extra
+    {
+        int index = 0;
+        const Bank* bank = nullptr;
+        const float* group = nullptr;
+        float enabled = 0.0f;
+        float level = 0.0f;
+        double ratio = 1.0;
+    };
+    std::array<Extra, 4> extras {};
+    int extraCount = 0;
+    int sourceA = -1;
+    int sourceB = -1;
+    float aExtraPM = 0.0f, aExtraFM = 0.0f, bExtraPM = 0.0f, bExtraFM = 0.0f;
+    const float* groupA = nullptr;
+    const float* groupB = nullptr;
+    float semitonesA = 0.0f, semitonesB = 0.0f;
+    float pm = 0.0f, fm = 0.0f;
+    bool fastPath = false;
+    bool bModulatesA = true;
+    float subLevel = 0.0f, noiseLevel = 0.0f, levelA = 0.0f, levelB = 0.0f, ring = 0.0f;
+    double rate = 0.0;
+};
+
+OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float* values) noexcept;
+
+/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings). */
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept;
+
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */
 float drawLayerNoise (EngineLayer& layer) noexcept;
+
+/** One step of a noise stream held in seed (drawLayerNoise on the layer's). */
+inline float drawNoise (std::uint32_t& seed) noexcept
+{
+    seed = xorshift32 (seed);
+    return randomSourceValue (seed);
+}
 
 } // namespace vorn
