@@ -387,10 +387,14 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             if (! voiceRenders[v])
                 continue;
             auto& voice = layer.voices[(size_t) v];
+            bool firstSub = true;
             for (int sub = 0; sub < subCount; ++sub)
             {
                 if (! renders[sub][v])
                     continue;
+                // Pitch bend holds for the run, and the semitone values too when no route moves them.
+                const bool frequenciesHold = ! firstSub && activeRouteCount == 0;
+                firstSub = false;
                 const float* values = current;
                 if (activeRouteCount > 0)
                 {
@@ -402,7 +406,7 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                 }
                 voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
                                                         layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,
-                                                        noise[sub][v]);
+                                                        noise[sub][v], frequenciesHold);
             }
         }
     }

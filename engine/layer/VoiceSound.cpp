@@ -23,9 +23,10 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* val
 }
 
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
-                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
+                        bool frequenciesHold) noexcept
 {
-    const float voiceSignal = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise);
+    const float voiceSignal = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise, frequenciesHold);
 
     const double rate = layer.subSampleRate();
     const VoiceFilterContext context { values, (float) voice.pitch, rate, layer.smoothingCoefficient * 0.25f };

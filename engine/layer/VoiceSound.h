@@ -20,8 +20,10 @@ float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
 
-/** The same with the oscillator settings of values already made (makeOscillatorSettings). */
+/** The same with the oscillator settings of values already made (makeOscillatorSettings);
+    frequenciesHold as for renderVoiceOscillators. */
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
-                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
+                        bool frequenciesHold = false) noexcept;
 
 } // namespace vorn

@@ -180,12 +180,17 @@ OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float
 }
 
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                              const Bank& bankA, const Bank& bankB, float noise) noexcept
+                              const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold) noexcept
 {
+    // Without glide the pitch stays, and with it (and the semitones) the frequencies in the cache.
+    const bool gliding = voice.glideRemaining > 0;
     advanceGlide (voice);
 
     const double rate = s.rate;
-    const VoiceFrequencies f = voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+    const auto& cache = voice.pitchCache;
+    const VoiceFrequencies f = frequenciesHold && ! gliding
+                                   ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                   : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
 
     // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
     // (their output) and frequency modulation (their output less the last cycle's mean).

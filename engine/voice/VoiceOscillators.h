@@ -86,9 +86,11 @@ struct OscillatorSettings
 
 OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float* values) noexcept;
 
-/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings). */
+/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings).
+    frequenciesHold says that the last call for this voice had the same pitch bend and semitone
+    values: unless the voice glides, its frequencies are then taken from its pitch cache as they stand. */
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
-                              const Bank& bankA, const Bank& bankB, float noise) noexcept;
+                              const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold = false) noexcept;
 
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */

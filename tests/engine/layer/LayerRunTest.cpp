@@ -71,14 +71,16 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
 TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
 {
     // unison voices setting; a route from source to target (0: none); whether the voices release
-    // with a short tail inside the runs
-    const struct { float unison; int source; int target; bool release; } cases[] = {
+    // with a short tail inside the runs; whether one mono voice glides to a new note, ending mid-run
+    const struct { float unison; int source; int target; bool release; bool glide = false; } cases[] = {
         { 0.0f, 0, param::aScan, false },
         { 0.0f, 1, param::aScan, true },          // LFO 1 to a voice parameter, voices ending mid-run
         { 0.0f, 13, param::verbMix, false },      // sequencer to an effect: the effects read every sample's value
         { 1.0f, 2, param::filter1Cutoff, false }, // two layers taking layer 0's modulation and route results
         { 2.0f, 7, param::aScan, true },          // random to a voice parameter: seven layers computing their own
         { 2.0f, 5, param::lfo2Rate, false },      // a rate route: the next sub-sample's LFO reads it
+        { 0.0f, 0, param::aScan, false, true },
+        { 1.0f, 1, param::bTune, false, true },
     };
     for (const auto& c : cases)
     {
@@ -93,6 +95,11 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
         f.setLive (param::release, 0.005f);
         if (c.source != 0)
             f.setRoute (0, c.source, c.target, 0.4f);
+        if (c.glide)
+        {
+            f.setLive (param::voiceMode, 1.0f);
+            f.setLive (param::glide, 0.003f);
+        }
         f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 80),
                    MidiMessage::noteOn (1, 64, (juce::uint8) 60) });
 
@@ -110,6 +117,10 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
         int n = 0;
         for (int round = 0; round < 80; ++round)
         {
+            if (c.glide && round == 5)
+                for (auto* layers : { single.get(), runs.get() })
+                    for (int i = 0; i < count; ++i)
+                        vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
             if (c.release && round == 10)
                 for (auto* layers : { single.get(), runs.get() })
                     for (int i = 0; i < count; ++i)
@@ -134,7 +145,9 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
             expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
         if (c.release)
             EXPECT_FALSE ((*runs)[0].voices[0].isActive());
-        EXPECT_TRUE ((*runs)[0].voices[1].isActive());
+        EXPECT_TRUE ((*runs)[0].voices[c.glide ? 0 : 1].isActive());
+        if (c.glide)
+            EXPECT_EQ ((*runs)[0].voices[0].pitch, 67.0);
     }
 }
 
