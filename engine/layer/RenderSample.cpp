@@ -375,13 +375,17 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
-    // Without routes the values, and so the oscillator settings, hold for the whole run.
+    // The oscillator settings hold for the whole run unless a route moves a value they take (the
+    // shaping values they read through pointers into the values at every sub-sample).
+    bool settingsMove = false;
+    for (int r = 0; r < activeRouteCount; ++r)
+        settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
+
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
     if (canSound)
     {
         OscillatorSettings settings;
-        if (activeRouteCount == 0)
-            settings = makeOscillatorSettings (layer, current);
+        bool settingsMade = false;
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             if (! voiceRenders[v])
@@ -392,8 +396,8 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
             {
                 if (! renders[sub][v])
                     continue;
-                // Pitch bend holds for the run, and the semitone values too when no route moves them.
-                const bool frequenciesHold = ! firstSub && activeRouteCount == 0;
+                // Pitch bend holds for the run, and the semitone values with the settings.
+                const bool frequenciesHold = ! firstSub && ! settingsMove;
                 firstSub = false;
                 const float* values = current;
                 if (activeRouteCount > 0)
@@ -402,7 +406,11 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                     for (int r = 0; r < activeRouteCount; ++r)
                         working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
                     values = working.data();
-                    settings = makeOscillatorSettings (layer, values);
+                }
+                if (settingsMove || ! settingsMade)
+                {
+                    makeOscillatorSettings (layer, values, settings);
+                    settingsMade = true;
                 }
                 voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
                                                         layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,

@@ -18,8 +18,9 @@ float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
 {
-    return renderVoiceSound (layer, voice, makeOscillatorSettings (layer, values), values, bankA, bankB,
-                             ampEnvelopeOutput, noise);
+    OscillatorSettings settings;
+    makeOscillatorSettings (layer, values, settings);
+    return renderVoiceSound (layer, voice, settings, values, bankA, bankB, ampEnvelopeOutput, noise);
 }
 
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,

@@ -130,12 +130,33 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB, float noise) noexcept
 {
-    return renderVoiceOscillators (layer, voice, makeOscillatorSettings (layer, values), bankA, bankB, noise);
+    OscillatorSettings settings;
+    makeOscillatorSettings (layer, values, settings);
+    return renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise);
 }
 
-OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float* values) noexcept
+bool oscillatorSettingsTake (int parameter) noexcept
 {
-    OscillatorSettings s;
+    if (parameter >= param::cScan && parameter < param::cScan + 4 * extraGroupSize)
+    {
+        const int offset = (parameter - param::cScan) % extraGroupSize;
+        return offset == tuneOffset || offset == levelOffset || offset == enabledOffset;
+    }
+    switch (parameter)
+    {
+        case param::aModSource: case param::bModSource:
+        case param::aExtraPM: case param::aExtraFM: case param::bExtraPM: case param::bExtraFM:
+        case param::aTune: case param::bTune: case param::pm: case param::fm: case param::route:
+        case param::sub: case param::noise: case param::aLevel: case param::bLevel: case param::ring:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& s) noexcept
+{
+    s.extraCount = 0;
     for (int k = 0; k < 4; ++k)
     {
         const auto sk = (size_t) k;
@@ -176,7 +197,6 @@ OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float
     s.levelB = values[param::bLevel];
     s.ring = values[param::ring];
     s.rate = layer.subSampleRate();
-    return s;
 }
 
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,

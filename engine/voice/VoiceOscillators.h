@@ -84,7 +84,14 @@ struct OscillatorSettings
     double rate = 0.0;
 };
 
-OscillatorSettings makeOscillatorSettings (const EngineLayer& layer, const float* values) noexcept;
+/** Fills settings from values (written in place: a settings record is made for every sub-sample
+    when routes move its values). */
+void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& settings) noexcept;
+
+/** Whether makeOscillatorSettings takes the parameter's value into the settings; the oscillators'
+    shaping values (scan to phase distortion) it does not take: they are read through the group
+    pointers at every sub-sample. Settings stay valid while none of the values they take change. */
+bool oscillatorSettingsTake (int parameter) noexcept;
 
 /** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings).
     frequenciesHold says that the last call for this voice had the same pitch bend and semitone
