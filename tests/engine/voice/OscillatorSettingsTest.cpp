@@ -46,12 +46,13 @@ TEST (OscillatorSettingsTest, EveryValueTheSettingsTakeIsNamed)
     values[vorn::param::aModSource] = 1.0f;
     values[vorn::param::bModSource] = 2.0f;
 
-    vorn::OscillatorSettings before;
-    vorn::makeOscillatorSettings (*layer, values.data(), before);
     int taken = 0;
     for (int p = 0; p < vorn::parameterCount; ++p)
     {
+        // The same array before and after, so that the group pointers compare equal.
         auto moved = values;
+        vorn::OscillatorSettings before;
+        vorn::makeOscillatorSettings (*layer, moved.data(), before);
         const auto& info = vorn::parameterTable[(size_t) p];
         moved[(size_t) p] = moved[(size_t) p] == info.max ? info.min : info.max;
         vorn::OscillatorSettings after;
