@@ -54,7 +54,8 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
 // sources of every voice; the displays read the last voice's values (only the last sub-sample's
 // survive, but every sub-sample's last voice writes them). The sequencer's output is also state: it
 // must be exact where a later sub-sample or call reads it, so it is worked out whenever smoothing
-// runs, in the last sub-sample of the call, and when the voice stops after this sub-sample.
+// runs, where the caller asks (exactOutput: at the end of a sample or run), and when the voice stops
+// after this sub-sample.
 struct ModulationReads
 {
     bool lfo[3];
@@ -67,7 +68,7 @@ struct ModulationReads
 void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
                              float& sequencerDisplayPosition, const ModulationReads& reads,
-                             bool lastSubSample, ModulationCacheEntry& m) noexcept
+                             bool exactOutput, ModulationCacheEntry& m) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
@@ -117,7 +118,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
         m.stepFraction = (float) step.fraction;
         sequencerDisplayPosition = step.displayPosition;
     }
-    else if (sequencer.smoothing || lastSubSample || ! voice.isActive())
+    else if (sequencer.smoothing || exactOutput || ! voice.isActive())
     {
         renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
     }
@@ -250,6 +251,15 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     // First the control pass, sub-sample after sub-sample as the voices' modulation depends on the
     // last sub-sample's routes (LFO rate offsets): per voice whether it renders, its modulation and
     // route results, and its draw of the layer's noise stream, in the order the stream is drawn.
+    // Voices leave only through their release and enter only by note-on, so that without a voice in
+    // its release the same voices sound through the whole run. Then only the run's last sample reads
+    // values for the displays (each sample's displays replace the last's), and the sequencer's output
+    // needs to be exact only at the run's end (no smoothing reads it before).
+    bool voicesHold = true;
+    if (! takeShared)
+        for (const auto& voice : layer.voices)
+            voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
+
     bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     bool voiceRenders[EngineLayer::numVoices] {};
@@ -299,11 +309,12 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
                         m.active = false;
                         continue;
                     }
-                    const bool last = v == lastVoice;
+                    const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
                     const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
                                                   sequencerRouted || last };
+                    const bool exactOutput = voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1;
                     computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, reads,
-                                            s == EngineLayer::subSamples - 1, m);
+                                            exactOutput, m);
                 }
                 renders[sub][v] = true;
                 voiceRenders[v] = true;

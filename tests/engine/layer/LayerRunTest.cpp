@@ -71,16 +71,18 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
 TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
 {
     // unison voices setting; a route from source to target (0: none); whether the voices release
-    // with a short tail inside the runs; whether one mono voice glides to a new note, ending mid-run
-    const struct { float unison; int source; int target; bool release; bool glide = false; } cases[] = {
-        { 0.0f, 0, param::aScan, false },
-        { 0.0f, 1, param::aScan, true },          // LFO 1 to a voice parameter, voices ending mid-run
-        { 0.0f, 13, param::verbMix, false },      // sequencer to an effect: the effects read every sample's value
-        { 1.0f, 2, param::filter1Cutoff, false }, // two layers taking layer 0's modulation and route results
-        { 2.0f, 7, param::aScan, true },          // random to a voice parameter: seven layers computing their own
-        { 2.0f, 5, param::lfo2Rate, false },      // a rate route: the next sub-sample's LFO reads it
-        { 0.0f, 0, param::aScan, false, true },
-        { 1.0f, 1, param::bTune, false, true },
+    // with a short tail inside the runs (0 none, 1 two of three, 2 all, the displays then keeping the
+    // last sounding sample's values); whether one mono voice glides to a new note, ending mid-run
+    const struct { float unison; int source; int target; int release; bool glide = false; } cases[] = {
+        { 0.0f, 0, param::aScan, 0 },
+        { 0.0f, 1, param::aScan, 1 },          // LFO 1 to a voice parameter, voices ending mid-run
+        { 0.0f, 0, param::aScan, 2 },
+        { 0.0f, 13, param::verbMix, 0 },       // sequencer to an effect: the effects read every sample's value
+        { 1.0f, 2, param::filter1Cutoff, 2 },  // two layers taking layer 0's modulation and route results
+        { 2.0f, 7, param::aScan, 1 },          // random to a voice parameter: seven layers computing their own
+        { 2.0f, 5, param::lfo2Rate, 0 },       // a rate route: the next sub-sample's LFO reads it
+        { 0.0f, 0, param::aScan, 0, true },
+        { 1.0f, 1, param::bTune, 0, true },
     };
     for (const auto& c : cases)
     {
@@ -121,13 +123,12 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
                 for (auto* layers : { single.get(), runs.get() })
                     for (int i = 0; i < count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
-            if (c.release && round == 10)
+            if (c.release > 0 && round == 12)
                 for (auto* layers : { single.get(), runs.get() })
                     for (int i = 0; i < count; ++i)
-                    {
-                        vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, 48));
-                        vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, 64));
-                    }
+                        for (const int note : { 48, 64, 55 })
+                            if (note != 55 || c.release == 2)
+                                vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, note));
             vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
             const int length = lengths[round % 10];
             const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
@@ -140,12 +141,18 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
                 ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
                                         sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;
             }
+            // Every run ends in the state its samples one by one leave.
+            for (int i = 0; i < count; ++i)
+            {
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << n);
+                expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
+            }
+            if (HasFailure())
+                return;
         }
-        for (int i = 0; i < count; ++i)
-            expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
-        if (c.release)
+        if (c.release > 0)
             EXPECT_FALSE ((*runs)[0].voices[0].isActive());
-        EXPECT_TRUE ((*runs)[0].voices[c.glide ? 0 : 1].isActive());
+        EXPECT_EQ ((*runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
         if (c.glide)
             EXPECT_EQ ((*runs)[0].voices[0].pitch, 67.0);
     }
