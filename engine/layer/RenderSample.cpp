@@ -260,6 +260,11 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
         for (const auto& voice : layer.voices)
             voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
 
+    // The shared clocks' inputs hold for the run (made once: building them anew each sub-sample
+    // stalls on the copy of what was just written).
+    const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
+                                        layer.hostTempo, layer.ppqValid, layer.hostPlaying };
+
     bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     bool voiceRenders[EngineLayer::numVoices] {};
@@ -277,9 +282,7 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
 
             SharedClockReading clocks;
             if (! takeShared)
-                clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate,
-                                              { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
-                                                layer.hostTempo, layer.ppqValid, layer.hostPlaying });
+                clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
 
             // The last voice that renders in this sub-sample (rendering a voice never changes another's state).
             int lastVoice = -1;
