@@ -172,8 +172,8 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept
     return parametersSettled (layer.currentValues.data(), layer.targetValues.data());
 }
 
-void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
-                    int numSamples, float* out) noexcept
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out) noexcept
 {
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
     applyVoiceModeChange (layer);
@@ -455,6 +455,7 @@ void renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     // With routes, the last rendered voice's values of the last sample (the effects chain reads layer 0's).
     layer.modulatedValues = layer.currentValues;
     selectRunSample (layer, numSamples - 1);
+    return numSamples;
 }
 
 void selectRunSample (EngineLayer& layer, int sample) noexcept
