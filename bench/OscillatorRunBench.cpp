@@ -1,0 +1,66 @@
+// One oscillator over a run of 64 sub-samples with settled shaping values: 64 shapeOscillator calls
+// against one shapeOscillatorRun. Argument: 0 all shaping neutral, 1 bend, asymmetry, sync, phase
+// distortion and fold all active, 2 bend only. The reported time is nanoseconds per run.
+#include <benchmark/benchmark.h>
+
+#include "engine/banks/DefaultBank.h"
+#include "engine/voice/OscillatorRun.h"
+#include "engine/voice/OscillatorShaping.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr int runLength = 64;
+
+struct RunSetting
+{
+    std::shared_ptr<vorn::Bank> bank = vorn::makeDefaultBank();
+    std::array<float, 6> group { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+    std::array<double, runLength> phases {};
+
+    explicit RunSetting (int shaping)
+    {
+        if (shaping == 1)
+            group = { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f };
+        else if (shaping == 2)
+            group = { 0.0f, 0.3f, 0.0f, 1.0f, 0.0f, 0.0f };
+        for (int i = 0; i < runLength; ++i)
+            phases[(size_t) i] = 0.01 + 0.0151 * i + 0.05 * std::sin (0.3 * i); // a phase-modulated ramp
+    }
+};
+
+void oscillatorRunScalarCalls (benchmark::State& state)
+{
+    RunSetting s ((int) state.range (0));
+    vorn::MipCache cache;
+    vorn::BendExponentCache bendCache;
+    std::array<float, runLength> out {};
+    for (auto _ : state)
+    {
+        for (int i = 0; i < runLength; ++i)
+            out[(size_t) i] = vorn::shapeOscillator (*s.bank, s.group.data(), s.phases[(size_t) i], 440.0, 192000.0, true,
+                                                     &cache, &bendCache);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (oscillatorRunScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1)->Arg (2);
+
+void oscillatorRunVector (benchmark::State& state)
+{
+    RunSetting s ((int) state.range (0));
+    vorn::MipCache cache;
+    vorn::BendExponentCache bendCache;
+    std::array<float, runLength> out {};
+    for (auto _ : state)
+    {
+        vorn::shapeOscillatorRun (*s.bank, s.group.data(), s.phases.data(), runLength, 440.0, 192000.0, true, cache,
+                                  bendCache, out.data());
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (oscillatorRunVector)->ArgName ("shaped")->Arg (0)->Arg (1)->Arg (2);
+} // namespace

@@ -1,0 +1,295 @@
+#include "engine/voice/OscillatorRun.h"
+
+#include "engine/banks/WavetableReader.h"
+#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/PhaseLanes.h"
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/voice/OscillatorShaping.h"
+
+namespace vorn
+{
+
+namespace
+{
+constexpr int runChunk = 64; // shaped phases kept on the stack at a time
+
+// The shaping settings of a run, taken once.
+struct RunShape
+{
+    float bend, asymmetry, sync, distortion;
+    bool shaped() const noexcept { return bend != 0.0f || asymmetry != 0.0f || sync != 1.0f || distortion != 0.0f; }
+
+    // Whether a shaped phase may leave [0, 1]: the phase distortion takes it out, and the bend's
+    // polynomial and the asymmetry's falling slope may round a phase near 1 just past it unless the
+    // sync's wrap comes after them.
+    bool mayLeaveTheCycle() const noexcept
+    {
+        return distortion != 0.0f || (sync == 1.0f && (bend != 0.0f || asymmetry != 0.0f));
+    }
+};
+
+// What shapeOscillator does to one phase before the read: the wrap, then the shaping.
+double shapeOnePhase (double phase, const RunShape& s, BendExponentCache& bendCache) noexcept
+{
+    const double p = wrapPhase (phase);
+    return s.shaped() ? shapePhase (p, s.bend, s.asymmetry, s.sync, s.distortion, bendCache) : p;
+}
+
+#if VORN_FLOAT_LANES_SSE2
+// Shapes n phases (wrap, bend, asymmetry, sync, distortion) two at a time into shaped; a pair with a
+// lane outside the vector forms' ranges is shaped by the scalar code. The caller has settled the
+// bend exponent and slopes in bendCache, so the scalar code takes them from there too.
+void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped) noexcept
+{
+    namespace lanes = phaseLanes;
+    const double exponent = s.bend != 0.0f ? (double) bendExponent (s.bend, bendCache) : 1.0;
+    if (s.bend != 0.0f && ! (exponent > 0.0 && exponent <= 64.0))
+    {
+        for (int i = 0; i < n; ++i)
+            shaped[i] = shapeOnePhase (phases[i], s, bendCache);
+        return;
+    }
+    if (s.asymmetry != 0.0f)
+        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
+    const auto knee = lanes::broadcast (bendCache.knee);
+    const auto rise = lanes::broadcast (bendCache.rise);
+    const auto fall = lanes::broadcast (bendCache.fall);
+    const auto sync = lanes::broadcast ((double) s.sync);
+    const auto distortion = lanes::broadcast ((double) s.distortion);
+
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        int inRange = 0;
+        auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if (s.bend != 0.0f)
+        {
+            p = lanes::power (p, exponent, inRange);
+            allInRange &= inRange;
+        }
+        if (s.asymmetry != 0.0f)
+        {
+            const auto below = _mm_cmplt_pd (p, knee);
+            const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
+            p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
+        }
+        if (s.sync != 1.0f)
+        {
+            p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
+            allInRange &= inRange;
+        }
+        if (s.distortion != 0.0f)
+            p = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45)));
+
+        _mm_storeu_pd (shaped + i, p);
+        if (allInRange != 3)
+            for (int lane = 0; lane < 2; ++lane)
+                if ((allInRange & (1 << lane)) == 0)
+                    shaped[i + lane] = shapeOnePhase (phases[i + lane], s, bendCache);
+    }
+    for (; i < n; ++i)
+        shaped[i] = shapeOnePhase (phases[i], s, bendCache);
+}
+#else
+void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        shaped[i] = shapeOnePhase (phases[i], s, bendCache);
+}
+#endif
+
+// The taps of four shaped phases: readPlannedWavetable's wrap and index arithmetic. rewrap says a
+// phase may lie outside [0, 1]; inside, the wrap changes nothing the taps see (1.0 wraps to 0, and
+// index 1024 is masked to 0 with the same weight 0).
+struct FourTaps
+{
+    alignas (16) int i0[4];
+    alignas (16) int i1[4];
+    alignas (16) float t[4];
+};
+
+#if VORN_FLOAT_LANES_SSE2
+FourTaps tapsOf (const double* shaped, bool rewrap) noexcept
+{
+    namespace lanes = phaseLanes;
+    FourTaps taps;
+    __m128i whole[2];
+    __m128 weight[2];
+    for (int half = 0; half < 2; ++half)
+    {
+        auto phase = _mm_loadu_pd (shaped + 2 * half);
+        if (rewrap)
+        {
+            int inRange = 0;
+            const auto wrapped = lanes::wrap (phase, inRange);
+            if (inRange != 3)
+            {
+                alignas (16) double each[2];
+                _mm_store_pd (each, wrapped);
+                for (int lane = 0; lane < 2; ++lane)
+                    if ((inRange & (1 << lane)) == 0)
+                        each[lane] = wrapPhase (shaped[2 * half + lane]);
+                phase = _mm_load_pd (each);
+            }
+            else
+            {
+                phase = wrapped;
+            }
+        }
+        const auto p = _mm_mul_pd (phase, lanes::broadcast ((double) Bank::frameSize));
+        // A phase that is not a number (or outside the table) reads index 0, as the scalar code does.
+        const auto inside = _mm_and_pd (_mm_cmpge_pd (p, _mm_setzero_pd()), _mm_cmple_pd (p, lanes::broadcast ((double) Bank::frameSize)));
+        const auto insideInts = _mm_shuffle_epi32 (_mm_castpd_si128 (inside), _MM_SHUFFLE (3, 3, 2, 0));
+        whole[half] = _mm_and_si128 (_mm_cvttpd_epi32 (p), insideInts); // two ints in the low half
+        weight[half] = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (whole[half])));
+    }
+    const auto mask = _mm_set1_epi32 (wavetableReaderDetail::indexMask);
+    const auto i0 = _mm_and_si128 (_mm_unpacklo_epi64 (whole[0], whole[1]), mask);
+    _mm_store_si128 ((__m128i*) taps.i0, i0);
+    _mm_store_si128 ((__m128i*) taps.i1, _mm_and_si128 (_mm_add_epi32 (i0, _mm_set1_epi32 (1)), mask));
+    _mm_store_ps (taps.t, _mm_movelh_ps (weight[0], weight[1]));
+    return taps;
+}
+#else
+FourTaps tapsOf (const double* shaped, bool) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    FourTaps taps;
+    for (int j = 0; j < 4; ++j)
+    {
+        const double p = wrapPhase (shaped[j]) * (double) Bank::frameSize;
+        const int whole = p >= 0.0 && p <= (double) Bank::frameSize ? (int) p : 0;
+        taps.i0[j] = whole & indexMask;
+        taps.i1[j] = (taps.i0[j] + 1) & indexMask;
+        taps.t[j] = (float) (p - (double) whole);
+    }
+    return taps;
+}
+#endif
+
+// One table read at four taps: (1 - t) a + t b in each lane, as TableTap::read.
+FloatLanes readFour (const float* table, const FourTaps& taps, FloatLanes t, FloatLanes oneMinusT) noexcept
+{
+    float a[4], b[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        a[j] = table[taps.i0[j]];
+        b[j] = table[taps.i1[j]];
+    }
+    return oneMinusT * FloatLanes::load (a) + t * FloatLanes::load (b);
+}
+
+// The wavefold of n read values: wavefold where foldLeavesUnchanged does not hold, two values per
+// instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
+// code).
+void foldValues (float* values, int n, float fold) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    namespace lanes = phaseLanes;
+    const auto gain = lanes::broadcast ((double) fold + 1.0);
+    const auto one = lanes::broadcast (1.0);
+    for (; i + 4 <= n; i += 4)
+    {
+        if (fold == 0.0f)
+        {
+            // The identity case, four at a time: within [2^-29, 1] in magnitude (NaN is not).
+            const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), _mm_loadu_ps (values + i));
+            const auto unchanged = _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
+                                               _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f)));
+            if (_mm_movemask_ps (unchanged) == 15)
+                continue;
+            for (int j = i; j < i + 4; ++j)
+                if (! foldLeavesUnchanged (values[j], fold))
+                    values[j] = wavefold (values[j], fold);
+            continue;
+        }
+        for (int half = i; half < i + 4; half += 2)
+        {
+            const auto v = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (values + half))));
+            int inRange = 0;
+            const auto t = lanes::wrap (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (gain, v), one), lanes::broadcast (0.25)), inRange);
+            const auto folded = _mm_sub_pd (one, _mm_mul_pd (lanes::broadcast (4.0), lanes::absolute (_mm_sub_pd (t, lanes::broadcast (0.5)))));
+            alignas (16) float out[4];
+            _mm_store_ps (out, _mm_cvtpd_ps (folded));
+            for (int lane = 0; lane < 2; ++lane)
+                values[half + lane] = (inRange & (1 << lane)) != 0 ? out[lane] : wavefold (values[half + lane], fold);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (! foldLeavesUnchanged (values[i], fold))
+            values[i] = wavefold (values[i], fold);
+}
+
+// The planned read of n shaped phases (a multiple of 4 or the remainder read one at a time) and
+// then the fold.
+void readShapedPhases (const WavetableReadPlan& plan, const double* shaped, int n, bool fastPath, bool rewrap, float fold,
+                       float* out) noexcept
+{
+    // Where a weight is 0 the fast path leaves its second table out: the same value as weighing it
+    // by 0, which the full read does.
+    const bool withFrame = ! (fastPath && plan.u == 0.0f);
+    const bool withLevel = ! (fastPath && plan.w == 0.0f);
+    const auto u = FloatLanes::broadcast (plan.u);
+    const auto oneMinusU = FloatLanes::broadcast (1.0f - plan.u);
+    const auto w = FloatLanes::broadcast (plan.w);
+    const auto oneMinusW = FloatLanes::broadcast (1.0f - plan.w);
+    const auto one = FloatLanes::broadcast (1.0f);
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const FourTaps taps = tapsOf (shaped + i, rewrap);
+        const auto t = FloatLanes::load (taps.t);
+        const auto oneMinusT = one - t;
+        const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
+        {
+            const auto first = readFour (f0->data(), taps, t, oneMinusT);
+            return withFrame ? oneMinusU * first + u * readFour (f1->data(), taps, t, oneMinusT) : first;
+        };
+        const auto low = mixFrames (plan.low0, plan.low1);
+        const auto v = withLevel ? oneMinusW * low + w * mixFrames (plan.high0, plan.high1) : low;
+        v.store (out + i);
+    }
+    for (; i < n; ++i)
+        out[i] = readPlannedWavetable (plan, shaped[i], fastPath);
+
+    foldValues (out, n, fold);
+}
+} // namespace
+
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const float scan = group[0];
+    const RunShape shape { group[1], group[2], group[3], group[5] };
+    const float fold = group[4];
+
+    const float level = cache.frequency == frequency && cache.sync == shape.sync
+                            ? cache.level
+                            : cacheMipLevel (frequency, shape.sync, rate, &cache);
+    planWavetableRead (bank, scan, level, cache.plan);
+
+    double shaped[runChunk];
+    for (int start = 0; start < n; start += runChunk)
+    {
+        const int count = n - start < runChunk ? n - start : runChunk;
+        if (shape.shaped())
+        {
+            shapePhases (phases + start, count, shape, bendCache, shaped);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                shaped[i] = wrapPhase (phases[start + i]);
+        }
+        readShapedPhases (cache.plan, shaped, count, fastPath, shape.mayLeaveTheCycle(), fold, out + start);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+#include "engine/voice/BendExponentCache.h"
+#include "engine/voice/MipCache.h"
+
+namespace vorn
+{
+
+/** shapeOscillator over a run of n read phases whose shaping values (group), frequency and rate stay
+    the same for the whole run, the oscillator's settled case: out[i] is what shapeOscillator (bank,
+    group, phases[i], frequency, rate, fastPath, &cache, &bendCache) gives, in order, leaving cache
+    and bendCache as those calls would (a zero may come out with the other sign). The mip level, read
+    plan, bend exponent and asymmetry slopes are settled once for the run; the phase shaping steps two
+    phases per instruction and the table read four samples. n may be any count from 0 up. */
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
+
+} // namespace vorn
