@@ -5,6 +5,9 @@
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "engine/voice/PhaseShapingWide.h"
+
+#include <cstdint>
 
 namespace vorn
 {
@@ -35,69 +38,101 @@ double shapeOnePhase (double phase, const RunShape& s, BendExponentCache& bendCa
     return s.shaped() ? shapePhase (p, s.bend, s.asymmetry, s.sync, s.distortion, bendCache) : p;
 }
 
+// The run's shaping steps and their constants, settled in bendCache (so that the scalar code, for
+// lanes outside the vector forms' ranges, takes the same ones). False when the bend's exponent is
+// outside the polynomial's range and the scalar code must shape every phase.
+bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseShape& settled) noexcept
+{
+    settled.bend = s.bend != 0.0f;
+    settled.asymmetry = s.asymmetry != 0.0f;
+    settled.sync = s.sync != 1.0f;
+    settled.distortion = s.distortion != 0.0f;
+    settled.exponent = settled.bend ? (double) bendExponent (s.bend, bendCache) : 1.0;
+    if (settled.bend && ! (settled.exponent > 0.0 && settled.exponent <= 64.0))
+        return false;
+    if (settled.asymmetry)
+        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
+    settled.knee = bendCache.knee;
+    settled.rise = bendCache.rise;
+    settled.fall = bendCache.fall;
+    settled.syncMultiple = (double) s.sync;
+    settled.distortionAmount = (double) s.distortion;
+    return true;
+}
+
 #if VORN_FLOAT_LANES_SSE2
-// Shapes n phases (wrap, bend, asymmetry, sync, distortion) two at a time into shaped; a pair with a
-// lane outside the vector forms' ranges is shaped by the scalar code. The caller has settled the
-// bend exponent and slopes in bendCache, so the scalar code takes them from there too.
-void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped) noexcept
+// Shapes the phases two at a time from i on while a pair is left; returns where it stopped. scalarLanes
+// gets 1 for a phase that left the vector forms' ranges (the caller shapes it with the scalar code).
+int shapePairs (const double* phases, int i, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
     namespace lanes = phaseLanes;
-    const double exponent = s.bend != 0.0f ? (double) bendExponent (s.bend, bendCache) : 1.0;
-    if (s.bend != 0.0f && ! (exponent > 0.0 && exponent <= 64.0))
-    {
-        for (int i = 0; i < n; ++i)
-            shaped[i] = shapeOnePhase (phases[i], s, bendCache);
-        return;
-    }
-    if (s.asymmetry != 0.0f)
-        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
-    const auto knee = lanes::broadcast (bendCache.knee);
-    const auto rise = lanes::broadcast (bendCache.rise);
-    const auto fall = lanes::broadcast (bendCache.fall);
-    const auto sync = lanes::broadcast ((double) s.sync);
-    const auto distortion = lanes::broadcast ((double) s.distortion);
+    const auto knee = lanes::broadcast (s.knee);
+    const auto rise = lanes::broadcast (s.rise);
+    const auto fall = lanes::broadcast (s.fall);
+    const auto sync = lanes::broadcast (s.syncMultiple);
+    const auto distortion = lanes::broadcast (s.distortionAmount);
 
-    int i = 0;
     for (; i + 2 <= n; i += 2)
     {
         int inRange = 0;
         auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
         int allInRange = inRange;
-        if (s.bend != 0.0f)
+        if (s.bend)
         {
-            p = lanes::power (p, exponent, inRange);
+            p = lanes::power (p, s.exponent, inRange);
             allInRange &= inRange;
         }
-        if (s.asymmetry != 0.0f)
+        if (s.asymmetry)
         {
             const auto below = _mm_cmplt_pd (p, knee);
             const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
             p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
         }
-        if (s.sync != 1.0f)
+        if (s.sync)
         {
             p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
             allInRange &= inRange;
         }
-        if (s.distortion != 0.0f)
+        if (s.distortion)
             p = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45)));
 
         _mm_storeu_pd (shaped + i, p);
-        if (allInRange != 3)
-            for (int lane = 0; lane < 2; ++lane)
-                if ((allInRange & (1 << lane)) == 0)
-                    shaped[i + lane] = shapeOnePhase (phases[i + lane], s, bendCache);
+        scalarLanes[i] = (std::uint8_t) ((allInRange & 1) ^ 1);
+        scalarLanes[i + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
+    }
+    return i;
+}
+#else
+int shapePairs (const double*, int i, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept
+{
+    return i;
+}
+#endif
+
+// Shapes n phases (wrap, bend, asymmetry, sync, distortion) into shaped: four at a time with the wide
+// instructions, two at a time with the baseline ones, the rest (and phases outside the vector forms'
+// ranges) with the scalar code.
+void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped,
+                  bool wide) noexcept
+{
+    RunPhaseShape settled;
+    int i = 0;
+    if (settleRunShape (s, bendCache, settled))
+    {
+        std::uint8_t scalarLanes[runChunk];
+        if (wide)
+        {
+            i = n & ~3;
+            shapePhasesWide (phases, i, settled, shaped, scalarLanes);
+        }
+        i = shapePairs (phases, i, n, settled, shaped, scalarLanes);
+        for (int j = 0; j < i; ++j)
+            if (scalarLanes[j] != 0)
+                shaped[j] = shapeOnePhase (phases[j], s, bendCache);
     }
     for (; i < n; ++i)
         shaped[i] = shapeOnePhase (phases[i], s, bendCache);
 }
-#else
-void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        shaped[i] = shapeOnePhase (phases[i], s, bendCache);
-}
-#endif
 
 // The taps of four shaped phases: readPlannedWavetable's wrap and index arithmetic. rewrap says a
 // phase may lie outside [0, 1]; inside, the wrap changes nothing the taps see (1.0 wraps to 0, and
@@ -260,8 +295,20 @@ void readShapedPhases (const WavetableReadPlan& plan, const double* shaped, int 
 }
 } // namespace
 
+RunInstructions fastestRunInstructions() noexcept
+{
+    return wideShapingAvailable() ? RunInstructions::wide : RunInstructions::baseline;
+}
+
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
+{
+    shapeOscillatorRun (bank, group, phases, n, frequency, rate, fastPath, cache, bendCache, out, fastestRunInstructions());
+}
+
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
+                         RunInstructions instructions) noexcept
 {
     if (n <= 0)
         return;
@@ -269,6 +316,7 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
     const float scan = group[0];
     const RunShape shape { group[1], group[2], group[3], group[5] };
     const float fold = group[4];
+    const bool wide = instructions == RunInstructions::wide && wideShapingAvailable();
 
     const float level = cache.frequency == frequency && cache.sync == shape.sync
                             ? cache.level
@@ -281,7 +329,7 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
         const int count = n - start < runChunk ? n - start : runChunk;
         if (shape.shaped())
         {
-            shapePhases (phases + start, count, shape, bendCache, shaped);
+            shapePhases (phases + start, count, shape, bendCache, shaped, wide);
         }
         else
         {

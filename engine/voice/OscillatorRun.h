@@ -16,4 +16,21 @@ namespace vorn
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
+/** The instructions a run's phase shaping takes: the SSE2 baseline, or AVX2 (four phases per
+    instruction) where the processor has it. Both give the same values. */
+enum class RunInstructions
+{
+    baseline,
+    wide
+};
+
+/** What shapeOscillatorRun takes on this processor. */
+RunInstructions fastestRunInstructions() noexcept;
+
+/** shapeOscillatorRun with the phase shaping's instructions chosen (wide falls back to the baseline
+    where the processor lacks AVX2): for comparing the two. */
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
+                         RunInstructions instructions) noexcept;
+
 } // namespace vorn

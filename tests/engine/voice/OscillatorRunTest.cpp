@@ -68,6 +68,8 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
     const Pitch pitches[] { { 110.0, true }, { 440.0, true }, { 440.0, false }, { 3000.0, false } };
     const int counts[] { 0, 1, 3, 5, 64, 67, 131 };
 
+    // Both instruction sets (the wide one runs the baseline where the processor lacks it).
+    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
     for (const auto& group : groups)
         for (const auto& pitch : pitches)
             for (const int n : counts)
@@ -78,13 +80,13 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
                     vorn::BendExponentCache scalarBend, runBend;
                     std::vector<float> out ((size_t) n + 1, 123.0f);
                     vorn::shapeOscillatorRun (*bank, group.data(), phases.data(), n, pitch.frequency, 192000.0,
-                                              pitch.fastPath, runCache, runBend, out.data());
+                                              pitch.fastPath, runCache, runBend, out.data(), instructions);
                     for (int i = 0; i < n; ++i)
                     {
                         const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], pitch.frequency,
                                                                       192000.0, pitch.fastPath, &scalarCache, &scalarBend);
                         ASSERT_TRUE (sameBits (out[(size_t) i], expected))
-                            << "group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
+                            << "wide " << (instructions == vorn::RunInstructions::wide) << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
                             << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
