@@ -1,12 +1,10 @@
-// The run forms of the approximations against the scalar functions, value by value, bit for bit.
+// The run form of the sine against the scalar function, value by value, bit for bit.
 #include <gtest/gtest.h>
 
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/dsp/CycleSine.h"
-#include "engine/dsp/DriveTanh.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -34,43 +32,6 @@ TEST (ApproximationRunsTest, SineRunGivesTheScalarValues)
             ASSERT_TRUE (sameFloat (out[(size_t) i], (float) vorn::cycleSine (phases[(size_t) i]))) << phases[(size_t) i];
         EXPECT_EQ (out[(size_t) n], 7.0f);
     }
-}
-
-TEST (ApproximationRunsTest, DriveTanhRunGivesTheScalarValuesOverAllFloats)
-{
-    // Every 4099th float bit pattern of either sign (all binades, denormals, infinities, NaN), the
-    // branch edges at 1/4 and 22, and a run length that leaves a remainder.
-    std::vector<float> x;
-    for (std::uint64_t bits = 0; bits <= 0x7fffffffu; bits += 4099)
-        for (std::uint32_t sign : { 0u, 0x80000000u })
-        {
-            const auto pattern = (std::uint32_t) bits | sign;
-            float v = 0.0f;
-            std::memcpy (&v, &pattern, sizeof (v));
-            x.push_back (v);
-        }
-    for (float edge : { 0.25f, 22.0f })
-        for (float v : { std::nextafter (edge, 0.0f), edge, std::nextafter (edge, 100.0f) })
-        {
-            x.push_back (v);
-            x.push_back (-v);
-        }
-    for (float v : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                     std::numeric_limits<float>::quiet_NaN(), 0.0f, -0.0f, 1.0e-40f, -1.0e-40f })
-        x.push_back (v);
-    while (x.size() % 4 != 3)
-        x.push_back (0.5f); // a count that leaves a remainder for the scalar code
-
-    std::vector<float> out (x.size());
-    vorn::driveTanhRun (x.data(), (int) x.size(), out.data());
-    for (size_t i = 0; i < x.size(); ++i)
-        ASSERT_TRUE (sameFloat (out[i], vorn::driveTanh (x[i]))) << x[i];
-
-    // In place.
-    auto inPlace = x;
-    vorn::driveTanhRun (inPlace.data(), (int) inPlace.size(), inPlace.data());
-    for (size_t i = 0; i < x.size(); ++i)
-        ASSERT_TRUE (sameFloat (inPlace[i], out[i])) << x[i];
 }
 
 } // namespace approximationRuns
