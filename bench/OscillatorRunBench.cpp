@@ -69,5 +69,42 @@ void oscillatorRunVector (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+// The same run with its frequency gliding (a new mip level every sub-sample), shaping as above.
+void oscillatorRunGliding (benchmark::State& state)
+{
+    RunSetting s ((int) state.range (0));
+    std::array<double, runLength> frequencies {};
+    for (int i = 0; i < runLength; ++i)
+        frequencies[(size_t) i] = 440.0 + 0.5 * i;
+    vorn::MipCache cache;
+    vorn::BendExponentCache bendCache;
+    std::array<float, runLength> out {};
+    for (auto _ : state)
+    {
+        vorn::shapeOscillatorRunAtFrequencies (*s.bank, s.group.data(), s.phases.data(), frequencies.data(), runLength, 192000.0,
+                                               true, cache, bendCache, out.data());
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (oscillatorRunGliding)->ArgName ("shaped")->Arg (0)->Arg (1);
+
+void oscillatorRunGlidingScalarCalls (benchmark::State& state)
+{
+    RunSetting s ((int) state.range (0));
+    vorn::MipCache cache;
+    vorn::BendExponentCache bendCache;
+    std::array<float, runLength> out {};
+    for (auto _ : state)
+    {
+        for (int i = 0; i < runLength; ++i)
+            out[(size_t) i] = vorn::shapeOscillator (*s.bank, s.group.data(), s.phases[(size_t) i], 440.0 + 0.5 * i, 192000.0, true,
+                                                     &cache, &bendCache);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (oscillatorRunGlidingScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1);
+
 BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "wide" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1 } });
 } // namespace

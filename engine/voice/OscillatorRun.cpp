@@ -258,27 +258,29 @@ void foldValues (float* values, int n, float fold) noexcept
             values[i] = wavefold (values[i], fold);
 }
 
-// The planned read of n shaped phases (a multiple of 4 or the remainder read one at a time) and
-// then the fold.
-void readShapedPhases (const WavetableReadPlan& plan, const double* shaped, int n, bool fastPath, bool rewrap, float fold,
-                       float* out) noexcept
+// A plan's read of four shaped phases at a time: the weights and which tables the fast path leaves
+// out, taken once per plan.
+class FourPhaseReader
 {
-    // Where a weight is 0 the fast path leaves its second table out: the same value as weighing it
-    // by 0, which the full read does.
-    const bool withFrame = ! (fastPath && plan.u == 0.0f);
-    const bool withLevel = ! (fastPath && plan.w == 0.0f);
-    const auto u = FloatLanes::broadcast (plan.u);
-    const auto oneMinusU = FloatLanes::broadcast (1.0f - plan.u);
-    const auto w = FloatLanes::broadcast (plan.w);
-    const auto oneMinusW = FloatLanes::broadcast (1.0f - plan.w);
-    const auto one = FloatLanes::broadcast (1.0f);
-
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
+public:
+    FourPhaseReader (const WavetableReadPlan& p, bool fastPath) noexcept
+        : plan (p),
+          // Where a weight is 0 the fast path leaves its second table out: the same value as weighing
+          // it by 0, which the full read does.
+          withFrame (! (fastPath && p.u == 0.0f)),
+          withLevel (! (fastPath && p.w == 0.0f)),
+          u (FloatLanes::broadcast (p.u)),
+          oneMinusU (FloatLanes::broadcast (1.0f - p.u)),
+          w (FloatLanes::broadcast (p.w)),
+          oneMinusW (FloatLanes::broadcast (1.0f - p.w))
     {
-        const FourTaps taps = tapsOf (shaped + i, rewrap);
+    }
+
+    void read (const double* shaped, bool rewrap, float* out) const noexcept
+    {
+        const FourTaps taps = tapsOf (shaped, rewrap);
         const auto t = FloatLanes::load (taps.t);
-        const auto oneMinusT = one - t;
+        const auto oneMinusT = FloatLanes::broadcast (1.0f) - t;
         const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
         {
             const auto first = readFour (f0->data(), taps, t, oneMinusT);
@@ -286,12 +288,51 @@ void readShapedPhases (const WavetableReadPlan& plan, const double* shaped, int 
         };
         const auto low = mixFrames (plan.low0, plan.low1);
         const auto v = withLevel ? oneMinusW * low + w * mixFrames (plan.high0, plan.high1) : low;
-        v.store (out + i);
+        v.store (out);
     }
-    for (; i < n; ++i)
-        out[i] = readPlannedWavetable (plan, shaped[i], fastPath);
 
-    foldValues (out, n, fold);
+private:
+    const WavetableReadPlan& plan;
+    bool withFrame, withLevel;
+    FloatLanes u, oneMinusU, w, oneMinusW;
+};
+
+// The run's shaping settings, taken from the oscillator's values.
+struct RunSettings
+{
+    float scan, fold;
+    RunShape shape;
+    bool wide;
+};
+
+RunSettings runSettings (const float* group, RunInstructions instructions) noexcept
+{
+    return { group[0], group[4], { group[1], group[2], group[3], group[5] },
+             instructions == RunInstructions::wide && wideShapingAvailable() };
+}
+
+// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases to
+// readChunk (shaped, first index, count), which reads them into out, then folds them.
+template <typename ReadChunk>
+void shapeAndRead (const RunSettings& settings, const double* phases, int n, BendExponentCache& bendCache, float* out,
+                   ReadChunk&& readChunk) noexcept
+{
+    double shaped[runChunk];
+    for (int start = 0; start < n; start += runChunk)
+    {
+        const int count = n - start < runChunk ? n - start : runChunk;
+        if (settings.shape.shaped())
+        {
+            shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                shaped[i] = wrapPhase (phases[start + i]);
+        }
+        readChunk ((const double*) shaped, start, count);
+        foldValues (out + start, count, settings.fold);
+    }
 }
 } // namespace
 
@@ -313,31 +354,74 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
     if (n <= 0)
         return;
 
-    const float scan = group[0];
-    const RunShape shape { group[1], group[2], group[3], group[5] };
-    const float fold = group[4];
-    const bool wide = instructions == RunInstructions::wide && wideShapingAvailable();
-
-    const float level = cache.frequency == frequency && cache.sync == shape.sync
+    const RunSettings settings = runSettings (group, instructions);
+    const float level = cache.frequency == frequency && cache.sync == settings.shape.sync
                             ? cache.level
-                            : cacheMipLevel (frequency, shape.sync, rate, &cache);
-    planWavetableRead (bank, scan, level, cache.plan);
+                            : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
+    planWavetableRead (bank, settings.scan, level, cache.plan);
+    const FourPhaseReader reader (cache.plan, fastPath);
+    const bool rewrap = settings.shape.mayLeaveTheCycle();
 
-    double shaped[runChunk];
-    for (int start = 0; start < n; start += runChunk)
+    shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
-        const int count = n - start < runChunk ? n - start : runChunk;
-        if (shape.shaped())
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            reader.read (shaped + i, rewrap, out + start + i);
+        for (; i < count; ++i)
+            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
+    });
+}
+
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out, RunInstructions instructions) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const RunSettings settings = runSettings (group, instructions);
+    const float sync = settings.shape.sync;
+    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const auto levelAt = [&] (int i) noexcept
+    {
+        const double frequency = frequencies[i];
+        return cache.frequency == frequency && cache.sync == sync ? cache.level : cacheMipLevel (frequency, sync, rate, &cache);
+    };
+
+    shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
         {
-            shapePhases (phases + start, count, shape, bendCache, shaped, wide);
+            // Four sub-samples at one level share a plan and are read together; a level that moves
+            // (a gliding or modulated pitch) is planned and read one sub-sample at a time.
+            const float levels[4] { levelAt (start + i), levelAt (start + i + 1), levelAt (start + i + 2), levelAt (start + i + 3) };
+            if (levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3])
+            {
+                planWavetableRead (bank, settings.scan, levels[0], cache.plan);
+                FourPhaseReader (cache.plan, fastPath).read (shaped + i, rewrap, out + start + i);
+                continue;
+            }
+            for (int j = 0; j < 4; ++j)
+            {
+                planWavetableRead (bank, settings.scan, levels[j], cache.plan);
+                out[start + i + j] = readPlannedWavetable (cache.plan, shaped[i + j], fastPath);
+            }
         }
-        else
+        for (; i < count; ++i)
         {
-            for (int i = 0; i < count; ++i)
-                shaped[i] = wrapPhase (phases[start + i]);
+            planWavetableRead (bank, settings.scan, levelAt (start + i), cache.plan);
+            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
         }
-        readShapedPhases (cache.plan, shaped, count, fastPath, shape.mayLeaveTheCycle(), fold, out + start);
-    }
+    });
+}
+
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out) noexcept
+{
+    shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out,
+                                     fastestRunInstructions());
 }
 
 } // namespace vorn

@@ -33,4 +33,18 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
                          RunInstructions instructions) noexcept;
 
+/** shapeOscillatorRun for a run whose frequency moves from sub-sample to sub-sample (a glide, a
+    modulated pitch): frequencies[i] is sub-sample i's, so out[i] is what shapeOscillator (bank, group,
+    phases[i], frequencies[i], rate, fastPath, &cache, &bendCache) gives, in order. The phase shaping
+    runs vectorised as in shapeOscillatorRun; four sub-samples whose mip levels agree are read
+    together, others one at a time. */
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out) noexcept;
+
+/** shapeOscillatorRunAtFrequencies with the phase shaping's instructions chosen. */
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out, RunInstructions instructions) noexcept;
+
 } // namespace vorn

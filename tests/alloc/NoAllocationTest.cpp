@@ -518,6 +518,9 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
     for (size_t i = 0; i < phases.size(); ++i)
         phases[i] = 0.013 * (double) i - 0.4;
     std::vector<float> out (phases.size());
+    std::vector<double> frequencies (phases.size());
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        frequencies[i] = 200.0 + (double) i;
     // Neutral, fully shaped, and an exponent beyond the polynomial's range (the scalar fall-back).
     const float groups[][6] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f },
                               { 0.0f, 40.0f, 0.0f, 1.0f, 0.0f, 0.0f } };
@@ -531,6 +534,8 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
         vorn::BendExponentCache bendCache;
         vorn::shapeOscillatorRun (*bank, group, phases.data(), (int) phases.size(), 440.0, 192000.0, true, cache, bendCache,
                                   out.data());
+        vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
+                                               true, cache, bendCache, out.data());
     }
     counter.disarm();
 

@@ -1,5 +1,6 @@
-// The oscillator run against one shapeOscillator call per phase: the same values bit for bit (every
-// vector step is the scalar step's operations in the scalar order), and the caches left alike.
+// The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
+// same values bit for bit (every vector step is the scalar step's operations in the scalar order),
+// and the caches left alike.
 #include "engine/banks/DefaultBank.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -96,6 +98,48 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
                         EXPECT_EQ (runCache.plan.low0, scalarCache.plan.low0);
                         EXPECT_TRUE (sameBits (runBend.exponent, scalarBend.exponent));
                     }
+                }
+}
+
+TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBit)
+{
+    const auto bank = vorn::makeDefaultBank();
+    using Group = std::array<float, 6>;
+    const Group groups[] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f } };
+    // Sub-sample i's frequency: steady, stepping every 4 sub-samples in step with the reads, every 3
+    // out of step, gliding every sub-sample, and a glide through a non-number and a step below the
+    // first mip level.
+    const auto steady = [] (int) { return 440.0; };
+    const auto everyFour = [] (int i) { return 300.0 + 50.0 * (i / 4); };
+    const auto everyThree = [] (int i) { return 300.0 + 50.0 * (i / 3); };
+    const auto gliding = [] (int i) { return 220.0 * std::exp2 (i / 100.0); };
+    const auto odd = [] (int i) { return i == 9 ? std::numeric_limits<double>::quiet_NaN() : (i < 20 ? 100.0 : 2000.0); };
+    const std::function<double (int)> patterns[] { steady, everyFour, everyThree, gliding, odd };
+    const int n = 131;
+    const auto phases = voicePhases (n, true);
+
+    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+        for (const auto& group : groups)
+            for (const auto& pattern : patterns)
+                for (const bool fastPath : { false, true })
+                {
+                    std::vector<double> frequencies;
+                    for (int i = 0; i < n; ++i)
+                        frequencies.push_back (pattern (i));
+                    vorn::MipCache scalarCache, runCache;
+                    vorn::BendExponentCache scalarBend, runBend;
+                    std::vector<float> out ((size_t) n);
+                    vorn::shapeOscillatorRunAtFrequencies (*bank, group.data(), phases.data(), frequencies.data(), n, 192000.0,
+                                                           fastPath, runCache, runBend, out.data(), instructions);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], frequencies[(size_t) i],
+                                                                      192000.0, fastPath, &scalarCache, &scalarBend);
+                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                            << "pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
+                    }
+                    EXPECT_EQ (runCache.level, scalarCache.level);
+                    EXPECT_EQ (runCache.frequency, scalarCache.frequency);
                 }
 }
 
