@@ -53,7 +53,7 @@ void oscillatorRunScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunScalarCalls)->ArgName ("shaped")->DenseRange (0, 4);
 
-// Second argument: 0 the SSE2 baseline, 1 the wide (AVX2) phase shaping where the processor has it.
+// Second argument: 0 the SSE2 baseline, 1 the wide (AVX2) phase shaping and reads where the processor has it.
 void oscillatorRunVector (benchmark::State& state)
 {
     RunSetting s ((int) state.range (0));

@@ -291,9 +291,10 @@ public:
         v.store (out);
     }
 
-private:
     const WavetableReadPlan& plan;
-    bool withFrame, withLevel;
+    const bool withFrame, withLevel;
+
+private:
     FloatLanes u, oneMinusU, w, oneMinusW;
 };
 
@@ -365,6 +366,9 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
         int i = 0;
+        if (settings.wide)
+            for (; i + 8 <= count; i += 8)
+                readEightWide (cache.plan, shaped + i, rewrap, reader.withFrame, reader.withLevel, out + start + i);
         for (; i + 4 <= count; i += 4)
             reader.read (shaped + i, rewrap, out + start + i);
         for (; i < count; ++i)

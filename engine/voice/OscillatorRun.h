@@ -16,8 +16,9 @@ namespace vorn
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
-/** The instructions a run's phase shaping takes: the SSE2 baseline, or AVX2 (four phases per
-    instruction) where the processor has it. Both give the same values. */
+/** The instructions a run takes: the SSE2 baseline, or AVX2 where the processor has it (the phase
+    shaping four phases per instruction, the steady run's table reads eight sub-samples per gather).
+    Both give the same values. */
 enum class RunInstructions
 {
     baseline,
@@ -27,8 +28,8 @@ enum class RunInstructions
 /** What shapeOscillatorRun takes on this processor. */
 RunInstructions fastestRunInstructions() noexcept;
 
-/** shapeOscillatorRun with the phase shaping's instructions chosen (wide falls back to the baseline
-    where the processor lacks AVX2): for comparing the two. */
+/** shapeOscillatorRun with its instructions chosen (wide falls back to the baseline where the
+    processor lacks AVX2): for comparing the two. */
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
                          RunInstructions instructions) noexcept;
@@ -42,7 +43,7 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
                                       float* out) noexcept;
 
-/** shapeOscillatorRunAtFrequencies with the phase shaping's instructions chosen. */
+/** shapeOscillatorRunAtFrequencies with its instructions chosen. */
 void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
                                       float* out, RunInstructions instructions) noexcept;

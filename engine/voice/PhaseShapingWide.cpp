@@ -3,6 +3,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/PhaseWrap.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
@@ -129,6 +130,66 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
             scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
     }
 }
+// The taps of four phases: i0 in the low ints, the weights t as four floats.
+VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& whole, __m128& weight) noexcept
+{
+    Wide phase = _mm256_loadu_pd (shaped);
+    if (rewrap)
+    {
+        int inRange = 0;
+        phase = wrap (phase, inRange);
+        if (inRange != 15)
+        {
+            alignas (32) double each[4];
+            _mm256_store_pd (each, phase);
+            for (int lane = 0; lane < 4; ++lane)
+                if ((inRange & (1 << lane)) == 0)
+                    each[lane] = wrapPhase (shaped[lane]);
+            phase = _mm256_load_pd (each);
+        }
+    }
+    const Wide size = set1 ((double) Bank::frameSize);
+    const Wide p = _mm256_mul_pd (phase, size);
+    // A phase that is not a number (or outside the table) reads index 0, as the scalar code does.
+    const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (p, size, _CMP_LE_OQ));
+    const __m128i insideInts = _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (_mm256_castpd_si256 (inside),
+                                                                                    _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
+    whole = _mm_and_si128 (_mm256_cvttpd_epi32 (p), insideInts);
+    weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+}
+
+VORN_AVX2 inline __m256 readEight (const float* table, __m256i i0, __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+{
+    return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (table, i0, 4)),
+                          _mm256_mul_ps (t, _mm256_i32gather_ps (table, i1, 4)));
+}
+
+VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                              float* out) noexcept
+{
+    __m128i wholeLow, wholeHigh;
+    __m128 weightLow, weightHigh;
+    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
+    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
+    const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
+    const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
+    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
+
+    const __m256 u = _mm256_set1_ps (plan.u), oneMinusU = _mm256_set1_ps (1.0f - plan.u);
+    const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
+    {
+        const __m256 first = readEight (f0->data(), i0, i1, t, oneMinusT);
+        return withFrame ? _mm256_add_ps (_mm256_mul_ps (oneMinusU, first), _mm256_mul_ps (u, readEight (f1->data(), i0, i1, t, oneMinusT)))
+                         : first;
+    };
+    const __m256 low = mixFrames (plan.low0, plan.low1);
+    const __m256 v = withLevel ? _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (1.0f - plan.w), low),
+                                                _mm256_mul_ps (_mm256_set1_ps (plan.w), mixFrames (plan.high0, plan.high1)))
+                               : low;
+    _mm256_storeu_ps (out, v);
+}
 #undef VORN_AVX2
 } // namespace
 
@@ -148,9 +209,16 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
 {
     shapeFour (phases, n, s, shaped, scalarLanes);
 }
+
+void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                    float* out) noexcept
+{
+    readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
+}
 #else
 bool wideShapingAvailable() noexcept { return false; }
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
+void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
 #endif
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/banks/WavetableReader.h"
+
 #include <cstdint>
 
 namespace vorn
@@ -21,5 +23,13 @@ bool wideShapingAvailable() noexcept;
     vector forms' ranges and the scalar code must shape it instead (0 elsewhere). Only where
     wideShapingAvailable(). */
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept;
+
+/** The planned table read of eight shaped phases (readPlannedWavetable's arithmetic, lane by lane,
+    bit for bit) with AVX2 gathers: plan's frames and weights, the frame pair left out unless
+    withFrame and the upper level unless withLevel (as the fast path does at a zero weight); rewrap
+    wraps the phases first (needed where they may lie outside [0, 1]). Only where
+    wideShapingAvailable(). */
+void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                    float* out) noexcept;
 
 } // namespace vorn
