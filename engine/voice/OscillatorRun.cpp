@@ -5,7 +5,7 @@
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
-#include "engine/voice/PhaseShapingWide.h"
+#include "engine/voice/OscillatorRunWide.h"
 
 #include <cstdint>
 
@@ -309,7 +309,7 @@ struct RunSettings
 RunSettings runSettings (const float* group, RunInstructions instructions) noexcept
 {
     return { group[0], group[4], { group[1], group[2], group[3], group[5] },
-             instructions == RunInstructions::wide && wideShapingAvailable() };
+             instructions == RunInstructions::wide && wideRunAvailable() };
 }
 
 // Shapes the run's phases a chunk at a time and hands each chunk's shaped phases to
@@ -339,7 +339,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
 
 RunInstructions fastestRunInstructions() noexcept
 {
-    return wideShapingAvailable() ? RunInstructions::wide : RunInstructions::baseline;
+    return wideRunAvailable() ? RunInstructions::wide : RunInstructions::baseline;
 }
 
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,

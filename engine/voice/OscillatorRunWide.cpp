@@ -1,4 +1,4 @@
-#include "engine/voice/PhaseShapingWide.h"
+#include "engine/voice/OscillatorRunWide.h"
 
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
@@ -7,16 +7,18 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
- #define VORN_WIDE_SHAPING 1
+ #define VORN_WIDE_RUN 1
 #else
- #define VORN_WIDE_SHAPING 0
+ #define VORN_WIDE_RUN 0
 #endif
 
 namespace vorn
 {
 
-#if VORN_WIDE_SHAPING
+#if VORN_WIDE_RUN
 namespace
+{
+namespace avx2Lanes
 {
 // Four doubles per instruction: the steps of PhaseLanes (wrapPhase, phasePower, cycleSine), operation
 // for operation, so that each lane rounds as the scalar code does. No fused operations.
@@ -191,32 +193,33 @@ VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shape
     _mm256_storeu_ps (out, v);
 }
 #undef VORN_AVX2
-} // namespace
 
 // Asked once while the program loads, so the audio thread's first run neither asks nor waits.
-static const bool avx2Available = []
+const bool available = []
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }();
+} // namespace avx2Lanes
+} // namespace
 
-bool wideShapingAvailable() noexcept
+bool wideRunAvailable() noexcept
 {
-    return avx2Available;
+    return avx2Lanes::available;
 }
 
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
-    shapeFour (phases, n, s, shaped, scalarLanes);
+    avx2Lanes::shapeFour (phases, n, s, shaped, scalarLanes);
 }
 
 void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
                     float* out) noexcept
 {
-    readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
+    avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
 }
 #else
-bool wideShapingAvailable() noexcept { return false; }
+bool wideRunAvailable() noexcept { return false; }
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
 #endif
