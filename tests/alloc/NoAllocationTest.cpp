@@ -13,6 +13,7 @@
 #include "engine/banks/DefaultBank.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
+#include "engine/voice/OscillatorRun.h"
 #include "engine/VornProcessor.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
@@ -508,6 +509,38 @@ TEST (NoAllocationTest, SpectrumAnalysisStepsAllocateNothing)
     EXPECT_EQ (allocationCount.load() - before, 0);
     EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
     EXPECT_GT (analysis->getLevels()[0], -96.0f); // the last steps did analyse
+}
+
+TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
+{
+    const auto bank = vorn::makeDefaultBank();
+    std::vector<double> phases (200);
+    for (size_t i = 0; i < phases.size(); ++i)
+        phases[i] = 0.013 * (double) i - 0.4;
+    std::vector<float> out (phases.size());
+    std::vector<double> frequencies (phases.size());
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        frequencies[i] = 200.0 + (double) i;
+    // Neutral, fully shaped, and an exponent beyond the polynomial's range (the scalar fall-back).
+    const float groups[][6] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f },
+                              { 0.0f, 40.0f, 0.0f, 1.0f, 0.0f, 0.0f } };
+
+    AllocationCounter counter;
+    const long before = allocationCount.load(), releasesBefore = releaseCount.load();
+    counter.arm();
+    for (const auto* group : groups)
+    {
+        vorn::MipCache cache;
+        vorn::BendExponentCache bendCache;
+        vorn::shapeOscillatorRun (*bank, group, phases.data(), (int) phases.size(), 440.0, 192000.0, true, cache, bendCache,
+                                  out.data());
+        vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
+                                               true, cache, bendCache, out.data());
+    }
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+    EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
 }
 
 // Wave edits through the views (30 a second of audio) while chords play at seven unison layers.
