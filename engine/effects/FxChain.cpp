@@ -3,6 +3,7 @@
 #include "engine/parameters/ParameterCode.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vorn
@@ -12,6 +13,7 @@ namespace
 {
 constexpr int firstFxParameter = param::distOn;
 constexpr int lastFxParameter = param::verbMix;
+static_assert (lastFxParameter - firstFxParameter + 1 == FxChain::fxParameterCount);
 
 float sanitisedValue (int index, float v) noexcept
 {
@@ -40,6 +42,7 @@ void FxChain::invalidateCoefficients() noexcept
     distortionDriveKey = distortionToneKey = unset;
     delayLowKey = delayHighKey = unset;
     reverbDampingKey = reverbScaleKey = reverbDecayKey = unset;
+    valuesAtRest = false;
 }
 
 void FxChain::prepare (double rate, const float* parameterValues)
@@ -128,8 +131,19 @@ FxChain::Output FxChain::process (float left, float right, const float* in, doub
     tempo = tempo < 1.0 ? 1.0 : (tempo > 999.0 ? 999.0 : tempo);
 
     const float s = smoothing;
-    for (int k = firstFxParameter; k <= lastFxParameter; ++k)
-        fxGlide (values[(size_t) k], sanitisedValue (k, in[k]), s);
+    const float* fxInputs = in + firstFxParameter;
+    if (! (valuesAtRest && std::memcmp (fxInputs, restingInputs.data(), sizeof (restingInputs)) == 0))
+    {
+        bool atTargets = true;
+        for (int k = firstFxParameter; k <= lastFxParameter; ++k)
+        {
+            const float target = sanitisedValue (k, in[k]);
+            fxGlide (values[(size_t) k], target, s);
+            atTargets = atTargets && std::memcmp (&values[(size_t) k], &target, sizeof (float)) == 0;
+        }
+        valuesAtRest = atTargets;
+        std::memcpy (restingInputs.data(), fxInputs, sizeof (restingInputs));
+    }
 
     const bool switches[4] { distortionOn, modulationOn, delayOn, reverbOn };
     for (size_t i = 0; i < 4; ++i)

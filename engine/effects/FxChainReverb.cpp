@@ -23,7 +23,13 @@ void FxChain::processReverb (float& left, float& right) noexcept
         reverbScaleKey = size;
         reverbDecayKey = decay;
         for (size_t k = 0; k < 8; ++k)
+        {
             tankGains[k] = (float) std::pow (0.001, scale * tankTimes[k] / (double) decay);
+            tankDelays[k] = tankTimes[k] * sampleRate * scale;
+        }
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t j = 0; j < 4; ++j)
+                diffuserDelays[4 * c + j] = ((double) c * 0.0007 + diffuserTimes[j]) * sampleRate;
     }
     const float damping = values[(size_t) param::verbDamp];
     if (damping != reverbDampingKey)
@@ -38,7 +44,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
     float sum = 0.0f;
     for (size_t k = 0; k < 8; ++k)
     {
-        taps[k] = tankLines[k].read (tankTimes[k] * sampleRate * scale);
+        taps[k] = tankLines[k].read (tankDelays[k]);
         activity += std::abs (taps[k]);
         tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
         sum += tankDamping[k];
@@ -56,7 +62,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
         for (size_t j = 0; j < 4; ++j)
         {
             auto& line = diffuserLines[4 * c + j];
-            const float r = line.read (((double) c * 0.0007 + diffuserTimes[j]) * sampleRate);
+            const float r = line.read (diffuserDelays[4 * c + j]);
             const float v = r - 0.65f * m;
             line.write (m + 0.65f * v);
             m = v;
