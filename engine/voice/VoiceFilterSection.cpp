@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn
@@ -83,6 +84,69 @@ bool filterSettled (const VoiceFilter& filter) noexcept
 {
     return filter.initialized ? (filter.settingsAtRest && filter.cutoffAtRest) : filter.amount == 0.0f;
 }
+
+constexpr int runBlock = 64;
+
+// m <= runBlock sub-samples through filters whose settings stay as prepared: what runPreparedFilters
+// gives sub-sample by sub-sample, step by step over the block. The drives do not depend on earlier
+// sub-samples, so they are worked out for the whole block apart from the stage recursions; each
+// filter's own steps keep their order, so every result is the same. in and out may be the same.
+void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float coefficient, const float* in,
+                         float* out, int m) noexcept
+{
+    float routing[runBlock], first[runBlock], parallelOut[runBlock], driven[runBlock];
+    bool parallelHeard[runBlock];
+
+    float routingMix = voice.routingMix;
+    for (int i = 0; i < m; ++i)
+    {
+        parallelHeard[i] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        routingMix += (routingTarget - routingMix) * coefficient;
+        routing[i] = routingMix;
+    }
+    voice.routingMix = routingMix;
+
+    // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
+    auto& filter1 = voice.filter1;
+    auto& parallel = voice.filter2Parallel;
+    float parallelDriven[runBlock];
+    for (int i = 0; i < m; ++i)
+    {
+        driven[i] = on.first ? filter1.driveStage (in[i]) : in[i];
+        parallelDriven[i] = on.parallel ? parallel.driveStage (in[i]) : in[i];
+    }
+    for (int i = 0; i < m; ++i)
+    {
+        first[i] = on.first ? filter1.finish (in[i], driven[i]) : in[i];
+        if (parallelHeard[i])
+        {
+            parallelOut[i] = parallel.finish (in[i], parallelDriven[i]);
+        }
+        else
+        {
+            if (on.parallel)
+                parallel.stages = {};
+            parallelOut[i] = in[i];
+        }
+    }
+
+    if (on.serial)
+    {
+        auto& filter = voice.filter2Serial;
+        for (int i = 0; i < m; ++i)
+            driven[i] = filter.driveStage (first[i]);
+        for (int i = 0; i < m; ++i)
+        {
+            const float serial = filter.finish (first[i], driven[i]);
+            out[i] = serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * routing[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < m; ++i)
+            out[i] = first[i] + ((first[i] + parallelOut[i]) * 0.5f - first[i]) * routing[i];
+    }
+}
 } // namespace
 
 float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float voiceSignal) noexcept
@@ -119,9 +183,12 @@ void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const floa
     }
     const FiltersOn on { voice.filter1.initialized, voice.filter2Serial.initialized, voice.filter2Parallel.initialized };
     const float routingTarget = routingTargetOf (context.values);
-    for (; i < n; ++i)
-        out[i] = runPreparedFilters (voice.filter1, voice.filter2Serial, voice.filter2Parallel, voice.routingMix, on,
-                                     routingTarget, context.coefficient, in[i]);
+    while (i < n)
+    {
+        const int m = std::min (n - i, runBlock);
+        filterSettledBlock (voice, on, routingTarget, context.coefficient, in + i, out + i, m);
+        i += m;
+    }
 }
 
 } // namespace vorn
