@@ -52,6 +52,15 @@ struct SvfStage
         on the next step. */
     SvfOutputs tick (float input, double g, double k) noexcept { return tick (input, SvfCoefficients::of (g, k)); }
 
+    /** Sets a state below 1e-100 in size to 0, so that a decaying tail ends in zeros instead of running
+        on in subnormal numbers (slow on most processors) where flush-to-zero is not set. A state that
+        small adds nothing a float output can hold. */
+    void flushTiny() noexcept
+    {
+        s1 = std::abs (s1) < 1.0e-100 ? 0.0 : s1;
+        s2 = std::abs (s2) < 1.0e-100 ? 0.0 : s2;
+    }
+
     /** The same step with the constants of (g, k) worked out beforehand. */
     SvfOutputs tick (float input, const SvfCoefficients& c) noexcept
     {

@@ -28,6 +28,7 @@ struct VoiceFilter
     float resonance = 0.0f;
     float drive = 0.0f;
     bool initialized = false;
+    int stepsSinceFlush = 0;
 
     // Derived-value caches (NaN keys: nothing cached yet).
     float warpedCutoff = std::numeric_limits<float>::quiet_NaN();
@@ -83,6 +84,13 @@ struct VoiceFilter
 
     [[gnu::always_inline]] float finish (float input, float stageInput) noexcept
     {
+        // Every 64th step the states that a decaying tail has made tiny are cleared (flushTiny).
+        if (++stepsSinceFlush == 64)
+        {
+            stepsSinceFlush = 0;
+            for (auto& stage : stages)
+                stage.flushTiny();
+        }
         const SvfSignals o1 = stages[0].step ((double) stageInput, mainStage);
         const double lp2 = typeWeights[1] > 1.0e-7f ? stages[1].step (o1.lowpass, butterworthStage).lowpass : 0.0;
         const double hp3 = typeWeights[3] > 1.0e-7f ? stages[2].step (o1.highpass, butterworthStage).highpass : 0.0;

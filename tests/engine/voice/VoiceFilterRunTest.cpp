@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace filterRun
 {
 namespace param = vorn::param;
@@ -181,6 +183,38 @@ TEST (VoiceFilterRunTest, StagesStayStableAtEveryCornerOfTheSettings)
                     EXPECT_LT (peak, 1.0e3) << where;
                     EXPECT_LT (last, peak * 1.0e-3) << where;
                 }
+}
+
+// With flush-to-zero and denormals-are-zero off, the stage states of a decaying tail never become
+// subnormal (each step on them would be many times slower) and end as zeros.
+TEST (VoiceFilterRunTest, DecayingTailsEndInZerosWithoutSubnormals)
+{
+    const unsigned savedControl = _mm_getcsr();
+    _mm_setcsr (savedControl & ~0x8040u); // flush-to-zero and denormals-are-zero off
+
+    for (const int type : { 1, 3 })
+        for (const float cutoff : { 15000.0f, 500.0f })
+            for (const float resonance : { 0.0f, 1.0f })
+            {
+                vorn::VoiceFilter filter;
+                bool subnormal = false;
+                for (int n = 0; n < 400000 && ! subnormal; ++n)
+                {
+                    filter.process (n < 1000 ? 0.5f : 0.0f, 1.0f, type, cutoff, resonance, 0.0f, 1.0f, 192000.0, 0.001f);
+                    for (const auto& stage : filter.stages)
+                        subnormal = subnormal || std::fpclassify (stage.s1) == FP_SUBNORMAL
+                                    || std::fpclassify (stage.s2) == FP_SUBNORMAL;
+                }
+                const auto where = ::testing::Message() << "type " << type << " cutoff " << cutoff << " resonance " << resonance;
+                EXPECT_FALSE (subnormal) << where;
+                for (const auto& stage : filter.stages)
+                {
+                    EXPECT_EQ (stage.s1, 0.0) << where;
+                    EXPECT_EQ (stage.s2, 0.0) << where;
+                }
+            }
+
+    _mm_setcsr (savedControl);
 }
 
 } // namespace filterRun
