@@ -1,5 +1,6 @@
 #include "engine/effects/FxChain.h"
 
+#include "engine/effects/FlushTiny.h"
 #include "engine/parameters/ParameterCode.h"
 
 #include <cmath>
@@ -102,6 +103,18 @@ void FxChain::reset() noexcept
     modFxModeWeights[(size_t) fxCode (values[(size_t) param::modFxMode], 0, 2)] = 1.0f;
 }
 
+void FxChain::flushTinyStates() noexcept
+{
+    for (auto* pair : { &toneState, &chorusFeedback, &flangerFeedback, &phaserFeedback, &delayLowState, &delayHighState })
+        for (auto& v : *pair)
+            v = flushTiny (v);
+    for (auto& stages : phaserStages)
+        for (auto& v : stages)
+            v = flushTiny (v);
+    for (auto& v : tankDamping)
+        v = flushTiny (v);
+}
+
 bool FxChain::passesThrough (const float* in) const noexcept
 {
     return in[param::distOn] < 0.5f && in[param::modFxOn] < 0.5f && in[param::delayOn] < 0.5f
@@ -166,6 +179,12 @@ FxChain::Output FxChain::process (float left, float right, const float* in, doub
         reverbActive = true;
     if (reverbActive)
         processReverb (left, right);
+
+    if (++samplesSinceFlush == 64)
+    {
+        samplesSinceFlush = 0;
+        flushTinyStates();
+    }
 
     return { std::isfinite (left) ? left : 0.0f, std::isfinite (right) ? right : 0.0f };
 }

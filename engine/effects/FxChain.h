@@ -80,12 +80,17 @@ public:
     static constexpr int fxParameterCount = param::verbMix - param::distOn + 1;
     std::array<float, fxParameterCount> restingInputs {};
     bool valuesAtRest = false;
+    std::int32_t samplesSinceFlush = 0;
 
 private:
     void processDistortion (float& left, float& right, const float* in) noexcept;
     void processModulation (float& left, float& right, const float* in, double tempo) noexcept;
     void processDelay (float& left, float& right, const float* in, double tempo) noexcept;
     void processReverb (float& left, float& right) noexcept;
+
+    /** Clears the filter and feedback states that a decaying tail has made tiny (flushTiny); process
+        does it every 64th sample, and every line write stores flushTiny of its value. */
+    void flushTinyStates() noexcept;
 
     /** Forgets every cached coefficient (after a rate change). */
     void invalidateCoefficients() noexcept;

@@ -3,6 +3,7 @@
 // change finds the other effects' lines already filled.
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/effects/FxChain.h"
+#include "engine/effects/FlushTiny.h"
 #include "engine/effects/PhaserCoefficient.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/DriveTanh.h"
@@ -38,11 +39,11 @@ void FxChain::processModulation (float& left, float& right, const float* in, dou
         const float lfo = (float) cycleSine ((double) c * (double) stereo * 0.5 + modPhase);
 
         const float chorusTap = chorusLines[c].read (((double) depth * 0.009 * lfo + 0.018) * sampleRate);
-        chorusLines[c].write (driveTanh (chorusFeedback[c]) * feedback + x);
+        chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x));
         chorusFeedback[c] = chorusTap;
 
         const float flangerTap = flangerLines[c].read (((double) depth * 0.0027 * lfo + 0.003) * sampleRate);
-        flangerLines[c].write (driveTanh (flangerFeedback[c]) * feedback + x);
+        flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x));
         flangerFeedback[c] = flangerTap;
 
         // depth x lfo lies in -1..1, so the exponent in 0..6.

@@ -2,6 +2,7 @@
 // whose lines each fall by 60 dB in the decay time, with damping low-passes in the loop. The tail runs
 // on after switch-off until it has been silent for half a second.
 #include "engine/effects/FxChain.h"
+#include "engine/effects/FlushTiny.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
             auto& line = diffuserLines[4 * c + j];
             const float r = line.read (diffuserDelays[4 * c + j]);
             const float v = r - 0.65f * m;
-            line.write (m + 0.65f * v);
+            line.write (flushTiny (m + 0.65f * v));
             m = v;
         }
         diffused[c] = m;
@@ -72,7 +73,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
 
     const float shared = 0.25f * sum;
     for (size_t k = 0; k < 8; ++k)
-        tankLines[k].write ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f));
+        tankLines[k].write (flushTiny ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f)));
 
     const float a = 0.5f * (taps[0] + taps[2] - taps[4] - taps[6]);
     const float b = 0.5f * (taps[1] + taps[3] - taps[5] - taps[7]);
