@@ -46,6 +46,14 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
 bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
                           double rate, float coefficient) noexcept
 {
+    // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
+    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
+        && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
+        && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
+        && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
+        return true;
+    lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
+
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
     if (target < 1.0e-8f && amount < 1.0e-7f)

@@ -51,6 +51,14 @@ struct VoiceFilter
     double butterworthFrequency = std::numeric_limits<double>::quiet_NaN(); // worked out while a 24 dB type is heard
     std::array<double, numTypes> scaledWeights {}; // typeWeights x levelScale
 
+    // The inputs of the last preparation (as given, before clamping).
+    struct PrepareInputs
+    {
+        float enable = 0.0f, mix = 0.0f, cutoff = 0.0f, resonance = 0.0f, drive = 0.0f, coefficient = 0.0f;
+        int type = -1;
+    };
+    PrepareInputs lastInputs {};
+
     // Smoothing that has come to rest: the last glide, with these targets and this coefficient, left
     // every value unchanged bit for bit, so the next one with the same inputs would too and is skipped.
     bool settingsAtRest = false;
