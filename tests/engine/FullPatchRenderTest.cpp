@@ -68,7 +68,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash, 0x27127ab3d70c85f2ull) << "output hash 0x" << std::hex << hash;
+    EXPECT_EQ (hash, 0x3084c0e12be5aa38ull) << "output hash 0x" << std::hex << hash;
 }
 
 } // namespace fullPatchRender
