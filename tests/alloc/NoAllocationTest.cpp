@@ -15,6 +15,9 @@
 #include "engine/sounddata/StepTable.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ParameterSmoothing.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterSection.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
 #include "library/PresetIdentity.h"
@@ -541,6 +544,31 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
 
     EXPECT_EQ (allocationCount.load() - before, 0);
     EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
+}
+
+// The voice filter section over runs of sub-samples, settling and settled, both filters on.
+TEST (NoAllocationTest, FilterRunsAllocateNothing)
+{
+    std::array<float, vorn::parameterCount> values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    values[param::filter1On] = values[param::filter2On] = 1.0f;
+    values[param::filter1Drive] = 12.0f;
+    values[param::filterRouting] = 0.5f;
+    const vorn::VoiceFilterContext context { values.data(), 60.0f, 192000.0,
+                                             vorn::parameterSmoothingCoefficient (48000.0) * 0.25f };
+    auto voice = std::make_unique<vorn::Voice>();
+    std::vector<float> signal (1000, 0.25f);
+
+    AllocationCounter counter;
+    const long before = allocationCount.load();
+    counter.arm();
+    for (int run = 0; run < 200; ++run)
+        vorn::filterVoiceRun (*voice, context, signal.data(), signal.data(), 1 + run * 37 % 1000);
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+    EXPECT_TRUE (voice->filter1.settingsAtRest); // the settled path ran
 }
 
 // Wave edits through the views (30 a second of audio) while chords play at seven unison layers.
