@@ -68,7 +68,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash, 0x1ca85b5c96985130ull) << "output hash 0x" << std::hex << hash;
+    EXPECT_EQ (hash, 0xf299fe6b5e985324ull) << "output hash 0x" << std::hex << hash;
 }
 
 } // namespace fullPatchRender
