@@ -15,6 +15,7 @@
 #include "engine/layer/VoiceSound.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorn
 {
@@ -406,10 +407,29 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 continue;
             auto& voice = layer.voices[(size_t) v];
             bool firstSub = true;
-            for (int sub = 0; sub < subCount; ++sub)
+            for (int sub = 0; sub < subCount;)
             {
                 if (! renders[sub][v])
+                {
+                    ++sub;
                     continue;
+                }
+                // The stretch of sub-samples the voice renders, and whether its route results hold
+                // through it (then so do its values, and it renders stage by stage over the stretch).
+                const auto sameResults = [&] (int a, int b)
+                {
+                    const auto& x = layer.routeResultCache[(size_t) a][(size_t) v];
+                    const auto& y = layer.routeResultCache[(size_t) b][(size_t) v];
+                    return std::memcmp (x.data(), y.data(), sizeof (float) * (size_t) activeRouteCount) == 0;
+                };
+                int end = sub + 1;
+                while (end < subCount && renders[end][v])
+                    ++end;
+                bool valuesHold = true;
+                for (int k = sub + 1; k < end && valuesHold && activeRouteCount > 0; ++k)
+                    valuesHold = sameResults (sub, k);
+                const int stretchEnd = valuesHold ? end : sub + 1;
+
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;
                 firstSub = false;
@@ -426,9 +446,26 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     makeOscillatorSettings (layer, values, settings);
                     settingsMade = true;
                 }
-                voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
-                                                        layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,
-                                                        noise[sub][v], frequenciesHold);
+                const int length = stretchEnd - sub;
+                if (length == 1)
+                {
+                    voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
+                                                            layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,
+                                                            noise[sub][v], frequenciesHold);
+                }
+                else
+                {
+                    float envelope[EngineLayer::maxRunSubSamples];
+                    float draws[EngineLayer::maxRunSubSamples];
+                    for (int k = 0; k < length; ++k)
+                    {
+                        envelope[k] = layer.modulationCache[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
+                        draws[k] = noise[sub + k][v];
+                    }
+                    renderVoiceSoundRun (layer, voice, settings, values, *bankA, *bankB, envelope, draws, length,
+                                         frequenciesHold, &voiceOutput[v][sub]);
+                }
+                sub = stretchEnd;
             }
         }
     }

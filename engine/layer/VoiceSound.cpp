@@ -5,6 +5,8 @@
 #include "engine/voice/VoiceFilterSection.h"
 #include "engine/voice/VoiceOscillators.h"
 
+#include <algorithm>
+
 namespace vorn
 {
 
@@ -34,6 +36,43 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
     const float filtered = filterVoiceSignal (voice, context, voiceSignal);
 
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
+                          const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise,
+                          int n, bool frequenciesHold, float* out) noexcept
+{
+    constexpr int maxN = EngineLayer::maxRunSubSamples;
+    n = std::clamp (n, 0, maxN);
+    if (n == 0)
+        return;
+
+    float signal[maxN];
+    float pitches[maxN];
+    renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
+
+    const double rate = layer.subSampleRate();
+    const float coefficient = layer.smoothingCoefficient * 0.25f;
+    bool pitchHolds = true;
+    for (int i = 1; i < n; ++i)
+        pitchHolds = pitchHolds && pitches[i] == pitches[0];
+
+    if (pitchHolds)
+    {
+        const VoiceFilterContext context { values, pitches[0], rate, coefficient };
+        filterVoiceRun (voice, context, signal, signal, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const VoiceFilterContext context { values, pitches[i], rate, coefficient };
+            signal[i] = filterVoiceSignal (voice, context, signal[i]);
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+        out[i] = amplifyVoice (voice, signal[i], ampEnvelopeOutputs[i], rate);
 }
 
 } // namespace vorn

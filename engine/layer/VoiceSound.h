@@ -26,4 +26,13 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
                         bool frequenciesHold = false) noexcept;
 
+/** renderVoiceSound over n sub-samples (at most EngineLayer::maxRunSubSamples) whose values and
+    settings hold: out[i] is what the i-th of n calls gives, bit for bit, with ampEnvelopeOutputs[i] and
+    noise[i] its inputs. Stage by stage over the run: the oscillators (renderVoiceOscillatorRun), the
+    filter section (filterVoiceRun while the pitch holds, sub-sample by sub-sample while it glides),
+    then the amplifier. */
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
+                          const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise,
+                          int n, bool frequenciesHold, float* out) noexcept;
+
 } // namespace vorn

@@ -6,6 +6,8 @@
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/dsp/ApproximationRuns.h"
+#include "engine/voice/OscillatorRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +292,200 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     // The sub sine is one octave below the note, independent of the A and B semitones.
     voice.subPhase = wrapPhase (voice.subPhase + 0.5 * f.base / rate);
     return signal;
+}
+
+namespace
+{
+// One oscillator over a run of read phases: at one frequency when it holds, else at each sub-sample's.
+void readOscillatorRun (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                        bool frequencyHolds, int n, double rate, bool fastPath, MipCache& cache,
+                        BendExponentCache& bendCache, float* out) noexcept
+{
+    if (frequencyHolds)
+        shapeOscillatorRun (bank, group, phases, n, frequencies[0], rate, fastPath, cache, bendCache, out);
+    else
+        shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out);
+}
+
+bool allEqual (const double* x, int n) noexcept
+{
+    for (int i = 1; i < n; ++i)
+        if (x[i] != x[0])
+            return false;
+    return true;
+}
+} // namespace
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches) noexcept
+{
+    constexpr int maxN = EngineLayer::maxRunSubSamples;
+    n = std::clamp (n, 0, maxN);
+    if (n == 0)
+        return;
+
+    const double rate = s.rate;
+
+    // The glide steps and frequencies of every sub-sample, as the calls one by one take them.
+    double base[maxN], frequencyA[maxN], frequencyB[maxN];
+    for (int i = 0; i < n; ++i)
+    {
+        const bool gliding = voice.glideRemaining > 0;
+        advanceGlide (voice);
+        pitches[i] = (float) voice.pitch;
+        const auto& cache = voice.pitchCache;
+        const VoiceFrequencies f = (i > 0 || frequenciesHold) && ! gliding
+                                       ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                       : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+        base[i] = f.base;
+        frequencyA[i] = f.a;
+        frequencyB[i] = f.b;
+    }
+    const bool baseHolds = allEqual (base, n);
+    const bool aHolds = allEqual (frequencyA, n);
+    const bool bHolds = allEqual (frequencyB, n);
+
+    // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
+    // offer A and B (what a missing source offers: zero times the amount).
+    float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
+    const int sourceA = s.sourceA;
+    const int sourceB = s.sourceB;
+    std::fill (extraMix, extraMix + n, 0.0f);
+    std::fill (aPM, aPM + n, sourceA >= 0 ? 0.0f * s.aExtraPM : 0.0f);
+    std::fill (aFM, aFM + n, sourceA >= 0 ? 0.0f * s.aExtraFM : 0.0f);
+    std::fill (bPM, bPM + n, sourceB >= 0 ? 0.0f * s.bExtraPM : 0.0f);
+    std::fill (bFM, bFM + n, sourceB >= 0 ? 0.0f * s.bExtraFM : 0.0f);
+
+    double phases[maxN], frequencies[maxN];
+    bool cycleEnds[maxN];
+    float x[maxN];
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const auto& extra = s.extras[(size_t) e];
+        const int k = extra.index;
+        const auto sk = (size_t) k;
+
+        double phase = voice.extraPhases[sk];
+        for (int i = 0; i < n; ++i)
+        {
+            frequencies[i] = base[i] * extra.ratio;
+            phases[i] = phase;
+            const double next = phase + frequencies[i] / rate;
+            cycleEnds[i] = next >= 1.0;
+            phase = wrapPhase (next);
+        }
+        voice.extraPhases[sk] = phase;
+        readOscillatorRun (*extra.bank, extra.group, phases, frequencies, baseHolds, n, rate, true,
+                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float pmOut = x[i] * extra.enabled;
+            const float fmOut = (x[i] - voice.extraMeans[sk]) * extra.enabled;
+            if (k == sourceA)
+            {
+                aPM[i] = pmOut * s.aExtraPM;
+                aFM[i] = fmOut * s.aExtraFM;
+            }
+            if (k == sourceB)
+            {
+                bPM[i] = pmOut * s.bExtraPM;
+                bFM[i] = fmOut * s.bExtraFM;
+            }
+            extraMix[i] += x[i] * extra.enabled * extra.level;
+            trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
+        }
+    }
+
+    // The modulating oscillator over the run, then its cycle means, then the modulated one.
+    const float pm = s.pm;
+    const float fm = s.fm;
+    const bool fastPath = s.fastPath;
+    const bool bModulatesA = s.bModulatesA;
+    float vA[maxN], vB[maxN], meanBefore[maxN];
+
+    const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
+                                   bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
+    {
+        double phase = phaseState;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase + (double) extraPM[i];
+            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[i] / rate;
+            cycleEnds[i] = next >= 1.0;
+            phase = wrapPhase (next);
+        }
+        phaseState = phase;
+        readOscillatorRun (bank, group, phases, frequency, frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+        for (int i = 0; i < n; ++i)
+        {
+            meanBefore[i] = voice.modulatorMean;
+            trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, v[i], cycleEnds[i]);
+        }
+    };
+
+    const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
+                                   const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
+                                   int cacheIndex, float* v)
+    {
+        double phase = phaseState;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase + (double) (modulator[i] * pm) + (double) extraPM[i];
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+        }
+        phaseState = phase;
+        readOscillatorRun (bank, group, phases, frequency, frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+    };
+
+    if (bModulatesA)
+    {
+        runModulator (voice.phaseB, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
+        runModulated (voice.phaseA, vB, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
+    }
+    else
+    {
+        runModulator (voice.phaseA, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
+        runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
+    }
+
+    // The sub sine one octave below the note, read over the run where it is heard.
+    const float subLevel = s.subLevel;
+    float sub[maxN];
+    {
+        double phase = voice.subPhase;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase;
+            phase = wrapPhase (phase + 0.5 * base[i] / rate);
+        }
+        voice.subPhase = phase;
+    }
+    if (subLevel != 0.0f)
+    {
+        cycleSineRun (phases, n, sub);
+        for (int i = 0; i < n; ++i)
+            sub[i] = sub[i] * subLevel;
+    }
+    else
+    {
+        std::fill (sub, sub + n, 0.0f);
+    }
+
+    const float noiseLevel = s.noiseLevel;
+    const float levelA = s.levelA;
+    const float levelB = s.levelB;
+    const float ringLevel = bModulatesA ? levelA : levelB;
+    const float ring = s.ring;
+    for (int i = 0; i < n; ++i)
+    {
+        const float ringProduct = vA[i] * vB[i] * ringLevel;
+        const float oscillatorMix = levelA * vA[i] + levelB * vB[i];
+        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * noiseLevel + extraMix[i];
+    }
 }
 
 } // namespace vorn

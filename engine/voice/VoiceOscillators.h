@@ -99,6 +99,16 @@ bool oscillatorSettingsTake (int parameter) noexcept;
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
                               const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold = false) noexcept;
 
+/** renderVoiceOscillators over n sub-samples (at most EngineLayer::maxRunSubSamples) whose settings
+    hold: out[i] is what the i-th of n calls gives, and pitches[i] the voice's pitch after that call's
+    glide step, bit for bit. Stage by stage over the run: C-F, then the oscillator that modulates the
+    other, then the other with the first's run as its phase and frequency modulation, each oscillator
+    read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
+    frequenciesHold is for the first sub-sample (the later ones hold by the settings). */
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches) noexcept;
+
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */
 float drawLayerNoise (EngineLayer& layer) noexcept;
