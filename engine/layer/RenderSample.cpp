@@ -266,6 +266,9 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
                                         layer.hostTempo, layer.ppqValid, layer.hostPlaying };
 
+    // The layer's noise stream, held here for the control pass (nothing else in it draws from it).
+    std::uint32_t noiseSeed = layer.layerSeed;
+
     bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
     bool voiceRenders[EngineLayer::numVoices] {};
@@ -323,7 +326,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 renders[sub][v] = true;
                 voiceRenders[v] = true;
                 if (canSound)
-                    noise[sub][v] = drawNoise (layer.layerSeed);
+                    noise[sub][v] = drawNoise (noiseSeed);
 
                 layer.sequencerStepDisplay = m.stepIndex;
 
@@ -387,6 +390,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             targetValues[(size_t) r] = sampleFilled ? working[(size_t) target] : current[target];
         }
     }
+
+    layer.layerSeed = noiseSeed;
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
