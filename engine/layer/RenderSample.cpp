@@ -404,6 +404,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
     if (canSound)
     {
+        // What each route's target feeds: the oscillators, the filters or neither.
+        bool routeToOscillators[routeCount] {};
+        bool routeToFilters[routeCount] {};
+        for (int r = 0; r < activeRouteCount; ++r)
+        {
+            routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
+            routeToFilters[r] = filtersRead (routes[(size_t) r].target);
+        }
+
         OscillatorSettings settings;
         bool settingsMade = false;
         for (int v = 0; v < EngineLayer::numVoices; ++v)
@@ -411,6 +420,32 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (! voiceRenders[v])
                 continue;
             auto& voice = layer.voices[(size_t) v];
+
+            // The voice's values at a sub-sample: the smoothed values with its route results.
+            struct VoiceRunValues final : RunValues
+            {
+                const EngineLayer& layer;
+                const ActiveRouteList& routes;
+                int routeCount;
+                int voiceIndex;
+                int first;
+                Values& working;
+                const float* current;
+
+                VoiceRunValues (const EngineLayer& l, const ActiveRouteList& r, int count, int v, int f, Values& w, const float* c) noexcept
+                    : layer (l), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c) {}
+
+                const float* at (int subSample) noexcept override
+                {
+                    if (routeCount == 0)
+                        return current;
+                    const auto& kept = layer.routeResultCache[(size_t) (first + subSample)][(size_t) voiceIndex];
+                    for (int r = 0; r < routeCount; ++r)
+                        working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
+                    return working.data();
+                }
+            };
+
             bool firstSub = true;
             for (int sub = 0; sub < subCount;)
             {
@@ -419,58 +454,44 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     ++sub;
                     continue;
                 }
-                // The stretch of sub-samples the voice renders, and whether its route results hold
-                // through it (then so do its values, and it renders stage by stage over the stretch).
-                const auto sameResults = [&] (int a, int b)
-                {
-                    const auto& x = layer.routeResultCache[(size_t) a][(size_t) v];
-                    const auto& y = layer.routeResultCache[(size_t) b][(size_t) v];
-                    return std::memcmp (x.data(), y.data(), sizeof (float) * (size_t) activeRouteCount) == 0;
-                };
+                // The stretch of sub-samples the voice renders, and which stages' values hold through it.
                 int end = sub + 1;
                 while (end < subCount && renders[end][v])
                     ++end;
-                bool valuesHold = true;
-                for (int k = sub + 1; k < end && valuesHold && activeRouteCount > 0; ++k)
-                    valuesHold = sameResults (sub, k);
-                const int stretchEnd = valuesHold ? end : sub + 1;
+                RunHolds holds;
+                holds.settingsMove = settingsMove;
+                const auto& first = layer.routeResultCache[(size_t) sub][(size_t) v];
+                for (int k = sub + 1; k < end; ++k)
+                {
+                    const auto& kept = layer.routeResultCache[(size_t) k][(size_t) v];
+                    for (int r = 0; r < activeRouteCount; ++r)
+                        if (std::memcmp (&kept[(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
+                        {
+                            holds.oscillators = holds.oscillators && ! routeToOscillators[r];
+                            holds.filters = holds.filters && ! routeToFilters[r];
+                        }
+                }
 
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;
                 firstSub = false;
-                const float* values = current;
-                if (activeRouteCount > 0)
-                {
-                    const auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
-                    for (int r = 0; r < activeRouteCount; ++r)
-                        working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
-                    values = working.data();
-                }
+                VoiceRunValues values (layer, routes, activeRouteCount, v, sub, working, current);
                 if (settingsMove || ! settingsMade)
                 {
-                    makeOscillatorSettings (layer, values, settings);
+                    makeOscillatorSettings (layer, values.at (0), settings);
                     settingsMade = true;
                 }
-                const int length = stretchEnd - sub;
-                if (length == 1)
+                const int length = end - sub;
+                float envelope[EngineLayer::maxRunSubSamples];
+                float draws[EngineLayer::maxRunSubSamples];
+                for (int k = 0; k < length; ++k)
                 {
-                    voiceOutput[v][sub] = renderVoiceSound (layer, voice, settings, values, *bankA, *bankB,
-                                                            layer.modulationCache[(size_t) sub][(size_t) v].ampEnvelopeOutput,
-                                                            noise[sub][v], frequenciesHold);
+                    envelope[k] = layer.modulationCache[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
+                    draws[k] = noise[sub + k][v];
                 }
-                else
-                {
-                    float envelope[EngineLayer::maxRunSubSamples];
-                    float draws[EngineLayer::maxRunSubSamples];
-                    for (int k = 0; k < length; ++k)
-                    {
-                        envelope[k] = layer.modulationCache[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                        draws[k] = noise[sub + k][v];
-                    }
-                    renderVoiceSoundRun (layer, voice, settings, values, *bankA, *bankB, envelope, draws, length,
-                                         frequenciesHold, &voiceOutput[v][sub]);
-                }
-                sub = stretchEnd;
+                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
+                                     frequenciesHold, &voiceOutput[v][sub]);
+                sub = end;
             }
         }
     }

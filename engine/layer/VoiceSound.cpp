@@ -38,9 +38,14 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
 }
 
-void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
-                          const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise,
-                          int n, bool frequenciesHold, float* out) noexcept
+bool filtersRead (int parameter) noexcept
+{
+    return parameter >= param::filter1On && parameter <= param::filterRouting;
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -49,7 +54,23 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const Oscillat
 
     float signal[maxN];
     float pitches[maxN];
-    renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
+    if (holds.oscillators)
+    {
+        values.at (0);
+        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float* v = values.at (i);
+            if (holds.settingsMove && i > 0)
+                makeOscillatorSettings (layer, v, settings);
+            const bool hold = i == 0 ? frequenciesHold : ! holds.settingsMove;
+            signal[i] = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise[i], hold);
+            pitches[i] = (float) voice.pitch;
+        }
+    }
 
     const double rate = layer.subSampleRate();
     const float coefficient = layer.smoothingCoefficient * 0.25f;
@@ -57,16 +78,16 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const Oscillat
     for (int i = 1; i < n; ++i)
         pitchHolds = pitchHolds && pitches[i] == pitches[0];
 
-    if (pitchHolds)
+    if (holds.filters && pitchHolds)
     {
-        const VoiceFilterContext context { values, pitches[0], rate, coefficient };
+        const VoiceFilterContext context { values.at (0), pitches[0], rate, coefficient };
         filterVoiceRun (voice, context, signal, signal, n);
     }
     else
     {
         for (int i = 0; i < n; ++i)
         {
-            const VoiceFilterContext context { values, pitches[i], rate, coefficient };
+            const VoiceFilterContext context { values.at (i), pitches[i], rate, coefficient };
             signal[i] = filterVoiceSignal (voice, context, signal[i]);
         }
     }

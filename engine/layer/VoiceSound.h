@@ -26,13 +26,38 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
                         bool frequenciesHold = false) noexcept;
 
-/** renderVoiceSound over n sub-samples (at most EngineLayer::maxRunSubSamples) whose values and
-    settings hold: out[i] is what the i-th of n calls gives, bit for bit, with ampEnvelopeOutputs[i] and
-    noise[i] its inputs. Stage by stage over the run: the oscillators (renderVoiceOscillatorRun), the
-    filter section (filterVoiceRun while the pitch holds, sub-sample by sub-sample while it glides),
-    then the amplifier. */
-void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
-                          const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise,
-                          int n, bool frequenciesHold, float* out) noexcept;
+/** A voice's parameter values at each sub-sample of a run: at (i) gives sub-sample i's (the same
+    storage may serve every call, so a pointer stays good only until the next call). */
+struct RunValues
+{
+    virtual const float* at (int subSample) noexcept = 0;
+
+protected:
+    ~RunValues() = default;
+};
+
+/** Which of a voice's stages have their values hold through a run: the oscillators (every value
+    they read, oscillatorsRead) and the filter section (filtersRead). settingsMove says that values the
+    oscillator settings take may change from sub-sample to sub-sample. */
+struct RunHolds
+{
+    bool oscillators = true;
+    bool filters = true;
+    bool settingsMove = false;
+};
+
+/** Whether the voice's filter section reads the parameter. */
+bool filtersRead (int parameter) noexcept;
+
+/** renderVoiceSound over n sub-samples (at most EngineLayer::maxRunSubSamples): out[i] is what the
+    i-th of n calls gives, bit for bit, with values.at (i), ampEnvelopeOutputs[i] and noise[i] its
+    inputs, settings made from values.at (0) (and remade at every sub-sample where they move while
+    the oscillators' values move). Stage by stage over the run: the oscillators
+    (renderVoiceOscillatorRun where their values hold), the filter section (filterVoiceRun where its
+    values and the pitch hold), then the amplifier; a stage whose values move goes sub-sample by
+    sub-sample. frequenciesHold is for the first sub-sample. */
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out) noexcept;
 
 } // namespace vorn

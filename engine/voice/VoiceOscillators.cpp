@@ -156,6 +156,13 @@ bool oscillatorSettingsTake (int parameter) noexcept
     }
 }
 
+bool oscillatorsRead (int parameter) noexcept
+{
+    return (parameter >= param::aScan && parameter <= param::bPD)
+        || (parameter >= param::cScan && parameter < param::cScan + 4 * extraGroupSize)
+        || oscillatorSettingsTake (parameter);
+}
+
 void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& s) noexcept
 {
     s.extraCount = 0;

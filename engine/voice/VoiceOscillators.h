@@ -93,6 +93,10 @@ void makeOscillatorSettings (const EngineLayer& layer, const float* values, Osci
     pointers at every sub-sample. Settings stay valid while none of the values they take change. */
 bool oscillatorSettingsTake (int parameter) noexcept;
 
+/** Whether the oscillator section reads the parameter: what the settings take and the shaping
+    values of A, B and C-F. */
+bool oscillatorsRead (int parameter) noexcept;
+
 /** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings).
     frequenciesHold says that the last call for this voice had the same pitch bend and semitone
     values: unless the voice glides, its frequencies are then taken from its pitch cache as they stand. */

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <memory>
 
 namespace
@@ -23,6 +24,23 @@ struct VoiceSoundRunCase
     bool unison = false;  // the unison layers' fast table reads
     bool glide = false;   // voice 1 glides through the runs: the filter follows its pitch sub-sample by sub-sample
     bool declick = false; // voice 0 crossfades from a stolen note
+    int moving = -1;      // a parameter that moves every sub-sample (as a route moves it)
+};
+
+// A voice's values at each sub-sample: one parameter moving by a step per sub-sample from `from`.
+struct MovingValues final : vorn::RunValues
+{
+    std::array<float, vorn::parameterCount> working {};
+    int parameter = -1;
+    float start = 0.0f;
+    int from = 0;
+
+    const float* at (int subSample) noexcept override
+    {
+        if (parameter >= 0)
+            working[(size_t) parameter] = start + 0.01f * (float) ((from + subSample) % 50);
+        return working.data();
+    }
 };
 
 TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
@@ -55,6 +73,12 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           { { param::bLevel, 0.5f }, { param::pm, 0.3f }, { param::filter1On, 1.0f }, { param::filter1Key, 1.0f },
             { param::cEnabled, 1.0f }, { param::aModSource, 1.0f }, { param::aExtraFM, 0.5f } },
           true, true, true },
+        { "shaping moving", { { param::bLevel, 0.5f }, { param::pm, 0.5f }, { param::filter1On, 1.0f } }, false, false, false,
+          param::aScan },
+        { "cutoff moving", { { param::bLevel, 0.5f }, { param::filter1On, 1.0f }, { param::filter1Res, 0.5f } }, false, true,
+          false, param::filter1Cutoff },
+        { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, false, true,
+          param::aTune },
     };
 
     for (const auto& c : cases)
@@ -89,13 +113,22 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
                 l->voices[0].declickFrom = 0.6f;
             }
         }
-        const float* values = runs->currentValues.data();
-        vorn::OscillatorSettings settings;
-        vorn::makeOscillatorSettings (*runs, values, settings);
+        MovingValues subValues, runValues;
+        subValues.working = runValues.working = runs->currentValues;
+        subValues.parameter = runValues.parameter = c.moving;
+        if (c.moving >= 0)
+            subValues.start = runValues.start = c.moving == param::filter1Cutoff ? 300.0f : 0.2f;
+        vorn::RunHolds holds;
+        holds.settingsMove = c.moving >= 0 && vorn::oscillatorSettingsTake (c.moving);
+        holds.oscillators = c.moving < 0 || ! vorn::oscillatorsRead (c.moving);
+        holds.filters = c.moving < 0 || ! vorn::filtersRead (c.moving);
+        vorn::OscillatorSettings subSettings, runSettings;
+        vorn::makeOscillatorSettings (*subs, subValues.at (0), subSettings);
 
         // Runs of every length up to the longest.
         const int lengths[] { 64, 1, 5, 64, 17, 4, 64, 2, 33, 64 };
         float draw = 0.0f;
+        int from = 0;
         for (int round = 0; round < 30; ++round)
         {
             const int n = lengths[round % 10];
@@ -112,14 +145,23 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
                 SCOPED_TRACE (testing::Message() << "round " << round << ", voice " << v);
                 float expected[vorn::EngineLayer::maxRunSubSamples];
                 float rendered[vorn::EngineLayer::maxRunSubSamples];
+                subValues.from = runValues.from = from;
                 for (int i = 0; i < n; ++i)
-                    expected[i] = vorn::renderVoiceSound (*subs, subs->voices[(size_t) v], settings, values, *bank, *sine,
-                                                          envelope[i], noise[i], round > 0 || i > 0);
-                vorn::renderVoiceSoundRun (*runs, runs->voices[(size_t) v], settings, values, *bank, *sine, envelope, noise,
-                                           n, round > 0, rendered);
+                {
+                    const float* values = subValues.at (i);
+                    if (holds.settingsMove)
+                        vorn::makeOscillatorSettings (*subs, values, subSettings);
+                    const bool frequenciesHold = ! holds.settingsMove && (round > 0 || i > 0);
+                    expected[i] = vorn::renderVoiceSound (*subs, subs->voices[(size_t) v], subSettings, values, *bank, *sine,
+                                                          envelope[i], noise[i], frequenciesHold);
+                }
+                vorn::makeOscillatorSettings (*runs, runValues.at (0), runSettings);
+                vorn::renderVoiceSoundRun (*runs, runs->voices[(size_t) v], runSettings, runValues, holds, *bank, *sine,
+                                           envelope, noise, n, ! holds.settingsMove && round > 0, rendered);
                 ASSERT_EQ (std::memcmp (expected, rendered, sizeof (float) * (size_t) n), 0);
                 ASSERT_EQ (std::memcmp (&subs->voices[(size_t) v], &runs->voices[(size_t) v], sizeof (vorn::Voice)), 0);
             }
+            from += n;
         }
     }
 }
