@@ -407,8 +407,10 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         // What each route's target feeds: the oscillators, the filters or neither.
         bool routeToOscillators[routeCount] {};
         bool routeToFilters[routeCount] {};
+        bool routeToSettings[routeCount] {};
         for (int r = 0; r < activeRouteCount; ++r)
         {
+            routeToSettings[r] = oscillatorSettingsTake (routes[(size_t) r].target);
             routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
             routeToFilters[r] = filtersRead (routes[(size_t) r].target);
         }
@@ -468,6 +470,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         if (std::memcmp (&kept[(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
                         {
                             holds.oscillators = holds.oscillators && ! routeToOscillators[r];
+                            holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
                             holds.filters = holds.filters && ! routeToFilters[r];
                         }
                 }

@@ -59,6 +59,14 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         values.at (0);
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
     }
+    else if (holds.oscillatorSettings)
+    {
+        float shapingRows[maxN * shapingRowSize];
+        for (int i = 0; i < n; ++i)
+            gatherShapingRow (values.at (i), shapingRows + i * shapingRowSize);
+        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
+                                  shapingRows);
+    }
     else
     {
         for (int i = 0; i < n; ++i)

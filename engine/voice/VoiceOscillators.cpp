@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorn
 {
@@ -154,6 +155,14 @@ bool oscillatorSettingsTake (int parameter) noexcept
         default:
             return false;
     }
+}
+
+void gatherShapingRow (const float* values, float* row) noexcept
+{
+    std::memcpy (row, values + param::aScan, sizeof (float) * shapingGroupSize);
+    std::memcpy (row + shapingGroupSize, values + param::bScan, sizeof (float) * shapingGroupSize);
+    for (int k = 0; k < 4; ++k)
+        std::memcpy (row + (2 + k) * shapingGroupSize, values + param::cScan + k * extraGroupSize, sizeof (float) * shapingGroupSize);
 }
 
 bool oscillatorsRead (int parameter) noexcept
@@ -304,10 +313,26 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
 namespace
 {
 // One oscillator over a run of read phases: at one frequency when it holds, else at each sub-sample's.
-void readOscillatorRun (const Bank& bank, const float* group, const double* phases, const double* frequencies,
-                        bool frequencyHolds, int n, double rate, bool fastPath, MipCache& cache,
-                        BendExponentCache& bendCache, float* out) noexcept
+// Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
+// from its offset) are read sub-sample by sub-sample; rows that all agree serve as a settled run's.
+void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
+                        const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                        MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
 {
+    if (movingGroups != nullptr)
+    {
+        bool groupHolds = true;
+        for (int i = 1; i < n && groupHolds; ++i)
+            groupHolds = std::memcmp (movingGroups, movingGroups + i * shapingRowSize, sizeof (float) * shapingGroupSize) == 0;
+        if (! groupHolds)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i], frequencies[i], rate,
+                                           fastPath, &cache, &bendCache);
+            return;
+        }
+        group = movingGroups;
+    }
     if (frequencyHolds)
         shapeOscillatorRun (bank, group, phases, n, frequencies[0], rate, fastPath, cache, bendCache, out);
     else
@@ -325,7 +350,7 @@ bool allEqual (const double* x, int n) noexcept
 
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches) noexcept
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -383,7 +408,8 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
             phase = wrapPhase (next);
         }
         voice.extraPhases[sk] = phase;
-        readOscillatorRun (*extra.bank, extra.group, phases, frequencies, baseHolds, n, rate, true,
+        readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
+                           phases, frequencies, baseHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
         for (int i = 0; i < n; ++i)
@@ -415,6 +441,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
+        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
         for (int i = 0; i < n; ++i)
         {
@@ -424,7 +451,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
             phase = wrapPhase (next);
         }
         phaseState = phase;
-        readOscillatorRun (bank, group, phases, frequency, frequencyHolds, n, rate, fastPath,
+        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
         for (int i = 0; i < n; ++i)
         {
@@ -437,6 +464,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                    const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
                                    int cacheIndex, float* v)
     {
+        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
         for (int i = 0; i < n; ++i)
         {
@@ -444,7 +472,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
             phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
         }
         phaseState = phase;
-        readOscillatorRun (bank, group, phases, frequency, frequencyHolds, n, rate, fastPath,
+        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
     };
 

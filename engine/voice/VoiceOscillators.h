@@ -108,10 +108,20 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     glide step, bit for bit. Stage by stage over the run: C-F, then the oscillator that modulates the
     other, then the other with the first's run as its phase and frequency modulation, each oscillator
     read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
-    frequenciesHold is for the first sub-sample (the later ones hold by the settings). */
+    frequenciesHold is for the first sub-sample (the later ones hold by the settings). shapingRows,
+    where the shaping values move through the run, holds n rows (gatherShapingRow) of each
+    sub-sample's: an oscillator whose values move is then read sub-sample by sub-sample. */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches) noexcept;
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr) noexcept;
+
+/** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
+    row of them for all six (A, B, C, D, E, F). */
+inline constexpr int shapingGroupSize = 6;
+inline constexpr int shapingRowSize = 6 * shapingGroupSize;
+
+/** The shaping values of A-F in values, as one row. */
+void gatherShapingRow (const float* values, float* row) noexcept;
 
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */

@@ -75,6 +75,8 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           true, true, true },
         { "shaping moving", { { param::bLevel, 0.5f }, { param::pm, 0.5f }, { param::filter1On, 1.0f } }, false, false, false,
           param::aScan },
+        { "C's bend moving, C modulating A", { { param::cEnabled, 1.0f }, { param::aModSource, 1.0f }, { param::aExtraPM, 0.4f },
+          { param::cLevel, 0.5f }, { param::bLevel, 0.3f } }, false, false, false, param::cBend },
         { "cutoff moving", { { param::bLevel, 0.5f }, { param::filter1On, 1.0f }, { param::filter1Res, 0.5f } }, false, true,
           false, param::filter1Cutoff },
         { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, false, true,
@@ -121,6 +123,7 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         vorn::RunHolds holds;
         holds.settingsMove = c.moving >= 0 && vorn::oscillatorSettingsTake (c.moving);
         holds.oscillators = c.moving < 0 || ! vorn::oscillatorsRead (c.moving);
+        holds.oscillatorSettings = c.moving < 0 || ! vorn::oscillatorSettingsTake (c.moving);
         holds.filters = c.moving < 0 || ! vorn::filtersRead (c.moving);
         vorn::OscillatorSettings subSettings, runSettings;
         vorn::makeOscillatorSettings (*subs, subValues.at (0), subSettings);
