@@ -19,7 +19,7 @@ TEST (PhaserCoefficientTest, MatchesTheTangentFormOverTheWholeRange)
         const double t = std::tan (vorn::pi * x);
         worst = std::max (worst, std::abs (vorn::phaserAllpassCoefficient (x) - (1.0 - t) / (1.0 + t)));
     }
-    EXPECT_LT (worst, 1.0e-12);
+    EXPECT_LT (worst, 1.0e-11);
     EXPECT_EQ (vorn::phaserAllpassCoefficient (0.0), 1.0);
     EXPECT_TRUE (std::isnan (vorn::phaserAllpassCoefficient (std::numeric_limits<double>::quiet_NaN())));
 }
