@@ -63,7 +63,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     {
         float shapingRows[maxN * shapingRowSize];
         for (int i = 0; i < n; ++i)
-            gatherShapingRow (values.at (i), shapingRows + i * shapingRowSize);
+            gatherShapingRow (values.at (i), settings, shapingRows + i * shapingRowSize);
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
                                   shapingRows);
     }

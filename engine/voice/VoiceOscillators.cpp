@@ -157,12 +157,16 @@ bool oscillatorSettingsTake (int parameter) noexcept
     }
 }
 
-void gatherShapingRow (const float* values, float* row) noexcept
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
 {
-    std::memcpy (row, values + param::aScan, sizeof (float) * shapingGroupSize);
-    std::memcpy (row + shapingGroupSize, values + param::bScan, sizeof (float) * shapingGroupSize);
-    for (int k = 0; k < 4; ++k)
-        std::memcpy (row + (2 + k) * shapingGroupSize, values + param::cScan + k * extraGroupSize, sizeof (float) * shapingGroupSize);
+    std::copy (values + param::aScan, values + param::aScan + shapingGroupSize, row);
+    std::copy (values + param::bScan, values + param::bScan + shapingGroupSize, row + shapingGroupSize);
+    for (int e = 0; e < settings.extraCount; ++e)
+    {
+        const int k = settings.extras[(size_t) e].index;
+        const float* group = values + param::cScan + k * extraGroupSize;
+        std::copy (group, group + shapingGroupSize, row + (2 + k) * shapingGroupSize);
+    }
 }
 
 bool oscillatorsRead (int parameter) noexcept

@@ -120,8 +120,9 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
 inline constexpr int shapingGroupSize = 6;
 inline constexpr int shapingRowSize = 6 * shapingGroupSize;
 
-/** The shaping values of A-F in values, as one row. */
-void gatherShapingRow (const float* values, float* row) noexcept;
+/** The shaping values in values of A, B and the extra oscillators of settings, as one row (the
+    places of the others are left as they are). */
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept;
 
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */
