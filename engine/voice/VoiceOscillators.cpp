@@ -316,7 +316,8 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
 
 namespace
 {
-// One oscillator over a run of read phases: at one frequency when it holds, else at each sub-sample's.
+// One oscillator over a run of read phases: at one frequency when it holds (frequencies[0]), else at
+// each sub-sample's.
 // Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
 // from its offset) are read sub-sample by sub-sample; rows that all agree serve as a settled run's.
 void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
@@ -331,7 +332,8 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
         if (! groupHolds)
         {
             for (int i = 0; i < n; ++i)
-                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i], frequencies[i], rate,
+                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i],
+                                           frequencyHolds ? frequencies[0] : frequencies[i], rate,
                                            fastPath, &cache, &bendCache);
             return;
         }
@@ -363,24 +365,39 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
 
     const double rate = s.rate;
 
-    // The glide steps and frequencies of every sub-sample, as the calls one by one take them.
+    // The glide steps and frequencies of every sub-sample, as the calls one by one take them. Without
+    // glide the pitch stays, and the later sub-samples take the first one's frequencies from the cache.
     double base[maxN], frequencyA[maxN], frequencyB[maxN];
-    for (int i = 0; i < n; ++i)
+    bool baseHolds = true, aHolds = true, bHolds = true;
+    if (voice.glideRemaining <= 0)
     {
-        const bool gliding = voice.glideRemaining > 0;
-        advanceGlide (voice);
-        pitches[i] = (float) voice.pitch;
         const auto& cache = voice.pitchCache;
-        const VoiceFrequencies f = (i > 0 || frequenciesHold) && ! gliding
-                                       ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
-                                       : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
-        base[i] = f.base;
-        frequencyA[i] = f.a;
-        frequencyB[i] = f.b;
+        const VoiceFrequencies f = frequenciesHold ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                                   : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+        std::fill (base, base + n, f.base);
+        std::fill (frequencyA, frequencyA + n, f.a);
+        std::fill (frequencyB, frequencyB + n, f.b);
+        std::fill (pitches, pitches + n, (float) voice.pitch);
     }
-    const bool baseHolds = allEqual (base, n);
-    const bool aHolds = allEqual (frequencyA, n);
-    const bool bHolds = allEqual (frequencyB, n);
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const bool gliding = voice.glideRemaining > 0;
+            advanceGlide (voice);
+            pitches[i] = (float) voice.pitch;
+            const auto& cache = voice.pitchCache;
+            const VoiceFrequencies f = (i > 0 || frequenciesHold) && ! gliding
+                                           ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                           : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+            base[i] = f.base;
+            frequencyA[i] = f.a;
+            frequencyB[i] = f.b;
+        }
+        baseHolds = allEqual (base, n);
+        aHolds = allEqual (frequencyA, n);
+        bHolds = allEqual (frequencyB, n);
+    }
 
     // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
     // offer A and B (what a missing source offers: zero times the amount).
@@ -403,13 +420,28 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         const auto sk = (size_t) k;
 
         double phase = voice.extraPhases[sk];
-        for (int i = 0; i < n; ++i)
+        if (baseHolds)
         {
-            frequencies[i] = base[i] * extra.ratio;
-            phases[i] = phase;
-            const double next = phase + frequencies[i] / rate;
-            cycleEnds[i] = next >= 1.0;
-            phase = wrapPhase (next);
+            frequencies[0] = base[0] * extra.ratio;
+            const double step = frequencies[0] / rate;
+            for (int i = 0; i < n; ++i)
+            {
+                phases[i] = phase;
+                const double next = phase + step;
+                cycleEnds[i] = next >= 1.0;
+                phase = wrapPhase (next);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                frequencies[i] = base[i] * extra.ratio;
+                phases[i] = phase;
+                const double next = phase + frequencies[i] / rate;
+                cycleEnds[i] = next >= 1.0;
+                phase = wrapPhase (next);
+            }
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
@@ -496,10 +528,11 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     float sub[maxN];
     {
         double phase = voice.subPhase;
+        const double step = 0.5 * base[0] / rate;
         for (int i = 0; i < n; ++i)
         {
             phases[i] = phase;
-            phase = wrapPhase (phase + 0.5 * base[i] / rate);
+            phase = wrapPhase (phase + (baseHolds ? step : 0.5 * base[i] / rate));
         }
         voice.subPhase = phase;
     }
