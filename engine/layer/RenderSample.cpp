@@ -408,9 +408,12 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         bool routeToOscillators[routeCount] {};
         bool routeToFilters[routeCount] {};
         bool routeToSettings[routeCount] {};
+        bool routeToSemitones[routeCount] {};
         for (int r = 0; r < activeRouteCount; ++r)
         {
-            routeToSettings[r] = oscillatorSettingsTake (routes[(size_t) r].target);
+            const int target = routes[(size_t) r].target;
+            routeToSemitones[r] = target == param::aTune || target == param::bTune;
+            routeToSettings[r] = oscillatorSettingsTake (target) && ! routeToSemitones[r];
             routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
             routeToFilters[r] = filtersRead (routes[(size_t) r].target);
         }
@@ -471,6 +474,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         {
                             holds.oscillators = holds.oscillators && ! routeToOscillators[r];
                             holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
+                            holds.semitones = holds.semitones && ! routeToSemitones[r];
                             holds.filters = holds.filters && ! routeToFilters[r];
                         }
                 }

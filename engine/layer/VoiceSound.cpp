@@ -62,10 +62,16 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     else if (holds.oscillatorSettings)
     {
         float shapingRows[maxN * shapingRowSize];
+        float semitones[2 * maxN];
         for (int i = 0; i < n; ++i)
-            gatherShapingRow (values.at (i), settings, shapingRows + i * shapingRowSize);
+        {
+            const float* v = values.at (i);
+            gatherShapingRow (v, settings, shapingRows + i * shapingRowSize);
+            semitones[2 * i] = v[param::aTune];
+            semitones[2 * i + 1] = v[param::bTune];
+        }
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
-                                  shapingRows);
+                                  shapingRows, holds.semitones ? nullptr : semitones);
     }
     else
     {

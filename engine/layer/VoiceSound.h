@@ -39,12 +39,14 @@ protected:
 /** Which of a voice's stages have their values hold through a run: the oscillators (every value
     they read, oscillatorsRead), the values their settings take (oscillatorSettingsTake; while only
     shaping values move, the oscillators still render over the run) and the filter section
-    (filtersRead). settingsMove says that values the oscillator settings take may change from
+    (filtersRead); the semitone values of A and B may move while the other settings hold.
+    settingsMove says that values the oscillator settings take may change from
     sub-sample to sub-sample somewhere in the layer's run. */
 struct RunHolds
 {
     bool oscillators = true;
-    bool oscillatorSettings = true;
+    bool oscillatorSettings = true; // apart from the semitone values of A and B
+    bool semitones = true;
     bool filters = true;
     bool settingsMove = false;
 };

@@ -356,7 +356,8 @@ bool allEqual (const double* x, int n) noexcept
 
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows) noexcept
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -369,7 +370,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     // glide the pitch stays, and the later sub-samples take the first one's frequencies from the cache.
     double base[maxN], frequencyA[maxN], frequencyB[maxN];
     bool baseHolds = true, aHolds = true, bHolds = true;
-    if (voice.glideRemaining <= 0)
+    if (voice.glideRemaining <= 0 && semitones == nullptr)
     {
         const auto& cache = voice.pitchCache;
         const VoiceFrequencies f = frequenciesHold ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
@@ -387,7 +388,8 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
             advanceGlide (voice);
             pitches[i] = (float) voice.pitch;
             const auto& cache = voice.pitchCache;
-            const VoiceFrequencies f = (i > 0 || frequenciesHold) && ! gliding
+            const VoiceFrequencies f = semitones != nullptr ? voiceFrequencies (layer, voice, semitones[2 * i], semitones[2 * i + 1])
+                                       : (i > 0 || frequenciesHold) && ! gliding
                                            ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
                                            : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
             base[i] = f.base;

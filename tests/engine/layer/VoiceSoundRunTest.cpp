@@ -79,7 +79,8 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           { param::cLevel, 0.5f }, { param::bLevel, 0.3f } }, false, false, false, param::cBend },
         { "cutoff moving", { { param::bLevel, 0.5f }, { param::filter1On, 1.0f }, { param::filter1Res, 0.5f } }, false, true,
           false, param::filter1Cutoff },
-        { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, false, true,
+        { "level moving", { { param::bLevel, 0.5f }, { param::ring, 0.2f } }, false, false, false, param::aLevel },
+        { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, true, true,
           param::aTune },
     };
 
@@ -123,7 +124,8 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         vorn::RunHolds holds;
         holds.settingsMove = c.moving >= 0 && vorn::oscillatorSettingsTake (c.moving);
         holds.oscillators = c.moving < 0 || ! vorn::oscillatorsRead (c.moving);
-        holds.oscillatorSettings = c.moving < 0 || ! vorn::oscillatorSettingsTake (c.moving);
+        holds.semitones = c.moving != param::aTune && c.moving != param::bTune;
+        holds.oscillatorSettings = c.moving < 0 || ! vorn::oscillatorSettingsTake (c.moving) || ! holds.semitones;
         holds.filters = c.moving < 0 || ! vorn::filtersRead (c.moving);
         vorn::OscillatorSettings subSettings, runSettings;
         vorn::makeOscillatorSettings (*subs, subValues.at (0), subSettings);
