@@ -365,10 +365,14 @@ bool allEqual (const double* x, int n) noexcept
 }
 } // namespace
 
-void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                               const float* semitones, const OscillatorSettings* settingsRuns) noexcept
+namespace
+{
+// The oscillator run, with one settings record or (settingsMove) each sub-sample's.
+template <bool settingsMove>
+void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                    const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                    bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                    const float* semitones, const OscillatorSettings* settingsRuns) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -377,7 +381,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
 
     const double rate = s.rate;
     // Sub-sample i's settings: the run's own where they move, else the one record for all.
-    const auto at = [&] (int i) -> const OscillatorSettings& { return settingsRuns != nullptr ? settingsRuns[i] : s; };
+    const auto at = [&] (int i) -> const OscillatorSettings& { return settingsMove ? settingsRuns[i] : s; };
 
     // The glide steps and frequencies of every sub-sample, as the calls one by one take them. Without
     // glide the pitch stays, and the later sub-samples take the first one's frequencies from the cache.
@@ -440,7 +444,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
 
         double phase = voice.extraPhases[sk];
         bool ratioHolds = true;
-        for (int i = 1; i < n && settingsRuns != nullptr && ratioHolds; ++i)
+        for (int i = 1; i < n && settingsMove && ratioHolds; ++i)
             ratioHolds = settingsRuns[i].extras[(size_t) e].ratio == extra.ratio;
         const bool frequencyHolds = baseHolds && ratioHolds;
         if (frequencyHolds)
@@ -586,6 +590,19 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         const float ring = si.ring;
         out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * si.noiseLevel + extraMix[i];
     }
+}
+
+} // namespace
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones, const OscillatorSettings* settingsRuns) noexcept
+{
+    if (settingsRuns != nullptr)
+        oscillatorRun<true> (layer, voice, s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones, settingsRuns);
+    else
+        oscillatorRun<false> (layer, voice, s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones, nullptr);
 }
 
 } // namespace vorn
