@@ -14,6 +14,8 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
 #include "engine/voice/OscillatorRun.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/layer/VoiceSound.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/voice/Voice.h"
@@ -26,8 +28,11 @@
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <pthread.h>
 #include <thread>
@@ -569,6 +574,59 @@ TEST (NoAllocationTest, FilterRunsAllocateNothing)
 
     EXPECT_EQ (allocationCount.load() - before, 0);
     EXPECT_TRUE (voice->filter1.settingsAtRest); // the settled path ran
+}
+
+// A voice's sound over runs of sub-samples: values holding, shaping and oscillator settings moving,
+// the filters' values moving.
+TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
+{
+    struct Moving final : vorn::RunValues
+    {
+        std::array<float, vorn::parameterCount> values {};
+        int parameter = param::aScan;
+        const float* at (int subSample) noexcept override
+        {
+            values[(size_t) parameter] = 0.1f + 0.01f * (float) subSample;
+            return values.data();
+        }
+    };
+    const auto bank = vorn::makeDefaultBank();
+    auto layer = std::make_unique<vorn::EngineLayer>();
+    layer->extraBanks[0] = bank.get();
+    for (const auto [index, value] : { std::pair { param::cEnabled, 1.0f }, { param::bLevel, 0.5f }, { param::pm, 0.3f },
+                                       { param::filter1On, 1.0f }, { param::aModSource, 1.0f } })
+        layer->currentValues[(size_t) index] = value;
+    auto& voice = layer->voices[0];
+    voice.note = 60;
+    voice.pitch = 60.0;
+    voice.channel = 1;
+    voice.velocity = 1.0f;
+    Moving values;
+    values.values = layer->currentValues;
+    float envelope[vorn::EngineLayer::maxRunSubSamples], noise[vorn::EngineLayer::maxRunSubSamples], out[vorn::EngineLayer::maxRunSubSamples];
+    std::fill (std::begin (envelope), std::end (envelope), 0.5f);
+    std::fill (std::begin (noise), std::end (noise), 0.1f);
+    const struct { int parameter; vorn::RunHolds holds; } runs[] {
+        { param::aScan, { true, true, true, true, false } }, // every stage over the whole run
+        { param::aScan, { false, true, true, true, false } },
+        { param::pm, { false, false, true, true, true } },
+        { param::filter1Cutoff, { true, true, true, false, false } },
+    };
+
+    AllocationCounter counter;
+    const long before = allocationCount.load();
+    counter.arm();
+    for (const auto& run : runs)
+    {
+        values.parameter = run.parameter;
+        vorn::OscillatorSettings settings;
+        vorn::makeOscillatorSettings (*layer, values.at (0), settings);
+        vorn::renderVoiceSoundRun (*layer, voice, settings, values, run.holds, *bank, *bank, envelope, noise,
+                                   vorn::EngineLayer::maxRunSubSamples, false, out);
+    }
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
 }
 
 // Wave edits through the views (30 a second of audio) while chords play at seven unison layers.
