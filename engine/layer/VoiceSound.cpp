@@ -38,45 +38,6 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
 }
 
-namespace
-{
-// Each sub-sample's shaping values and the semitone values of A and B.
-void gatherMovingValues (RunValues& values, const OscillatorSettings& settings, int n, float* shapingRows, float* semitones) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float* v = values.at (i);
-        gatherShapingRow (v, settings, shapingRows + i * shapingRowSize);
-        semitones[2 * i] = v[param::aTune];
-        semitones[2 * i + 1] = v[param::bTune];
-    }
-}
-
-// The oscillators over a run whose settings move: each sub-sample's settings made first, then one run
-// when they all share the first one's structure. Returns false, leaving the voice alone, when they do not.
-bool renderOscillatorsWithMovingSettings (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings,
-                                          RunValues& values, const Bank& bankA, const Bank& bankB, const float* noise,
-                                          int n, float* signal, float* pitches) noexcept
-{
-    constexpr int maxN = EngineLayer::maxRunSubSamples;
-    OscillatorSettings runs[maxN];
-    runs[0] = settings;
-    for (int i = 1; i < n; ++i)
-    {
-        makeOscillatorSettings (layer, values.at (i), runs[i]);
-        if (! sameOscillatorStructure (runs[i], settings))
-            return false;
-    }
-    float shapingRows[maxN * shapingRowSize];
-    float semitones[2 * maxN];
-    gatherMovingValues (values, settings, n, shapingRows, semitones);
-    renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, false, signal, pitches, shapingRows,
-                              semitones, runs);
-    settings = runs[n - 1];
-    return true;
-}
-} // namespace
-
 bool filtersRead (int parameter) noexcept
 {
     return parameter >= param::filter1On && parameter <= param::filterRouting;
@@ -98,28 +59,30 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         values.at (0);
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
     }
-    else if (holds.oscillatorSettings || ! renderOscillatorsWithMovingSettings (layer, voice, settings, values, bankA, bankB,
-                                                                              noise, n, signal, pitches))
+    else if (holds.oscillatorSettings)
     {
-        if (holds.oscillatorSettings)
+        float shapingRows[maxN * shapingRowSize];
+        float semitones[2 * maxN];
+        for (int i = 0; i < n; ++i)
         {
-            float shapingRows[maxN * shapingRowSize];
-            float semitones[2 * maxN];
-            gatherMovingValues (values, settings, n, shapingRows, semitones);
-            renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
-                                      shapingRows, holds.semitones ? nullptr : semitones);
+            const float* v = values.at (i);
+            gatherShapingRow (v, settings, shapingRows + i * shapingRowSize);
+            semitones[2 * i] = v[param::aTune];
+            semitones[2 * i + 1] = v[param::bTune];
         }
-        else
+        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
+                                  shapingRows, holds.semitones ? nullptr : semitones);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                const float* v = values.at (i);
-                if (holds.settingsMove && i > 0)
-                    makeOscillatorSettings (layer, v, settings);
-                const bool hold = i == 0 ? frequenciesHold : ! holds.settingsMove;
-                signal[i] = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise[i], hold);
-                pitches[i] = (float) voice.pitch;
-            }
+            const float* v = values.at (i);
+            if (holds.settingsMove && i > 0)
+                makeOscillatorSettings (layer, v, settings);
+            const bool hold = i == 0 ? frequenciesHold : ! holds.settingsMove;
+            signal[i] = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise[i], hold);
+            pitches[i] = (float) voice.pitch;
         }
     }
 

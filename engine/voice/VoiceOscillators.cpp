@@ -157,17 +157,6 @@ bool oscillatorSettingsTake (int parameter) noexcept
     }
 }
 
-bool sameOscillatorStructure (const OscillatorSettings& a, const OscillatorSettings& b) noexcept
-{
-    if (a.extraCount != b.extraCount || a.sourceA != b.sourceA || a.sourceB != b.sourceB
-        || a.bModulatesA != b.bModulatesA || a.fastPath != b.fastPath || a.rate != b.rate)
-        return false;
-    for (int e = 0; e < a.extraCount; ++e)
-        if (a.extras[(size_t) e].index != b.extras[(size_t) e].index || a.extras[(size_t) e].bank != b.extras[(size_t) e].bank)
-            return false;
-    return true;
-}
-
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
 {
     std::copy (values + param::aScan, values + param::aScan + shapingGroupSize, row);
@@ -365,14 +354,10 @@ bool allEqual (const double* x, int n) noexcept
 }
 } // namespace
 
-namespace
-{
-// The oscillator run, with one settings record or (settingsMove) each sub-sample's.
-template <bool settingsMove>
-void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                    const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                    bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                    const float* semitones, const OscillatorSettings* settingsRuns) noexcept
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -380,8 +365,6 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         return;
 
     const double rate = s.rate;
-    // Sub-sample i's settings: the run's own where they move, else the one record for all.
-    const auto at = [&] (int i) -> const OscillatorSettings& { return settingsMove ? settingsRuns[i] : s; };
 
     // The glide steps and frequencies of every sub-sample, as the calls one by one take them. Without
     // glide the pitch stays, and the later sub-samples take the first one's frequencies from the cache.
@@ -424,14 +407,10 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& si = at (i);
-        aPM[i] = sourceA >= 0 ? 0.0f * si.aExtraPM : 0.0f;
-        aFM[i] = sourceA >= 0 ? 0.0f * si.aExtraFM : 0.0f;
-        bPM[i] = sourceB >= 0 ? 0.0f * si.bExtraPM : 0.0f;
-        bFM[i] = sourceB >= 0 ? 0.0f * si.bExtraFM : 0.0f;
-    }
+    std::fill (aPM, aPM + n, sourceA >= 0 ? 0.0f * s.aExtraPM : 0.0f);
+    std::fill (aFM, aFM + n, sourceA >= 0 ? 0.0f * s.aExtraFM : 0.0f);
+    std::fill (bPM, bPM + n, sourceB >= 0 ? 0.0f * s.bExtraPM : 0.0f);
+    std::fill (bFM, bFM + n, sourceB >= 0 ? 0.0f * s.bExtraFM : 0.0f);
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
@@ -443,11 +422,7 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         const auto sk = (size_t) k;
 
         double phase = voice.extraPhases[sk];
-        bool ratioHolds = true;
-        for (int i = 1; i < n && settingsMove && ratioHolds; ++i)
-            ratioHolds = settingsRuns[i].extras[(size_t) e].ratio == extra.ratio;
-        const bool frequencyHolds = baseHolds && ratioHolds;
-        if (frequencyHolds)
+        if (baseHolds)
         {
             frequencies[0] = base[0] * extra.ratio;
             const double step = frequencies[0] / rate;
@@ -463,7 +438,7 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         {
             for (int i = 0; i < n; ++i)
             {
-                frequencies[i] = base[i] * at (i).extras[(size_t) e].ratio;
+                frequencies[i] = base[i] * extra.ratio;
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
                 cycleEnds[i] = next >= 1.0;
@@ -472,31 +447,31 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
-                           phases, frequencies, frequencyHolds, n, rate, true,
+                           phases, frequencies, baseHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
         for (int i = 0; i < n; ++i)
         {
-            const auto& si = at (i);
-            const auto& extraAt = si.extras[(size_t) e];
-            const float pmOut = x[i] * extraAt.enabled;
-            const float fmOut = (x[i] - voice.extraMeans[sk]) * extraAt.enabled;
+            const float pmOut = x[i] * extra.enabled;
+            const float fmOut = (x[i] - voice.extraMeans[sk]) * extra.enabled;
             if (k == sourceA)
             {
-                aPM[i] = pmOut * si.aExtraPM;
-                aFM[i] = fmOut * si.aExtraFM;
+                aPM[i] = pmOut * s.aExtraPM;
+                aFM[i] = fmOut * s.aExtraFM;
             }
             if (k == sourceB)
             {
-                bPM[i] = pmOut * si.bExtraPM;
-                bFM[i] = fmOut * si.bExtraFM;
+                bPM[i] = pmOut * s.bExtraPM;
+                bFM[i] = fmOut * s.bExtraFM;
             }
-            extraMix[i] += x[i] * extraAt.enabled * extraAt.level;
+            extraMix[i] += x[i] * extra.enabled * extra.level;
             trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
         }
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
+    const float pm = s.pm;
+    const float fm = s.fm;
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN], meanBefore[maxN];
@@ -531,9 +506,8 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         double phase = phaseState;
         for (int i = 0; i < n; ++i)
         {
-            const auto& si = at (i);
-            phases[i] = phase + (double) (modulator[i] * si.pm) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * si.fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phases[i] = phase + (double) (modulator[i] * pm) + (double) extraPM[i];
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
         }
         phaseState = phase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
@@ -552,6 +526,7 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
     }
 
     // The sub sine one octave below the note, read over the run where it is heard.
+    const float subLevel = s.subLevel;
     float sub[maxN];
     {
         double phase = voice.subPhase;
@@ -563,46 +538,28 @@ void oscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSett
         }
         voice.subPhase = phase;
     }
-    bool subHeard = false;
-    for (int i = 0; i < n && ! subHeard; ++i)
-        subHeard = at (i).subLevel != 0.0f;
-    if (subHeard)
+    if (subLevel != 0.0f)
     {
         cycleSineRun (phases, n, sub);
         for (int i = 0; i < n; ++i)
-        {
-            const float subLevel = at (i).subLevel;
-            sub[i] = subLevel != 0.0f ? sub[i] * subLevel : 0.0f;
-        }
+            sub[i] = sub[i] * subLevel;
     }
     else
     {
         std::fill (sub, sub + n, 0.0f);
     }
 
+    const float noiseLevel = s.noiseLevel;
+    const float levelA = s.levelA;
+    const float levelB = s.levelB;
+    const float ringLevel = bModulatesA ? levelA : levelB;
+    const float ring = s.ring;
     for (int i = 0; i < n; ++i)
     {
-        const auto& si = at (i);
-        const float levelA = si.levelA;
-        const float levelB = si.levelB;
-        const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA : levelB);
+        const float ringProduct = vA[i] * vB[i] * ringLevel;
         const float oscillatorMix = levelA * vA[i] + levelB * vB[i];
-        const float ring = si.ring;
-        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * si.noiseLevel + extraMix[i];
+        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * noiseLevel + extraMix[i];
     }
-}
-
-} // namespace
-
-void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                               const float* semitones, const OscillatorSettings* settingsRuns) noexcept
-{
-    if (settingsRuns != nullptr)
-        oscillatorRun<true> (layer, voice, s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones, settingsRuns);
-    else
-        oscillatorRun<false> (layer, voice, s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones, nullptr);
 }
 
 } // namespace vorn

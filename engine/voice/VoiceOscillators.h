@@ -112,17 +112,11 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     where the shaping values move through the run, holds n rows (gatherShapingRow) of each
     sub-sample's: an oscillator whose values move is then read sub-sample by sub-sample. semitones,
     where the semitone values of A and B move through the run, holds each sub-sample's two (A, B), the
-    frequencies then worked out at every sub-sample as the calls do when their settings move.
-    settingsRuns, where other settings move, holds each sub-sample's (n records of one structure,
-    sameOscillatorStructure; semitones then given too). */
+    frequencies then worked out at every sub-sample as the calls do when their settings move. */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr,
-                               const float* semitones = nullptr, const OscillatorSettings* settingsRuns = nullptr) noexcept;
-
-/** Whether two settings records share their structure (which extra oscillators sound with which
-    banks, the modulation sources and route, the table reads), so that one run can take both. */
-bool sameOscillatorStructure (const OscillatorSettings& a, const OscillatorSettings& b) noexcept;
+                               const float* semitones = nullptr) noexcept;
 
 /** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
     row of them for all six (A, B, C, D, E, F). */

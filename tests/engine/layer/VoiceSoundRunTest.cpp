@@ -80,13 +80,6 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         { "cutoff moving", { { param::bLevel, 0.5f }, { param::filter1On, 1.0f }, { param::filter1Res, 0.5f } }, false, true,
           false, param::filter1Cutoff },
         { "level moving", { { param::bLevel, 0.5f }, { param::ring, 0.2f } }, false, false, false, param::aLevel },
-        { "phase modulation moving, A modulates B, sub", { { param::route, 1.0f }, { param::bLevel, 0.5f }, { param::sub, 0.3f } },
-          false, true, false, param::pm },
-        { "C's tune moving, C modulating B", { { param::cEnabled, 1.0f }, { param::bModSource, 1.0f }, { param::bExtraFM, 0.6f },
-          { param::cLevel, 0.4f }, { param::bLevel, 0.5f } }, false, false, false, param::cTune },
-        { "sub level moving through zero", { { param::bLevel, 0.2f } }, false, false, false, param::sub },
-        { "C's enable moving", { { param::cEnabled, 1.0f }, { param::aModSource, 1.0f }, { param::aExtraPM, 0.3f } }, false, false,
-          false, param::cEnabled },
         { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, true, true,
           param::aTune },
     };
@@ -127,9 +120,7 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         subValues.working = runValues.working = runs->currentValues;
         subValues.parameter = runValues.parameter = c.moving;
         if (c.moving >= 0)
-            subValues.start = runValues.start = c.moving == param::filter1Cutoff ? 300.0f
-                                              : c.moving == param::sub ? -0.1f
-                                              : c.moving == param::cEnabled ? 0.0f : 0.2f; // the enable crosses into sounding
+            subValues.start = runValues.start = c.moving == param::filter1Cutoff ? 300.0f : 0.2f;
         vorn::RunHolds holds;
         holds.settingsMove = c.moving >= 0 && vorn::oscillatorSettingsTake (c.moving);
         holds.oscillators = c.moving < 0 || ! vorn::oscillatorsRead (c.moving);
