@@ -304,8 +304,8 @@ private:
     void servePanic() noexcept;
     // One MIDI event (a channel message) at its sample: MIDI learn, then every layer in use.
     void dispatchMidiEvent (const juce::MidiMessageMetadata& event);
-    // One output sample of the layers in use, mixed to stereo.
-    vorn::StereoSample mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept;
+    // Up to numSamples output samples of the layers in use, mixed to stereo into out; returns how many.
+    int mixEngineLayerRun (const vorn::Bank* bankA, const vorn::Bank* bankB, int numSamples, vorn::StereoSample* out) noexcept;
     /** Renders the block's layers at once when none can sound (no event, no voice, settled parameters
         and mix, no layer tail), then the effects sample by sample on their constant output (nothing
         when they are off without a tail): the state ends where running every sample would put it.

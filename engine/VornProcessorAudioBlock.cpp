@@ -87,16 +87,24 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     auto event = blockEvents.cbegin();
     const auto lastEvent = blockEvents.cend();
-    for (int j = 0; j < (silent ? 0 : numSamples); ++j)
+    for (int j = 0; j < (silent ? 0 : numSamples);)
     {
         // Events at or before this sample; those at or beyond the block length are never handled.
         for (; event != lastEvent && (*event).samplePosition <= j; ++event)
             dispatchMidiEvent (*event);
 
-        const auto mixed = mixEngineLayers (bankA, bankB);
-        const auto out = fxChain.process (mixed.left, mixed.right, layer0.modulatedValues.data(), layer0.hostTempo);
-        if (channels != nullptr)
-            vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+        // The layers render a run of samples up to the next event; the effects then take them one by
+        // one with the modulated values of each.
+        const int runEnd = event != lastEvent ? std::min ((*event).samplePosition, numSamples) : numSamples;
+        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+        const int run = mixEngineLayerRun (bankA, bankB, runEnd - j, mixed);
+        for (int k = 0; k < run; ++k, ++j)
+        {
+            vorn::selectRunSample (layer0, k);
+            const auto out = fxChain.process (mixed[k].left, mixed[k].right, layer0.modulatedValues.data(), layer0.hostTempo);
+            if (channels != nullptr)
+                vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+        }
     }
 
     delayTailActive.exchange (fxChain.delayActive);
@@ -244,11 +252,12 @@ void VornProcessor::dispatchMidiEvent (const juce::MidiMessageMetadata& event)
         vorn::handleMidiEvent (engineLayers[(size_t) i], message);
 }
 
-vorn::StereoSample VornProcessor::mixEngineLayers (const vorn::Bank* bankA, const vorn::Bank* bankB) noexcept
+int VornProcessor::mixEngineLayerRun (const vorn::Bank* bankA, const vorn::Bank* bankB, int numSamples,
+                                      vorn::StereoSample* out) noexcept
 {
     static_assert (numEngineLayers == vorn::maxUnisonLayers);
-    return vorn::mixUnisonLayers (engineLayers, unisonState, bankA, bankB,
-                                  paramSnapshot[(size_t) vorn::param::unisonSpread]);
+    return vorn::mixUnisonLayerRun (engineLayers, unisonState, bankA, bankB,
+                                    paramSnapshot[(size_t) vorn::param::unisonSpread], numSamples, out);
 }
 
 bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, int numSamples) noexcept

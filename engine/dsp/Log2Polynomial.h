@@ -6,9 +6,15 @@
 namespace vorn
 {
 
+namespace log2PolynomialDetail
+{
+// Q(z), lowest power first: log2 m = s Q(s^2) with s = (m - 1) / (m + 1), m in [sqrt 1/2, sqrt 2).
+constexpr double coefficients[] { 2.885390079790394, 0.9617988469063399, 0.5767144358127411, 0.43173504031688714 };
+} // namespace log2PolynomialDetail
+
 /** log2 x for positive normal x, inline: x = m 2^e with m in [sqrt 1/2, sqrt 2) (split off the bits
     without a branch), ln m = 2 atanh s with s = (m - 1) / (m + 1) (|s| <= 0.172), log2 m = s Q(s^2)
-    with Q a degree-5 Chebyshev fit, in Estrin's form. Absolute error below 1e-13 x max(1, |log2 x|);
+    with Q a degree-3 Chebyshev fit, in Estrin's form. Absolute error below 4e-10 x max(1, |log2 x|);
     log2 1 is exactly 0. Zero, negatives, denormals, infinities and NaN are the caller's to keep out
     (see phasePower). */
 inline double log2Polynomial (double x) noexcept
@@ -24,9 +30,8 @@ inline double log2Polynomial (double x) noexcept
 
     const double s = (m - 1.0) / (m + 1.0); // m - 1 is exact
     const double z = s * s;
-    const double z2 = z * z;
-    const double q = (2.8853900817778535 + z * 0.9617966941094994) + z2 * (0.5770779430690562 + z * 0.41220919867154426)
-                   + z2 * z2 * (0.3199075261658012 + z * 0.2828773084556851);
+    constexpr const double* c = log2PolynomialDetail::coefficients;
+    const double q = (c[0] + z * c[1]) + (z * z) * (c[2] + z * c[3]);
     return (double) exponent + s * q;
 }
 

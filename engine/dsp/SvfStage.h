@@ -15,19 +15,29 @@ struct SvfOutputs
     float notch = 0.0f;
 };
 
-/** The per-step constants of a stage for warped frequency g and damping k: g + k and the divisor
-    1 + g (g + k), worked out once for as long as g and k hold (a step computes them the same way). */
+/** The same outputs in double precision, without the notch. */
+struct SvfSignals
+{
+    double lowpass = 0.0;
+    double highpass = 0.0;
+    double bandpass = 0.0;
+};
+
+/** The per-step constants of a stage for warped frequency g and damping k, worked out once for as
+    long as g and k hold: a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2. With them a step needs no
+    division and its integrator states depend on each other through two products only. */
 struct SvfCoefficients
 {
-    double g = 0.0;
     double k = 0.0;
-    double gPlusK = 0.0;
-    double divisor = 1.0;
+    double a1 = 1.0;
+    double a2 = 0.0;
+    double a3 = 0.0;
 
     static SvfCoefficients of (double g, double k) noexcept
     {
-        const double gPlusK = g + k;
-        return { g, k, gPlusK, 1.0 + g * gPlusK };
+        const double a1 = 1.0 / (1.0 + g * (g + k));
+        const double a2 = g * a1;
+        return { k, a1, a2, g * a2 };
     }
 };
 
@@ -42,17 +52,31 @@ struct SvfStage
         on the next step. */
     SvfOutputs tick (float input, double g, double k) noexcept { return tick (input, SvfCoefficients::of (g, k)); }
 
+    /** Sets a state below 1e-100 in size to 0, so that a decaying tail ends in zeros instead of running
+        on in subnormal numbers (slow on most processors) where flush-to-zero is not set. A state that
+        small adds nothing a float output can hold. */
+    void flushTiny() noexcept
+    {
+        s1 = std::abs (s1) < 1.0e-100 ? 0.0 : s1;
+        s2 = std::abs (s2) < 1.0e-100 ? 0.0 : s2;
+    }
+
     /** The same step with the constants of (g, k) worked out beforehand. */
     SvfOutputs tick (float input, const SvfCoefficients& c) noexcept
     {
-        const double x = (double) input;
-        const double hp = (x - c.gPlusK * s1 - s2) / c.divisor;
-        const double d1 = c.g * hp;
-        const double bp = d1 + s1;
-        s1 = bp + d1;
-        const double d2 = c.g * bp;
-        const double lp = d2 + s2;
-        s2 = lp + d2;
+        const SvfSignals o = step ((double) input, c);
+        return { (float) o.lowpass, (float) o.highpass, (float) o.bandpass, (float) (o.lowpass + o.highpass) };
+    }
+
+    /** The step in double precision: low-pass, high-pass and k x band-pass (the notch is low-pass +
+        high-pass). */
+    SvfSignals step (double x, const SvfCoefficients& c) noexcept
+    {
+        const double v3 = x - s2;
+        const double bp = c.a1 * s1 + c.a2 * v3;
+        const double lp = s2 + (c.a2 * s1 + c.a3 * v3);
+        s1 = bp + bp - s1;
+        s2 = lp + lp - s2;
 
         // The comparisons are false for NaN, so NaN states fail the "still healthy" test too.
         if (! (std::abs (s1) <= 1.0e8 && std::abs (s2) <= 1.0e8))
@@ -61,8 +85,8 @@ struct SvfStage
             s2 = 0.0;
             return {};
         }
-
-        return { (float) lp, (float) hp, (float) (c.k * bp), (float) (lp + hp) };
+        const double kbp = c.k * bp;
+        return { lp, x - kbp - lp, kbp };
     }
 };
 

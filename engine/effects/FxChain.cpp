@@ -1,8 +1,10 @@
 #include "engine/effects/FxChain.h"
 
+#include "engine/effects/FlushTiny.h"
 #include "engine/parameters/ParameterCode.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vorn
@@ -12,6 +14,7 @@ namespace
 {
 constexpr int firstFxParameter = param::distOn;
 constexpr int lastFxParameter = param::verbMix;
+static_assert (lastFxParameter - firstFxParameter + 1 == FxChain::fxParameterCount);
 
 float sanitisedValue (int index, float v) noexcept
 {
@@ -40,6 +43,7 @@ void FxChain::invalidateCoefficients() noexcept
     distortionDriveKey = distortionToneKey = unset;
     delayLowKey = delayHighKey = unset;
     reverbDampingKey = reverbScaleKey = reverbDecayKey = unset;
+    valuesAtRest = false;
 }
 
 void FxChain::prepare (double rate, const float* parameterValues)
@@ -99,6 +103,18 @@ void FxChain::reset() noexcept
     modFxModeWeights[(size_t) fxCode (values[(size_t) param::modFxMode], 0, 2)] = 1.0f;
 }
 
+void FxChain::flushTinyStates() noexcept
+{
+    for (auto* pair : { &toneState, &chorusFeedback, &flangerFeedback, &phaserFeedback, &delayLowState, &delayHighState })
+        for (auto& v : *pair)
+            v = flushTiny (v);
+    for (auto& stages : phaserStages)
+        for (auto& v : stages)
+            v = flushTiny (v);
+    for (auto& v : tankDamping)
+        v = flushTiny (v);
+}
+
 bool FxChain::passesThrough (const float* in) const noexcept
 {
     return in[param::distOn] < 0.5f && in[param::modFxOn] < 0.5f && in[param::delayOn] < 0.5f
@@ -128,8 +144,19 @@ FxChain::Output FxChain::process (float left, float right, const float* in, doub
     tempo = tempo < 1.0 ? 1.0 : (tempo > 999.0 ? 999.0 : tempo);
 
     const float s = smoothing;
-    for (int k = firstFxParameter; k <= lastFxParameter; ++k)
-        fxGlide (values[(size_t) k], sanitisedValue (k, in[k]), s);
+    const float* fxInputs = in + firstFxParameter;
+    if (! (valuesAtRest && std::memcmp (fxInputs, restingInputs.data(), sizeof (restingInputs)) == 0))
+    {
+        bool atTargets = true;
+        for (int k = firstFxParameter; k <= lastFxParameter; ++k)
+        {
+            const float target = sanitisedValue (k, in[k]);
+            fxGlide (values[(size_t) k], target, s);
+            atTargets = atTargets && std::memcmp (&values[(size_t) k], &target, sizeof (float)) == 0;
+        }
+        valuesAtRest = atTargets;
+        std::memcpy (restingInputs.data(), fxInputs, sizeof (restingInputs));
+    }
 
     const bool switches[4] { distortionOn, modulationOn, delayOn, reverbOn };
     for (size_t i = 0; i < 4; ++i)
@@ -152,6 +179,12 @@ FxChain::Output FxChain::process (float left, float right, const float* in, doub
         reverbActive = true;
     if (reverbActive)
         processReverb (left, right);
+
+    if (++samplesSinceFlush == 64)
+    {
+        samplesSinceFlush = 0;
+        flushTinyStates();
+    }
 
     return { std::isfinite (left) ? left : 0.0f, std::isfinite (right) ? right : 0.0f };
 }

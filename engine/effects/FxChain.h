@@ -75,11 +75,22 @@ public:
     bool delayActive = false;
     bool reverbActive = false;
 
+    // The effect parameters' glides at rest: the inputs of the last glide, which left every value at
+    // its target. The same inputs again would change nothing, so the glide is skipped.
+    static constexpr int fxParameterCount = param::verbMix - param::distOn + 1;
+    std::array<float, fxParameterCount> restingInputs {};
+    bool valuesAtRest = false;
+    std::int32_t samplesSinceFlush = 0;
+
 private:
     void processDistortion (float& left, float& right, const float* in) noexcept;
     void processModulation (float& left, float& right, const float* in, double tempo) noexcept;
     void processDelay (float& left, float& right, const float* in, double tempo) noexcept;
     void processReverb (float& left, float& right) noexcept;
+
+    /** Clears the filter and feedback states that a decaying tail has made tiny (flushTiny); process
+        does it every 64th sample, and every line write stores flushTiny of its value. */
+    void flushTinyStates() noexcept;
 
     /** Forgets every cached coefficient (after a rate change). */
     void invalidateCoefficients() noexcept;
@@ -94,6 +105,8 @@ private:
     float reverbDampingKey = 0.0f, reverbScaleKey = 0.0f, reverbDecayKey = 0.0f;
     float reverbDampingCoefficient = 0.0f;
     std::array<float, 8> tankGains {};
+    std::array<double, 8> tankDelays {};     // in samples, for reverbScaleKey
+    std::array<double, 8> diffuserDelays {}; // in samples, 0-3 left, 4-7 right
 
     // The antiderivative of each distortion mode at distortionHistory, per channel, kept from the
     // previous sample while that mode was running (bit m of distortionAntiderivativeKnown).

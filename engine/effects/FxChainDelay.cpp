@@ -2,6 +2,8 @@
 // high-cut one-pole with tanh saturation, optional ping-pong, and a tail that runs on after switch-off.
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/effects/FxChain.h"
+#include "engine/effects/FlushTiny.h"
+#include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <cmath>
@@ -59,10 +61,10 @@ void FxChain::processDelay (float& left, float& right, const float* in, double t
     // Ping-pong feeds the mono sum into the left line only and crosses the feedback between the lines.
     const float ping = values[(size_t) param::delayPing];
     const float feedback = values[(size_t) param::delayFeedback];
-    delayLines[0].write (std::tanh (ping * filtered[1] + (1.0f - ping) * filtered[0]) * feedback
-                         + 0.5f * (xL + xR) * wY * ping + (1.0f - ping) * wY * xL);
-    delayLines[1].write (std::tanh (ping * filtered[0] + (1.0f - ping) * filtered[1]) * feedback
-                         + (1.0f - ping) * wY * xR);
+    delayLines[0].write (flushTiny (driveTanh (ping * filtered[1] + (1.0f - ping) * filtered[0]) * feedback
+                                    + 0.5f * (xL + xR) * wY * ping + (1.0f - ping) * wY * xL));
+    delayLines[1].write (flushTiny (driveTanh (ping * filtered[0] + (1.0f - ping) * filtered[1]) * feedback
+                                    + (1.0f - ping) * wY * xR));
 
     // The taps are not scaled by the weight: echoes already in the lines keep sounding after switch-off.
     const float mix = values[(size_t) param::delayMix];

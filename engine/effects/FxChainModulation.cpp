@@ -3,7 +3,11 @@
 // change finds the other effects' lines already filled.
 #include "engine/modulation/ClockDivisions.h"
 #include "engine/effects/FxChain.h"
-#include "engine/dsp/MathConstants.h"
+#include "engine/effects/FlushTiny.h"
+#include "engine/effects/PhaserCoefficient.h"
+#include "engine/dsp/CycleSine.h"
+#include "engine/dsp/DriveTanh.h"
+#include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/PhaseWrap.h"
 
 #include <cmath>
@@ -32,20 +36,20 @@ void FxChain::processModulation (float& left, float& right, const float* in, dou
     for (size_t c = 0; c < 2; ++c)
     {
         const float x = *samples[c];
-        const float lfo = (float) std::sin (2.0 * pi * ((double) c * (double) stereo * 0.5 + modPhase));
+        const float lfo = (float) cycleSine ((double) c * (double) stereo * 0.5 + modPhase);
 
         const float chorusTap = chorusLines[c].read (((double) depth * 0.009 * lfo + 0.018) * sampleRate);
-        chorusLines[c].write (std::tanh (chorusFeedback[c]) * feedback + x);
+        chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x));
         chorusFeedback[c] = chorusTap;
 
         const float flangerTap = flangerLines[c].read (((double) depth * 0.0027 * lfo + 0.003) * sampleRate);
-        flangerLines[c].write (std::tanh (flangerFeedback[c]) * feedback + x);
+        flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x));
         flangerFeedback[c] = flangerTap;
 
-        const double centre = std::fmin (0.4 * sampleRate, 300.0 * std::exp2 (3.0 * ((double) depth * lfo + 1.0)));
-        const double t = std::tan (pi * centre / sampleRate);
-        const float g = (float) ((1.0 - t) / (1.0 + t));
-        float u = std::tanh (phaserFeedback[c]) * feedback + x;
+        // depth x lfo lies in -1..1, so the exponent in 0..6.
+        const double centre = std::fmin (0.4 * sampleRate, 300.0 * exp2Polynomial (3.0 * ((double) depth * lfo + 1.0)));
+        const float g = (float) phaserAllpassCoefficient (centre / sampleRate);
+        float u = driveTanh (phaserFeedback[c]) * feedback + x;
         for (auto& z : phaserStages[c])
         {
             const float y = z - g * u;

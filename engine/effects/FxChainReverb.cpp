@@ -2,6 +2,7 @@
 // whose lines each fall by 60 dB in the decay time, with damping low-passes in the loop. The tail runs
 // on after switch-off until it has been silent for half a second.
 #include "engine/effects/FxChain.h"
+#include "engine/effects/FlushTiny.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <cmath>
@@ -23,7 +24,13 @@ void FxChain::processReverb (float& left, float& right) noexcept
         reverbScaleKey = size;
         reverbDecayKey = decay;
         for (size_t k = 0; k < 8; ++k)
+        {
             tankGains[k] = (float) std::pow (0.001, scale * tankTimes[k] / (double) decay);
+            tankDelays[k] = tankTimes[k] * sampleRate * scale;
+        }
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t j = 0; j < 4; ++j)
+                diffuserDelays[4 * c + j] = ((double) c * 0.0007 + diffuserTimes[j]) * sampleRate;
     }
     const float damping = values[(size_t) param::verbDamp];
     if (damping != reverbDampingKey)
@@ -38,7 +45,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
     float sum = 0.0f;
     for (size_t k = 0; k < 8; ++k)
     {
-        taps[k] = tankLines[k].read (tankTimes[k] * sampleRate * scale);
+        taps[k] = tankLines[k].read (tankDelays[k]);
         activity += std::abs (taps[k]);
         tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
         sum += tankDamping[k];
@@ -56,9 +63,9 @@ void FxChain::processReverb (float& left, float& right) noexcept
         for (size_t j = 0; j < 4; ++j)
         {
             auto& line = diffuserLines[4 * c + j];
-            const float r = line.read (((double) c * 0.0007 + diffuserTimes[j]) * sampleRate);
+            const float r = line.read (diffuserDelays[4 * c + j]);
             const float v = r - 0.65f * m;
-            line.write (m + 0.65f * v);
+            line.write (flushTiny (m + 0.65f * v));
             m = v;
         }
         diffused[c] = m;
@@ -66,7 +73,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
 
     const float shared = 0.25f * sum;
     for (size_t k = 0; k < 8; ++k)
-        tankLines[k].write ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f));
+        tankLines[k].write (flushTiny ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f)));
 
     const float a = 0.5f * (taps[0] + taps[2] - taps[4] - taps[6]);
     const float b = 0.5f * (taps[1] + taps[3] - taps[5] - taps[7]);

@@ -46,12 +46,22 @@ struct EngineLayer
     /** The sub-sample rate: four times the sample rate. */
     double subSampleRate() const noexcept { return subSampleRateOf (sampleRate); }
 
-    std::array<std::array<ModulationCacheEntry, numVoices>, subSamples> modulationCache {};
+    // The most output samples rendered as one run (renderSamples), and their sub-samples.
+    static constexpr int maxRunSamples = 16;
+    static constexpr int maxRunSubSamples = maxRunSamples * subSamples;
+
+    // Per sub-sample of the last run and voice: the voice's modulation results (active when it rendered).
+    std::array<std::array<ModulationCacheEntry, numVoices>, maxRunSubSamples> modulationCache {};
     bool modulationCacheValid = false;
-    // The route results of an output sample that layers sharing modulation may take
+    // The route results of the last run, which layers sharing modulation may take when valid
     // (canTakeRouteResults): the active routes, and per sub-sample and voice the value each route's
     // target holds after all routes.
-    std::array<std::array<std::array<float, routeCount>, numVoices>, subSamples> routeResultCache {};
+    std::array<std::array<std::array<float, routeCount>, numVoices>, maxRunSubSamples> routeResultCache {};
+    // Per output sample of the last run, the values of the active routes' targets in modulatedValues
+    // after that sample (selectRunSample puts them back).
+    std::array<std::array<float, routeCount>, maxRunSamples> runTargetValues {};
+    std::array<int, routeCount> runTargets {};
+    int runTargetCount = 0;
     ActiveRouteList cachedRoutes {};
     int cachedRouteCount = 0;
     bool routeResultCacheValid = false;

@@ -15,6 +15,7 @@
 #include "engine/layer/VoiceSound.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorn
 {
@@ -54,7 +55,8 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
 // sources of every voice; the displays read the last voice's values (only the last sub-sample's
 // survive, but every sub-sample's last voice writes them). The sequencer's output is also state: it
 // must be exact where a later sub-sample or call reads it, so it is worked out whenever smoothing
-// runs, in the last sub-sample of the call, and when the voice stops after this sub-sample.
+// runs, where the caller asks (exactOutput: at the end of a sample or run), and when the voice stops
+// after this sub-sample.
 struct ModulationReads
 {
     bool lfo[3];
@@ -63,16 +65,21 @@ struct ModulationReads
 
 // A voice's envelopes, LFOs, random sources and sequencer for one sub-sample. Values nothing reads
 // are left out (0 in the result); the voice's state lands where computing them would put it.
-ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
-                                             const SequencerSettings& sequencer, const SharedClockReading& clocks,
-                                             float& sequencerDisplayPosition, const ModulationReads& reads,
-                                             bool lastSubSample) noexcept
+// Written field by field into m (building a whole entry and copying it stalls on the partial stores).
+void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
+                             const SequencerSettings& sequencer, const SharedClockReading& clocks,
+                             float& sequencerDisplayPosition, const ModulationReads& reads,
+                             bool exactOutput, ModulationCacheEntry& m) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
 
-    ModulationCacheEntry m;
     m.active = true;
+    m.sequencerValue = 0.0f;
+    m.lfoValues = {};
+    m.stepCounter = 0;
+    m.stepIndex = 0;
+    m.stepFraction = 0.0f;
     m.ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
     m.modEnvelopeOutput = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
     m.envelope2Output = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
@@ -112,7 +119,7 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
         m.stepFraction = (float) step.fraction;
         sequencerDisplayPosition = step.displayPosition;
     }
-    else if (sequencer.smoothing || lastSubSample || ! voice.isActive())
+    else if (sequencer.smoothing || exactOutput || ! voice.isActive())
     {
         renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
     }
@@ -120,7 +127,6 @@ ModulationCacheEntry computeVoiceModulation (EngineLayer& layer, Voice& voice, c
     {
         advanceSequencerQuietly (sequencer, clocks.sequencePosition, sequencerState);
     }
-    return m;
 }
 
 // After a call that took layer 0's modulation: the layer keeps layer 0's modulation state, so that
@@ -157,14 +163,30 @@ void copyModulationState (EngineLayer& layer, const EngineLayer& source) noexcep
 
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept
 {
+    float out = 0.0f;
+    renderSamples (layer, bankA, bankB, sharedSource, 1, &out);
+    return out;
+}
+
+bool layerCanRenderRun (const EngineLayer& layer) noexcept
+{
+    return parametersSettled (layer.currentValues.data(), layer.targetValues.data());
+}
+
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out) noexcept
+{
+    numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
     applyVoiceModeChange (layer);
 
     float* current = layer.currentValues.data();
 
     // Structural changes switch at once; the layer crossfade hides the jump. Settled values (the
-    // usual case) neither change structure nor move.
+    // usual case) neither change structure nor move, so that everything worked out from them below
+    // holds for every sample of the run.
     if (! parametersSettled (current, layer.targetValues.data()))
     {
+        numSamples = 1;
         if (structuralChangePending (current, layer.targetValues.data()))
             startLayerDeclick (layer);
 
@@ -179,10 +201,6 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
     layer.modulationCacheValid = sharing;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
-    if (sharing && ! takeShared)
-        for (auto& row : layer.modulationCache)
-            for (auto& entry : row)
-                entry.active = false;
 
     // Route results go the same way: a layer that offers its modulation offers them too, and a layer
     // that takes shared modulation takes them when its routes read the same values.
@@ -196,6 +214,10 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     const bool takeRoutes = takeShared && activeRouteCount > 0
                          && canTakeRouteResults (layer, *sharedSource, routes.data(), activeRouteCount);
 
+    layer.runTargetCount = activeRouteCount;
+    for (int r = 0; r < activeRouteCount; ++r)
+        layer.runTargets[(size_t) r] = routes[(size_t) r].target;
+
     // The LFO and sequencer settings serve only a layer that computes its own modulation.
     LfoSettings lfos[3];
     SequencerSettings sequencer;
@@ -206,9 +228,6 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
         sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
                                            layer.hostTempo, layer.sampleRate);
     }
-
-    layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
-    layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
 
     // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
     // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
@@ -228,119 +247,292 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     bool workingFilled = false;
     const double rate = layer.subSampleRate();
     const bool canSound = bankA != nullptr && bankB != nullptr;
+    const int subCount = numSamples * EngineLayer::subSamples;
 
-    for (int sub = 0; sub < EngineLayer::subSamples; ++sub)
+    // First the control pass, sub-sample after sub-sample as the voices' modulation depends on the
+    // last sub-sample's routes (LFO rate offsets): per voice whether it renders, its modulation and
+    // route results, and its draw of the layer's noise stream, in the order the stream is drawn.
+    // Voices leave only through their release and enter only by note-on, so that without a voice in
+    // its release the same voices sound through the whole run. Then only the run's last sample reads
+    // values for the displays (each sample's displays replace the last's), and the sequencer's output
+    // needs to be exact only at the run's end (no smoothing reads it before).
+    bool voicesHold = true;
+    if (! takeShared)
+        for (const auto& voice : layer.voices)
+            voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
+
+    // The shared clocks' inputs hold for the run (made once: building them anew each sub-sample
+    // stalls on the copy of what was just written).
+    const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
+                                        layer.hostTempo, layer.ppqValid, layer.hostPlaying };
+
+    // The layer's noise stream, held here for the control pass (nothing else in it draws from it).
+    std::uint32_t noiseSeed = layer.layerSeed;
+
+    bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+    float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+    bool voiceRenders[EngineLayer::numVoices] {};
+
+    for (int sample = 0; sample < numSamples; ++sample)
     {
-        float sum = 0.0f;
+        layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
+        layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
+        bool sampleFilled = false;
 
-        SharedClockReading clocks;
-        if (! takeShared)
-            clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate,
-                                          { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
-                                            layer.hostTempo, layer.ppqValid, layer.hostPlaying });
-
-        // The last voice that renders in this sub-sample (rendering a voice never changes another's state).
-        int lastVoice = -1;
-        if (! takeShared)
-            for (int v = 0; v < EngineLayer::numVoices; ++v)
-                if (layer.voices[(size_t) v].isActive())
-                    lastVoice = v;
-
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
+        for (int s = 0; s < EngineLayer::subSamples; ++s)
         {
-            auto& voice = layer.voices[(size_t) v];
+            const int sub = sample * EngineLayer::subSamples + s;
+            const auto subIndex = (size_t) sub;
 
-            ModulationCacheEntry m;
-            float sequencerPosition = 0.0f;
-            if (takeShared)
-            {
-                const auto& entry = sharedSource->modulationCache[(size_t) sub][(size_t) v];
-                if (! entry.active)
-                    continue;
-                m = entry;
-                // The display positions come from layer 0 after the call (copyModulationState).
-            }
-            else
-            {
-                if (! voice.isActive())
-                    continue;
-                const bool last = v == lastVoice;
-                const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
-                                              sequencerRouted || last };
-                m = computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, reads,
-                                            sub == EngineLayer::subSamples - 1);
-                if (sharing)
-                    layer.modulationCache[(size_t) sub][(size_t) v] = m;
-            }
+            SharedClockReading clocks;
+            if (! takeShared)
+                clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
 
-            layer.sequencerStepDisplay = m.stepIndex;
+            // The last voice that renders in this sub-sample (rendering a voice never changes another's state).
+            int lastVoice = -1;
+            if (! takeShared)
+                for (int v = 0; v < EngineLayer::numVoices; ++v)
+                    if (layer.voices[(size_t) v].isActive())
+                        lastVoice = v;
 
-            // The voice's parameter values: the smoothed values plus its route sums.
-            const float* values = current;
-            if (activeRouteCount > 0)
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
             {
-                if (! workingFilled)
+                auto& voice = layer.voices[(size_t) v];
+                auto& m = layer.modulationCache[subIndex][(size_t) v];
+                renders[sub][v] = false;
+
+                float sequencerPosition = 0.0f;
+                if (takeShared)
                 {
-                    working = layer.currentValues;
-                    workingFilled = true;
-                }
-                if (takeRoutes)
-                {
-                    const auto& taken = sharedSource->routeResultCache[(size_t) sub][(size_t) v];
-                    for (int r = 0; r < activeRouteCount; ++r)
-                        working[(size_t) routes[(size_t) r].target] = taken[(size_t) r];
+                    m = sharedSource->modulationCache[subIndex][(size_t) v];
+                    if (! m.active)
+                        continue;
+                    // The display positions come from layer 0 after the call (copyModulationState).
                 }
                 else
                 {
-                    for (int r = 0; r < activeRouteCount; ++r)
-                        working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-                    applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, voice, m), working.data());
-                    if (offerRoutes)
+                    if (! voice.isActive())
                     {
-                        auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
+                        m.active = false;
+                        continue;
+                    }
+                    const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
+                    const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
+                                                  sequencerRouted || last };
+                    const bool exactOutput = voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1;
+                    computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, reads,
+                                            exactOutput, m);
+                }
+                renders[sub][v] = true;
+                voiceRenders[v] = true;
+                if (canSound)
+                    noise[sub][v] = drawNoise (noiseSeed);
+
+                layer.sequencerStepDisplay = m.stepIndex;
+
+                // The voice's route results: its parameter values are the smoothed values plus its route sums.
+                if (activeRouteCount > 0)
+                {
+                    if (! workingFilled)
+                    {
+                        working = layer.currentValues;
+                        workingFilled = true;
+                    }
+                    sampleFilled = true;
+                    auto& kept = layer.routeResultCache[subIndex][(size_t) v];
+                    if (takeRoutes)
+                    {
+                        const auto& taken = sharedSource->routeResultCache[subIndex][(size_t) v];
+                        for (int r = 0; r < activeRouteCount; ++r)
+                        {
+                            kept[(size_t) r] = taken[(size_t) r];
+                            working[(size_t) routes[(size_t) r].target] = taken[(size_t) r];
+                        }
+                    }
+                    else
+                    {
+                        for (int r = 0; r < activeRouteCount; ++r)
+                            working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
+                        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, voice, m), working.data());
                         for (int r = 0; r < activeRouteCount; ++r)
                             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
                     }
                 }
-                values = working.data();
-            }
+                const float* values = activeRouteCount > 0 ? working.data() : current;
 
-            // A layer that takes shared modulation takes the rate offsets with it after the call.
-            if (! takeShared)
-                for (int k = 0; k < 3; ++k)
+                // A layer that takes shared modulation takes the rate offsets with it after the call.
+                if (! takeShared)
                 {
-                    const int rateParameter = lfoRateParameters[(size_t) k];
-                    voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const int rateParameter = lfoRateParameters[(size_t) k];
+                        voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
+                    }
+                    layer.displayPositions[3] = sequencerPosition;
+                    layer.displayPositions[4] = voice.modEnvelope.displayPosition;
+                    layer.displayPositions[5] = voice.envelope2.displayPosition;
+                    layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
                 }
-
-            if (canSound)
-                sum += renderVoiceSound (layer, voice, values, *bankA, *bankB, m.ampEnvelopeOutput);
-
-            if (! takeShared)
-            {
-                layer.displayPositions[3] = sequencerPosition;
-                layer.displayPositions[4] = voice.modEnvelope.displayPosition;
-                layer.displayPositions[5] = voice.envelope2.displayPosition;
-                layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
+                layer.lfo1Display = m.lfoValues[0];
+                layer.lfo2Display = m.lfoValues[1];
+                layer.lfo3Display = m.lfoValues[2];
+                layer.modEnvelopeDisplay = m.modEnvelopeOutput;
+                layer.envelope2Display = m.envelope2Output;
+                layer.sequencerDisplay = m.sequencerValue;
             }
-            layer.lfo1Display = m.lfoValues[0];
-            layer.lfo2Display = m.lfoValues[1];
-            layer.lfo3Display = m.lfoValues[2];
-            layer.modEnvelopeDisplay = m.modEnvelopeOutput;
-            layer.envelope2Display = m.envelope2Output;
-            layer.sequencerDisplay = m.sequencerValue;
         }
 
-        pushLayerSubSample (layer, sum);
+        // The effects read the last rendered voice's values of each output sample (selectRunSample).
+        auto& targetValues = layer.runTargetValues[(size_t) sample];
+        for (int r = 0; r < activeRouteCount; ++r)
+        {
+            const int target = routes[(size_t) r].target;
+            targetValues[(size_t) r] = sampleFilled ? working[(size_t) target] : current[target];
+        }
+    }
+
+    layer.layerSeed = noiseSeed;
+
+    // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
+    // A voice's sound depends only on its own state, its values and its noise draws.
+    // The oscillator settings hold for the whole run unless a route moves a value they take (the
+    // shaping values they read through pointers into the values at every sub-sample).
+    bool settingsMove = false;
+    for (int r = 0; r < activeRouteCount; ++r)
+        settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
+
+    float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
+    if (canSound)
+    {
+        // What each route's target feeds: the oscillators, the filters or neither.
+        bool routeToOscillators[routeCount] {};
+        bool routeToFilters[routeCount] {};
+        bool routeToSettings[routeCount] {};
+        bool routeToSemitones[routeCount] {};
+        for (int r = 0; r < activeRouteCount; ++r)
+        {
+            const int target = routes[(size_t) r].target;
+            routeToSemitones[r] = target == param::aTune || target == param::bTune;
+            routeToSettings[r] = oscillatorSettingsTake (target) && ! routeToSemitones[r];
+            routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
+            routeToFilters[r] = filtersRead (routes[(size_t) r].target);
+        }
+
+        OscillatorSettings settings;
+        bool settingsMade = false;
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+        {
+            if (! voiceRenders[v])
+                continue;
+            auto& voice = layer.voices[(size_t) v];
+
+            // The voice's values at a sub-sample: the smoothed values with its route results.
+            struct VoiceRunValues final : RunValues
+            {
+                const EngineLayer& layer;
+                const ActiveRouteList& routes;
+                int routeCount;
+                int voiceIndex;
+                int first;
+                Values& working;
+                const float* current;
+
+                VoiceRunValues (const EngineLayer& l, const ActiveRouteList& r, int count, int v, int f, Values& w, const float* c) noexcept
+                    : layer (l), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c) {}
+
+                const float* at (int subSample) noexcept override
+                {
+                    if (routeCount == 0)
+                        return current;
+                    const auto& kept = layer.routeResultCache[(size_t) (first + subSample)][(size_t) voiceIndex];
+                    for (int r = 0; r < routeCount; ++r)
+                        working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
+                    return working.data();
+                }
+            };
+
+            bool firstSub = true;
+            for (int sub = 0; sub < subCount;)
+            {
+                if (! renders[sub][v])
+                {
+                    ++sub;
+                    continue;
+                }
+                // The stretch of sub-samples the voice renders, and which stages' values hold through it.
+                int end = sub + 1;
+                while (end < subCount && renders[end][v])
+                    ++end;
+                RunHolds holds;
+                holds.settingsMove = settingsMove;
+                const auto& first = layer.routeResultCache[(size_t) sub][(size_t) v];
+                for (int k = sub + 1; k < end; ++k)
+                {
+                    const auto& kept = layer.routeResultCache[(size_t) k][(size_t) v];
+                    for (int r = 0; r < activeRouteCount; ++r)
+                        if (std::memcmp (&kept[(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
+                        {
+                            holds.oscillators = holds.oscillators && ! routeToOscillators[r];
+                            holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
+                            holds.semitones = holds.semitones && ! routeToSemitones[r];
+                            holds.filters = holds.filters && ! routeToFilters[r];
+                        }
+                }
+
+                // Pitch bend holds for the run, and the semitone values with the settings.
+                const bool frequenciesHold = ! firstSub && ! settingsMove;
+                firstSub = false;
+                VoiceRunValues values (layer, routes, activeRouteCount, v, sub, working, current);
+                if (settingsMove || ! settingsMade)
+                {
+                    makeOscillatorSettings (layer, values.at (0), settings);
+                    settingsMade = true;
+                }
+                const int length = end - sub;
+                float envelope[EngineLayer::maxRunSubSamples];
+                float draws[EngineLayer::maxRunSubSamples];
+                for (int k = 0; k < length; ++k)
+                {
+                    envelope[k] = layer.modulationCache[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
+                    draws[k] = noise[sub + k][v];
+                }
+                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
+                                     frequenciesHold, &voiceOutput[v][sub]);
+                sub = end;
+            }
+        }
+    }
+
+    // The layer's sum in voice order, then decimation, DC blocker and output level per output sample.
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        for (int s = 0; s < EngineLayer::subSamples; ++s)
+        {
+            const int sub = sample * EngineLayer::subSamples + s;
+            float sum = 0.0f;
+            if (canSound)
+                for (int v = 0; v < EngineLayer::numVoices; ++v)
+                    if (renders[sub][v])
+                        sum += voiceOutput[v][sub];
+            pushLayerSubSample (layer, sum);
+        }
+        out[sample] = finishLayerOutputSample (layer);
     }
 
     if (takeShared)
         copyModulationState (layer, *sharedSource);
 
-    // With routes, the last rendered voice's values (the effects chain reads layer 0's).
-    layer.modulatedValues = (workingFilled && activeRouteCount > 0) ? working : layer.currentValues;
+    // With routes, the last rendered voice's values of the last sample (the effects chain reads layer 0's).
+    layer.modulatedValues = layer.currentValues;
+    selectRunSample (layer, numSamples - 1);
+    return numSamples;
+}
 
-    return finishLayerOutputSample (layer);
+void selectRunSample (EngineLayer& layer, int sample) noexcept
+{
+    const auto& targetValues = layer.runTargetValues[(size_t) std::clamp (sample, 0, EngineLayer::maxRunSamples - 1)];
+    for (int r = 0; r < layer.runTargetCount; ++r)
+        layer.modulatedValues[(size_t) layer.runTargets[(size_t) r]] = targetValues[(size_t) r];
 }
 
 bool layerIsSilent (const EngineLayer& layer) noexcept

@@ -20,6 +20,24 @@ struct EngineLayer;
     Audio thread; no allocation. */
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
 
+/** Whether the layer's parameter values have settled on their targets, so that renderSamples can
+    render more than one sample at once. Pure. */
+bool layerCanRenderRun (const EngineLayer& layer) noexcept;
+
+/** numSamples (1 to EngineLayer::maxRunSamples) calls of renderSample in a run without events, into
+    out[0 .. numSamples-1], with the same results and the same end state; returns how many it rendered. The once-per-call work is
+    done once, each voice renders its sound over the whole run, and the voices' modulation, route
+    results and noise draws are worked out first in the order of the calls. A layer whose values have
+    not settled (layerCanRenderRun) renders one sample, and so must every layer that takes its shared
+    modulation: a unison layer takes the run of layer 0 rendered just before with the same numSamples.
+    Afterwards modulatedValues are those of the last sample; selectRunSample gives another's. */
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out) noexcept;
+
+/** Puts the modulated values of output sample `sample` of the last run into modulatedValues, as
+    renderSample would have left them after that sample. */
+void selectRunSample (EngineLayer& layer, int sample) noexcept;
+
 /** Whether the layer can only render silence: no voice sounds, every parameter has settled on its
     target, no layer declick runs, and the decimation history and the DC blocker hold zeros. Call it
     after applyVoiceModeChange. Pure. */

@@ -115,6 +115,32 @@ StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const B
     return combineUnisonLayers (mix, outputs, spread);
 }
 
+int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
+                       float spread, int numSamples, StereoSample* out, UnisonModulation modulation) noexcept
+{
+    const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
+    int n = numSamples < 1 ? 1 : (numSamples > EngineLayer::maxRunSamples ? EngineLayer::maxRunSamples : numSamples);
+    for (int i = 0; i < count && n > 1; ++i)
+        if (! layerCanRenderRun (layers[(size_t) i]))
+            n = 1;
+
+    float outputs[maxUnisonLayers][EngineLayer::maxRunSamples] {};
+    auto& layer0 = layers[0];
+    renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0]);
+    const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
+    for (int i = 1; i < count; ++i)
+        renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i]);
+
+    for (int k = 0; k < n; ++k)
+    {
+        float sample[maxUnisonLayers] {};
+        for (int i = 0; i < count; ++i)
+            sample[i] = outputs[i][k];
+        out[k] = combineUnisonLayers (mix, sample, spread);
+    }
+    return n;
+}
+
 StereoSample combineUnisonLayers (UnisonMixState& mix, const float* outputs, float spread) noexcept
 {
     mix.smoothedSpread += (spread - mix.smoothedSpread) * mix.spreadCoefficient;

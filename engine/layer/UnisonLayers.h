@@ -60,6 +60,14 @@ enum class UnisonModulation
 StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
                               float spread, UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
 
+/** Up to numSamples (at most EngineLayer::maxRunSamples) output samples of the layers in use, as
+    that many calls of mixUnisonLayers would give them, into out; returns how many were rendered (at
+    least 1): a run needs every layer's values settled (layerCanRenderRun), else one sample. Each
+    layer then holds the modulated values of the last; selectRunSample gives layer 0 those of another. */
+int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
+                       float spread, int numSamples, StereoSample* out,
+                       UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
+
 /** The mix of one output sample of the layers in use (outputs holds one value per layer in use):
     the spread glide, panning and weighting, and the running fade. mixUnisonLayers ends with it. */
 StereoSample combineUnisonLayers (UnisonMixState& mix, const float* outputs, float spread) noexcept;

@@ -5,19 +5,109 @@
 #include "engine/voice/VoiceFilterSection.h"
 #include "engine/voice/VoiceOscillators.h"
 
+#include <algorithm>
+
 namespace vorn
 {
 
 float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept
 {
-    const float voiceSignal = renderVoiceOscillators (layer, voice, values, bankA, bankB);
+    const float noise = drawLayerNoise (layer);
+    return renderVoiceSound (layer, voice, values, bankA, bankB, ampEnvelopeOutput, noise);
+}
+
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept
+{
+    OscillatorSettings settings;
+    makeOscillatorSettings (layer, values, settings);
+    return renderVoiceSound (layer, voice, settings, values, bankA, bankB, ampEnvelopeOutput, noise);
+}
+
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
+                        bool frequenciesHold) noexcept
+{
+    const float voiceSignal = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise, frequenciesHold);
 
     const double rate = layer.subSampleRate();
     const VoiceFilterContext context { values, (float) voice.pitch, rate, layer.smoothingCoefficient * 0.25f };
     const float filtered = filterVoiceSignal (voice, context, voiceSignal);
 
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
+}
+
+bool filtersRead (int parameter) noexcept
+{
+    return parameter >= param::filter1On && parameter <= param::filterRouting;
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out) noexcept
+{
+    constexpr int maxN = EngineLayer::maxRunSubSamples;
+    n = std::clamp (n, 0, maxN);
+    if (n == 0)
+        return;
+
+    float signal[maxN];
+    float pitches[maxN];
+    if (holds.oscillators)
+    {
+        values.at (0);
+        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches);
+    }
+    else if (holds.oscillatorSettings)
+    {
+        float shapingRows[maxN * shapingRowSize];
+        float semitones[2 * maxN];
+        for (int i = 0; i < n; ++i)
+        {
+            const float* v = values.at (i);
+            gatherShapingRow (v, settings, shapingRows + i * shapingRowSize);
+            semitones[2 * i] = v[param::aTune];
+            semitones[2 * i + 1] = v[param::bTune];
+        }
+        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
+                                  shapingRows, holds.semitones ? nullptr : semitones);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float* v = values.at (i);
+            if (holds.settingsMove && i > 0)
+                makeOscillatorSettings (layer, v, settings);
+            const bool hold = i == 0 ? frequenciesHold : ! holds.settingsMove;
+            signal[i] = renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise[i], hold);
+            pitches[i] = (float) voice.pitch;
+        }
+    }
+
+    const double rate = layer.subSampleRate();
+    const float coefficient = layer.smoothingCoefficient * 0.25f;
+    bool pitchHolds = true;
+    for (int i = 1; i < n; ++i)
+        pitchHolds = pitchHolds && pitches[i] == pitches[0];
+
+    if (holds.filters && pitchHolds)
+    {
+        const VoiceFilterContext context { values.at (0), pitches[0], rate, coefficient };
+        filterVoiceRun (voice, context, signal, signal, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const VoiceFilterContext context { values.at (i), pitches[i], rate, coefficient };
+            signal[i] = filterVoiceSignal (voice, context, signal[i]);
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+        out[i] = amplifyVoice (voice, signal[i], ampEnvelopeOutputs[i], rate);
 }
 
 } // namespace vorn

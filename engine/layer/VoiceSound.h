@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/voice/VoiceOscillators.h"
 
 namespace vorn
 {
@@ -14,5 +15,54 @@ struct Voice;
     adds to the layer's sub-sample sum. */
 float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept;
+
+/** The same with the voice's draw of the layer's noise stream already taken (drawLayerNoise). */
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
+
+/** The same with the oscillator settings of values already made (makeOscillatorSettings);
+    frequenciesHold as for renderVoiceOscillators. */
+float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
+                        const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
+                        bool frequenciesHold = false) noexcept;
+
+/** A voice's parameter values at each sub-sample of a run: at (i) gives sub-sample i's (the same
+    storage may serve every call, so a pointer stays good only until the next call). */
+struct RunValues
+{
+    virtual const float* at (int subSample) noexcept = 0;
+
+protected:
+    ~RunValues() = default;
+};
+
+/** Which of a voice's stages have their values hold through a run: the oscillators (every value
+    they read, oscillatorsRead), the values their settings take (oscillatorSettingsTake; while only
+    shaping values move, the oscillators still render over the run) and the filter section
+    (filtersRead); the semitone values of A and B may move while the other settings hold.
+    settingsMove says that values the oscillator settings take may change from
+    sub-sample to sub-sample somewhere in the layer's run. */
+struct RunHolds
+{
+    bool oscillators = true;
+    bool oscillatorSettings = true; // apart from the semitone values of A and B
+    bool semitones = true;
+    bool filters = true;
+    bool settingsMove = false;
+};
+
+/** Whether the voice's filter section reads the parameter. */
+bool filtersRead (int parameter) noexcept;
+
+/** renderVoiceSound over n sub-samples (at most EngineLayer::maxRunSubSamples): out[i] is what the
+    i-th of n calls gives, bit for bit, with values.at (i), ampEnvelopeOutputs[i] and noise[i] its
+    inputs, settings made from values.at (0) (and remade at every sub-sample where they move while
+    the oscillators' values move). Stage by stage over the run: the oscillators
+    (renderVoiceOscillatorRun where their values hold), the filter section (filterVoiceRun where its
+    values and the pitch hold), then the amplifier; a stage whose values move goes sub-sample by
+    sub-sample. frequenciesHold is for the first sub-sample. */
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out) noexcept;
 
 } // namespace vorn

@@ -6,12 +6,17 @@ namespace vorn
 {
 
 /** The bend exponent exp2(2 x bend) last worked out for one oscillator of one voice, keyed by the
-    bend value (NaN: nothing cached yet). Bend is mostly a steady setting, so the phase shaping can
-    skip the exp2 call on nearly every sub-sample. */
+    bend value (NaN: nothing cached yet), and the asymmetry's knee and two slopes, keyed by the
+    asymmetry value. Both are mostly steady settings, so the phase shaping can skip the exp2 call
+    and the two divisions on nearly every sub-sample. */
 struct BendExponentCache
 {
     float bend = std::numeric_limits<float>::quiet_NaN();
     float exponent = 1.0f;
+    float asymmetry = std::numeric_limits<float>::quiet_NaN();
+    double knee = 0.5;
+    double rise = 1.0;
+    double fall = 1.0;
 };
 
 /** exp2(2 x bend) in single precision, as the phase shaping raises the phase to it; taken from cache
@@ -19,7 +24,8 @@ struct BendExponentCache
     and remembered. A NaN bend never matches and is computed every time. */
 float bendExponent (float bend, BendExponentCache& cache) noexcept;
 
-/** shapePhase with the bend exponent taken through cache: the same result, bit for bit. */
+/** shapePhase with the bend exponent and the asymmetry slopes taken through cache: the same result,
+    bit for bit. */
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion,
                    BendExponentCache& cache) noexcept;
 

@@ -22,20 +22,30 @@ float mipLevelFor (double frequency, float sync, double rate) noexcept
 
 namespace
 {
-template <typename BendExponent>
+// The asymmetry's knee m and its two slopes: they depend on the setting alone, so their divisions
+// stay off the phase's chain.
+struct AsymmetrySlopes
+{
+    double knee, rise, fall;
+};
+
+AsymmetrySlopes asymmetrySlopes (float asymmetry) noexcept
+{
+    const double m = (double) (0.49f * asymmetry + 0.5f);
+    return { m, 0.5 / m, 0.5 / (1.0 - m) };
+}
+
+template <typename BendExponent, typename Slopes>
 double shapePhaseWith (double p, float bend, float asymmetry, float sync, float distortion,
-                       BendExponent&& exponentOf) noexcept
+                       BendExponent&& exponentOf, Slopes&& slopesOf) noexcept
 {
     if (bend != 0.0f)
         p = phasePower (p, (double) exponentOf (bend));
 
     if (asymmetry != 0.0f)
     {
-        // The two slopes depend on the setting alone, so their divisions stay off the phase's chain.
-        const double m = (double) (0.49f * asymmetry + 0.5f);
-        const double rise = 0.5 / m;
-        const double fall = 0.5 / (1.0 - m);
-        p = p < m ? p * rise : (p - m) * fall + 0.5;
+        const AsymmetrySlopes a = slopesOf (asymmetry);
+        p = p < a.knee ? p * a.rise : (p - a.knee) * a.fall + 0.5;
     }
 
     if (sync != 1.0f)
@@ -50,7 +60,8 @@ double shapePhaseWith (double p, float bend, float asymmetry, float sync, float 
 
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
 {
-    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return std::exp2 (2.0f * b); });
+    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return std::exp2 (2.0f * b); },
+                           asymmetrySlopes);
 }
 
 float bendExponent (float bend, BendExponentCache& cache) noexcept
@@ -66,8 +77,21 @@ float bendExponent (float bend, BendExponentCache& cache) noexcept
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion,
                    BendExponentCache& cache) noexcept
 {
+    const auto cachedSlopes = [&cache] (float a) noexcept
+    {
+        // A NaN setting never matches and is worked out every time.
+        if (! (a == cache.asymmetry))
+        {
+            const AsymmetrySlopes fresh = asymmetrySlopes (a);
+            cache.asymmetry = a;
+            cache.knee = fresh.knee;
+            cache.rise = fresh.rise;
+            cache.fall = fresh.fall;
+        }
+        return AsymmetrySlopes { cache.knee, cache.rise, cache.fall };
+    };
     return shapePhaseWith (p, bend, asymmetry, sync, distortion,
-                           [&cache] (float b) { return bendExponent (b, cache); });
+                           [&cache] (float b) { return bendExponent (b, cache); }, cachedSlopes);
 }
 
 float cacheMipLevel (double frequency, float sync, double rate, MipCache* cache) noexcept

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace vorn
 {
@@ -45,6 +46,14 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
 bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
                           double rate, float coefficient) noexcept
 {
+    // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
+    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
+        && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
+        && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
+        && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
+        return true;
+    lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
+
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
     if (target < 1.0e-8f && amount < 1.0e-7f)
@@ -78,6 +87,7 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
     }
 
     // The glides (x += (t - x) c), skipped while at rest for the same targets and coefficient.
+    bool weightsMoved = false;
     if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
            && sameBits (target, restAmount) && sameBits (coefficient, restCoefficient)))
     {
@@ -95,6 +105,7 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
             unchanged = unchanged && sameBits (w, weightsBefore[(size_t) i]);
         }
         settingsAtRest = unchanged;
+        weightsMoved = true;
         restType = type;
         restDrive = driveIn;
         restResonance = resonanceIn;
@@ -110,29 +121,42 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
         restCutoffCoefficient = coefficient;
     }
 
-    bool coefficientsMoved = false;
-    if (cutoff != warpedCutoff || rate != warpedRate)
+    if (rate != warpedRate)
+    {
+        warpedRate = rate;
+        piOverRate = pi / rate;
+        warpedCutoff = std::numeric_limits<float>::quiet_NaN();
+    }
+    if (cutoff != warpedCutoff)
     {
         warpedCutoff = cutoff;
-        warpedRate = rate;
-        warpedFrequency = warpFrequency (pi * (double) cutoff / rate);
-        coefficientsMoved = true;
+        warpedFrequency = warpFrequency (piOverRate * (double) cutoff);
     }
     const double g = warpedFrequency;
 
+    bool levelMoved = false;
     if (resonance != dampedResonance)
     {
         dampedResonance = resonance;
         const double q = (double) resonance * 7.29289322 + 0.70710678;
         damping = 1.0 / q;
         levelScale = 1.0 / std::sqrt (q / 0.70710678);
-        coefficientsMoved = true;
+        levelMoved = true;
     }
-    if (coefficientsMoved)
+    if (g != mainStageFrequency || damping != mainStageDamping)
     {
+        mainStageFrequency = g;
+        mainStageDamping = damping;
         mainStage = SvfCoefficients::of (g, damping);
+    }
+    if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
+    {
+        butterworthFrequency = g;
         butterworthStage = SvfCoefficients::of (g, 1.41421356);
     }
+    if (levelMoved || weightsMoved)
+        for (size_t i = 0; i < (size_t) numTypes; ++i)
+            scaledWeights[i] = (double) typeWeights[i] * levelScale;
     if (drive >= 1.0e-5f && drive != gainDrive)
     {
         gainDrive = drive;

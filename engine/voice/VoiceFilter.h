@@ -28,10 +28,12 @@ struct VoiceFilter
     float resonance = 0.0f;
     float drive = 0.0f;
     bool initialized = false;
+    int stepsSinceFlush = 0;
 
     // Derived-value caches (NaN keys: nothing cached yet).
     float warpedCutoff = std::numeric_limits<float>::quiet_NaN();
     double warpedRate = std::numeric_limits<double>::quiet_NaN();
+    double piOverRate = 0.0;        // pi / warpedRate
     double warpedFrequency = 0.0;
     float dampedResonance = std::numeric_limits<float>::quiet_NaN();
     double damping = 0.0;
@@ -44,6 +46,18 @@ struct VoiceFilter
     float keyFactor = 1.0f;
     SvfCoefficients mainStage {};        // (g, k) of the main stage
     SvfCoefficients butterworthStage {}; // (g, sqrt 2) of the second low-pass and high-pass stages
+    double mainStageFrequency = std::numeric_limits<double>::quiet_NaN();
+    double mainStageDamping = std::numeric_limits<double>::quiet_NaN();
+    double butterworthFrequency = std::numeric_limits<double>::quiet_NaN(); // worked out while a 24 dB type is heard
+    std::array<double, numTypes> scaledWeights {}; // typeWeights x levelScale
+
+    // The inputs of the last preparation (as given, before clamping).
+    struct PrepareInputs
+    {
+        float enable = 0.0f, mix = 0.0f, cutoff = 0.0f, resonance = 0.0f, drive = 0.0f, coefficient = 0.0f;
+        int type = -1;
+    };
+    PrepareInputs lastInputs {};
 
     // Smoothing that has come to rest: the last glide, with these targets and this coefficient, left
     // every value unchanged bit for bit, so the next one with the same inputs would too and is skipped.
@@ -78,14 +92,21 @@ struct VoiceFilter
 
     [[gnu::always_inline]] float finish (float input, float stageInput) noexcept
     {
-        const SvfOutputs o1 = stages[0].tick (stageInput, mainStage);
-        const SvfOutputs o2 = typeWeights[1] > 1.0e-7f ? stages[1].tick (o1.lowpass, butterworthStage) : SvfOutputs {};
-        const SvfOutputs o3 = typeWeights[3] > 1.0e-7f ? stages[2].tick (o1.highpass, butterworthStage) : SvfOutputs {};
+        // Every 64th step the states that a decaying tail has made tiny are cleared (flushTiny).
+        if (++stepsSinceFlush == 64)
+        {
+            stepsSinceFlush = 0;
+            for (auto& stage : stages)
+                stage.flushTiny();
+        }
+        const SvfSignals o1 = stages[0].step ((double) stageInput, mainStage);
+        const double lp2 = typeWeights[1] > 1.0e-7f ? stages[1].step (o1.lowpass, butterworthStage).lowpass : 0.0;
+        const double hp3 = typeWeights[3] > 1.0e-7f ? stages[2].step (o1.highpass, butterworthStage).highpass : 0.0;
 
-        const auto& w = typeWeights;
-        const float mixed = w[0] * o1.lowpass + w[1] * o2.lowpass + w[2] * o1.highpass
-                          + w[3] * o3.highpass + w[4] * o1.bandpass + w[5] * o1.notch;
-        const float y = std::clamp ((float) ((double) mixed * levelScale), -16.0f, 16.0f);
+        const auto& w = scaledWeights;
+        const double mixed = w[0] * o1.lowpass + w[1] * lp2 + w[2] * o1.highpass + w[3] * hp3
+                           + w[4] * o1.bandpass + w[5] * (o1.lowpass + o1.highpass);
+        const float y = std::clamp ((float) mixed, -16.0f, 16.0f);
 
         return input + (y - input) * amount;
     }
@@ -95,7 +116,8 @@ struct VoiceFilter
     float keyTrackingFactor (float pitch, float tracking) noexcept;
 };
 
-/** tan(x) by its Taylor series up to x^9, accurate for the small angles of audio cutoffs. */
+/** tan(x) by its Taylor series up to x^9: relative error below 3e-7 for the angles of audio cutoffs
+    (0 <= x <= pi x 0.1125, the highest cutoff the filter allows), odd, NaN stays NaN. */
 double warpFrequency (double x) noexcept;
 
 } // namespace vorn

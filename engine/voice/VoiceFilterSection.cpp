@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn
@@ -26,31 +27,168 @@ bool prepareVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter,
     return filter.prepare (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
                            context.coefficient);
 }
+
+bool sectionBypassed (const Voice& voice, const float* values) noexcept
+{
+    return ! (values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filter1.amount > 0.0f
+              || voice.filter2Serial.amount > 0.0f || voice.filter2Parallel.amount > 0.0f);
+}
+
+// Which of the three filters run in this sub-sample, after their settings were prepared.
+struct FiltersOn
+{
+    bool first;
+    bool serial;
+    bool parallel;
+};
+
+FiltersOn prepareVoiceFilters (Voice& voice, const VoiceFilterContext& context) noexcept
+{
+    return { prepareVoiceFilter (context, voice.filter1, param::filter1On),
+             prepareVoiceFilter (context, voice.filter2Serial, param::filter2On),
+             prepareVoiceFilter (context, voice.filter2Parallel, param::filter2On) };
+}
+
+float routingTargetOf (const float* values) noexcept
+{
+    const float routing = values[param::filterRouting];
+    return routing > 0.0f ? (routing < 1.0f ? routing : 1.0f) : 0.0f;
+}
+
+// The signal through the prepared filters, blended from serial to parallel by the routing glide.
+// While the routing is wholly serial (glide and target at 0) the parallel filter's output is weighed
+// by 0: its stages do not run and start from rest when the routing opens (its settings keep gliding).
+[[gnu::always_inline]] inline float runPreparedFilters (VoiceFilter& first, VoiceFilter& serial, VoiceFilter& parallel,
+                                                       float& routingMix, FiltersOn on, float routingTarget,
+                                                       float coefficient, float voiceSignal) noexcept
+{
+    const bool parallelHeard = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+    if (on.parallel && ! parallelHeard)
+        parallel.stages = {};
+
+    // Filter 1 and the parallel filter 2 both read the voice signal and share no state: both drives,
+    // then both stage chains, so that the two chains of dependent steps overlap.
+    const float drive1 = on.first ? first.driveStage (voiceSignal) : voiceSignal;
+    const float driveParallel = parallelHeard ? parallel.driveStage (voiceSignal) : voiceSignal;
+    const float y1 = on.first ? first.finish (voiceSignal, drive1) : voiceSignal;
+    const float y2p = parallelHeard ? parallel.finish (voiceSignal, driveParallel) : voiceSignal;
+    const float y2s = on.serial ? serial.finish (y1, serial.driveStage (y1)) : y1;
+
+    routingMix += (routingTarget - routingMix) * coefficient;
+    return y2s + ((y1 + y2p) * 0.5f - y2s) * routingMix;
+}
+
+// A filter whose next preparation with the same inputs would change nothing and return the same:
+// off and faded out, or on with every setting glide at rest.
+bool filterSettled (const VoiceFilter& filter) noexcept
+{
+    return filter.initialized ? (filter.settingsAtRest && filter.cutoffAtRest) : filter.amount == 0.0f;
+}
+
+constexpr int runBlock = 64;
+
+// m <= runBlock sub-samples through filters whose settings stay as prepared: what runPreparedFilters
+// gives sub-sample by sub-sample, step by step over the block. The drives do not depend on earlier
+// sub-samples, so they are worked out for the whole block apart from the stage recursions; each
+// filter's own steps keep their order, so every result is the same. in and out may be the same.
+void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float coefficient, const float* in,
+                         float* out, int m) noexcept
+{
+    float routing[runBlock], first[runBlock], parallelOut[runBlock], driven[runBlock];
+    bool parallelHeard[runBlock];
+
+    float routingMix = voice.routingMix;
+    for (int i = 0; i < m; ++i)
+    {
+        parallelHeard[i] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        routingMix += (routingTarget - routingMix) * coefficient;
+        routing[i] = routingMix;
+    }
+    voice.routingMix = routingMix;
+
+    // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
+    auto& filter1 = voice.filter1;
+    auto& parallel = voice.filter2Parallel;
+    float parallelDriven[runBlock];
+    for (int i = 0; i < m; ++i)
+    {
+        driven[i] = on.first ? filter1.driveStage (in[i]) : in[i];
+        parallelDriven[i] = on.parallel ? parallel.driveStage (in[i]) : in[i];
+    }
+    for (int i = 0; i < m; ++i)
+    {
+        first[i] = on.first ? filter1.finish (in[i], driven[i]) : in[i];
+        if (parallelHeard[i])
+        {
+            parallelOut[i] = parallel.finish (in[i], parallelDriven[i]);
+        }
+        else
+        {
+            if (on.parallel)
+                parallel.stages = {};
+            parallelOut[i] = in[i];
+        }
+    }
+
+    if (on.serial)
+    {
+        auto& filter = voice.filter2Serial;
+        for (int i = 0; i < m; ++i)
+            driven[i] = filter.driveStage (first[i]);
+        for (int i = 0; i < m; ++i)
+        {
+            const float serial = filter.finish (first[i], driven[i]);
+            out[i] = serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * routing[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < m; ++i)
+            out[i] = first[i] + ((first[i] + parallelOut[i]) * 0.5f - first[i]) * routing[i];
+    }
+}
 } // namespace
 
 float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float voiceSignal) noexcept
 {
-    const float* values = context.values;
-    if (! (values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f
-           || voice.filter1.amount > 0.0f || voice.filter2Serial.amount > 0.0f || voice.filter2Parallel.amount > 0.0f))
+    if (sectionBypassed (voice, context.values))
         return voiceSignal;
 
-    // Filter 1 and the parallel filter 2 both read the voice signal and share no state: their
-    // settings first, then both drives, then both stage chains, so that the two chains of dependent
-    // steps overlap. Each filter's own steps keep their order, so the result is the same.
-    auto& parallel = voice.filter2Parallel;
-    const bool on1 = prepareVoiceFilter (context, voice.filter1, param::filter1On);
-    const bool onParallel = prepareVoiceFilter (context, parallel, param::filter2On);
-    const float drive1 = on1 ? voice.filter1.driveStage (voiceSignal) : voiceSignal;
-    const float driveParallel = onParallel ? parallel.driveStage (voiceSignal) : voiceSignal;
-    const float y1 = on1 ? voice.filter1.finish (voiceSignal, drive1) : voiceSignal;
-    const float y2p = onParallel ? parallel.finish (voiceSignal, driveParallel) : voiceSignal;
-    const float y2s = runVoiceFilter (context, voice.filter2Serial, y1, param::filter2On);
+    const FiltersOn on = prepareVoiceFilters (voice, context);
+    return runPreparedFilters (voice.filter1, voice.filter2Serial, voice.filter2Parallel, voice.routingMix, on,
+                               routingTargetOf (context.values), context.coefficient, voiceSignal);
+}
 
-    const float routing = values[param::filterRouting];
-    const float routingTarget = routing > 0.0f ? (routing < 1.0f ? routing : 1.0f) : 0.0f;
-    voice.routingMix += (routingTarget - voice.routingMix) * context.coefficient;
-    return y2s + ((y1 + y2p) * 0.5f - y2s) * voice.routingMix;
+void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept
+{
+    int i = 0;
+    // Sub-sample by sub-sample until the settings glides of all three filters have come to rest.
+    while (i < n)
+    {
+        out[i] = filterVoiceSignal (voice, context, in[i]);
+        ++i;
+        if (filterSettled (voice.filter1) && filterSettled (voice.filter2Serial)
+            && filterSettled (voice.filter2Parallel))
+            break;
+    }
+    if (i == n)
+        return;
+
+    // From here on every preparation would repeat the last one unchanged.
+    if (sectionBypassed (voice, context.values))
+    {
+        for (; i < n; ++i)
+            out[i] = in[i];
+        return;
+    }
+    const FiltersOn on { voice.filter1.initialized, voice.filter2Serial.initialized, voice.filter2Parallel.initialized };
+    const float routingTarget = routingTargetOf (context.values);
+    while (i < n)
+    {
+        const int m = std::min (n - i, runBlock);
+        filterSettledBlock (voice, on, routingTarget, context.coefficient, in + i, out + i, m);
+        i += m;
+    }
 }
 
 } // namespace vorn

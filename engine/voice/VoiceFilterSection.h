@@ -27,4 +27,10 @@ float runVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, fl
     signal passes unchanged) while both filters are off and faded out. */
 float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float voiceSignal) noexcept;
 
+/** n sub-samples through the filter section with the same context (the voice's values and pitch held
+    for the run): out[i] is what filterVoiceSignal gives for in[i], bit for bit, sub-sample after
+    sub-sample. Once the filters' settings glides rest, their settings are no longer prepared anew.
+    in and out may be the same array. */
+void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept;
+
 } // namespace vorn

@@ -6,9 +6,12 @@
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/dsp/ApproximationRuns.h"
+#include "engine/voice/OscillatorRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorn
 {
@@ -38,6 +41,13 @@ void advanceGlide (Voice& voice) noexcept
     }
 }
 
+// One oscillator's sample at a read phase: every oscillator of the voice goes through here.
+inline float oscillatorSample (const Bank& bank, const float* group, double phase, double frequency, double rate,
+                               bool fastPath, MipCache* cache, BendExponentCache* bendCache) noexcept
+{
+    return shapeOscillator (bank, group, phase, frequency, rate, fastPath, cache, bendCache);
+}
+
 // Sums one sample of a modulator into its running mean; the mean is taken when the cycle ends.
 inline void trackCycleMean (double& sum, std::int32_t& count, float& mean, float sample, bool cycleEnds) noexcept
 {
@@ -64,10 +74,13 @@ double noteFrequency (double noteNumber) noexcept
 
 VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept
 {
+    return voiceFrequencies (layer, voice, values[param::aTune], values[param::bTune]);
+}
+
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float semitonesA, float semitonesB) noexcept
+{
     const int channel = std::clamp (voice.channel, 1, EngineLayer::numChannels) - 1;
     const double pitchWithBend = voice.pitch + (double) layer.bendSemitones[(size_t) channel];
-    const float semitonesA = values[param::aTune];
-    const float semitonesB = values[param::bTune];
 
     // Keyed by the exact inputs, so the cache gives the direct formula's result bit for bit.
     auto& cache = voice.pitchCache;
@@ -105,19 +118,67 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept
     }
 }
 
+float drawLayerNoise (EngineLayer& layer) noexcept
+{
+    return drawNoise (layer.layerSeed);
+}
+
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB) noexcept
 {
-    advanceGlide (voice);
+    const float noise = drawLayerNoise (layer);
+    return renderVoiceOscillators (layer, voice, values, bankA, bankB, noise);
+}
 
-    const double rate = layer.subSampleRate();
-    const VoiceFrequencies f = voiceFrequencies (layer, voice, values);
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept
+{
+    OscillatorSettings settings;
+    makeOscillatorSettings (layer, values, settings);
+    return renderVoiceOscillators (layer, voice, settings, bankA, bankB, noise);
+}
 
-    // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
-    // (their output) and frequency modulation (their output less the last cycle's mean).
-    float pmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float fmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float extraMix = 0.0f;
+bool oscillatorSettingsTake (int parameter) noexcept
+{
+    if (parameter >= param::cScan && parameter < param::cScan + 4 * extraGroupSize)
+    {
+        const int offset = (parameter - param::cScan) % extraGroupSize;
+        return offset == tuneOffset || offset == levelOffset || offset == enabledOffset;
+    }
+    switch (parameter)
+    {
+        case param::aModSource: case param::bModSource:
+        case param::aExtraPM: case param::aExtraFM: case param::bExtraPM: case param::bExtraFM:
+        case param::aTune: case param::bTune: case param::pm: case param::fm: case param::route:
+        case param::sub: case param::noise: case param::aLevel: case param::bLevel: case param::ring:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
+{
+    std::copy (values + param::aScan, values + param::aScan + shapingGroupSize, row);
+    std::copy (values + param::bScan, values + param::bScan + shapingGroupSize, row + shapingGroupSize);
+    for (int e = 0; e < settings.extraCount; ++e)
+    {
+        const int k = settings.extras[(size_t) e].index;
+        const float* group = values + param::cScan + k * extraGroupSize;
+        std::copy (group, group + shapingGroupSize, row + (2 + k) * shapingGroupSize);
+    }
+}
+
+bool oscillatorsRead (int parameter) noexcept
+{
+    return (parameter >= param::aScan && parameter <= param::bPD)
+        || (parameter >= param::cScan && parameter < param::cScan + 4 * extraGroupSize)
+        || oscillatorSettingsTake (parameter);
+}
+
+void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& s) noexcept
+{
+    s.extraCount = 0;
     for (int k = 0; k < 4; ++k)
     {
         const auto sk = (size_t) k;
@@ -129,38 +190,91 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
 
         // The layer's ratio serves every voice whose semitone value is not modulated away from it.
         const float semitones = values[base + tuneOffset];
-        const double ratio = semitones == layer.cachedTunes[sk] ? layer.cachedTuneRatios[sk] : semitoneRatio (semitones);
-        const double frequency = f.base * ratio;
+        auto& extra = s.extras[(size_t) s.extraCount++];
+        extra.index = k;
+        extra.bank = bank;
+        extra.group = values + base;
+        extra.enabled = enabled;
+        extra.level = values[base + levelOffset];
+        extra.ratio = semitones == layer.cachedTunes[sk] ? layer.cachedTuneRatios[sk] : semitoneRatio (semitones);
+    }
 
-        const float x = shapeOscillator (*bank, values + base, voice.extraPhases[sk], frequency, rate, true,
-                                         &voice.mipCaches[2 + sk], &voice.bendCaches[2 + sk]);
-        pmOut[k] = x * enabled;
-        fmOut[k] = (x - voice.extraMeans[sk]) * enabled;
-        extraMix += x * enabled * values[base + levelOffset];
+    s.sourceA = extraSourceIndex (values[param::aModSource]);
+    s.sourceB = extraSourceIndex (values[param::bModSource]);
+    s.aExtraPM = values[param::aExtraPM];
+    s.aExtraFM = values[param::aExtraFM];
+    s.bExtraPM = values[param::bExtraPM];
+    s.bExtraFM = values[param::bExtraFM];
+    s.groupA = values + param::aScan;
+    s.groupB = values + param::bScan;
+    s.semitonesA = values[param::aTune];
+    s.semitonesB = values[param::bTune];
+    s.pm = values[param::pm];
+    s.fm = values[param::fm];
+    s.fastPath = layer.unisonActive;
+    s.bModulatesA = values[param::route] < 0.5f;
+    s.subLevel = values[param::sub];
+    s.noiseLevel = values[param::noise];
+    s.levelA = values[param::aLevel];
+    s.levelB = values[param::bLevel];
+    s.ring = values[param::ring];
+    s.rate = layer.subSampleRate();
+}
+
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                              const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold) noexcept
+{
+    // Without glide the pitch stays, and with it (and the semitones) the frequencies in the cache.
+    const bool gliding = voice.glideRemaining > 0;
+    advanceGlide (voice);
+
+    const double rate = s.rate;
+    const auto& cache = voice.pitchCache;
+    const VoiceFrequencies f = frequenciesHold && ! gliding
+                                   ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                   : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+
+    // Extra oscillators C-F: their own signal, and what they offer A and B as phase modulation
+    // (their output) and frequency modulation (their output less the last cycle's mean).
+    float pmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float fmOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float extraMix = 0.0f;
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const auto& extra = s.extras[(size_t) e];
+        const int k = extra.index;
+        const auto sk = (size_t) k;
+        const double frequency = f.base * extra.ratio;
+
+        const float x = oscillatorSample (*extra.bank, extra.group, voice.extraPhases[sk], frequency, rate, true,
+                                          &voice.mipCaches[2 + sk], &voice.bendCaches[2 + sk]);
+        pmOut[k] = x * extra.enabled;
+        fmOut[k] = (x - voice.extraMeans[sk]) * extra.enabled;
+        extraMix += x * extra.enabled * extra.level;
 
         const double next = voice.extraPhases[sk] + frequency / rate;
         trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x, next >= 1.0);
         voice.extraPhases[sk] = wrapPhase (next);
     }
 
-    const int sourceA = extraSourceIndex (values[param::aModSource]);
-    const int sourceB = extraSourceIndex (values[param::bModSource]);
-    const float aPM = sourceA >= 0 ? pmOut[sourceA] * values[param::aExtraPM] : 0.0f;
-    const float aFM = sourceA >= 0 ? fmOut[sourceA] * values[param::aExtraFM] : 0.0f;
-    const float bPM = sourceB >= 0 ? pmOut[sourceB] * values[param::bExtraPM] : 0.0f;
-    const float bFM = sourceB >= 0 ? fmOut[sourceB] * values[param::bExtraFM] : 0.0f;
+    const int sourceA = s.sourceA;
+    const int sourceB = s.sourceB;
+    const float aPM = sourceA >= 0 ? pmOut[sourceA] * s.aExtraPM : 0.0f;
+    const float aFM = sourceA >= 0 ? fmOut[sourceA] * s.aExtraFM : 0.0f;
+    const float bPM = sourceB >= 0 ? pmOut[sourceB] * s.bExtraPM : 0.0f;
+    const float bFM = sourceB >= 0 ? fmOut[sourceB] * s.bExtraFM : 0.0f;
 
-    const float pm = values[param::pm];
-    const float fm = values[param::fm];
-    const bool fastPath = layer.unisonActive;
-    const bool bModulatesA = values[param::route] < 0.5f;
+    const float pm = s.pm;
+    const float fm = s.fm;
+    const bool fastPath = s.fastPath;
+    const bool bModulatesA = s.bModulatesA;
     float vA, vB;
 
     if (bModulatesA)
     {
-        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
-        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) (vB * pm) + (double) aPM,
-                              f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
+        vB = oscillatorSample (bankB, s.groupB, voice.phaseB + (double) bPM, f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
+        vA = oscillatorSample (bankA, s.groupA, voice.phaseA + (double) (vB * pm) + (double) aPM,
+                               f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
 
         // Linear FM of A by B with B's mean over its last cycle removed, so that FM does not detune.
         voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * f.a / rate);
@@ -171,9 +285,9 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
     }
     else
     {
-        vA = shapeOscillator (bankA, values + param::aScan, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
-        vB = shapeOscillator (bankB, values + param::bScan, voice.phaseB + (double) (vA * pm) + (double) bPM,
-                              f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
+        vA = oscillatorSample (bankA, s.groupA, voice.phaseA + (double) aPM, f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
+        vB = oscillatorSample (bankB, s.groupB, voice.phaseB + (double) (vA * pm) + (double) bPM,
+                               f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
 
         const float meanBefore = voice.modulatorMean;
         const double next = voice.phaseA + (1.0 + (double) aFM) * f.a / rate;
@@ -183,23 +297,269 @@ float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* val
         voice.phaseB = wrapPhase (voice.phaseB + ((double) ((vA - meanBefore) * fm) + 1.0 + (double) bFM) * f.b / rate);
     }
 
-    const float subLevel = values[param::sub];
+    const float subLevel = s.subLevel;
     const float subSignal = subLevel != 0.0f ? (float) cycleSine (voice.subPhase) * subLevel : 0.0f;
 
-    // One draw per voice and sub-sample whether or not the noise is heard: all voices share a stream.
-    layer.layerSeed = xorshift32 (layer.layerSeed);
-    const float noiseSignal = randomSourceValue (layer.layerSeed) * values[param::noise];
+    const float noiseSignal = noise * s.noiseLevel;
 
-    const float levelA = values[param::aLevel];
-    const float levelB = values[param::bLevel];
+    const float levelA = s.levelA;
+    const float levelB = s.levelB;
     const float ringProduct = vA * vB * (bModulatesA ? levelA : levelB);
     const float oscillatorMix = levelA * vA + levelB * vB;
-    const float ring = values[param::ring];
+    const float ring = s.ring;
     const float signal = ring * ringProduct + (1.0f - ring) * oscillatorMix + subSignal + noiseSignal + extraMix;
 
     // The sub sine is one octave below the note, independent of the A and B semitones.
     voice.subPhase = wrapPhase (voice.subPhase + 0.5 * f.base / rate);
     return signal;
+}
+
+namespace
+{
+// One oscillator over a run of read phases: at one frequency when it holds (frequencies[0]), else at
+// each sub-sample's.
+// Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
+// from its offset) are read sub-sample by sub-sample; rows that all agree serve as a settled run's.
+void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
+                        const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                        MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
+{
+    if (movingGroups != nullptr)
+    {
+        bool groupHolds = true;
+        for (int i = 1; i < n && groupHolds; ++i)
+            groupHolds = std::memcmp (movingGroups, movingGroups + i * shapingRowSize, sizeof (float) * shapingGroupSize) == 0;
+        if (! groupHolds)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i],
+                                           frequencyHolds ? frequencies[0] : frequencies[i], rate,
+                                           fastPath, &cache, &bendCache);
+            return;
+        }
+        group = movingGroups;
+    }
+    if (frequencyHolds)
+        shapeOscillatorRun (bank, group, phases, n, frequencies[0], rate, fastPath, cache, bendCache, out);
+    else
+        shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out);
+}
+
+bool allEqual (const double* x, int n) noexcept
+{
+    for (int i = 1; i < n; ++i)
+        if (x[i] != x[0])
+            return false;
+    return true;
+}
+} // namespace
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones) noexcept
+{
+    constexpr int maxN = EngineLayer::maxRunSubSamples;
+    n = std::clamp (n, 0, maxN);
+    if (n == 0)
+        return;
+
+    const double rate = s.rate;
+
+    // The glide steps and frequencies of every sub-sample, as the calls one by one take them. Without
+    // glide the pitch stays, and the later sub-samples take the first one's frequencies from the cache.
+    double base[maxN], frequencyA[maxN], frequencyB[maxN];
+    bool baseHolds = true, aHolds = true, bHolds = true;
+    if (voice.glideRemaining <= 0 && semitones == nullptr)
+    {
+        const auto& cache = voice.pitchCache;
+        const VoiceFrequencies f = frequenciesHold ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                                   : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+        std::fill (base, base + n, f.base);
+        std::fill (frequencyA, frequencyA + n, f.a);
+        std::fill (frequencyB, frequencyB + n, f.b);
+        std::fill (pitches, pitches + n, (float) voice.pitch);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const bool gliding = voice.glideRemaining > 0;
+            advanceGlide (voice);
+            pitches[i] = (float) voice.pitch;
+            const auto& cache = voice.pitchCache;
+            const VoiceFrequencies f = semitones != nullptr ? voiceFrequencies (layer, voice, semitones[2 * i], semitones[2 * i + 1])
+                                       : (i > 0 || frequenciesHold) && ! gliding
+                                           ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
+                                           : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
+            base[i] = f.base;
+            frequencyA[i] = f.a;
+            frequencyB[i] = f.b;
+        }
+        baseHolds = allEqual (base, n);
+        aHolds = allEqual (frequencyA, n);
+        bHolds = allEqual (frequencyB, n);
+    }
+
+    // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
+    // offer A and B (what a missing source offers: zero times the amount).
+    float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
+    const int sourceA = s.sourceA;
+    const int sourceB = s.sourceB;
+    std::fill (extraMix, extraMix + n, 0.0f);
+    std::fill (aPM, aPM + n, sourceA >= 0 ? 0.0f * s.aExtraPM : 0.0f);
+    std::fill (aFM, aFM + n, sourceA >= 0 ? 0.0f * s.aExtraFM : 0.0f);
+    std::fill (bPM, bPM + n, sourceB >= 0 ? 0.0f * s.bExtraPM : 0.0f);
+    std::fill (bFM, bFM + n, sourceB >= 0 ? 0.0f * s.bExtraFM : 0.0f);
+
+    double phases[maxN], frequencies[maxN];
+    bool cycleEnds[maxN];
+    float x[maxN];
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const auto& extra = s.extras[(size_t) e];
+        const int k = extra.index;
+        const auto sk = (size_t) k;
+
+        double phase = voice.extraPhases[sk];
+        if (baseHolds)
+        {
+            frequencies[0] = base[0] * extra.ratio;
+            const double step = frequencies[0] / rate;
+            for (int i = 0; i < n; ++i)
+            {
+                phases[i] = phase;
+                const double next = phase + step;
+                cycleEnds[i] = next >= 1.0;
+                phase = wrapPhase (next);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                frequencies[i] = base[i] * extra.ratio;
+                phases[i] = phase;
+                const double next = phase + frequencies[i] / rate;
+                cycleEnds[i] = next >= 1.0;
+                phase = wrapPhase (next);
+            }
+        }
+        voice.extraPhases[sk] = phase;
+        readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
+                           phases, frequencies, baseHolds, n, rate, true,
+                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float pmOut = x[i] * extra.enabled;
+            const float fmOut = (x[i] - voice.extraMeans[sk]) * extra.enabled;
+            if (k == sourceA)
+            {
+                aPM[i] = pmOut * s.aExtraPM;
+                aFM[i] = fmOut * s.aExtraFM;
+            }
+            if (k == sourceB)
+            {
+                bPM[i] = pmOut * s.bExtraPM;
+                bFM[i] = fmOut * s.bExtraFM;
+            }
+            extraMix[i] += x[i] * extra.enabled * extra.level;
+            trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
+        }
+    }
+
+    // The modulating oscillator over the run, then its cycle means, then the modulated one.
+    const float pm = s.pm;
+    const float fm = s.fm;
+    const bool fastPath = s.fastPath;
+    const bool bModulatesA = s.bModulatesA;
+    float vA[maxN], vB[maxN], meanBefore[maxN];
+
+    const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
+                                   bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
+    {
+        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
+        double phase = phaseState;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase + (double) extraPM[i];
+            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[i] / rate;
+            cycleEnds[i] = next >= 1.0;
+            phase = wrapPhase (next);
+        }
+        phaseState = phase;
+        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+        for (int i = 0; i < n; ++i)
+        {
+            meanBefore[i] = voice.modulatorMean;
+            trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, v[i], cycleEnds[i]);
+        }
+    };
+
+    const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
+                                   const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
+                                   int cacheIndex, float* v)
+    {
+        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
+        double phase = phaseState;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase + (double) (modulator[i] * pm) + (double) extraPM[i];
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+        }
+        phaseState = phase;
+        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+    };
+
+    if (bModulatesA)
+    {
+        runModulator (voice.phaseB, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
+        runModulated (voice.phaseA, vB, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
+    }
+    else
+    {
+        runModulator (voice.phaseA, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
+        runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
+    }
+
+    // The sub sine one octave below the note, read over the run where it is heard.
+    const float subLevel = s.subLevel;
+    float sub[maxN];
+    {
+        double phase = voice.subPhase;
+        const double step = 0.5 * base[0] / rate;
+        for (int i = 0; i < n; ++i)
+        {
+            phases[i] = phase;
+            phase = wrapPhase (phase + (baseHolds ? step : 0.5 * base[i] / rate));
+        }
+        voice.subPhase = phase;
+    }
+    if (subLevel != 0.0f)
+    {
+        cycleSineRun (phases, n, sub);
+        for (int i = 0; i < n; ++i)
+            sub[i] = sub[i] * subLevel;
+    }
+    else
+    {
+        std::fill (sub, sub + n, 0.0f);
+    }
+
+    const float noiseLevel = s.noiseLevel;
+    const float levelA = s.levelA;
+    const float levelB = s.levelB;
+    const float ringLevel = bModulatesA ? levelA : levelB;
+    const float ring = s.ring;
+    for (int i = 0; i < n; ++i)
+    {
+        const float ringProduct = vA[i] * vB[i] * ringLevel;
+        const float oscillatorMix = levelA * vA[i] + levelB * vB[i];
+        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * noiseLevel + extraMix[i];
+    }
 }
 
 } // namespace vorn

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/dsp/RandomSource.h"
+
+#include <array>
+#include <cstdint>
 
 namespace vorn
 {
@@ -28,6 +32,9 @@ struct VoiceFrequencies
     the direct formula either way. */
 VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, const float* values) noexcept;
 
+/** The same for the semitone values of A and B. */
+VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float semitonesA, float semitonesB) noexcept;
+
 /** Once per output sample, after smoothing: the C-F semitone ratios are recomputed for each enabled
     extra oscillator that has a bank and whose smoothed semitone value changed. */
 void updateExtraTuneRatios (EngineLayer& layer) noexcept;
@@ -37,8 +44,98 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept;
     C-F), ring modulation, sub sine and the layer's noise, mixed into the signal for the filters.
     values are the voice's modulated parameter values; bankA and bankB the banks of A and B (C-F
     come from the layer's extraBanks). Advances all phases, the modulator means and the layer's noise
-    generator. */
+    generator (drawLayerNoise). */
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB) noexcept;
+
+/** The same with the layer's noise draw for this voice and sub-sample already taken (drawLayerNoise),
+    so that a caller rendering voice after voice over several sub-samples can draw the shared stream
+    in the order sub-sample after sub-sample, voice after voice. Leaves the layer alone. */
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
+                              const Bank& bankA, const Bank& bankB, float noise) noexcept;
+
+/** What the oscillator section reads from a voice's parameter values and the layer, worked out once
+    for as long as the values stay as they are: the enabled extra oscillators C-F with a bank (their
+    semitone ratios), the modulation selectors and amounts, the levels. The group pointers point into
+    the values, which must outlive the settings. */
+struct OscillatorSettings
+{
+    struct Extra
+    {
+        int index = 0;
+        const Bank* bank = nullptr;
+        const float* group = nullptr;
+        float enabled = 0.0f;
+        float level = 0.0f;
+        double ratio = 1.0;
+    };
+    std::array<Extra, 4> extras {};
+    int extraCount = 0;
+    int sourceA = -1;
+    int sourceB = -1;
+    float aExtraPM = 0.0f, aExtraFM = 0.0f, bExtraPM = 0.0f, bExtraFM = 0.0f;
+    const float* groupA = nullptr;
+    const float* groupB = nullptr;
+    float semitonesA = 0.0f, semitonesB = 0.0f;
+    float pm = 0.0f, fm = 0.0f;
+    bool fastPath = false;
+    bool bModulatesA = true;
+    float subLevel = 0.0f, noiseLevel = 0.0f, levelA = 0.0f, levelB = 0.0f, ring = 0.0f;
+    double rate = 0.0;
+};
+
+/** Fills settings from values (written in place: a settings record is made for every sub-sample
+    when routes move its values). */
+void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& settings) noexcept;
+
+/** Whether makeOscillatorSettings takes the parameter's value into the settings; the oscillators'
+    shaping values (scan to phase distortion) it does not take: they are read through the group
+    pointers at every sub-sample. Settings stay valid while none of the values they take change. */
+bool oscillatorSettingsTake (int parameter) noexcept;
+
+/** Whether the oscillator section reads the parameter: what the settings take and the shaping
+    values of A, B and C-F. */
+bool oscillatorsRead (int parameter) noexcept;
+
+/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings).
+    frequenciesHold says that the last call for this voice had the same pitch bend and semitone
+    values: unless the voice glides, its frequencies are then taken from its pitch cache as they stand. */
+float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
+                              const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold = false) noexcept;
+
+/** renderVoiceOscillators over n sub-samples (at most EngineLayer::maxRunSubSamples) whose settings
+    hold: out[i] is what the i-th of n calls gives, and pitches[i] the voice's pitch after that call's
+    glide step, bit for bit. Stage by stage over the run: C-F, then the oscillator that modulates the
+    other, then the other with the first's run as its phase and frequency modulation, each oscillator
+    read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
+    frequenciesHold is for the first sub-sample (the later ones hold by the settings). shapingRows,
+    where the shaping values move through the run, holds n rows (gatherShapingRow) of each
+    sub-sample's: an oscillator whose values move is then read sub-sample by sub-sample. semitones,
+    where the semitone values of A and B move through the run, holds each sub-sample's two (A, B), the
+    frequencies then worked out at every sub-sample as the calls do when their settings move. */
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr,
+                               const float* semitones = nullptr) noexcept;
+
+/** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
+    row of them for all six (A, B, C, D, E, F). */
+inline constexpr int shapingGroupSize = 6;
+inline constexpr int shapingRowSize = 6 * shapingGroupSize;
+
+/** The shaping values in values of A, B and the extra oscillators of settings, as one row (the
+    places of the others are left as they are). */
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept;
+
+/** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
+    whether or not the noise is heard, so that all voices share one stream. */
+float drawLayerNoise (EngineLayer& layer) noexcept;
+
+/** One step of a noise stream held in seed (drawLayerNoise on the layer's). */
+inline float drawNoise (std::uint32_t& seed) noexcept
+{
+    seed = xorshift32 (seed);
+    return randomSourceValue (seed);
+}
 
 } // namespace vorn

@@ -13,7 +13,13 @@
 #include "engine/banks/DefaultBank.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
+#include "engine/voice/OscillatorRun.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/layer/VoiceSound.h"
 #include "engine/VornProcessor.h"
+#include "engine/parameters/ParameterSmoothing.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterSection.h"
 #include "editor/SpectrumAnalysis.h"
 #include "editor/VornEditor.h"
 #include "library/PresetIdentity.h"
@@ -22,8 +28,11 @@
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <pthread.h>
 #include <thread>
@@ -508,6 +517,116 @@ TEST (NoAllocationTest, SpectrumAnalysisStepsAllocateNothing)
     EXPECT_EQ (allocationCount.load() - before, 0);
     EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
     EXPECT_GT (analysis->getLevels()[0], -96.0f); // the last steps did analyse
+}
+
+TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
+{
+    const auto bank = vorn::makeDefaultBank();
+    std::vector<double> phases (200);
+    for (size_t i = 0; i < phases.size(); ++i)
+        phases[i] = 0.013 * (double) i - 0.4;
+    std::vector<float> out (phases.size());
+    std::vector<double> frequencies (phases.size());
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        frequencies[i] = 200.0 + (double) i;
+    // Neutral, fully shaped, and an exponent beyond the polynomial's range (the scalar fall-back).
+    const float groups[][6] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f },
+                              { 0.0f, 40.0f, 0.0f, 1.0f, 0.0f, 0.0f } };
+
+    AllocationCounter counter;
+    const long before = allocationCount.load(), releasesBefore = releaseCount.load();
+    counter.arm();
+    for (const auto* group : groups)
+    {
+        vorn::MipCache cache;
+        vorn::BendExponentCache bendCache;
+        vorn::shapeOscillatorRun (*bank, group, phases.data(), (int) phases.size(), 440.0, 192000.0, true, cache, bendCache,
+                                  out.data());
+        vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
+                                               true, cache, bendCache, out.data());
+    }
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+    EXPECT_EQ (releaseCount.load() - releasesBefore, 0);
+}
+
+// The voice filter section over runs of sub-samples, settling and settled, both filters on.
+TEST (NoAllocationTest, FilterRunsAllocateNothing)
+{
+    std::array<float, vorn::parameterCount> values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    values[param::filter1On] = values[param::filter2On] = 1.0f;
+    values[param::filter1Drive] = 12.0f;
+    values[param::filterRouting] = 0.5f;
+    const vorn::VoiceFilterContext context { values.data(), 60.0f, 192000.0,
+                                             vorn::parameterSmoothingCoefficient (48000.0) * 0.25f };
+    auto voice = std::make_unique<vorn::Voice>();
+    std::vector<float> signal (1000, 0.25f);
+
+    AllocationCounter counter;
+    const long before = allocationCount.load();
+    counter.arm();
+    for (int run = 0; run < 200; ++run)
+        vorn::filterVoiceRun (*voice, context, signal.data(), signal.data(), 1 + run * 37 % 1000);
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
+    EXPECT_TRUE (voice->filter1.settingsAtRest); // the settled path ran
+}
+
+// A voice's sound over runs of sub-samples: values holding, shaping and oscillator settings moving,
+// the filters' values moving.
+TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
+{
+    struct Moving final : vorn::RunValues
+    {
+        std::array<float, vorn::parameterCount> values {};
+        int parameter = param::aScan;
+        const float* at (int subSample) noexcept override
+        {
+            values[(size_t) parameter] = 0.1f + 0.01f * (float) subSample;
+            return values.data();
+        }
+    };
+    const auto bank = vorn::makeDefaultBank();
+    auto layer = std::make_unique<vorn::EngineLayer>();
+    layer->extraBanks[0] = bank.get();
+    for (const auto [index, value] : { std::pair { param::cEnabled, 1.0f }, { param::bLevel, 0.5f }, { param::pm, 0.3f },
+                                       { param::filter1On, 1.0f }, { param::aModSource, 1.0f } })
+        layer->currentValues[(size_t) index] = value;
+    auto& voice = layer->voices[0];
+    voice.note = 60;
+    voice.pitch = 60.0;
+    voice.channel = 1;
+    voice.velocity = 1.0f;
+    Moving values;
+    values.values = layer->currentValues;
+    float envelope[vorn::EngineLayer::maxRunSubSamples], noise[vorn::EngineLayer::maxRunSubSamples], out[vorn::EngineLayer::maxRunSubSamples];
+    std::fill (std::begin (envelope), std::end (envelope), 0.5f);
+    std::fill (std::begin (noise), std::end (noise), 0.1f);
+    const struct { int parameter; vorn::RunHolds holds; } runs[] {
+        { param::aScan, { true, true, true, true, false } }, // every stage over the whole run
+        { param::aScan, { false, true, true, true, false } },
+        { param::pm, { false, false, true, true, true } },
+        { param::filter1Cutoff, { true, true, true, false, false } },
+    };
+
+    AllocationCounter counter;
+    const long before = allocationCount.load();
+    counter.arm();
+    for (const auto& run : runs)
+    {
+        values.parameter = run.parameter;
+        vorn::OscillatorSettings settings;
+        vorn::makeOscillatorSettings (*layer, values.at (0), settings);
+        vorn::renderVoiceSoundRun (*layer, voice, settings, values, run.holds, *bank, *bank, envelope, noise,
+                                   vorn::EngineLayer::maxRunSubSamples, false, out);
+    }
+    counter.disarm();
+
+    EXPECT_EQ (allocationCount.load() - before, 0);
 }
 
 // Wave edits through the views (30 a second of audio) while chords play at seven unison layers.

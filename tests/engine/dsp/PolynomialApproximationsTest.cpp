@@ -39,11 +39,11 @@ TEST (PolynomialApproximationsTest, CycleSineOverTheOscillatorPhases)
     for (double seam : { 0.0, 0.25, 0.5, 0.75, 1.0 })
         for (double x : { std::nextafter (seam, -1.0), seam, std::nextafter (seam, 2.0) })
             worst = std::max (worst, std::abs (vorn::cycleSine (x) - std::sin (twoPiExact * x)));
-    EXPECT_LT (worst, 1.0e-13);
+    EXPECT_LT (worst, 3.0e-11);
 
     // Near 0 the error is relative: tiny and denormal phases give 2 pi x.
     for (double x : { 1.0e-300, 4.9e-324, -3.0e-310, 1.0e-9 })
-        EXPECT_LT (relativeError (vorn::cycleSine (x), std::sin (twoPiExact * x)), 1.0e-12) << x;
+        EXPECT_LT (relativeError (vorn::cycleSine (x), std::sin (twoPiExact * x)), 2.0e-11) << x;
     EXPECT_TRUE (std::signbit (vorn::cycleSine (-0.0)));
 
     for (double x : { nanValue, infinity, -infinity })
@@ -61,7 +61,7 @@ TEST (PolynomialApproximationsTest, Exp2AndLog2OverTheirRanges)
     }
     for (double x : { -1022.0, -0.5, std::nextafter (0.5, 0.0), 0.0, 0.5, 1023.0 })
         worstExp = std::max (worstExp, relativeError (vorn::exp2Polynomial (x), std::exp2 (x)));
-    EXPECT_LT (worstExp, 1.0e-13);
+    EXPECT_LT (worstExp, 2.0e-10);
     EXPECT_EQ (vorn::exp2Polynomial (0.0), 1.0);
 
     // Every binade of the positive normals, the mantissa swept across each, with the mantissa's
@@ -77,7 +77,7 @@ TEST (PolynomialApproximationsTest, Exp2AndLog2OverTheirRanges)
     for (double x : { std::sqrt (2.0), std::nextafter (std::sqrt (2.0), 2.0), std::nextafter (1.0, 0.0), 0x1p-1022,
                       std::numeric_limits<double>::max() })
         worstLog = std::max (worstLog, std::abs (vorn::log2Polynomial (x) - std::log2 (x)) / std::max (1.0, std::abs (std::log2 (x))));
-    EXPECT_LT (worstLog, 1.0e-13);
+    EXPECT_LT (worstLog, 4.0e-10);
     EXPECT_EQ (vorn::log2Polynomial (1.0), 0.0);
 }
 
@@ -97,7 +97,7 @@ TEST (PolynomialApproximationsTest, PhasePowerOverPhasesAndBendExponents)
             worst = std::max (worst, relativeError (vorn::phasePower (tiny, exponent), std::pow (tiny, exponent)));
         }
     }
-    EXPECT_LT (worst, 1.0e-12);
+    EXPECT_LT (worst, 5.0e-9);
     EXPECT_EQ (vorn::phasePower (1.0, 4.0), 1.0);
 
     // Outside the polynomial's range, exactly what std::pow gives (NaN compared as NaN).

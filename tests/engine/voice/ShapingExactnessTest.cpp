@@ -1,4 +1,4 @@
-// The phase shaping with the bend exponent cached against the formula it replaces, bit for bit.
+// The phase shaping with the bend exponent and asymmetry slopes cached against the formula it replaces, bit for bit.
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhasePower.h"
 #include "engine/dsp/PhaseWrap.h"
@@ -47,8 +47,9 @@ double referenceShapePhase (double p, float bend, float asymmetry, float sync, f
 
 TEST (ShapingExactnessTest, CachedBendExponentShapesThePhaseBitForBit)
 {
-    // Bends change between runs of samples, come back to earlier values and take the edge values, so
-    // that every path of the cache (first use, hit, change, NaN never hitting, signed zeros) is taken.
+    // Bends and asymmetries change between runs of samples, come back to earlier values and take the
+    // edge values, so that every path of the cache (first use, hit, change, NaN never hitting, signed
+    // zeros) is taken.
     const float bends[] {
         0.3f, 0.3f, -0.45f, 0.3f, 0.0f, -0.0f, 0.0f, smallestSubnormal, -smallestSubnormal, largestSubnormal,
         1.0f, -1.0f, 60.0f, -80.0f, inf, -inf, nan, nan, 0.3f, 1.0e-30f,
@@ -58,7 +59,8 @@ TEST (ShapingExactnessTest, CachedBendExponentShapesThePhaseBitForBit)
         1.5, -0.25, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
     };
     struct Shape { float asymmetry, sync, distortion; };
-    const Shape shapes[] { { 0.0f, 1.0f, 0.0f }, { 0.2f, 2.5f, 0.3f }, { -1.0f, 8.0f, 1.0f }, { 1.0f, 1.0f, -1.0f } };
+    const Shape shapes[] { { 0.0f, 1.0f, 0.0f }, { 0.2f, 2.5f, 0.3f }, { -1.0f, 8.0f, 1.0f }, { 1.0f, 1.0f, -1.0f },
+                           { nan, 1.0f, 0.0f }, { -0.7f, 1.0f, 0.0f }, { nan, 1.0f, 0.0f }, { -0.7f, 1.0f, 0.0f } };
 
     vorn::BendExponentCache cache;
     for (const auto& s : shapes)

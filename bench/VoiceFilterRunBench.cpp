@@ -1,0 +1,63 @@
+// The voice's filter section over a run of 64 sub-samples with settled settings: filter 1 a 24 dB
+// low-pass with drive and key tracking into filter 2 a 24 dB high-pass with drive, half parallel.
+// Argument 0: one filterVoiceSignal call per sub-sample; 1: one filterVoiceRun call for the run.
+// One iteration is one run; items are sub-samples.
+#include <benchmark/benchmark.h>
+
+#include "engine/dsp/SubSampling.h"
+#include "engine/parameters/ParameterSmoothing.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterSection.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+namespace param = vorn::param;
+
+constexpr int runLength = 64;
+
+void voiceFilterRun (benchmark::State& state)
+{
+    std::array<float, vorn::parameterCount> values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    values[param::filter1On] = 1.0f;
+    values[param::filter1Type] = 1.0f;
+    values[param::filter1Cutoff] = 2500.0f;
+    values[param::filter1Res] = 0.4f;
+    values[param::filter1Drive] = 6.0f;
+    values[param::filter1Key] = 0.5f;
+    values[param::filter2On] = 1.0f;
+    values[param::filter2Type] = 3.0f;
+    values[param::filter2Cutoff] = 300.0f;
+    values[param::filter2Drive] = 3.0f;
+    values[param::filterRouting] = 0.5f;
+
+    const double rate = vorn::subSampleRateOf (48000.0);
+    const vorn::VoiceFilterContext context { values.data(), 57.0f, rate, vorn::parameterSmoothingCoefficient (48000.0) * 0.25f };
+    std::array<float, runLength> in {}, out {};
+    for (int i = 0; i < runLength; ++i)
+        in[(size_t) i] = 0.5f * (float) std::sin (0.05 * i) + 0.1f * (float) ((i * 37) % 11 - 5) / 5.0f;
+
+    vorn::Voice voice;
+    for (int i = 0; i < 100000; ++i) // the settings glides come to rest
+        vorn::filterVoiceSignal (voice, context, in[(size_t) (i % runLength)]);
+
+    const bool asRun = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        if (asRun)
+            vorn::filterVoiceRun (voice, context, in.data(), out.data(), runLength);
+        else
+            for (int i = 0; i < runLength; ++i)
+                out[(size_t) i] = vorn::filterVoiceSignal (voice, context, in[(size_t) i]);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * runLength);
+}
+BENCHMARK (voiceFilterRun)->ArgName ("run")->Arg (0)->Arg (1);
+} // namespace

@@ -1,0 +1,431 @@
+#include "engine/voice/OscillatorRun.h"
+
+#include "engine/banks/WavetableReader.h"
+#include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/PhaseLanes.h"
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/voice/OscillatorShaping.h"
+#include "engine/voice/OscillatorRunWide.h"
+
+#include <cstdint>
+
+namespace vorn
+{
+
+namespace
+{
+constexpr int runChunk = 64; // shaped phases kept on the stack at a time
+
+// The shaping settings of a run, taken once.
+struct RunShape
+{
+    float bend, asymmetry, sync, distortion;
+    bool shaped() const noexcept { return bend != 0.0f || asymmetry != 0.0f || sync != 1.0f || distortion != 0.0f; }
+
+    // Whether a shaped phase may leave [0, 1]: the phase distortion takes it out, and the bend's
+    // polynomial and the asymmetry's falling slope may round a phase near 1 just past it unless the
+    // sync's wrap comes after them.
+    bool mayLeaveTheCycle() const noexcept
+    {
+        return distortion != 0.0f || (sync == 1.0f && (bend != 0.0f || asymmetry != 0.0f));
+    }
+};
+
+// What shapeOscillator does to one phase before the read: the wrap, then the shaping.
+double shapeOnePhase (double phase, const RunShape& s, BendExponentCache& bendCache) noexcept
+{
+    const double p = wrapPhase (phase);
+    return s.shaped() ? shapePhase (p, s.bend, s.asymmetry, s.sync, s.distortion, bendCache) : p;
+}
+
+// The run's shaping steps and their constants, settled in bendCache (so that the scalar code, for
+// lanes outside the vector forms' ranges, takes the same ones). False when the bend's exponent is
+// outside the polynomial's range and the scalar code must shape every phase.
+bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseShape& settled) noexcept
+{
+    settled.bend = s.bend != 0.0f;
+    settled.asymmetry = s.asymmetry != 0.0f;
+    settled.sync = s.sync != 1.0f;
+    settled.distortion = s.distortion != 0.0f;
+    settled.exponent = settled.bend ? (double) bendExponent (s.bend, bendCache) : 1.0;
+    if (settled.bend && ! (settled.exponent > 0.0 && settled.exponent <= 64.0))
+        return false;
+    if (settled.asymmetry)
+        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
+    settled.knee = bendCache.knee;
+    settled.rise = bendCache.rise;
+    settled.fall = bendCache.fall;
+    settled.syncMultiple = (double) s.sync;
+    settled.distortionAmount = (double) s.distortion;
+    return true;
+}
+
+#if VORN_FLOAT_LANES_SSE2
+// Shapes the phases two at a time from i on while a pair is left; returns where it stopped. scalarLanes
+// gets 1 for a phase that left the vector forms' ranges (the caller shapes it with the scalar code).
+int shapePairs (const double* phases, int i, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
+{
+    namespace lanes = phaseLanes;
+    const auto knee = lanes::broadcast (s.knee);
+    const auto rise = lanes::broadcast (s.rise);
+    const auto fall = lanes::broadcast (s.fall);
+    const auto sync = lanes::broadcast (s.syncMultiple);
+    const auto distortion = lanes::broadcast (s.distortionAmount);
+
+    for (; i + 2 <= n; i += 2)
+    {
+        int inRange = 0;
+        auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if (s.bend)
+        {
+            p = lanes::power (p, s.exponent, inRange);
+            allInRange &= inRange;
+        }
+        if (s.asymmetry)
+        {
+            const auto below = _mm_cmplt_pd (p, knee);
+            const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
+            p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
+        }
+        if (s.sync)
+        {
+            p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
+            allInRange &= inRange;
+        }
+        if (s.distortion)
+            p = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45)));
+
+        _mm_storeu_pd (shaped + i, p);
+        scalarLanes[i] = (std::uint8_t) ((allInRange & 1) ^ 1);
+        scalarLanes[i + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
+    }
+    return i;
+}
+#else
+int shapePairs (const double*, int i, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept
+{
+    return i;
+}
+#endif
+
+// Shapes n phases (wrap, bend, asymmetry, sync, distortion) into shaped: four at a time with the wide
+// instructions, two at a time with the baseline ones, the rest (and phases outside the vector forms'
+// ranges) with the scalar code.
+void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped,
+                  bool wide) noexcept
+{
+    RunPhaseShape settled;
+    int i = 0;
+    if (settleRunShape (s, bendCache, settled))
+    {
+        std::uint8_t scalarLanes[runChunk];
+        if (wide)
+        {
+            i = n & ~3;
+            shapePhasesWide (phases, i, settled, shaped, scalarLanes);
+        }
+        i = shapePairs (phases, i, n, settled, shaped, scalarLanes);
+        for (int j = 0; j < i; ++j)
+            if (scalarLanes[j] != 0)
+                shaped[j] = shapeOnePhase (phases[j], s, bendCache);
+    }
+    for (; i < n; ++i)
+        shaped[i] = shapeOnePhase (phases[i], s, bendCache);
+}
+
+// The taps of four shaped phases: readPlannedWavetable's wrap and index arithmetic. rewrap says a
+// phase may lie outside [0, 1]; inside, the wrap changes nothing the taps see (1.0 wraps to 0, and
+// index 1024 is masked to 0 with the same weight 0).
+struct FourTaps
+{
+    alignas (16) int i0[4];
+    alignas (16) int i1[4];
+    alignas (16) float t[4];
+};
+
+#if VORN_FLOAT_LANES_SSE2
+FourTaps tapsOf (const double* shaped, bool rewrap) noexcept
+{
+    namespace lanes = phaseLanes;
+    FourTaps taps;
+    __m128i whole[2];
+    __m128 weight[2];
+    for (int half = 0; half < 2; ++half)
+    {
+        auto phase = _mm_loadu_pd (shaped + 2 * half);
+        if (rewrap)
+        {
+            int inRange = 0;
+            const auto wrapped = lanes::wrap (phase, inRange);
+            if (inRange != 3)
+            {
+                alignas (16) double each[2];
+                _mm_store_pd (each, wrapped);
+                for (int lane = 0; lane < 2; ++lane)
+                    if ((inRange & (1 << lane)) == 0)
+                        each[lane] = wrapPhase (shaped[2 * half + lane]);
+                phase = _mm_load_pd (each);
+            }
+            else
+            {
+                phase = wrapped;
+            }
+        }
+        const auto p = _mm_mul_pd (phase, lanes::broadcast ((double) Bank::frameSize));
+        // A phase that is not a number (or outside the table) reads index 0, as the scalar code does.
+        const auto inside = _mm_and_pd (_mm_cmpge_pd (p, _mm_setzero_pd()), _mm_cmple_pd (p, lanes::broadcast ((double) Bank::frameSize)));
+        const auto insideInts = _mm_shuffle_epi32 (_mm_castpd_si128 (inside), _MM_SHUFFLE (3, 3, 2, 0));
+        whole[half] = _mm_and_si128 (_mm_cvttpd_epi32 (p), insideInts); // two ints in the low half
+        weight[half] = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (whole[half])));
+    }
+    const auto mask = _mm_set1_epi32 (wavetableReaderDetail::indexMask);
+    const auto i0 = _mm_and_si128 (_mm_unpacklo_epi64 (whole[0], whole[1]), mask);
+    _mm_store_si128 ((__m128i*) taps.i0, i0);
+    _mm_store_si128 ((__m128i*) taps.i1, _mm_and_si128 (_mm_add_epi32 (i0, _mm_set1_epi32 (1)), mask));
+    _mm_store_ps (taps.t, _mm_movelh_ps (weight[0], weight[1]));
+    return taps;
+}
+#else
+FourTaps tapsOf (const double* shaped, bool) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    FourTaps taps;
+    for (int j = 0; j < 4; ++j)
+    {
+        const double p = wrapPhase (shaped[j]) * (double) Bank::frameSize;
+        const int whole = p >= 0.0 && p <= (double) Bank::frameSize ? (int) p : 0;
+        taps.i0[j] = whole & indexMask;
+        taps.i1[j] = (taps.i0[j] + 1) & indexMask;
+        taps.t[j] = (float) (p - (double) whole);
+    }
+    return taps;
+}
+#endif
+
+// One table read at four taps: (1 - t) a + t b in each lane, as TableTap::read.
+FloatLanes readFour (const float* table, const FourTaps& taps, FloatLanes t, FloatLanes oneMinusT) noexcept
+{
+    float a[4], b[4];
+    for (int j = 0; j < 4; ++j)
+    {
+        a[j] = table[taps.i0[j]];
+        b[j] = table[taps.i1[j]];
+    }
+    return oneMinusT * FloatLanes::load (a) + t * FloatLanes::load (b);
+}
+
+// The wavefold of n read values: wavefold where foldLeavesUnchanged does not hold, two values per
+// instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
+// code).
+void foldValues (float* values, int n, float fold) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    namespace lanes = phaseLanes;
+    const auto gain = lanes::broadcast ((double) fold + 1.0);
+    const auto one = lanes::broadcast (1.0);
+    for (; i + 4 <= n; i += 4)
+    {
+        if (fold == 0.0f)
+        {
+            // The identity case, four at a time: within [2^-29, 1] in magnitude (NaN is not).
+            const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), _mm_loadu_ps (values + i));
+            const auto unchanged = _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
+                                               _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f)));
+            if (_mm_movemask_ps (unchanged) == 15)
+                continue;
+            for (int j = i; j < i + 4; ++j)
+                if (! foldLeavesUnchanged (values[j], fold))
+                    values[j] = wavefold (values[j], fold);
+            continue;
+        }
+        for (int half = i; half < i + 4; half += 2)
+        {
+            const auto v = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (values + half))));
+            int inRange = 0;
+            const auto t = lanes::wrap (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (gain, v), one), lanes::broadcast (0.25)), inRange);
+            const auto folded = _mm_sub_pd (one, _mm_mul_pd (lanes::broadcast (4.0), lanes::absolute (_mm_sub_pd (t, lanes::broadcast (0.5)))));
+            alignas (16) float out[4];
+            _mm_store_ps (out, _mm_cvtpd_ps (folded));
+            for (int lane = 0; lane < 2; ++lane)
+                values[half + lane] = (inRange & (1 << lane)) != 0 ? out[lane] : wavefold (values[half + lane], fold);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (! foldLeavesUnchanged (values[i], fold))
+            values[i] = wavefold (values[i], fold);
+}
+
+// A plan's read of four shaped phases at a time: the weights and which tables the fast path leaves
+// out, taken once per plan.
+class FourPhaseReader
+{
+public:
+    FourPhaseReader (const WavetableReadPlan& p, bool fastPath) noexcept
+        : plan (p),
+          // Where a weight is 0 the fast path leaves its second table out: the same value as weighing
+          // it by 0, which the full read does.
+          withFrame (! (fastPath && p.u == 0.0f)),
+          withLevel (! (fastPath && p.w == 0.0f)),
+          u (FloatLanes::broadcast (p.u)),
+          oneMinusU (FloatLanes::broadcast (1.0f - p.u)),
+          w (FloatLanes::broadcast (p.w)),
+          oneMinusW (FloatLanes::broadcast (1.0f - p.w))
+    {
+    }
+
+    void read (const double* shaped, bool rewrap, float* out) const noexcept
+    {
+        const FourTaps taps = tapsOf (shaped, rewrap);
+        const auto t = FloatLanes::load (taps.t);
+        const auto oneMinusT = FloatLanes::broadcast (1.0f) - t;
+        const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
+        {
+            const auto first = readFour (f0->data(), taps, t, oneMinusT);
+            return withFrame ? oneMinusU * first + u * readFour (f1->data(), taps, t, oneMinusT) : first;
+        };
+        const auto low = mixFrames (plan.low0, plan.low1);
+        const auto v = withLevel ? oneMinusW * low + w * mixFrames (plan.high0, plan.high1) : low;
+        v.store (out);
+    }
+
+    const WavetableReadPlan& plan;
+    const bool withFrame, withLevel;
+
+private:
+    FloatLanes u, oneMinusU, w, oneMinusW;
+};
+
+// The run's shaping settings, taken from the oscillator's values.
+struct RunSettings
+{
+    float scan, fold;
+    RunShape shape;
+    bool wide;
+};
+
+RunSettings runSettings (const float* group, RunInstructions instructions) noexcept
+{
+    return { group[0], group[4], { group[1], group[2], group[3], group[5] },
+             instructions == RunInstructions::wide && wideRunAvailable() };
+}
+
+// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases to
+// readChunk (shaped, first index, count), which reads them into out, then folds them.
+template <typename ReadChunk>
+void shapeAndRead (const RunSettings& settings, const double* phases, int n, BendExponentCache& bendCache, float* out,
+                   ReadChunk&& readChunk) noexcept
+{
+    double shaped[runChunk];
+    for (int start = 0; start < n; start += runChunk)
+    {
+        const int count = n - start < runChunk ? n - start : runChunk;
+        if (settings.shape.shaped())
+        {
+            shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                shaped[i] = wrapPhase (phases[start + i]);
+        }
+        readChunk ((const double*) shaped, start, count);
+        foldValues (out + start, count, settings.fold);
+    }
+}
+} // namespace
+
+RunInstructions fastestRunInstructions() noexcept
+{
+    return wideRunAvailable() ? RunInstructions::wide : RunInstructions::baseline;
+}
+
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
+{
+    shapeOscillatorRun (bank, group, phases, n, frequency, rate, fastPath, cache, bendCache, out, fastestRunInstructions());
+}
+
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
+                         RunInstructions instructions) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const RunSettings settings = runSettings (group, instructions);
+    const float level = cache.frequency == frequency && cache.sync == settings.shape.sync
+                            ? cache.level
+                            : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
+    planWavetableRead (bank, settings.scan, level, cache.plan);
+    const FourPhaseReader reader (cache.plan, fastPath);
+    const bool rewrap = settings.shape.mayLeaveTheCycle();
+
+    shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
+    {
+        int i = 0;
+        if (settings.wide)
+            for (; i + 8 <= count; i += 8)
+                readEightWide (cache.plan, shaped + i, rewrap, reader.withFrame, reader.withLevel, out + start + i);
+        for (; i + 4 <= count; i += 4)
+            reader.read (shaped + i, rewrap, out + start + i);
+        for (; i < count; ++i)
+            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
+    });
+}
+
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out, RunInstructions instructions) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const RunSettings settings = runSettings (group, instructions);
+    const float sync = settings.shape.sync;
+    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const auto levelAt = [&] (int i) noexcept
+    {
+        const double frequency = frequencies[i];
+        return cache.frequency == frequency && cache.sync == sync ? cache.level : cacheMipLevel (frequency, sync, rate, &cache);
+    };
+
+    shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
+    {
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            // Four sub-samples at one level share a plan and are read together; a level that moves
+            // (a gliding or modulated pitch) is planned and read one sub-sample at a time.
+            const float levels[4] { levelAt (start + i), levelAt (start + i + 1), levelAt (start + i + 2), levelAt (start + i + 3) };
+            if (levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3])
+            {
+                planWavetableRead (bank, settings.scan, levels[0], cache.plan);
+                FourPhaseReader (cache.plan, fastPath).read (shaped + i, rewrap, out + start + i);
+                continue;
+            }
+            for (int j = 0; j < 4; ++j)
+            {
+                planWavetableRead (bank, settings.scan, levels[j], cache.plan);
+                out[start + i + j] = readPlannedWavetable (cache.plan, shaped[i + j], fastPath);
+            }
+        }
+        for (; i < count; ++i)
+        {
+            planWavetableRead (bank, settings.scan, levelAt (start + i), cache.plan);
+            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
+        }
+    });
+}
+
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out) noexcept
+{
+    shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out,
+                                     fastestRunInstructions());
+}
+
+} // namespace vorn

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/banks/Bank.h"
+#include "engine/voice/BendExponentCache.h"
+#include "engine/voice/MipCache.h"
+
+namespace vorn
+{
+
+/** shapeOscillator over a run of n read phases whose shaping values (group), frequency and rate stay
+    the same for the whole run, the oscillator's settled case: out[i] is what shapeOscillator (bank,
+    group, phases[i], frequency, rate, fastPath, &cache, &bendCache) gives, in order, leaving cache
+    and bendCache as those calls would (a zero may come out with the other sign). The mip level, read
+    plan, bend exponent and asymmetry slopes are settled once for the run; the phase shaping steps two
+    phases per instruction and the table read four samples. n may be any count from 0 up. */
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
+
+/** The instructions a run takes: the SSE2 baseline, or AVX2 where the processor has it (the phase
+    shaping four phases per instruction, the steady run's table reads eight sub-samples per gather).
+    Both give the same values. */
+enum class RunInstructions
+{
+    baseline,
+    wide
+};
+
+/** What shapeOscillatorRun takes on this processor. */
+RunInstructions fastestRunInstructions() noexcept;
+
+/** shapeOscillatorRun with its instructions chosen (wide falls back to the baseline where the
+    processor lacks AVX2): for comparing the two. */
+void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
+                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
+                         RunInstructions instructions) noexcept;
+
+/** shapeOscillatorRun for a run whose frequency moves from sub-sample to sub-sample (a glide, a
+    modulated pitch): frequencies[i] is sub-sample i's, so out[i] is what shapeOscillator (bank, group,
+    phases[i], frequencies[i], rate, fastPath, &cache, &bendCache) gives, in order. The phase shaping
+    runs vectorised as in shapeOscillatorRun; four sub-samples whose mip levels agree are read
+    together, others one at a time. */
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out) noexcept;
+
+/** shapeOscillatorRunAtFrequencies with its instructions chosen. */
+void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
+                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                                      float* out, RunInstructions instructions) noexcept;
+
+} // namespace vorn

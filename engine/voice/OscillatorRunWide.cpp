@@ -1,0 +1,227 @@
+#include "engine/voice/OscillatorRunWide.h"
+
+#include "engine/dsp/CycleSine.h"
+#include "engine/dsp/Exp2Polynomial.h"
+#include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/PhaseWrap.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define VORN_WIDE_RUN 1
+#else
+ #define VORN_WIDE_RUN 0
+#endif
+
+namespace vorn
+{
+
+#if VORN_WIDE_RUN
+namespace
+{
+namespace avx2Lanes
+{
+// Four doubles per instruction: the steps of PhaseLanes (wrapPhase, phasePower, cycleSine), operation
+// for operation, so that each lane rounds as the scalar code does. No fused operations.
+#define VORN_AVX2 __attribute__ ((target ("avx2")))
+using Wide = __m256d;
+
+VORN_AVX2 inline Wide set1 (double x) noexcept { return _mm256_set1_pd (x); }
+VORN_AVX2 inline Wide term (Wide v, double a, double b) noexcept { return _mm256_add_pd (set1 (a), _mm256_mul_pd (v, set1 (b))); }
+VORN_AVX2 inline Wide absolute (Wide x) noexcept { return _mm256_andnot_pd (set1 (-0.0), x); }
+VORN_AVX2 inline Wide roundToInteger (Wide x) noexcept
+{
+    const Wide shift = set1 (6755399441055744.0);
+    return _mm256_sub_pd (_mm256_add_pd (x, shift), shift);
+}
+VORN_AVX2 inline Wide select (Wide mask, Wide a, Wide b) noexcept { return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b)); }
+
+VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
+{
+    inRange = _mm256_movemask_pd (_mm256_cmp_pd (absolute (x), set1 (0x1p51), _CMP_LT_OQ));
+    const Wide rounded = roundToInteger (x);
+    const Wide whole = _mm256_sub_pd (rounded, _mm256_and_pd (_mm256_cmp_pd (rounded, x, _CMP_GT_OQ), set1 (1.0)));
+    return _mm256_add_pd (_mm256_sub_pd (x, whole), _mm256_setzero_pd());
+}
+
+VORN_AVX2 inline Wide log2Polynomial (Wide x) noexcept
+{
+    const __m256i bits = _mm256_castpd_si256 (x);
+    const __m256i offset = _mm256_sub_epi64 (bits, _mm256_set1_epi64x (0x3fe6a09e667f3bcdll));
+    const __m256i highHalves = _mm256_srai_epi32 (offset, 20);
+    const __m256i odd = _mm256_permutevar8x32_epi32 (highHalves, _mm256_setr_epi32 (1, 3, 5, 7, 1, 3, 5, 7));
+    const Wide exponent = _mm256_cvtepi32_pd (_mm256_castsi256_si128 (odd));
+    const __m256i mantissaBits = _mm256_sub_epi64 (bits, _mm256_and_si256 (offset, _mm256_set1_epi64x ((long long) 0xfff0000000000000ull)));
+    const Wide m = _mm256_castsi256_pd (mantissaBits);
+
+    const Wide one = set1 (1.0);
+    const Wide s = _mm256_div_pd (_mm256_sub_pd (m, one), _mm256_add_pd (m, one));
+    const Wide z = _mm256_mul_pd (s, s);
+    constexpr const double* c = log2PolynomialDetail::coefficients;
+    const Wide q = _mm256_add_pd (term (z, c[0], c[1]), _mm256_mul_pd (_mm256_mul_pd (z, z), term (z, c[2], c[3])));
+    return _mm256_add_pd (exponent, _mm256_mul_pd (s, q));
+}
+
+VORN_AVX2 inline Wide exp2Polynomial (Wide x) noexcept
+{
+    const Wide shift = set1 (6755399441055744.0);
+    const Wide shifted = _mm256_add_pd (x, shift);
+    const Wide k = _mm256_sub_pd (shifted, shift);
+    const Wide f = _mm256_sub_pd (x, k);
+    const Wide f2 = _mm256_mul_pd (f, f);
+    const Wide f4 = _mm256_mul_pd (f2, f2);
+    constexpr const double* c = exp2PolynomialDetail::coefficients;
+    const Wide r = _mm256_add_pd (_mm256_add_pd (term (f, c[0], c[1]), _mm256_mul_pd (f2, term (f, c[2], c[3]))),
+                                  _mm256_mul_pd (f4, _mm256_add_pd (term (f, c[4], c[5]), _mm256_mul_pd (f2, set1 (c[6])))));
+    const Wide e = _mm256_add_pd (set1 (1.0), _mm256_mul_pd (f, r));
+    const __m256i scaleBits = _mm256_slli_epi64 (_mm256_add_epi64 (_mm256_castpd_si256 (shifted), _mm256_set1_epi64x (1023)), 52);
+    return _mm256_mul_pd (e, _mm256_castsi256_pd (scaleBits));
+}
+
+VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept
+{
+    const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, set1 (0x1p-1000), _CMP_GE_OQ), _mm256_cmp_pd (p, set1 (1.0), _CMP_LE_OQ));
+    const Wide y = _mm256_mul_pd (set1 (exponent), log2Polynomial (select (inside, p, set1 (1.0))));
+    const Wide normal = _mm256_cmp_pd (y, set1 (-1022.0), _CMP_GE_OQ);
+    inRange = _mm256_movemask_pd (_mm256_and_pd (inside, normal));
+    return exp2Polynomial (_mm256_max_pd (y, set1 (-1022.0)));
+}
+
+VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
+{
+    const Wide r = _mm256_sub_pd (x, roundToInteger (x));
+    const Wide a = absolute (r);
+    const Wide magnitude = select (_mm256_cmp_pd (a, set1 (0.25), _CMP_GT_OQ), _mm256_sub_pd (set1 (0.5), a), a);
+    const Wide signBit = set1 (-0.0);
+    const Wide q = _mm256_or_pd (_mm256_andnot_pd (signBit, magnitude), _mm256_and_pd (signBit, r));
+    const Wide z = _mm256_mul_pd (q, q);
+    const Wide z2 = _mm256_mul_pd (z, z);
+    constexpr const double* c = cycleSineDetail::coefficients;
+    const Wide low = term (z, c[0], c[1]);
+    const Wide middle = term (z, c[2], c[3]);
+    const Wide high = term (z, c[4], c[5]);
+    return _mm256_mul_pd (q, _mm256_add_pd (low, _mm256_mul_pd (z2, _mm256_add_pd (middle, _mm256_mul_pd (z2, high)))));
+}
+
+VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
+{
+    const Wide knee = set1 (s.knee), rise = set1 (s.rise), fall = set1 (s.fall);
+    const Wide sync = set1 (s.syncMultiple), distortion = set1 (s.distortionAmount);
+    for (int i = 0; i + 4 <= n; i += 4)
+    {
+        int inRange = 0;
+        Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if (s.bend)
+        {
+            p = power (p, s.exponent, inRange);
+            allInRange &= inRange;
+        }
+        if (s.asymmetry)
+            p = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, rise),
+                        _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), fall), set1 (0.5)));
+        if (s.sync)
+        {
+            p = wrap (_mm256_mul_pd (sync, p), inRange);
+            allInRange &= inRange;
+        }
+        if (s.distortion)
+            p = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), distortion), set1 (0.45)));
+
+        _mm256_storeu_pd (shaped + i, p);
+        for (int lane = 0; lane < 4; ++lane)
+            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+    }
+}
+// The taps of four phases: i0 in the low ints, the weights t as four floats.
+VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& whole, __m128& weight) noexcept
+{
+    Wide phase = _mm256_loadu_pd (shaped);
+    if (rewrap)
+    {
+        int inRange = 0;
+        phase = wrap (phase, inRange);
+        if (inRange != 15)
+        {
+            alignas (32) double each[4];
+            _mm256_store_pd (each, phase);
+            for (int lane = 0; lane < 4; ++lane)
+                if ((inRange & (1 << lane)) == 0)
+                    each[lane] = wrapPhase (shaped[lane]);
+            phase = _mm256_load_pd (each);
+        }
+    }
+    const Wide size = set1 ((double) Bank::frameSize);
+    const Wide p = _mm256_mul_pd (phase, size);
+    // A phase that is not a number (or outside the table) reads index 0, as the scalar code does.
+    const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (p, size, _CMP_LE_OQ));
+    const __m128i insideInts = _mm256_castsi256_si128 (_mm256_permutevar8x32_epi32 (_mm256_castpd_si256 (inside),
+                                                                                    _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
+    whole = _mm_and_si128 (_mm256_cvttpd_epi32 (p), insideInts);
+    weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+}
+
+VORN_AVX2 inline __m256 readEight (const float* table, __m256i i0, __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+{
+    return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (table, i0, 4)),
+                          _mm256_mul_ps (t, _mm256_i32gather_ps (table, i1, 4)));
+}
+
+VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                              float* out) noexcept
+{
+    __m128i wholeLow, wholeHigh;
+    __m128 weightLow, weightHigh;
+    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
+    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
+    const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
+    const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
+    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
+
+    const __m256 u = _mm256_set1_ps (plan.u), oneMinusU = _mm256_set1_ps (1.0f - plan.u);
+    const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
+    {
+        const __m256 first = readEight (f0->data(), i0, i1, t, oneMinusT);
+        return withFrame ? _mm256_add_ps (_mm256_mul_ps (oneMinusU, first), _mm256_mul_ps (u, readEight (f1->data(), i0, i1, t, oneMinusT)))
+                         : first;
+    };
+    const __m256 low = mixFrames (plan.low0, plan.low1);
+    const __m256 v = withLevel ? _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (1.0f - plan.w), low),
+                                                _mm256_mul_ps (_mm256_set1_ps (plan.w), mixFrames (plan.high0, plan.high1)))
+                               : low;
+    _mm256_storeu_ps (out, v);
+}
+#undef VORN_AVX2
+
+// Asked once while the program loads, so the audio thread's first run neither asks nor waits.
+const bool available = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
+} // namespace avx2Lanes
+} // namespace
+
+bool wideRunAvailable() noexcept
+{
+    return avx2Lanes::available;
+}
+
+void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
+{
+    avx2Lanes::shapeFour (phases, n, s, shaped, scalarLanes);
+}
+
+void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                    float* out) noexcept
+{
+    avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
+}
+#else
+bool wideRunAvailable() noexcept { return false; }
+void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
+void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
+#endif
+
+} // namespace vorn

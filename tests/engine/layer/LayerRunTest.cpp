@@ -1,0 +1,176 @@
+// Runs of output samples: the layers rendered several samples at once, each voice over the whole
+// run, must give exactly what rendering sample after sample gives: outputs, the modulated values the
+// effects read for every sample, the displays and the voices' state.
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+#include "engine/layer/EngineLayerMidi.h"
+#include "engine/layer/RenderSample.h"
+#include "engine/layer/UnisonLayers.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/parameters/RoutingTable.h"
+#include "engine/VornProcessor.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+namespace param = vorn::param;
+using juce::MidiMessage;
+
+struct RunFixture
+{
+    std::unique_ptr<VornProcessor> p = std::make_unique<VornProcessor>();
+
+    void setLive (int index, float value) { p->rawParameters[(size_t) index]->store (value); }
+
+    void setRoute (int route, int source, int target, float depth)
+    {
+        const auto r = vorn::routeParameters (route);
+        const int m = vorn::routeTargetPosition (target);
+        setLive (r.source, (float) source);
+        setLive (r.depth, depth);
+        setLive (r.mute, 0.0f);
+        setLive (r.mainTarget, m < 24 ? (float) m : 0.0f);
+        setLive (r.extraTarget, (m >= 24 && m < 56) ? (float) (m - 23) : 0.0f);
+        setLive (r.interactionTarget, (m >= 56 && m < 60) ? (float) (m - 55) : 0.0f);
+        setLive (r.fxTarget, m >= 60 ? (float) (m - 59) : 0.0f);
+    }
+
+    // One block holding the events, so that the layers' parameters and notes are set up.
+    void start (std::initializer_list<MidiMessage> notes)
+    {
+        p->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (const auto& message : notes)
+            midi.addEvent (message, 0);
+        p->processBlock (buffer, midi);
+    }
+};
+
+// The state a run must leave as sample-by-sample rendering leaves it (the unison caches are scratch).
+void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& b)
+{
+    EXPECT_EQ (std::memcmp (&a.voices, &b.voices, sizeof (a.voices)), 0);
+    EXPECT_EQ (std::memcmp (&a.displayPositions, &b.displayPositions, sizeof (a.displayPositions)), 0);
+    EXPECT_EQ (std::memcmp (&a.decimationHistory, &b.decimationHistory, sizeof (a.decimationHistory)), 0);
+    EXPECT_EQ (std::memcmp (&a.modulatedValues, &b.modulatedValues, sizeof (a.modulatedValues)), 0);
+    EXPECT_EQ (a.layerSeed, b.layerSeed);
+    EXPECT_EQ (a.lfoClockPositions, b.lfoClockPositions);
+    EXPECT_EQ (a.freeSequencePosition, b.freeSequencePosition);
+    const float displaysA[] { a.lfo1Display, a.lfo2Display, a.lfo3Display, a.modEnvelopeDisplay, a.envelope2Display, a.sequencerDisplay };
+    const float displaysB[] { b.lfo1Display, b.lfo2Display, b.lfo3Display, b.modEnvelopeDisplay, b.envelope2Display, b.sequencerDisplay };
+    EXPECT_EQ (std::memcmp (displaysA, displaysB, sizeof (displaysA)), 0);
+    EXPECT_EQ (a.sequencerStepDisplay, b.sequencerStepDisplay);
+    EXPECT_EQ (a.outputFilterState, b.outputFilterState);
+}
+
+TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
+{
+    // unison voices setting; a route from source to target (0: none); whether the voices release
+    // with a short tail inside the runs (0 none, 1 two of three, 2 all, the displays then keeping the
+    // last sounding sample's values); whether one mono voice glides to a new note, ending mid-run
+    const struct { float unison; int source; int target; int release; bool glide = false; } cases[] = {
+        { 0.0f, 0, param::aScan, 0 },
+        { 0.0f, 1, param::aScan, 1 },          // LFO 1 to a voice parameter, voices ending mid-run
+        { 0.0f, 0, param::aScan, 2 },
+        { 0.0f, 13, param::verbMix, 0 },       // sequencer to an effect: the effects read every sample's value
+        { 1.0f, 2, param::filter1Cutoff, 2 },  // two layers taking layer 0's modulation and route results
+        { 2.0f, 7, param::aScan, 1 },          // random to a voice parameter: seven layers computing their own
+        { 2.0f, 5, param::lfo2Rate, 0 },       // a rate route: the next sub-sample's LFO reads it
+        { 0.0f, 0, param::aScan, 0, true },
+        { 1.0f, 1, param::bTune, 0, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "unison " << c.unison << ", route " << c.source << " -> " << c.target);
+        RunFixture f;
+        f.setLive (param::unisonVoices, c.unison);
+        f.setLive (param::unisonDetune, 20.0f);
+        f.setLive (param::noise, 0.3f); // the voices share the layer's noise stream
+        f.setLive (param::bLevel, 0.5f);
+        f.setLive (param::lfoRate, 9.0f);
+        f.setLive (param::lfo3Rate, 40.0f);
+        f.setLive (param::release, 0.005f);
+        if (c.source != 0)
+            f.setRoute (0, c.source, c.target, 0.4f);
+        if (c.glide)
+        {
+            f.setLive (param::voiceMode, 1.0f);
+            f.setLive (param::glide, 0.003f);
+        }
+        f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 80),
+                   MidiMessage::noteOn (1, 64, (juce::uint8) 60) });
+
+        const int count = f.p->unisonState.layerCount;
+        const auto* bankA = f.p->getPublishedBank (0);
+        const auto* bankB = f.p->getPublishedBank (1);
+        const float spread = f.p->paramSnapshot[param::unisonSpread];
+        auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+        auto runs = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+        auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
+        ASSERT_TRUE (vorn::layerCanRenderRun ((*runs)[0]));
+
+        // Runs of every length up to the longest, with note-offs between them.
+        const int lengths[] { 16, 1, 7, 16, 3, 13, 16, 16, 2, 9 };
+        int n = 0;
+        for (int round = 0; round < 80; ++round)
+        {
+            if (c.glide && round == 5)
+                for (auto* layers : { single.get(), runs.get() })
+                    for (int i = 0; i < count; ++i)
+                        vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
+            if (c.release > 0 && round == 12)
+                for (auto* layers : { single.get(), runs.get() })
+                    for (int i = 0; i < count; ++i)
+                        for (const int note : { 48, 64, 55 })
+                            if (note != 55 || c.release == 2)
+                                vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, note));
+            vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+            const int length = lengths[round % 10];
+            const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
+            ASSERT_EQ (rendered, length);
+            for (int k = 0; k < rendered; ++k, ++n)
+            {
+                const auto expected = vorn::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
+                ASSERT_EQ (std::memcmp (&expected, &mixed[k], sizeof (expected)), 0) << "sample " << n;
+                vorn::selectRunSample ((*runs)[0], k);
+                ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
+                                        sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;
+            }
+            // Every run ends in the state its samples one by one leave.
+            for (int i = 0; i < count; ++i)
+            {
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << n);
+                expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
+            }
+            if (HasFailure())
+                return;
+        }
+        if (c.release > 0)
+            EXPECT_FALSE ((*runs)[0].voices[0].isActive());
+        EXPECT_EQ ((*runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
+        if (c.glide)
+            EXPECT_EQ ((*runs)[0].voices[0].pitch, 67.0);
+    }
+}
+
+TEST (LayerRunTest, ALayerStillSmoothingRendersOneSampleAtATime)
+{
+    RunFixture f;
+    f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+    auto layers = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+    (*layers)[0].targetValues[(size_t) param::aScan] = 0.9f;
+    ASSERT_FALSE (vorn::layerCanRenderRun ((*layers)[0]));
+
+    auto mix = f.p->unisonState;
+    vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+    EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
+                                        vorn::EngineLayer::maxRunSamples, mixed),
+               1);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
+// same values bit for bit (every vector step is the scalar step's operations in the scalar order),
+// and the caches left alike.
+#include "engine/banks/DefaultBank.h"
+#include "engine/voice/OscillatorRun.h"
+#include "engine/voice/OscillatorShaping.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace oscillatorRun
+{
+// A value compared bit for bit, NaN matching any NaN.
+bool sameBits (float a, float b)
+{
+    if (std::isnan (a) || std::isnan (b))
+        return std::isnan (a) && std::isnan (b);
+    return std::memcmp (&a, &b, sizeof (a)) == 0;
+}
+
+// Phases as a voice feeds them: a ramp that crosses the cycle's ends, with phase modulation pushing
+// it below 0 and above 1, and (after 70 values) exact 0 and 1, a tiny negative value that wraps to
+// 1.0, phases just below 1 that the bend and asymmetry can round past 1, far values, infinities and
+// NaN that the scalar code's fall-backs handle.
+std::vector<double> voicePhases (int n, bool withOddValues)
+{
+    std::vector<double> phases;
+    double p = 0.93;
+    for (int i = 0; i < n; ++i)
+    {
+        phases.push_back (p + 0.3 * std::sin (0.37 * i));
+        p = p + 0.0173;
+        p = p >= 1.0 ? p - 1.0 : p;
+    }
+    const double odd[] { 0.0, -0.0, 1.0, -1.0e-17, 1.0e-310, -0.75, 3.25, 0x1p-1001, 0.5, 1.0e17, 1.0 - 0x1p-53,
+                         1.0 - 0x1p-52, 1.0 - 0x1p-50, 1.0 - 1.0e-12,
+                         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0.25 };
+    if (withOddValues)
+        for (int i = 0; i < (int) std::size (odd) && 70 + 2 * i < n; ++i)
+            phases[(size_t) (70 + 2 * i)] = odd[i];
+    return phases;
+}
+
+TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
+{
+    const auto bank = vorn::makeDefaultBank();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // scan, bend, asymmetry, sync, fold, phase distortion
+    using Group = std::array<float, 6>;
+    const Group groups[] {
+        { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },    // neutral
+        { 0.4f, 0.3f, 0.0f, 1.0f, 0.0f, 0.0f },    // bend, scanned
+        { 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f },   // the widest bend down
+        { 0.0f, 0.0f, -0.6f, 1.0f, 0.0f, 0.0f },   // asymmetry
+        { 0.0f, 0.0f, 0.0f, 3.7f, 0.0f, 0.0f },    // hard sync
+        { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -0.8f },   // phase distortion
+        { 1.0f, 0.0f, 0.0f, 1.0f, 4.5f, 0.0f },    // fold, last frame
+        { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f },   // everything at once
+        { 0.7f, 1.0f, 1.0f, 8.0f, 6.0f, 1.0f },    // everything at its top
+        { 0.0f, 40.0f, 0.0f, 1.0f, 0.0f, 0.0f },   // an exponent beyond the polynomial's range
+        { 0.0f, 0.5f, nan, 1.0f, 0.0f, 0.0f },     // a non-number setting
+    };
+    struct Pitch { double frequency; bool fastPath; };
+    const Pitch pitches[] { { 110.0, true }, { 440.0, true }, { 440.0, false }, { 3000.0, false } };
+    const int counts[] { 0, 1, 3, 5, 64, 67, 131 };
+
+    // Both instruction sets (the wide one runs the baseline where the processor lacks it).
+    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+    for (const auto& group : groups)
+        for (const auto& pitch : pitches)
+            for (const int n : counts)
+                for (const bool oddValues : { false, true })
+                {
+                    const auto phases = voicePhases (n, oddValues);
+                    vorn::MipCache scalarCache, runCache;
+                    vorn::BendExponentCache scalarBend, runBend;
+                    std::vector<float> out ((size_t) n + 1, 123.0f);
+                    vorn::shapeOscillatorRun (*bank, group.data(), phases.data(), n, pitch.frequency, 192000.0,
+                                              pitch.fastPath, runCache, runBend, out.data(), instructions);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], pitch.frequency,
+                                                                      192000.0, pitch.fastPath, &scalarCache, &scalarBend);
+                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                            << "wide " << (instructions == vorn::RunInstructions::wide) << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
+                            << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
+                    }
+                    EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
+                    if (n > 0)
+                    {
+                        EXPECT_EQ (runCache.level, scalarCache.level);
+                        EXPECT_EQ (runCache.plan.low0, scalarCache.plan.low0);
+                        EXPECT_TRUE (sameBits (runBend.exponent, scalarBend.exponent));
+                    }
+                }
+}
+
+TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBit)
+{
+    const auto bank = vorn::makeDefaultBank();
+    using Group = std::array<float, 6>;
+    const Group groups[] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f } };
+    // Sub-sample i's frequency: steady, stepping every 4 sub-samples in step with the reads, every 3
+    // out of step, gliding every sub-sample, and a glide through a non-number and a step below the
+    // first mip level.
+    const auto steady = [] (int) { return 440.0; };
+    const auto everyFour = [] (int i) { return 300.0 + 50.0 * (i / 4); };
+    const auto everyThree = [] (int i) { return 300.0 + 50.0 * (i / 3); };
+    const auto gliding = [] (int i) { return 220.0 * std::exp2 (i / 100.0); };
+    const auto odd = [] (int i) { return i == 9 ? std::numeric_limits<double>::quiet_NaN() : (i < 20 ? 100.0 : 2000.0); };
+    const std::function<double (int)> patterns[] { steady, everyFour, everyThree, gliding, odd };
+    const int n = 131;
+    const auto phases = voicePhases (n, true);
+
+    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+        for (const auto& group : groups)
+            for (const auto& pattern : patterns)
+                for (const bool fastPath : { false, true })
+                {
+                    std::vector<double> frequencies;
+                    for (int i = 0; i < n; ++i)
+                        frequencies.push_back (pattern (i));
+                    vorn::MipCache scalarCache, runCache;
+                    vorn::BendExponentCache scalarBend, runBend;
+                    std::vector<float> out ((size_t) n);
+                    vorn::shapeOscillatorRunAtFrequencies (*bank, group.data(), phases.data(), frequencies.data(), n, 192000.0,
+                                                           fastPath, runCache, runBend, out.data(), instructions);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], frequencies[(size_t) i],
+                                                                      192000.0, fastPath, &scalarCache, &scalarBend);
+                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                            << "pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
+                    }
+                    EXPECT_EQ (runCache.level, scalarCache.level);
+                    EXPECT_EQ (runCache.frequency, scalarCache.frequency);
+                }
+}
+
+} // namespace oscillatorRun
