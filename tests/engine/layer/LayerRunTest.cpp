@@ -4,6 +4,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/RouteSetting.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"
@@ -28,15 +29,7 @@ struct RunFixture
 
     void setRoute (int route, int source, int target, float depth)
     {
-        const auto r = vorn::routeParameters (route);
-        const int m = vorn::routeTargetPosition (target);
-        setLive (r.source, (float) source);
-        setLive (r.depth, depth);
-        setLive (r.mute, 0.0f);
-        setLive (r.mainTarget, m < 24 ? (float) m : 0.0f);
-        setLive (r.extraTarget, (m >= 24 && m < 56) ? (float) (m - 23) : 0.0f);
-        setLive (r.interactionTarget, (m >= 56 && m < 60) ? (float) (m - 55) : 0.0f);
-        setLive (r.fxTarget, m >= 60 ? (float) (m - 59) : 0.0f);
+        vorn::testing::setRouteValues (route, source, target, depth, 0.0f, [this] (int index, float value) { setLive (index, value); });
     }
 
     // One block holding the events, so that the layers' parameters and notes are set up.

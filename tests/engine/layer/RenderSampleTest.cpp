@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/RouteSetting.h"
 #include "engine/banks/DefaultBank.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/parameters/ParameterTable.h"
@@ -38,15 +39,7 @@ struct RenderFixture
 
     void setRoute (int route, int source, int target, float depth, float mute = 0.0f)
     {
-        const auto p = vorn::routeParameters (route);
-        const int m = vorn::routeTargetPosition (target);
-        set (p.source, (float) source);
-        set (p.depth, depth);
-        set (p.mute, mute);
-        set (p.mainTarget, m < 24 ? (float) m : 0.0f);
-        set (p.extraTarget, (m >= 24 && m < 56) ? (float) (m - 23) : 0.0f);
-        set (p.interactionTarget, (m >= 56 && m < 60) ? (float) (m - 55) : 0.0f);
-        set (p.fxTarget, m >= 60 ? (float) (m - 59) : 0.0f);
+        vorn::testing::setRouteValues (route, source, target, depth, mute, [this] (int index, float value) { set (index, value); });
     }
 
     vorn::Voice& startNote (int v, int note, float velocity, int channel = 1)

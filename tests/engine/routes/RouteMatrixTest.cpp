@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/RouteSetting.h"
 #include "engine/parameters/ParameterTable.h"
 #include "tests/engine/ParameterIndex.h"
 #include "engine/routes/RouteMatrix.h"
@@ -33,15 +34,7 @@ struct MatrixFixture
     // Route 0-11 from source to the target parameter through the target code that reaches it.
     void setRoute (int route, int source, int target, float depth, float mute = 0.0f)
     {
-        const auto p = vorn::routeParameters (route);
-        values[(size_t) p.source] = (float) source;
-        values[(size_t) p.depth] = depth;
-        values[(size_t) p.mute] = mute;
-        const int m = vorn::routeTargetPosition (target);
-        values[(size_t) p.mainTarget] = m < 24 ? (float) m : 0.0f;
-        values[(size_t) p.extraTarget] = (m >= 24 && m < 56) ? (float) (m - 23) : 0.0f;
-        values[(size_t) p.interactionTarget] = (m >= 56 && m < 60) ? (float) (m - 55) : 0.0f;
-        values[(size_t) p.fxTarget] = m >= 60 ? (float) (m - 59) : 0.0f;
+        vorn::testing::setRouteValues (route, source, target, depth, mute, [this] (int index, float value) { values[(size_t) index] = value; });
     }
 
     // The working values of one voice after the routes.
