@@ -11,10 +11,16 @@
 
 namespace
 {
+vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
+{
+    return { panel.nameEditor.getText(), panel.categoryEditor.getText(), panel.notesEditor.getText() };
+}
+} // namespace
+
 // What the editor does with a patch file the user chose: the file work is completePatchChoice's
 // (regular files within the size limit only, a checked temporary file replacing the target); the
 // editor shows the status and refreshes what a new sound or a saved one changes.
-void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
+void MainPage::handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
 {
     auto* page = getPageFromSafePointer (request.editor);
 
@@ -38,19 +44,13 @@ void handlePatchChoice (const PatchChooserRequest& request, const juce::File& ch
     }
 
     if (result.status.isNotEmpty())
-        page->footer.post (result.status);
+        page->footerSection.post (result.status);
 
     if (result.outcome == PatchOutcome::opened)
-        page->followPresetSession (page->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
+        page->followPresetSession (page->session.soundArrived (vorn::browser::SoundOrigin::loaded));
     else if (result.outcome == PatchOutcome::saved)
-        page->followPresetSession (page->presetSession.saved());
+        page->followPresetSession (page->session.saved());
 }
-
-vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
-{
-    return { panel.nameEditor.getText(), panel.categoryEditor.getText(), panel.notesEditor.getText() };
-}
-} // namespace
 
 void MainPage::launchPatchChooser (bool save)
 {
@@ -74,7 +74,7 @@ void MainPage::launchPatchChooser (bool save)
 void MainPage::showUserSavePanel()
 {
     auto& panel = overlayHost.openSavePanel (
-        vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state));
+        vorn::browser::prefillSavePanel (session.title().name, processor.parameters.state));
 
     juce::Component::SafePointer<juce::Component> safe (&window);
     panel.saveButton.onClick = [safe]
@@ -116,7 +116,7 @@ void MainPage::saveUserVariation()
     savingUserVariation = true;
     savePanel->saveButton.setEnabled (false);
     juce::Component::SafePointer<juce::Component> safe (&window);
-    browser.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
+    browserSection.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
         if (auto* page = getPageFromSafePointer (safe))
             page->finishUserVariationSave (error, saved, content);
@@ -144,11 +144,11 @@ void MainPage::finishUserVariationSave (const juce::String& error, const UserPre
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
     // The menu first: the title finds the new preset's entry among the rebuilt user entries.
-    browser.takeUserPresets();
-    followPresetSession (presetSession.saved());
-    browser.showUserPresets();
+    browserSection.takeUserPresets();
+    followPresetSession (session.saved());
+    browserSection.showUserPresets();
 
-    footer.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
+    footerSection.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
 
     overlayHost.close (vorn::page::Overlay::savePanel);
 }

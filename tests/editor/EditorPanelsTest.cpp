@@ -13,7 +13,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& panel = *e.page().filterFxPanel;
+    auto& panel = *e.page().filterFxPanel();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (230, 65, 1134, 770));
 
@@ -54,7 +54,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
 {
     auto& e = openEditor();
-    auto& panel = *e.page().filterFxPanel;
+    auto& panel = *e.page().filterFxPanel();
     EXPECT_EQ (panel.modSourceBox.getNumItems(), 14);
     EXPECT_EQ (panel.modTargetBox.getItemText (0), "Filter 1 cutoff Hz");
     EXPECT_EQ (panel.modTargetBox.getItemText (19), "Reverb mix");
@@ -106,14 +106,14 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     auto& e = openEditor();
     e.setSize (1380, 940);
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-    auto& fx = *e.page().filterFxPanel;
+    auto& fx = *e.page().filterFxPanel();
     EXPECT_TRUE (fx.isVisible());
     fx.oscillatorsButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (fx.isVisible());
 
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
-    auto& unison = *e.page().reesePanel;
+    auto& unison = *e.page().reesePanel();
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
     EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
@@ -162,8 +162,8 @@ TEST_F (EditorTest, TheShownWidgetOfAParameterIsAnsweredByItsOwnerWhileItsPageSh
     for (const auto& c : cases)
     {
         e.overlays().closeWaveTools();
-        e.page().filterFxPanel->setVisible (false);
-        e.page().reesePanel->setVisible (false);
+        e.page().filterFxPanel()->setVisible (false);
+        e.page().reesePanel()->setVisible (false);
         c.show (e);
         auto* widget = e.page().findShownParameterWidget (c.parameter);
         EXPECT_EQ (widget != nullptr, c.shown) << c.name;

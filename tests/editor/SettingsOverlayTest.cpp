@@ -279,7 +279,7 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     e.overlays().toggleSettings();
     const auto file = getUiThemeFile();
     file.deleteFile();
-    const auto mutedBefore = e.page().footer.statusLine().textColour();
+    const auto mutedBefore = e.page().footer().statusLine().textColour();
 
     e.overlays().settingsPage()->themeBox.setSelectedId (3, juce::sendNotificationSync);
     e.overlays().settingsPage()->accentBox.setSelectedId (2, juce::sendNotificationSync);
@@ -288,7 +288,7 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
     EXPECT_EQ (currentAccent, 1);
     EXPECT_EQ (parseThemeFile (file), std::make_pair (2, 1));
     EXPECT_EQ (e.appliedThemeKey(), makeThemeKey (2, 1));
-    EXPECT_EQ (e.page().footer.statusLine().textColour(), currentPalette[5]);
+    EXPECT_EQ (e.page().footer().statusLine().textColour(), currentPalette[5]);
     EXPECT_NE (currentPalette[5], mutedBefore);
     file.deleteFile();
 }
@@ -296,19 +296,19 @@ TEST_F (SettingsPageTest, ThemeBoxRemembersTheThemeAndRecoloursTheOpenEditor)
 TEST_F (SettingsPageTest, MenuResultsReachTheEditorWhileItExists)
 {
     auto& e = openEditor();
-    auto learn = e.page().modulation.parameterMenuCallback (12, {});
+    auto learn = e.page().modulation().parameterMenuCallback (12, {});
     learn (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), 12);
-    EXPECT_EQ (e.page().footer.statusText(), "MIDI Learn: move a controller knob or fader.");
+    EXPECT_EQ (e.page().footer().statusText(), "MIDI Learn: move a controller knob or fader.");
 
     processor->midiCcMap[12] = 130;
-    e.page().modulation.parameterMenuCallback (12, {}) (4);
+    e.page().modulation().parameterMenuCallback (12, {}) (4);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
     EXPECT_EQ (processor->midiCcMap[12].load(), -1);
-    EXPECT_EQ (e.page().footer.statusText(), "All MIDI assignments removed.");
+    EXPECT_EQ (e.page().footer().statusText(), "All MIDI assignments removed.");
 
     // A menu that outlives its editor does nothing.
-    auto late = e.page().modulation.parameterMenuCallback (12, {});
+    auto late = e.page().modulation().parameterMenuCallback (12, {});
     editor.reset();
     late (1);
     EXPECT_EQ (processor->midiLearnArmed.load(), -1);
@@ -324,18 +324,18 @@ TEST_F (SettingsPageTest, RouteMenuResultThroughTheEditor)
     RouteMenuEntry entry { 0, 5, target, processor->stateRevision.load(), false };
     const auto mute = vorn::routeParameters (0).mute;
 
-    e.page().modulation.parameterMenuCallback (target, { entry }) (101);
+    e.page().modulation().parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
-    EXPECT_TRUE (e.page().modulation.muteButton (0).getToggleState()); // routing buttons refreshed
+    EXPECT_TRUE (e.page().modulation().muteButton (0).getToggleState()); // routing buttons refreshed
 
     // "Show only this source" selects the source's wiring.
-    e.page().modulation.parameterMenuCallback (target, { entry }) (103);
-    EXPECT_EQ (e.page().modulation.sourceFilterBox().getSelectedId(), 6);
-    EXPECT_TRUE (e.page().modulation.wiringButton().getToggleState());
+    e.page().modulation().parameterMenuCallback (target, { entry }) (103);
+    EXPECT_EQ (e.page().modulation().sourceFilterBox().getSelectedId(), 6);
+    EXPECT_TRUE (e.page().modulation().wiringButton().getToggleState());
 
     // After a new revision the captured entry is stale: nothing happens.
     processor->setContour (0, vorn::Breakpoints {});
-    e.page().modulation.parameterMenuCallback (target, { entry }) (101);
+    e.page().modulation().parameterMenuCallback (target, { entry }) (101);
     EXPECT_GT (processor->rawParameters[(size_t) mute]->load(), 0.5f);
 }
 } // namespace
