@@ -133,7 +133,7 @@ protected:
         return false;
     }
     /** The filter and effects page's "Oscillators" button: back to the oscillators. */
-    void closeFilterFxPanel() { guitest::clickAndSettle (editor->page().filterFxPanel()->oscillatorsButton); }
+    void closeFilterFxPanel() { guitest::clickAndSettle (editor->page().filterFxPanel()->oscillatorsButton()); }
     bool waveWorkshopOpen() { return editor->overlays().waveWorkshop() != nullptr; }
     PageMouse pageMouse() { return PageMouse (*editor, page()); }
     /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */

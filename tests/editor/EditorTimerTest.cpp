@@ -198,7 +198,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
     EXPECT_TRUE (e.page().reesePanel()->isVisible());
     EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
-    e.page().reesePanel()->doneButton.triggerClick();
+    e.page().reesePanel()->doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (e.page().reesePanel()->isVisible());
     EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
