@@ -393,20 +393,20 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_EQ (panel.nameEditor.getText(), (title + " variation").substring (0, 80));
-    EXPECT_EQ (panel.categoryEditor.getText(), "Unsorted");
-    EXPECT_EQ (panel.nameEditor.getBounds(), juce::Rectangle<int> (394, 317, 592, 34));
-    EXPECT_EQ (panel.saveButton.getBounds(), juce::Rectangle<int> (792, 697, 194, 32));
-    EXPECT_TRUE (panel.nameEditor.hasKeyboardFocus (false));
+    EXPECT_EQ (panel.nameEditor().getText(), (title + " variation").substring (0, 80));
+    EXPECT_EQ (panel.categoryEditor().getText(), "Unsorted");
+    EXPECT_EQ (panel.nameEditor().getBounds(), juce::Rectangle<int> (394, 317, 592, 34));
+    EXPECT_EQ (panel.saveButton().getBounds(), juce::Rectangle<int> (792, 697, 194, 32));
+    EXPECT_TRUE (panel.nameEditor().hasKeyboardFocus (false));
     guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-open");
 
-    panel.nameEditor.setText ("   ", false);
-    clickCentre (panel.saveButton);
-    EXPECT_EQ (panel.errorLabel.getText(), "Enter a name of 1-80 characters.");
+    panel.nameEditor().setText ("   ", false);
+    clickCentre (panel.saveButton());
+    EXPECT_EQ (panel.errorLabel().getText(), "Enter a name of 1-80 characters.");
     EXPECT_TRUE (panel.isVisible());
     guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-error");
 
-    panel.nameEditor.grabKeyboardFocus();
+    panel.nameEditor().grabKeyboardFocus();
     press (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (panel.isVisible()) << "Escape hides the panel";
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 0);
@@ -416,11 +416,11 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickCentre (e.page().header().saveButton());
     auto& second = *e.overlays().savePanel();
     EXPECT_NE (&second, &panel);
-    second.nameEditor.grabKeyboardFocus();
-    second.nameEditor.selectAll();
+    second.nameEditor().grabKeyboardFocus();
+    second.nameEditor().selectAll();
     type ("My Pad");
-    second.notesEditor.setText ("Play it slowly.", false);
-    clickCentre (second.saveButton);
+    second.notesEditor().setText ("Play it slowly.", false);
+    clickCentre (second.saveButton());
     // The save runs on the library service's worker; the panel goes when it is done.
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.page().footer().statusText(), "Saved My Pad to User presets. Original retained.");
@@ -437,8 +437,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
 
     // Saving the same name again numbers it.
     clickCentre (e.page().header().saveButton());
-    e.overlays().savePanel()->nameEditor.setText ("My Pad", false);
-    clickCentre (e.overlays().savePanel()->saveButton);
+    e.overlays().savePanel()->nameEditor().setText ("My Pad", false);
+    clickCentre (e.overlays().savePanel()->saveButton());
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500));
     EXPECT_EQ (e.page().footer().statusText(), "Saved My Pad (2) to User presets. Original retained.");
     EXPECT_EQ (e.page().browser().model().visibleRows().size(), 2u);
@@ -472,14 +472,14 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
     auto& e = openOnDesktop();
     clickCentre (e.page().header().saveButton());
     ASSERT_NE (e.overlays().savePanel(), nullptr);
-    e.overlays().savePanel()->nameEditor.setText ("Patient", false);
+    e.overlays().savePanel()->nameEditor().setText ("Patient", false);
 
     CrossProcessLock lock (UserPresetLibrary::makeLockName (userFolder()));
     ASSERT_TRUE (lock.tryEnter());
-    clickCentre (e.overlays().savePanel()->saveButton, false);
+    clickCentre (e.overlays().savePanel()->saveButton(), false);
     lock.exit(); // a save waiting on this thread would have found the lock held throughout
 
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel().getText();
     EXPECT_EQ (e.page().footer().statusText(), "Saved Patient to User presets. Original retained.");
 }
 

@@ -45,11 +45,11 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
     ASSERT_TRUE (panel.isVisible());
-    panel.nameEditor.setText ("Glass Keys", false);
-    panel.categoryEditor.setText ("Keys", false);
-    panel.notesEditor.setText ("soft\nattack", false);
+    panel.nameEditor().setText ("Glass Keys", false);
+    panel.categoryEditor().setText ("Keys", false);
+    panel.notesEditor().setText ("soft\nattack", false);
 
-    panel.exportButton.triggerClick();
+    panel.exportButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (panel.isVisible());
 
@@ -95,10 +95,10 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     e.page().header().saveButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
-    e.overlays().savePanel()->nameEditor.setText ("Big", false);
-    e.overlays().savePanel()->saveButton.triggerClick();
+    e.overlays().savePanel()->nameEditor().setText ("Big", false);
+    e.overlays().savePanel()->saveButton().triggerClick();
     // The save runs on the library's worker and reports back through the message queue.
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel().getText();
     EXPECT_EQ (e.page().footer().statusText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
     const auto line = e.getLocalArea (&e.page().footer().statusLine(), e.page().footer().statusLine().getLocalBounds()).expanded (20, 6);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
