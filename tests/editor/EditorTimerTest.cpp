@@ -272,11 +272,11 @@ TEST_F (EditorTest, APageViewHidesWhileTheWorkshopShowsItsSource)
         e.overlays().openWaveWorkshop (*view);
         ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
         EXPECT_EQ (&e.overlays().waveWorkshop()->getPageView(), view);
-        EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), view->layer());
+        EXPECT_EQ (e.overlays().waveWorkshop()->view().layer(), view->layer());
         EXPECT_FALSE (view->isVisible());
         e.setSize (1500, 1022); // the page placed anew keeps it hidden
         EXPECT_FALSE (view->isVisible());
-        e.overlays().waveWorkshop()->doneButton.triggerClick();
+        e.overlays().waveWorkshop()->doneButton().triggerClick();
         guitest::pumpMessages();
         ASSERT_EQ (e.overlays().waveWorkshop(), nullptr);
         EXPECT_TRUE (view->isVisible());

@@ -255,13 +255,13 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
-    EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), 0);
+    EXPECT_EQ (e.overlays().waveWorkshop()->view().layer(), 0);
     EXPECT_EQ (e.page().oscillators().upperView().getParentComponent(), &e.pageCanvas());
     EXPECT_FALSE (e.page().oscillators().upperView().isVisible());
     e.page().oscillators().expandButton (0).triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.pageCanvas()); // still one workshop
-    e.overlays().waveWorkshop()->doneButton.triggerClick();
+    e.overlays().waveWorkshop()->doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     EXPECT_TRUE (e.page().oscillators().upperView().isVisible());

@@ -83,13 +83,13 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     guitest::clickAndSettle (e.page().oscillators().expandButton (0));
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     auto& workshop = *e.overlays().waveWorkshop();
-    EXPECT_EQ (workshop.view.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
-    EXPECT_EQ (workshop.view.showWarped, e.page().oscillators().upperView().showWarped); // the page view's preview mode
-    EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
-    strokeAcross (e, mouse, workshop.view);
+    EXPECT_EQ (workshop.view().getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
+    EXPECT_EQ (workshop.view().showWarped, e.page().oscillators().upperView().showWarped); // the page view's preview mode
+    EXPECT_EQ (workshop.frameBox().getText(), "Frame 1 / 4");
+    strokeAcross (e, mouse, workshop.view());
     edittest::tickEditor (e);
     workshop.refreshControls(); // what its own timer does
-    EXPECT_TRUE (workshop.undoButton.isEnabled());
+    EXPECT_TRUE (workshop.undoButton().isEnabled());
     const auto shot = guitest::paintToImage (e);
     guitest::saveScreenshot (shot, "wave-workshop-4-frames");
     // The page beneath is dimmed by black at 0.7: a pixel outside the panel keeps 30 % of itself.
@@ -100,7 +100,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
 
     // The workshop's stroke is a step of the page view's history: one history per source.
     const auto steps = e.page().oscillators().upperView().editSession (0).undoSteps().size();
-    workshop.doneButton.triggerClick();
+    workshop.doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     EXPECT_TRUE (e.page().oscillators().upperView().isVisible());
