@@ -277,7 +277,7 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     e.page().oscillators().morphButton (1).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
-    e.overlays().morphPanel()->doneButton.triggerClick();
+    e.overlays().morphPanel()->doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
 }

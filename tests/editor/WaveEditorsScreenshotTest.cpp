@@ -112,14 +112,14 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     guitest::clickAndSettle (e.page().oscillators().morphButton (0));
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     auto& morph = *e.overlays().morphPanel();
-    morph.startShapeBox.setSelectedId (3, juce::sendNotificationSync); // "Saw"
-    morph.endShapeBox.setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
-    morph.countBox.setSelectedId (4, juce::sendNotificationSync);
-    guitest::clickAndSettle (morph.buildButton);
+    morph.startShapeBox().setSelectedId (3, juce::sendNotificationSync); // "Saw"
+    morph.endShapeBox().setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
+    morph.countBox().setSelectedId (4, juce::sendNotificationSync);
+    guitest::clickAndSettle (morph.buildButton());
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frameCount, 4 + 4);
-    EXPECT_EQ (morph.buildButton.getButtonText(), "Build morph");
+    EXPECT_EQ (morph.buildButton().getButtonText(), "Build morph");
     guitest::saveScreenshot (guitest::paintToImage (e), "wave-morph-builder-built");
-    morph.doneButton.triggerClick();
+    morph.doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
     EXPECT_TRUE (e.page().oscillators().upperView().canUndo());
