@@ -24,12 +24,12 @@ struct CableBenchScope
         editor = tindrel::bench::editorBenchScope().open (processor);
         editor->stopTicking();
         editor->setSize (1380, 940);
-        editor->page().modulation.showSourceWires (0);
+        editor->page().modulation().showSourceWires (0);
 
         for (int r = 0; r < 12; ++r)
         {
             vorn::cable::CableGeometry g;
-            if (editor->page().cables.buildCableGeometry (r, g))
+            if (editor->page().cables().buildCableGeometry (r, g))
             {
                 labels.push_back (g.labelBox.getCentre());
                 for (float f : { 0.15f, 0.3f, 0.75f, 0.9f })
@@ -51,11 +51,11 @@ void runFindRouteAt (benchmark::State& state, Points which, bool keep)
 {
     CableBenchScope s;
     const auto& points = which == Points::labels ? s.labels : which == Points::curves ? s.curves : s.empty;
-    s.editor->page().cables.keepCables (keep);
+    s.editor->page().cables().keepCables (keep);
     size_t i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize (s.editor->page().cables.findRouteAt (points[i]));
+        benchmark::DoNotOptimize (s.editor->page().cables().findRouteAt (points[i]));
         i = (i + 1) % points.size();
     }
     state.counters["points"] = (double) points.size();
@@ -76,7 +76,7 @@ void BM_PaintCables (benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        s.editor->page().cables.paintCables (g);
+        s.editor->page().cables().paintCables (g);
     }
 }
 BENCHMARK (BM_PaintCables)->Unit (benchmark::kMicrosecond);

@@ -34,8 +34,8 @@ void BM_EditorIdleSecond (benchmark::State& state)
     prepareSilent (p, blockSize);
     auto editor = tindrel::bench::editorBenchScope().open (p);
     editor->stopTicking();
-    auto& meter = editor->page().footer.meter();
-    auto& spectrum = editor->page().footer.spectrum();
+    auto& meter = editor->page().footer().meter();
+    auto& spectrum = editor->page().footer().spectrum();
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     double measured = 0.0, meterSteps = 0.0, spectrumSteps = 0.0, repaints = 0.0;
@@ -50,7 +50,7 @@ void BM_EditorIdleSecond (benchmark::State& state)
             if (slot % 5 == 0)
             {
                 editor->tick();
-                repaints += editor->page().tickRepaints.size();
+                repaints += editor->page().tickRepaints().size();
             }
             if (slot % 4 == 0)
             {

@@ -14,7 +14,7 @@ namespace
 {
 void tick (VornEditor& e)
 {
-    e.page().browser.restartPollCycle(); // the once-a-second file rescans are not part of a tick's cost
+    e.page().browser().restartPollCycle(); // the once-a-second file rescans are not part of a tick's cost
     e.tick();
 }
 
@@ -28,7 +28,7 @@ void BM_EditorTickIdle (benchmark::State& state)
     tick (*editor);
     for (auto _ : state)
         tick (*editor);
-    state.counters["repaints"] = editor->page().tickRepaints.size();
+    state.counters["repaints"] = editor->page().tickRepaints().size();
 }
 BENCHMARK (BM_EditorTickIdle)->Unit (benchmark::kMicrosecond);
 
@@ -47,7 +47,7 @@ void BM_EditorTickEveryOffsetMoving (benchmark::State& state)
             m.store (offset);
         tick (*editor);
     }
-    state.counters["repaints"] = editor->page().tickRepaints.size();
+    state.counters["repaints"] = editor->page().tickRepaints().size();
 }
 BENCHMARK (BM_EditorTickEveryOffsetMoving)->Unit (benchmark::kMicrosecond);
 

@@ -63,12 +63,12 @@ std::unique_ptr<VornEditor> openEditor (VornProcessor& p, const juce::File& fold
 bool waitForList (VornEditor& editor, int presets)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while ((int) editor.page().browser.model().entries().size() < editor.page().browser.model().factoryCount() + presets)
+    while ((int) editor.page().browser().model().entries().size() < editor.page().browser().model().factoryCount() + presets)
     {
         if (juce::Time::getMillisecondCounter() > deadline)
             return false;
         pumpMessages (1);
-        editor.page().browser.poll();
+        editor.page().browser().poll();
     }
     return true;
 }

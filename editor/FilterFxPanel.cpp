@@ -16,30 +16,30 @@ FilterFxPanel::FilterFxPanel (VornProcessor& p, ParameterWidgets::MenuOpener ope
     setComponentID ("filterFxPanel");
     setWantsKeyboardFocus (true);
 
-    connectButton.setComponentID ("fxModConnect");
-    modSourceBox.setComponentID ("fxModSource");
-    modTargetBox.setComponentID ("fxModTarget");
+    connectRouteButton.setComponentID ("fxModConnect");
+    sourceChoice.setComponentID ("fxModSource");
+    targetChoice.setComponentID ("fxModTarget");
     for (int s = 1; s < vorn::modSourceCount; ++s)
-        modSourceBox.addItem (vorn::modSourceNames[(size_t) s], s);
-    modSourceBox.setSelectedId (1, juce::dontSendNotification);
+        sourceChoice.addItem (vorn::modSourceNames[(size_t) s], s);
+    sourceChoice.setSelectedId (1, juce::dontSendNotification);
     // Item ids are the target list's entries plus one: the effects targets.
     for (int k = vorn::fxTargetListStart; k < vorn::routeTargetListSize; ++k)
-        modTargetBox.addItem (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name, k + 1);
-    modTargetBox.setSelectedId (vorn::fxTargetListStart + 1, juce::dontSendNotification);
+        targetChoice.addItem (vorn::parameterTable[(size_t) vorn::routeTargetParameters[(size_t) k]].name, k + 1);
+    targetChoice.setSelectedId (vorn::fxTargetListStart + 1, juce::dontSendNotification);
 
-    for (juce::Component* c : { (juce::Component*) &oscillatorsButton, (juce::Component*) &modSourceBox,
-                                (juce::Component*) &modTargetBox, (juce::Component*) &connectButton,
-                                (juce::Component*) &connectStatus })
+    for (juce::Component* c : { (juce::Component*) &backButton, (juce::Component*) &sourceChoice,
+                                (juce::Component*) &targetChoice, (juce::Component*) &connectRouteButton,
+                                (juce::Component*) &connectReport })
         addAndMakeVisible (c);
-    oscillatorsButton.setBounds (977, 12, 140, 28);
-    modSourceBox.setBounds (20, 692, 200, 28);
-    modTargetBox.setBounds (230, 692, 260, 28);
-    connectButton.setBounds (502, 692, 100, 28);
-    connectStatus.setBounds (612, 692, 500, 28);
-    oscillatorsButton.onClick = [this] { if (onClose) onClose(); };
-    connectButton.onClick = [this] { connectSelected(); };
-    connectStatus.setFont (makeUiFont (12.0f, 0));
-    connectStatus.setColour (juce::Label::textColourId, paletteMutedText);
+    backButton.setBounds (977, 12, 140, 28);
+    sourceChoice.setBounds (20, 692, 200, 28);
+    targetChoice.setBounds (230, 692, 260, 28);
+    connectRouteButton.setBounds (502, 692, 100, 28);
+    connectReport.setBounds (612, 692, 500, 28);
+    backButton.onClick = [this] { if (onClose) onClose(); };
+    connectRouteButton.onClick = [this] { connectSelected(); };
+    connectReport.setFont (makeUiFont (12.0f, 0));
+    connectReport.setColour (juce::Label::textColourId, paletteMutedText);
 
     // The filters' and effects' knobs and boxes, above the connector; their places do not depend on
     // the page state.
@@ -59,12 +59,12 @@ juce::String FilterFxPanel::connectResultText (int route)
 
 void FilterFxPanel::connectSelected()
 {
-    const int id = modTargetBox.getSelectedId();
+    const int id = targetChoice.getSelectedId();
     if (id <= vorn::fxTargetListStart || id > vorn::routeTargetListSize)
         return;
     const int target = vorn::routeTargetParameters[(size_t) (id - 1)];
-    const int route = processor.connectRoute (modSourceBox.getSelectedId(), target);
-    connectStatus.setText (connectResultText (route), juce::dontSendNotification);
+    const int route = processor.connectRoute (sourceChoice.getSelectedId(), target);
+    connectReport.setText (connectResultText (route), juce::dontSendNotification);
 }
 
 FilterFxPanel::~FilterFxPanel() = default;

@@ -25,18 +25,26 @@ public:
     /** The connector's report for the result of a connection (a route, or negative when refused). */
     static juce::String connectResultText (int route);
 
-    VornProcessor& processor;
-    juce::TextButton oscillatorsButton { "Oscillators" };
-    juce::TextButton connectButton { "Connect" };
-    juce::ComboBox modSourceBox;
-    juce::ComboBox modTargetBox;
-    juce::Label connectStatus;
     std::function<void()> onClose;
 
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }
 
+    /** The button back to the oscillators, which closes the panel. */
+    juce::TextButton& oscillatorsButton() noexcept { return backButton; }
+    // The connector: source, effects target, "Connect" and its report.
+    juce::ComboBox& modSourceBox() noexcept { return sourceChoice; }
+    juce::ComboBox& modTargetBox() noexcept { return targetChoice; }
+    juce::TextButton& connectButton() noexcept { return connectRouteButton; }
+    const juce::Label& connectStatus() const noexcept { return connectReport; }
+
 private:
+    VornProcessor& processor;
+    juce::TextButton backButton { "Oscillators" };
+    juce::TextButton connectRouteButton { "Connect" };
+    juce::ComboBox sourceChoice;
+    juce::ComboBox targetChoice;
+    juce::Label connectReport;
     ParameterWidgets knobs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterFxPanel)

@@ -19,85 +19,85 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
       window (windowToUse),
       canvas (canvasToUse),
       overlayHost (overlays),
-      updateManager (vorn::updates::getSharedUpdateManager()),
-      oscillators (p, *this, parameterMenuOpener()),
-      interaction (p, *this, parameterMenuOpener()),
-      ampEnvelope (p, *this, parameterMenuOpener()),
-      modEnvelope (p, *this, parameterMenuOpener()),
-      motion (p, *this, parameterMenuOpener()),
-      voice (p, parameterMenuOpener()),
-      browser (*this, favoritesFile, userPresetFolder),
-      footer (p, *this),
-      presetSession (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
-                     [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browser.model().entries(),
-                                                                       browser.model().factoryCount()); })
+      updates (vorn::updates::getSharedUpdateManager()),
+      oscillatorSection (p, *this, parameterMenuOpener()),
+      interactionSection (p, *this, parameterMenuOpener()),
+      ampEnvelopeSection (p, *this, parameterMenuOpener()),
+      modEnvelopeSection (p, *this, parameterMenuOpener()),
+      motionSection (p, *this, parameterMenuOpener()),
+      voiceSection (p, parameterMenuOpener()),
+      browserSection (*this, favoritesFile, userPresetFolder),
+      footerSection (p, *this),
+      session (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
+               [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browserSection.model().entries(),
+                                                                 browserSection.model().factoryCount()); })
 {
     // 3.
     showPageInViews();
-    canvas.addAndMakeVisible (header);
+    canvas.addAndMakeVisible (headerSection);
     canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
 
     // 4. Adding order is z-order; the sections' widgets do not overlap each other.
-    canvas.addAndMakeVisible (browser);
-    oscillators.addTo (canvas);
-    interaction.addTo (canvas);
-    ampEnvelope.addTo (canvas);
-    modEnvelope.addTo (canvas);
-    motion.addTo (canvas);
-    modulation.addSourcesAndAmounts();
-    voice.addTo (canvas);
+    canvas.addAndMakeVisible (browserSection);
+    oscillatorSection.addTo (canvas);
+    interactionSection.addTo (canvas);
+    ampEnvelopeSection.addTo (canvas);
+    modEnvelopeSection.addTo (canvas);
+    motionSection.addTo (canvas);
+    modulationSection.addSourcesAndAmounts();
+    voiceSection.addTo (canvas);
 
     // 19, 20. The route rows.
-    modulation.addRows();
-    modulation.refreshRows();
-    interaction.refreshSourceItems();
+    modulationSection.addRows();
+    modulationSection.refreshRows();
+    interactionSection.refreshSourceItems();
 
     // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
-    footer.addTo (canvas);
+    footerSection.addTo (canvas);
 
     // 23. The filter and effects page and the unison page own their knobs and boxes.
     const auto layout = vorn::page::computePageLayout (pageState);
-    filterFxPanel = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
-    canvas.addChildComponent (*filterFxPanel);
-    filterFxPanel->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanel, &filterFxPanel->onClose);
+    filterFxPanelView = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
+    canvas.addChildComponent (*filterFxPanelView);
+    filterFxPanelView->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
+    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanelView, &filterFxPanelView->onClose);
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
 
     // 24. The unison page.
-    reesePanel = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
-    canvas.addChildComponent (*reesePanel);
-    reesePanel->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanel, &reesePanel->onClose);
+    reesePanelView = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
+    canvas.addChildComponent (*reesePanelView);
+    reesePanelView->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
+    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanelView, &reesePanelView->onClose);
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };
 
     // 26-28.
     refreshOscillatorSelector();
-    const auto opened = presetSession.soundArrived (vorn::browser::SoundOrigin::editorOpened);
+    const auto opened = session.soundArrived (vorn::browser::SoundOrigin::editorOpened);
     if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
-        browser.showUserPresets();
+        browserSection.showUserPresets();
 
     // 29.
     followPresetSession (opened);
 
     // 30, 31. The jacks and the cable layer, and above them the wiring and routing buttons.
-    cables.addJacksAndLayer();
-    modulation.addButtons();
-    overlayHost.adopt (vorn::page::Overlay::routeAmountPanel, [this] { return modulation.amountDialog(); });
+    cableOverlay.addJacksAndLayer();
+    modulationSection.addButtons();
+    overlayHost.adopt (vorn::page::Overlay::routeAmountPanel, [this] { return modulationSection.amountDialog(); });
 
     // 32.
-    modulation.refreshButtons();
+    modulationSection.refreshButtons();
 }
 
 MainPage::~MainPage() = default;
 
 void MainPage::closing()
 {
-    presetSession.closing();
-    cables.close();
+    session.closing();
+    cableOverlay.close();
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
 }
@@ -109,15 +109,15 @@ void MainPage::place()
 
 ParameterWidgets::MenuOpener MainPage::parameterMenuOpener()
 {
-    return [this] (int parameter, juce::Component& target) { modulation.showParameterMenu (parameter, target); };
+    return [this] (int parameter, juce::Component& target) { modulationSection.showParameterMenu (parameter, target); };
 }
 
 std::array<const ParameterWidgets*, 9> MainPage::parameterWidgetOwners() const
 {
-    return { &oscillators.widgets(), &interaction.widgets(), &ampEnvelope.widgets(), &modEnvelope.widgets(),
-             &motion.widgets(), &voice.widgets(), &modulation.widgets(),
-             filterFxPanel != nullptr ? &filterFxPanel->widgets() : nullptr,
-             reesePanel != nullptr ? &reesePanel->widgets() : nullptr };
+    return { &oscillatorSection.widgets(), &interactionSection.widgets(), &ampEnvelopeSection.widgets(), &modEnvelopeSection.widgets(),
+             &motionSection.widgets(), &voiceSection.widgets(), &modulationSection.widgets(),
+             filterFxPanelView != nullptr ? &filterFxPanelView->widgets() : nullptr,
+             reesePanelView != nullptr ? &reesePanelView->widgets() : nullptr };
 }
 
 juce::Component* MainPage::findParameterWidget (int parameter) const
@@ -155,13 +155,13 @@ juce::Component* MainPage::findShownParameterWidget (int parameter) const
 void MainPage::modulationWiringChanged (bool dropSelection)
 {
     if (dropSelection)
-        cables.dropSelection();
-    cables.showWires (modulation.wiringShown(), modulation.wiringSource());
+        cableOverlay.dropSelection();
+    cableOverlay.showWires (modulationSection.wiringShown(), modulationSection.wiringSource());
 }
 
 void MainPage::cableRouteConnected (int route)
 {
-    modulation.refreshRows();
+    modulationSection.refreshRows();
     showRoutePage (route / 4);
 }
 
@@ -171,19 +171,19 @@ void MainPage::applyLayout (const vorn::page::PageLayout& layout)
     using W = vorn::page::Widget;
     const auto place = vorn::page::applyPlacement;
 
-    header.place (layout);
-    modulation.place (layout);
-    browser.place (layout);
-    oscillators.place (layout);
-    interaction.place (layout);
-    ampEnvelope.place (layout);
-    modEnvelope.place (layout);
-    motion.place (layout);
-    voice.place (layout);
+    headerSection.place (layout);
+    modulationSection.place (layout);
+    browserSection.place (layout);
+    oscillatorSection.place (layout);
+    interactionSection.place (layout);
+    ampEnvelopeSection.place (layout);
+    modEnvelopeSection.place (layout);
+    motionSection.place (layout);
+    voiceSection.place (layout);
     place (reeseButton, layout[W::reeseButton]);
     place (filterFxButton, layout[W::filterFxButton]);
-    footer.place (layout);
-    cables.place (layout);
+    footerSection.place (layout);
+    cableOverlay.place (layout);
 
     refreshRateKnobs();
 }
@@ -255,7 +255,7 @@ void MainPage::paintBackground (juce::Graphics& g)
 
 void MainPage::setWaveStatus (const juce::String& text)
 {
-    footer.post (text);
-    followPresetSession (presetSession.markEdited());
+    footerSection.post (text);
+    followPresetSession (session.markEdited());
 }
 

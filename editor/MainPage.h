@@ -39,6 +39,7 @@
 #include <vector>
 
 class VornProcessor;
+struct PatchChooserRequest;
 namespace vorn::updates { class Manager; }
 
 /** The main page of the window: owns its sections (header, browser, oscillators, interaction row,
@@ -107,53 +108,75 @@ public:
     ParameterControl* findParameterKnob (int parameter) const;
     ui::MidiComboBox* findParameterBox (int parameter) const;
 
+    // The sections and panels, for the editor and for what tests must read or click.
+    OscillatorSection& oscillators() noexcept { return oscillatorSection; }
+    InteractionSection& interaction() noexcept { return interactionSection; }
+    AmpEnvelopeSection& ampEnvelope() noexcept { return ampEnvelopeSection; }
+    ModEnvelopeSection& modEnvelope() noexcept { return modEnvelopeSection; }
+    MotionSection& motion() noexcept { return motionSection; }
+    VoiceSection& voice() noexcept { return voiceSection; }
+    BrowserSection& browser() noexcept { return browserSection; }
+    FooterSection& footer() noexcept { return footerSection; }
+    HeaderSection& header() noexcept { return headerSection; }
+    ModulationSection& modulation() noexcept { return modulationSection; }
+    CableOverlay& cables() noexcept { return cableOverlay; }
+    /** The filter/effects and unison panels; nullptr until the page builds them. */
+    FilterFxPanel* filterFxPanel() const noexcept { return filterFxPanelView.get(); }
+    ReesePanel* reesePanel() const noexcept { return reesePanelView.get(); }
+
+    /** The title, edited mark and A/B follow-ups of the sound that is playing. */
+    const vorn::browser::PresetSession& presetSession() const noexcept { return session; }
+    /** The widgets the last tick repainted. */
+    const vorn::page::TickRepaintLog& tickRepaints() const noexcept { return tickRepaintLog; }
+    const std::shared_ptr<vorn::updates::Manager>& updateManager() const noexcept { return updates; }
+
+private:
     //==============================================================================================
     // Declaration order is destruction order reversed: the update manager outlives the sections.
     VornProcessor& processor;
     juce::Component& window;
     ui::Canvas& canvas;
     OverlayHost& overlayHost;
-    std::shared_ptr<vorn::updates::Manager> updateManager;
+    std::shared_ptr<vorn::updates::Manager> updates;
 
     // The page's sections of oscillators, interaction row, envelopes and motion sources.
-    OscillatorSection oscillators;
-    InteractionSection interaction;
-    AmpEnvelopeSection ampEnvelope;
-    ModEnvelopeSection modEnvelope;
-    MotionSection motion;
-    VoiceSection voice;
+    OscillatorSection oscillatorSection;
+    InteractionSection interactionSection;
+    AmpEnvelopeSection ampEnvelopeSection;
+    ModEnvelopeSection modEnvelopeSection;
+    MotionSection motionSection;
+    VoiceSection voiceSection;
 
     // Preset browser and header.
-    BrowserSection browser;
-    FooterSection footer; // keyboard, meter, spectrum and the status line every part posts to
-    HeaderSection header { *this };
+    BrowserSection browserSection;
+    FooterSection footerSection; // keyboard, meter, spectrum and the status line every part posts to
+    HeaderSection headerSection { *this };
 
     juce::TextButton filterFxButton { "FILTER + FX" };
     juce::TextButton reeseButton { "Reese..." };
 
     // Route rows, routing buttons, wiring controls and the parameter menu; the cable layer and its jacks.
-    ModulationSection modulation { processor, canvas, *this };
-    CableOverlay cables { processor, canvas, pageState, *this, *this };
+    ModulationSection modulationSection { processor, canvas, *this };
+    CableOverlay cableOverlay { processor, canvas, pageState, *this, *this };
 
     // Panels and overlays.
-    std::unique_ptr<ReesePanel> reesePanel;
-    std::unique_ptr<FilterFxPanel> filterFxPanel;
+    std::unique_ptr<ReesePanel> reesePanelView;
+    std::unique_ptr<FilterFxPanel> filterFxPanelView;
 
     // What the timer last drew, and what one tick repainted.
     vorn::page::ParameterMoves parameterMoves;
-    vorn::page::TickRepaintLog tickRepaints;
+    vorn::page::TickRepaintLog tickRepaintLog;
 
     // Edit-detection state.
-    vorn::browser::PresetSession presetSession; // title, edited mark and its baseline, A/B follow-ups
+    vorn::browser::PresetSession session; // title, edited mark and its baseline, A/B follow-ups
     bool savingUserVariation = false; // a save is on the library service's worker
 
-private:
     vorn::page::PageState pageState;
 
     void browserEntryChosen (const PresetListEntry& entry) override { loadPresetEntry (entry); }
     void browserStatus (const juce::String& text) override;
-    int browserPlayingEntry() override { return presetSession.title().currentEntry; }
-    void browserPlayingEntryMoved (int entry) override { presetSession.entryMoved (entry); }
+    int browserPlayingEntry() override { return session.title().currentEntry; }
+    void browserPlayingEntryMoved (int entry) override { session.entryMoved (entry); }
     void footerSpectrumExpanded (bool expanded) override;
 
     void oscillatorPageAsked (int page) override { selectOscillatorPage (page); }
@@ -161,7 +184,7 @@ private:
     void oscillatorWorkshopAsked (WaveView& view) override { overlayHost.openWaveWorkshop (view); }
     void oscillatorMorphAsked (WaveView& view) override { overlayHost.openMorphPanel (view); }
     void oscillatorWaveEdited (const juce::String& status) override { setWaveStatus (status); }
-    void oscillatorStatus (const juce::String& text) override { footer.post (text); }
+    void oscillatorStatus (const juce::String& text) override { footerSection.post (text); }
     void interactionsViewToggleAsked() override { followPageRefresh (pageState.toggleInteractions()); }
     void ampEnvelopeWorkshopAsked() override;
     void modEnvelopePageAsked (int page) override { followPageRefresh (pageState.showEnvelope (page)); }
@@ -170,13 +193,16 @@ private:
     void motionWorkshopAsked() override;
     void motionWaveEdited (const juce::String& status) override { setWaveStatus (status); }
 
+    /** What the page does with a patch file the user chose (the editor's window may be gone). */
+    static void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed);
+
     /** The header's title and category from the preset session. */
     void refreshPatchHeader();
     /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
     void switchCompare (int slot);
     void copyCompareAToB();
 
-    void headerNeighbourAsked (bool forward) override { browser.loadNeighbour (forward); }
+    void headerNeighbourAsked (bool forward) override { browserSection.loadNeighbour (forward); }
     void headerCompareAsked (int slot) override { switchCompare (slot); }
     void headerCopyAToBAsked() override { copyCompareAToB(); }
     void headerSaveAsked() override { showUserSavePanel(); }
@@ -184,17 +210,17 @@ private:
     void headerSettingsAsked() override { overlayHost.toggleSettings(); }
 
     void modulationRoutePageAsked (int page) override { showRoutePage (page); }
-    void modulationStatus (const juce::String& text) override { footer.post (text); }
-    void modulationRouteEditStarting() override { cables.finishAmountDrag(); }
-    void modulationRoutesChanged() override { cables.repaintLayer(); }
+    void modulationStatus (const juce::String& text) override { footerSection.post (text); }
+    void modulationRouteEditStarting() override { cableOverlay.finishAmountDrag(); }
+    void modulationRoutesChanged() override { cableOverlay.repaintLayer(); }
     void modulationWiringChanged (bool dropSelection) override;
 
-    void cableStatus (const juce::String& text) override { footer.post (text); }
+    void cableStatus (const juce::String& text) override { footerSection.post (text); }
     void cableRouteConnected (int route) override;
     void cableRoutePressed (int route) override { showRoutePage (route / 4); }
-    void cableSourceWiresAsked (int source) override { modulation.showSourceWires (source); }
-    void cableAmountDialogAsked (int route) override { modulation.openAmountDialog (route); }
-    void cableRouteChanged() override { modulation.refreshButtons(); }
+    void cableSourceWiresAsked (int source) override { modulationSection.showSourceWires (source); }
+    void cableAmountDialogAsked (int route) override { modulationSection.openAmountDialog (route); }
+    void cableRouteChanged() override { modulationSection.refreshButtons(); }
 
     /** Points the wave, motion and envelope views at the pages the page state shows. */
     void showPageInViews();

@@ -6,7 +6,7 @@
 
 void MainPage::switchCompare (int slot)
 {
-    const auto [result, change] = presetSession.switched (slot);
+    const auto [result, change] = session.switched (slot);
     followPresetSession (change);
 
     if (result == vorn::CompareStore::SwitchResult::alreadyActive)
@@ -14,20 +14,20 @@ void MainPage::switchCompare (int slot)
 
     if (result == vorn::CompareStore::SwitchResult::refused)
     {
-        footer.post ("Could not restore comparison.");
+        footerSection.post ("Could not restore comparison.");
         return;
     }
 
-    footer.post (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.");
+    footerSection.post (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.");
 
     // The controls that depend on the restored sound.
     refreshRateKnobs();
-    oscillators.repaintViews();
-    motion.view().repaint();
+    oscillatorSection.repaintViews();
+    motionSection.view().repaint();
     refreshOscillatorSelector();
-    modulation.refreshRows();
-    interaction.refreshSourceItems();
-    modulation.refreshButtons();
+    modulationSection.refreshRows();
+    interactionSection.refreshSourceItems();
+    modulationSection.refreshButtons();
 }
 
 void MainPage::copyCompareAToB()
@@ -35,6 +35,6 @@ void MainPage::copyCompareAToB()
     switchCompare (0);
 
     // A refused restore of A leaves B playing: copying A now would make B's slot differ from what is heard.
-    if (presetSession.copyAToB())
+    if (session.copyAToB())
         switchCompare (1);
 }

@@ -9,12 +9,10 @@
 #include "library/SavePanelFields.h"
 #include "library/UserPresetLibrary.h"
 
-namespace
-{
 // What the editor does with a patch file the user chose: the file work is completePatchChoice's
 // (regular files within the size limit only, a checked temporary file replacing the target); the
 // editor shows the status and refreshes what a new sound or a saved one changes.
-void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
+void MainPage::handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
 {
     auto* page = getPageFromSafePointer (request.editor);
 
@@ -38,19 +36,13 @@ void handlePatchChoice (const PatchChooserRequest& request, const juce::File& ch
     }
 
     if (result.status.isNotEmpty())
-        page->footer.post (result.status);
+        page->footerSection.post (result.status);
 
     if (result.outcome == PatchOutcome::opened)
-        page->followPresetSession (page->presetSession.soundArrived (vorn::browser::SoundOrigin::loaded));
+        page->followPresetSession (page->session.soundArrived (vorn::browser::SoundOrigin::loaded));
     else if (result.outcome == PatchOutcome::saved)
-        page->followPresetSession (page->presetSession.saved());
+        page->followPresetSession (page->session.saved());
 }
-
-vorn::browser::SavePanelFields fieldsOf (const UserSavePanel& panel)
-{
-    return { panel.nameEditor.getText(), panel.categoryEditor.getText(), panel.notesEditor.getText() };
-}
-} // namespace
 
 void MainPage::launchPatchChooser (bool save)
 {
@@ -58,7 +50,7 @@ void MainPage::launchPatchChooser (bool save)
     PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (&window), save, {} };
 
     if (auto* panel = overlayHost.savePanel(); save && panel != nullptr)
-        request.exportIdentity = vorn::browser::exportIdentityOf (fieldsOf (*panel));
+        request.exportIdentity = vorn::browser::exportIdentityOf (panel->fields());
 
     const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                  | juce::FileBrowserComponent::warnAboutOverwriting
@@ -74,15 +66,15 @@ void MainPage::launchPatchChooser (bool save)
 void MainPage::showUserSavePanel()
 {
     auto& panel = overlayHost.openSavePanel (
-        vorn::browser::prefillSavePanel (presetSession.title().name, processor.parameters.state));
+        vorn::browser::prefillSavePanel (session.title().name, processor.parameters.state));
 
     juce::Component::SafePointer<juce::Component> safe (&window);
-    panel.saveButton.onClick = [safe]
+    panel.onSave = [safe]
     {
         if (auto* page = getPageFromSafePointer (safe))
             page->saveUserVariation();
     };
-    panel.exportButton.onClick = [safe]
+    panel.onExport = [safe]
     {
         if (auto* page = getPageFromSafePointer (safe))
         {
@@ -101,22 +93,20 @@ void MainPage::saveUserVariation()
     juce::MemoryBlock state;
     const auto content = processor.getPresetState (state);
 
-    auto name = savePanel->nameEditor.getText();
-    auto category = savePanel->categoryEditor.getText();
-    auto notes = savePanel->notesEditor.getText();
+    auto [name, category, notes] = savePanel->fields();
 
     // Typing mistakes are told at once; the save itself, which may wait for another instance's lock,
     // runs on the library service's worker.
     if (const auto refusal = UserPresetLibrary::checkNewPreset (state, name, category, notes); refusal.isNotEmpty())
     {
-        savePanel->errorLabel.setText (refusal, juce::dontSendNotification);
+        savePanel->showError (refusal);
         return;
     }
 
     savingUserVariation = true;
-    savePanel->saveButton.setEnabled (false);
+    savePanel->setSaving (true);
     juce::Component::SafePointer<juce::Component> safe (&window);
-    browser.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
+    browserSection.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
         if (auto* page = getPageFromSafePointer (safe))
             page->finishUserVariationSave (error, saved, content);
@@ -130,12 +120,12 @@ void MainPage::finishUserVariationSave (const juce::String& error, const UserPre
 
     auto* savePanel = overlayHost.savePanel();
     if (savePanel != nullptr)
-        savePanel->saveButton.setEnabled (true);
+        savePanel->setSaving (false);
 
     if (error.isNotEmpty())
     {
         if (savePanel != nullptr)
-            savePanel->errorLabel.setText (error, juce::dontSendNotification);
+            savePanel->showError (error);
         return;
     }
 
@@ -144,11 +134,11 @@ void MainPage::finishUserVariationSave (const juce::String& error, const UserPre
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
 
     // The menu first: the title finds the new preset's entry among the rebuilt user entries.
-    browser.takeUserPresets();
-    followPresetSession (presetSession.saved());
-    browser.showUserPresets();
+    browserSection.takeUserPresets();
+    followPresetSession (session.saved());
+    browserSection.showUserPresets();
 
-    footer.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
+    footerSection.post (vorn::browser::savedVariationStatus (saved, content), saved.notes);
 
     overlayHost.close (vorn::page::Overlay::savePanel);
 }

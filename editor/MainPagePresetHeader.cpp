@@ -7,18 +7,18 @@
 
 void MainPage::refreshPatchHeader()
 {
-    const auto& title = presetSession.title();
-    header.showTitle (vorn::browser::makePatchHeader (title.name, title.category, presetSession.isEdited(),
+    const auto& title = session.title();
+    headerSection.showTitle (vorn::browser::makePatchHeader (title.name, title.category, session.isEdited(),
                                                       processor.parameters.state, title.currentEntry,
-                                                      browser.model().factoryCount()));
+                                                      browserSection.model().factoryCount()));
 }
 
 void MainPage::followPresetSession (vorn::browser::SessionChange change)
 {
     if (change.compare)
-        header.showCompareSlot (presetSession.activeSlot());
+        headerSection.showCompareSlot (session.activeSlot());
     if (change.header)
         refreshPatchHeader();
     if (change.list)
-        browser.refreshList();
+        browserSection.refreshList();
 }

@@ -14,17 +14,17 @@ void MainPage::loadPresetEntry (const PresetListEntry& entry)
     {
         processor.loadFactoryPreset (entry.factoryIndex);
     }
-    else if (const auto result = vorn::browser::loadUserPresetFile (processor, browser.userLibrary().folder,
+    else if (const auto result = vorn::browser::loadUserPresetFile (processor, browserSection.userLibrary().folder,
                                                                      entry.userPresetId);
              result != vorn::browser::UserPresetLoad::loaded)
     {
-        footer.post (vorn::browser::userPresetLoadMessage (result));
-        browser.refreshList();
+        footerSection.post (vorn::browser::userPresetLoadMessage (result));
+        browserSection.refreshList();
         return;
     }
 
     // After the load's own revision bumps, or the next tick would mark the sound edited.
-    const auto change = presetSession.soundArrived (vorn::browser::SoundOrigin::loaded);
+    const auto change = session.soundArrived (vorn::browser::SoundOrigin::loaded);
 
     juce::String description;
 
@@ -35,11 +35,11 @@ void MainPage::loadPresetEntry (const PresetListEntry& entry)
              && entry.factoryIndex - vorn::factoryInitEntryCount < (int) library.size())
         description = library[(size_t) (entry.factoryIndex - vorn::factoryInitEntryCount)].description;
 
-    footer.post (vorn::browser::loadedEntryStatus (description, presetSession.title().name), description);
+    footerSection.post (vorn::browser::loadedEntryStatus (description, session.title().name), description);
     followPresetSession (change);
 }
 
 void MainPage::browserStatus (const juce::String& text)
 {
-    footer.post (text);
+    footerSection.post (text);
 }

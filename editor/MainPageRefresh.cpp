@@ -12,33 +12,33 @@
 
 void MainPage::tick()
 {
-    tickRepaints.clear();
+    tickRepaintLog.clear();
 
     // 1. Update badge.
-    if (updateManager != nullptr)
-        header.showUpdateAvailable (updateManager->getStatus().state == vorn::updates::UpdateState::updateAvailable);
+    if (updates != nullptr)
+        headerSection.showUpdateAvailable (updates->getStatus().state == vorn::updates::UpdateState::updateAvailable);
 
     // 2.
-    modulation.tick();
-    interaction.refreshSourceItems();
+    modulationSection.tick();
+    interactionSection.refreshSourceItems();
     refreshOscillatorSelector();
 
     // 3. The first voice-mode item names the polyphony.
-    voice.tick();
+    voiceSection.tick();
 
     // The host's notes on the on-screen keyboard; the meter and the spectrum rest while the output is
     // silent and sound wakes them.
-    footer.tick();
+    footerSection.tick();
 
     // 5, 6. MIDI-learn notice, announced once.
     const int learning = processor.midiLearnArmed.load();
     const auto notice = vorn::page::takeLearnNotice (processor.lastLearnedParameter,
                                                      [this] (int i) { return processor.midiCcMap[(size_t) i].load(); });
     if (notice.isNotEmpty())
-        footer.post (notice);
+        footerSection.post (notice);
 
     // 8, 9. A stale cable selection is dropped; the knob under the mouse lights its cables.
-    cables.tick (tickRepaints);
+    cableOverlay.tick (tickRepaintLog);
 
     // 10, 16. A clocked rate is not editable.
     refreshRateKnobs();
@@ -54,21 +54,21 @@ void MainPage::tick()
     if (moved)
         parameterMoves.count += 1.0;
     const vorn::page::TickInputs inputs { (double) processor.stateRevision.load(), parameterMoves.count, learning };
-    oscillators.tick (inputs, tickRepaints);
-    motion.tick (inputs, tickRepaints);
-    ampEnvelope.tick (tickRepaints);
-    modEnvelope.tick (tickRepaints);
+    oscillatorSection.tick (inputs, tickRepaintLog);
+    motionSection.tick (inputs, tickRepaintLog);
+    ampEnvelopeSection.tick (tickRepaintLog);
+    modEnvelopeSection.tick (tickRepaintLog);
 
     // 12-15. Loads and identity changes that the editor did not make, and the edited mark.
-    followPresetSession (presetSession.tick (vorn::browser::readPlayingSound (processor)));
+    followPresetSession (session.tick (vorn::browser::readPlayingSound (processor)));
 
     // The MIDI and modulation marks: a widget is repainted only when one of its marks changed.
     for (const auto* owner : parameterWidgetOwners())
         if (owner != nullptr)
-            owner->showMarks (learning, tickRepaints);
+            owner->showMarks (learning, tickRepaintLog);
 
     // 7. After the load and edit checks: a finished user preset list, and once a second the favorites.
-    browser.poll();
+    browserSection.poll();
 }
 
 void MainPage::refreshRateKnobs()
@@ -80,13 +80,13 @@ void MainPage::refreshRateKnobs()
 
 void MainPage::refreshOscillatorSelector()
 {
-    if (oscillators.refreshSelector())
+    if (oscillatorSection.refreshSelector())
         selectOscillatorPage (pageState.oscillatorPage());
 }
 
 void MainPage::selectOscillatorPage (int page)
 {
-    followPageRefresh (pageState.showOscillator (page, oscillators.activeMask()));
+    followPageRefresh (pageState.showOscillator (page, oscillatorSection.activeMask()));
 }
 
 void MainPage::ampEnvelopeWorkshopAsked()
@@ -107,15 +107,15 @@ void MainPage::motionWorkshopAsked()
 void MainPage::showRoutePage (int page)
 {
     followPageRefresh (pageState.showRoutes (page));
-    modulation.showRoutePage (pageState.routePage());
+    modulationSection.showRoutePage (pageState.routePage());
 }
 
 void MainPage::showPageInViews()
 {
-    oscillators.showPage (pageState);
-    interaction.showPage (pageState);
-    modEnvelope.showPage (pageState);
-    motion.showPage (pageState);
+    oscillatorSection.showPage (pageState);
+    interactionSection.showPage (pageState);
+    modEnvelopeSection.showPage (pageState);
+    motionSection.showPage (pageState);
 }
 
 void MainPage::footerSpectrumExpanded (bool expanded)
@@ -131,11 +131,11 @@ void MainPage::followPageRefresh (const vorn::page::PageRefresh& refresh)
     if (refresh.layout)
         place();
     if (refresh.oscillatorView)
-        oscillators.lowerView().repaint();
+        oscillatorSection.lowerView().repaint();
     if (refresh.motionView)
-        motion.view().repaint();
+        motionSection.view().repaint();
     if (refresh.envelopeView)
-        modEnvelope.view().repaint();
+        modEnvelopeSection.view().repaint();
     if (refresh.background)
         canvas.repaint();
 }

@@ -275,12 +275,10 @@ UserSavePanel& OverlayHost::openSavePanel (const vorn::browser::SavePanelFields&
     closeForOpening (OverlayOpening::savePanel);
     save = std::make_unique<UserSavePanel>();
     auto& panel = *save;
-    panel.nameEditor.setText (fields.name, false);
-    panel.categoryEditor.setText (fields.category, false);
-    panel.notesEditor.setText (fields.notes, false);
+    panel.fill (fields);
     panel.onCancel = [this] { close (Overlay::savePanel); };
     bindKeys (Overlay::savePanel, panel, panel.onCancel);
-    showInFront (panel, &panel.nameEditor);
+    showInFront (panel, &panel.nameEditor());
     return panel;
 }
 

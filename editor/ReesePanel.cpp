@@ -11,10 +11,10 @@ ReesePanel::ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener o
 {
     setComponentID ("reesePanel");
     setWantsKeyboardFocus (true);
-    doneButton.setComponentID ("closeReese");
-    doneButton.setBounds (852, 298, 88, 30);
-    doneButton.onClick = [this] { if (onClose) onClose(); };
-    addAndMakeVisible (doneButton);
+    closeButton.setComponentID ("closeReese");
+    closeButton.setBounds (852, 298, 88, 30);
+    closeButton.onClick = [this] { if (onClose) onClose(); };
+    addAndMakeVisible (closeButton);
     knobs.make ({ vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread }, *this);
     knobs.place (vorn::page::computePageLayout ({}));
 }

@@ -18,13 +18,15 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    juce::TextButton doneButton { "Done" };
     std::function<void()> onClose;
 
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }
+    /** "Done", which closes the panel. */
+    juce::TextButton& doneButton() noexcept { return closeButton; }
 
 private:
+    juce::TextButton closeButton { "Done" };
     ParameterWidgets knobs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReesePanel)

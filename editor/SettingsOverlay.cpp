@@ -30,7 +30,7 @@ bool isPolyphonyChoice (int notes)
 } // namespace
 
 SettingsOverlay::SettingsOverlay (VornProcessor& p)
-    : processor (p), updateManager (vorn::updates::getSharedUpdateManager()), updatePanel (*updateManager)
+    : processor (p), updateManager (vorn::updates::getSharedUpdateManager()), updatesPanel (*updateManager)
 {
     buildControls();
     attachCallbacks();
@@ -46,118 +46,118 @@ void SettingsOverlay::buildControls()
     setWantsKeyboardFocus (true);
 
     for (const int percent : scalePercents)
-        scaleBox.addItem (juce::String (percent) + "%", percent);
+        scaleChoice.addItem (juce::String (percent) + "%", percent);
     for (const int notes : polyphonyChoices)
-        polyphonyBox.addItem (juce::String (notes) + (notes == 1 ? " note" : " notes"), notes);
+        polyphonyChoice.addItem (juce::String (notes) + (notes == 1 ? " note" : " notes"), notes);
     for (int semitones = 1; semitones <= 24; ++semitones)
-        pitchBendBox.addItem ("+/- " + juce::String (semitones) + (semitones == 1 ? " semitone" : " semitones"), semitones);
+        pitchBendChoice.addItem ("+/- " + juce::String (semitones) + (semitones == 1 ? " semitone" : " semitones"), semitones);
     for (int t = 0; t < themeCount; ++t)
-        themeBox.addItem (themeNames[(size_t) t], t + 1);
+        themeChoice.addItem (themeNames[(size_t) t], t + 1);
     for (int a = 0; a < accentCount; ++a)
-        accentBox.addItem (accentNames[(size_t) a], a + 1);
-    mappingsBox.setTextWhenNothingSelected ("No MIDI assignments");
+        accentChoice.addItem (accentNames[(size_t) a], a + 1);
+    mappingsChoice.setTextWhenNothingSelected ("No MIDI assignments");
 
-    scaleBox.setComponentID ("settingsScale");
-    mappingsBox.setComponentID ("settingsMappings");
-    polyphonyBox.setComponentID ("settingsPolyphony");
-    pitchBendBox.setComponentID ("settingsPitchBend");
-    themeBox.setComponentID ("settingsTheme");
-    accentBox.setComponentID ("settingsAccent");
-    panicButton.setComponentID ("settingsPanic");
-    copyInfoButton.setComponentID ("copySystemInfo");
-    statusLabel.setComponentID ("settingsAudioStatus");
-    closeButton.setComponentID ("closeSettings");
-    removeMappingButton.setComponentID ("removeMapping");
-    clearMappingsButton.setComponentID ("clearMappings");
-    cancelLearnButton.setComponentID ("cancelLearning");
+    scaleChoice.setComponentID ("settingsScale");
+    mappingsChoice.setComponentID ("settingsMappings");
+    polyphonyChoice.setComponentID ("settingsPolyphony");
+    pitchBendChoice.setComponentID ("settingsPitchBend");
+    themeChoice.setComponentID ("settingsTheme");
+    accentChoice.setComponentID ("settingsAccent");
+    panicNotesButton.setComponentID ("settingsPanic");
+    copySystemInfoButton.setComponentID ("copySystemInfo");
+    statusText.setComponentID ("settingsAudioStatus");
+    closePageButton.setComponentID ("closeSettings");
+    removeSelectedButton.setComponentID ("removeMapping");
+    clearAllMappingsButton.setComponentID ("clearMappings");
+    cancelLearningButton.setComponentID ("cancelLearning");
 
-    statusLabel.setFont (makeUiFont (12.0f, juce::Font::plain));
-    statusLabel.setColour (juce::Label::textColourId, paletteText);
-    learnHintLabel.setFont (makeUiFont (12.0f, juce::Font::plain));
-    learnHintLabel.setColour (juce::Label::textColourId, paletteMutedText);
-    learnHintLabel.setJustificationType (juce::Justification::centredLeft);
+    statusText.setFont (makeUiFont (12.0f, juce::Font::plain));
+    statusText.setColour (juce::Label::textColourId, paletteText);
+    learnHintText.setFont (makeUiFont (12.0f, juce::Font::plain));
+    learnHintText.setColour (juce::Label::textColourId, paletteMutedText);
+    learnHintText.setJustificationType (juce::Justification::centredLeft);
 
-    polyphonyBox.setTooltip ("Maximum played notes in Poly mode. Fewer notes reduce worst-case CPU use. Lowering this can cut existing notes. Mono modes remain one note.");
-    pitchBendBox.setTooltip ("Pitch-wheel range in semitones for every oscillator and MIDI channel. Changing this while the wheel is held retunes the note immediately.");
-    panicButton.setTooltip ("Stop this instance's notes, sustain and queued MIDI for one audio block. Reset pitch wheel, mod wheel and pressure; preserve patch and MIDI assignments.");
-    copyInfoButton.setTooltip ("Copy version, build, host detection, OS and audio details for a bug report. Nothing is sent or saved.");
-    statusLabel.setTooltip ("Smoothed processing time for this plugin as a percentage of one audio block's available time. 100% means the block deadline. Not total system CPU; includes scheduling delays. Active notes include release tails.");
-    accentBox.setTooltip ("Colours for oscillator waves, envelopes, LFOs, routing and controls. Choose independently of the background; Monochrome keeps neutral accents.");
-    themeBox.setTooltip ("Appearance only. Remembered across sessions for Tindrel windows; sound presets are unaffected.");
+    polyphonyChoice.setTooltip ("Maximum played notes in Poly mode. Fewer notes reduce worst-case CPU use. Lowering this can cut existing notes. Mono modes remain one note.");
+    pitchBendChoice.setTooltip ("Pitch-wheel range in semitones for every oscillator and MIDI channel. Changing this while the wheel is held retunes the note immediately.");
+    panicNotesButton.setTooltip ("Stop this instance's notes, sustain and queued MIDI for one audio block. Reset pitch wheel, mod wheel and pressure; preserve patch and MIDI assignments.");
+    copySystemInfoButton.setTooltip ("Copy version, build, host detection, OS and audio details for a bug report. Nothing is sent or saved.");
+    statusText.setTooltip ("Smoothed processing time for this plugin as a percentage of one audio block's available time. 100% means the block deadline. Not total system CPU; includes scheduling delays. Active notes include release tails.");
+    accentChoice.setTooltip ("Colours for oscillator waves, envelopes, LFOs, routing and controls. Choose independently of the background; Monochrome keeps neutral accents.");
+    themeChoice.setTooltip ("Appearance only. Remembered across sessions for Tindrel windows; sound presets are unaffected.");
 
-    for (juce::Component* c : { (juce::Component*) &scaleBox, (juce::Component*) &mappingsBox, (juce::Component*) &polyphonyBox,
-                                (juce::Component*) &pitchBendBox, (juce::Component*) &themeBox, (juce::Component*) &accentBox,
-                                (juce::Component*) &panicButton, (juce::Component*) &copyInfoButton, (juce::Component*) &updatePanel,
-                                (juce::Component*) &statusLabel, (juce::Component*) &closeButton,
-                                (juce::Component*) &removeMappingButton, (juce::Component*) &clearMappingsButton,
-                                (juce::Component*) &cancelLearnButton, (juce::Component*) &learnHintLabel })
+    for (juce::Component* c : { (juce::Component*) &scaleChoice, (juce::Component*) &mappingsChoice, (juce::Component*) &polyphonyChoice,
+                                (juce::Component*) &pitchBendChoice, (juce::Component*) &themeChoice, (juce::Component*) &accentChoice,
+                                (juce::Component*) &panicNotesButton, (juce::Component*) &copySystemInfoButton, (juce::Component*) &updatesPanel,
+                                (juce::Component*) &statusText, (juce::Component*) &closePageButton,
+                                (juce::Component*) &removeSelectedButton, (juce::Component*) &clearAllMappingsButton,
+                                (juce::Component*) &cancelLearningButton, (juce::Component*) &learnHintText })
         addAndMakeVisible (c);
 }
 
 void SettingsOverlay::attachCallbacks()
 {
-    scaleBox.onChange = [this]
+    scaleChoice.onChange = [this]
     {
-        const int id = scaleBox.getSelectedId();
+        const int id = scaleChoice.getSelectedId();
         if (id > 69 && onInterfaceScale)
             onInterfaceScale (id);
     };
-    themeBox.onChange = [this]
+    themeChoice.onChange = [this]
     {
-        setUiTheme (themeBox.getSelectedId() - 1, currentAccent, true);
+        setUiTheme (themeChoice.getSelectedId() - 1, currentAccent, true);
         repaint();
     };
-    accentBox.onChange = [this]
+    accentChoice.onChange = [this]
     {
-        setUiTheme (currentTheme, accentBox.getSelectedId() - 1, true);
+        setUiTheme (currentTheme, accentChoice.getSelectedId() - 1, true);
         repaint();
     };
-    polyphonyBox.onChange = [this]
+    polyphonyChoice.onChange = [this]
     {
-        const int id = polyphonyBox.getSelectedId();
+        const int id = polyphonyChoice.getSelectedId();
         if (! isPolyphonyChoice (id))
             return;
         processor.maxPolyphony.exchange (id);
         announceNonParameterChange();
     };
-    pitchBendBox.onChange = [this]
+    pitchBendChoice.onChange = [this]
     {
-        const int id = pitchBendBox.getSelectedId();
+        const int id = pitchBendChoice.getSelectedId();
         if (id < 1 || id > 24)
             return;
         processor.pitchBendRange.exchange (id);
         announceNonParameterChange();
     };
-    panicButton.onClick = [this]
+    panicNotesButton.onClick = [this]
     {
         // Keys held on the on-screen keyboard are released first, so the reset block does not see them.
         processor.keyboardState.reset();
         processor.resetRequested.exchange (true);
     };
-    copyInfoButton.onClick = [this]
+    copySystemInfoButton.onClick = [this]
     {
         juce::SystemClipboard::copyTextToClipboard (processor.buildSystemInfo());
-        copyInfoButton.setButtonText ("Copied");
+        copySystemInfoButton.setButtonText ("Copied");
     };
-    mappingsBox.onChange = [this] { removeMappingButton.setEnabled (mappingsBox.getSelectedId() > 0); };
-    removeMappingButton.onClick = [this]
+    mappingsChoice.onChange = [this] { removeSelectedButton.setEnabled (mappingsChoice.getSelectedId() > 0); };
+    removeSelectedButton.onClick = [this]
     {
-        const int id = mappingsBox.getSelectedId();
+        const int id = mappingsChoice.getSelectedId();
         if (id >= 1 && id <= vorn::parameterCount)
             vorn::midi::removeMidiAssignment (processor, id - 1);
         refresh();
     };
-    clearMappingsButton.onClick = [this]
+    clearAllMappingsButton.onClick = [this]
     {
         vorn::midi::clearMidiMappings (processor);
         refresh();
     };
-    cancelLearnButton.onClick = [this]
+    cancelLearningButton.onClick = [this]
     {
         vorn::midi::cancelMidiLearn (processor);
         refresh();
     };
-    closeButton.onClick = [this]
+    closePageButton.onClick = [this]
     {
         if (onClose)
             onClose();
@@ -171,32 +171,32 @@ void SettingsOverlay::announceNonParameterChange()
 
 void SettingsOverlay::refresh()
 {
-    themeBox.setSelectedId (currentTheme + 1, juce::dontSendNotification);
-    accentBox.setSelectedId (currentAccent + 1, juce::dontSendNotification);
-    polyphonyBox.setSelectedId (processor.maxPolyphony.load(), juce::dontSendNotification);
-    pitchBendBox.setSelectedId (processor.pitchBendRange.load(), juce::dontSendNotification);
+    themeChoice.setSelectedId (currentTheme + 1, juce::dontSendNotification);
+    accentChoice.setSelectedId (currentAccent + 1, juce::dontSendNotification);
+    polyphonyChoice.setSelectedId (processor.maxPolyphony.load(), juce::dontSendNotification);
+    pitchBendChoice.setSelectedId (processor.pitchBendRange.load(), juce::dontSendNotification);
 
     const float load = processor.cpuLoad.load();
-    statusLabel.setText (vorn::settings::audioStatusText (load, processor.activeVoiceCount.load(),
+    statusText.setText (vorn::settings::audioStatusText (load, processor.activeVoiceCount.load(),
                                                           processor.lastBlockSize.load()),
                          juce::dontSendNotification);
-    statusLabel.setColour (juce::Label::textColourId, currentPalette[load >= 100.0f ? 6 : 4]);
+    statusText.setColour (juce::Label::textColourId, currentPalette[load >= 100.0f ? 6 : 4]);
 
     const int scale = processor.uiScale.load();
     if (isScaleChoice (scale))
-        scaleBox.setSelectedId (scale, juce::dontSendNotification);
+        scaleChoice.setSelectedId (scale, juce::dontSendNotification);
     else
-        scaleBox.setText (vorn::settings::customScaleText (scale), juce::dontSendNotification);
+        scaleChoice.setText (vorn::settings::customScaleText (scale), juce::dontSendNotification);
 
     refreshMappings();
 
     const int armed = processor.midiLearnArmed.load();
-    removeMappingButton.setEnabled (mappingsBox.getSelectedId() > 0);
-    clearMappingsButton.setEnabled (! mappingSnapshot.isEmpty());
-    cancelLearnButton.setEnabled (armed >= 0);
+    removeSelectedButton.setEnabled (mappingsChoice.getSelectedId() > 0);
+    clearAllMappingsButton.setEnabled (! listedMappings.isEmpty());
+    cancelLearningButton.setEnabled (armed >= 0);
 
-    learnHintLabel.setColour (juce::Label::textColourId, paletteMutedText);
-    learnHintLabel.setText (armed >= 0 && armed < vorn::parameterCount
+    learnHintText.setColour (juce::Label::textColourId, paletteMutedText);
+    learnHintText.setText (armed >= 0 && armed < vorn::parameterCount
                                 ? "Waiting for a MIDI CC: " + juce::String (vorn::parameterTable[(size_t) armed].name)
                                 : juce::String ("Right-click a sound control to learn a new assignment."),
                             juce::dontSendNotification);
@@ -206,25 +206,25 @@ void SettingsOverlay::refresh()
 void SettingsOverlay::refreshMappings()
 {
     const auto current = vorn::midi::makeMappingSnapshot (processor);
-    if (current == mappingSnapshot)
+    if (current == listedMappings)
         return;
 
-    const int selected = mappingsBox.getSelectedId();
-    mappingsBox.clear (juce::dontSendNotification);
+    const int selected = mappingsChoice.getSelectedId();
+    mappingsChoice.clear (juce::dontSendNotification);
     for (const auto& entry : current)
     {
         // Each entry is "index:key", both written by makeMappingSnapshot from valid values.
         const int index = entry.upToFirstOccurrenceOf (":", false, false).getIntValue();
         const int key = entry.fromFirstOccurrenceOf (":", false, false).getIntValue();
-        mappingsBox.addItem (vorn::midi::mappingItemText (index, key), index + 1);
+        mappingsChoice.addItem (vorn::midi::mappingItemText (index, key), index + 1);
     }
 
-    if (mappingsBox.indexOfItemId (selected) >= 0)
-        mappingsBox.setSelectedId (selected, juce::dontSendNotification);
-    else if (mappingsBox.getNumItems() > 0)
-        mappingsBox.setSelectedId (mappingsBox.getItemId (0), juce::dontSendNotification);
+    if (mappingsChoice.indexOfItemId (selected) >= 0)
+        mappingsChoice.setSelectedId (selected, juce::dontSendNotification);
+    else if (mappingsChoice.getNumItems() > 0)
+        mappingsChoice.setSelectedId (mappingsChoice.getItemId (0), juce::dontSendNotification);
 
-    mappingSnapshot = current;
+    listedMappings = current;
 }
 
 void SettingsOverlay::timerCallback()
@@ -268,7 +268,7 @@ void SettingsOverlay::paint (juce::Graphics& g)
           326, 418, 730, 18);
 
     text ("MIDI CONTROLLER", 12.0f, true, paletteAccent4, 326, 452, 450, 23);
-    text (juce::String (mappingSnapshot.size()) + " assignments saved with this project", 12.0f, false, paletteMutedText,
+    text (juce::String (listedMappings.size()) + " assignments saved with this project", 12.0f, false, paletteMutedText,
           326, 479, 730, 23);
 
     text ("AUDIO INFORMATION", 12.0f, true, paletteAccent2, 326, 640, 700, 23);
@@ -279,19 +279,19 @@ void SettingsOverlay::paint (juce::Graphics& g)
 
 void SettingsOverlay::resized()
 {
-    closeButton.setBounds (968, 110, 88, 30);
-    scaleBox.setBounds (440, 226, 100, 32);
-    themeBox.setBounds (626, 226, 180, 32);
-    accentBox.setBounds (914, 226, 142, 32);
-    polyphonyBox.setBounds (846, 315, 210, 30);
-    pitchBendBox.setBounds (846, 353, 210, 30);
-    panicButton.setBounds (326, 392, 172, 28);
-    mappingsBox.setBounds (326, 509, 500, 34);
-    removeMappingButton.setBounds (838, 509, 218, 34);
-    cancelLearnButton.setBounds (326, 556, 180, 32);
-    clearMappingsButton.setBounds (518, 556, 180, 32);
-    learnHintLabel.setBounds (322, 594, 734, 26);
-    copyInfoButton.setBounds (872, 638, 184, 28);
-    statusLabel.setBounds (322, 698, 734, 26);
-    updatePanel.setBounds (326, 756, 730, 84);
+    closePageButton.setBounds (968, 110, 88, 30);
+    scaleChoice.setBounds (440, 226, 100, 32);
+    themeChoice.setBounds (626, 226, 180, 32);
+    accentChoice.setBounds (914, 226, 142, 32);
+    polyphonyChoice.setBounds (846, 315, 210, 30);
+    pitchBendChoice.setBounds (846, 353, 210, 30);
+    panicNotesButton.setBounds (326, 392, 172, 28);
+    mappingsChoice.setBounds (326, 509, 500, 34);
+    removeSelectedButton.setBounds (838, 509, 218, 34);
+    cancelLearningButton.setBounds (326, 556, 180, 32);
+    clearAllMappingsButton.setBounds (518, 556, 180, 32);
+    learnHintText.setBounds (322, 594, 734, 26);
+    copySystemInfoButton.setBounds (872, 638, 184, 28);
+    statusText.setBounds (322, 698, 734, 26);
+    updatesPanel.setBounds (326, 756, 730, 84);
 }

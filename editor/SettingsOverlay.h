@@ -31,28 +31,47 @@ public:
 
     std::function<void()> onClose;
     std::function<void (int)> onInterfaceScale;
-    VornProcessor& processor;
-    juce::ComboBox scaleBox;
-    juce::ComboBox mappingsBox;
-    juce::ComboBox polyphonyBox;
-    juce::ComboBox pitchBendBox;
-    juce::ComboBox themeBox;
-    juce::ComboBox accentBox;
-    juce::TextButton panicButton { "Panic / stop notes" };
-    juce::TextButton copyInfoButton { "Copy System Info" };
-    // Declared before the panel, so that the manager outlives it.
-    std::shared_ptr<vorn::updates::Manager> updateManager;
-    UpdatePanel updatePanel;
-    juce::Label statusLabel;
-    juce::TextButton closeButton { "Close" };
-    juce::TextButton removeMappingButton { "Remove selected" };
-    juce::TextButton clearMappingsButton { "Clear MIDI mappings" };
-    juce::TextButton cancelLearnButton { "Cancel MIDI Learn" };
-    juce::Label learnHintLabel;
-    /** The assignments as last listed: "index:key" per assigned parameter, in parameter order. */
-    juce::StringArray mappingSnapshot;
+
+    // The controls the user works, the texts the page shows and the listed MIDI assignments.
+    juce::ComboBox& scaleBox() noexcept { return scaleChoice; }
+    juce::ComboBox& mappingsBox() noexcept { return mappingsChoice; }
+    juce::ComboBox& polyphonyBox() noexcept { return polyphonyChoice; }
+    juce::ComboBox& pitchBendBox() noexcept { return pitchBendChoice; }
+    juce::ComboBox& themeBox() noexcept { return themeChoice; }
+    juce::ComboBox& accentBox() noexcept { return accentChoice; }
+    juce::TextButton& panicButton() noexcept { return panicNotesButton; }
+    juce::TextButton& copyInfoButton() noexcept { return copySystemInfoButton; }
+    UpdatePanel& updatePanel() noexcept { return updatesPanel; }
+    const juce::Label& statusLabel() const noexcept { return statusText; }
+    juce::TextButton& closeButton() noexcept { return closePageButton; }
+    juce::TextButton& removeMappingButton() noexcept { return removeSelectedButton; }
+    juce::TextButton& clearMappingsButton() noexcept { return clearAllMappingsButton; }
+    juce::TextButton& cancelLearnButton() noexcept { return cancelLearningButton; }
+    const juce::Label& learnHintLabel() const noexcept { return learnHintText; }
+    const juce::StringArray& mappingSnapshot() const noexcept { return listedMappings; }
 
 private:
+    VornProcessor& processor;
+    juce::ComboBox scaleChoice;
+    juce::ComboBox mappingsChoice;
+    juce::ComboBox polyphonyChoice;
+    juce::ComboBox pitchBendChoice;
+    juce::ComboBox themeChoice;
+    juce::ComboBox accentChoice;
+    juce::TextButton panicNotesButton { "Panic / stop notes" };
+    juce::TextButton copySystemInfoButton { "Copy System Info" };
+    // Declared before the panel, so that the manager outlives it.
+    std::shared_ptr<vorn::updates::Manager> updateManager;
+    UpdatePanel updatesPanel;
+    juce::Label statusText;
+    juce::TextButton closePageButton { "Close" };
+    juce::TextButton removeSelectedButton { "Remove selected" };
+    juce::TextButton clearAllMappingsButton { "Clear MIDI mappings" };
+    juce::TextButton cancelLearningButton { "Cancel MIDI Learn" };
+    juce::Label learnHintText;
+    /** The assignments as last listed: "index:key" per assigned parameter, in parameter order. */
+    juce::StringArray listedMappings;
+
     void buildControls();
     void attachCallbacks();
     void refreshMappings();

@@ -51,9 +51,9 @@ public:
     int appliedThemeKey() const noexcept { return themeKey; }
 
 private:
-    void overlaySettingsShown (bool shown) override { mainPage->header.showSettingsOpen (shown); }
+    void overlaySettingsShown (bool shown) override { mainPage->header().showSettingsOpen (shown); }
     void overlayInterfaceScaleChosen (int percent) override;
-    void overlayWaveWorkshopShows (WaveView* pageView) override { mainPage->oscillators.showViewInWorkshop (pageView); }
+    void overlayWaveWorkshopShows (WaveView* pageView) override { mainPage->oscillators().showViewInWorkshop (pageView); }
 
     void displayFrame();
     void followInterfaceSize();

@@ -12,12 +12,12 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     if (page == nullptr)
         return;
     // Oscillator A's view keeps the history of slot 0, the oscillator page's view that of slots 1-5.
-    auto& view = page->oscillators.viewForSlot (slot);
+    auto& view = page->oscillators().viewForSlot (slot);
     const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
     if (! text.has_value())
         return;
-    page->footer.post (*text);
-    page->oscillators.repaintViews();
+    page->footer().post (*text);
+    page->oscillators().repaintViews();
 }
 
 void MainPage::openWavetableImport (int slot, int frameSize)

@@ -9,18 +9,18 @@ UserSavePanel::UserSavePanel()
     setComponentID ("userSavePanel");
     setWantsKeyboardFocus (true);
 
-    nameEditor.setComponentID ("userPresetName");
-    nameEditor.setInputRestrictions (80);
-    categoryEditor.setComponentID ("userPresetCategory");
-    categoryEditor.setInputRestrictions (40);
-    categoryEditor.setTextToShowWhenEmpty ("Unsorted", paletteMutedText);
-    notesEditor.setComponentID ("userPresetNotes");
-    notesEditor.setInputRestrictions (4096);
-    notesEditor.setMultiLine (true, true);
-    notesEditor.setReturnKeyStartsNewLine (true);
-    notesEditor.setTextToShowWhenEmpty ("Playing tips, macro assignments, or what inspired this sound...", paletteMutedText);
+    nameField.setComponentID ("userPresetName");
+    nameField.setInputRestrictions (80);
+    categoryField.setComponentID ("userPresetCategory");
+    categoryField.setInputRestrictions (40);
+    categoryField.setTextToShowWhenEmpty ("Unsorted", paletteMutedText);
+    notesField.setComponentID ("userPresetNotes");
+    notesField.setInputRestrictions (4096);
+    notesField.setMultiLine (true, true);
+    notesField.setReturnKeyStartsNewLine (true);
+    notesField.setTextToShowWhenEmpty ("Playing tips, macro assignments, or what inspired this sound...", paletteMutedText);
 
-    for (auto* field : { &nameEditor, &categoryEditor, &notesEditor })
+    for (auto* field : { &nameField, &categoryField, &notesField })
     {
         field->setFont (makeUiFont (14.0f, 0));
         field->setColour (juce::TextEditor::backgroundColourId, paletteBackground);
@@ -28,23 +28,47 @@ UserSavePanel::UserSavePanel()
         field->onEscapeKey = [this] { cancel(); };
     }
 
-    errorLabel.setComponentID ("userSaveError");
-    errorLabel.setFont (makeUiFont (12.0f, 0));
-    errorLabel.setColour (juce::Label::textColourId, paletteAccent1);
+    errorText.setComponentID ("userSaveError");
+    errorText.setFont (makeUiFont (12.0f, 0));
+    errorText.setColour (juce::Label::textColourId, paletteAccent1);
 
-    saveButton.setComponentID ("saveUserVariation");
-    saveButton.setTooltip ("Save a new copy to User presets. Existing sounds are never overwritten.");
-    exportButton.setComponentID ("exportUserPreset");
+    saveVariationButton.setComponentID ("saveUserVariation");
+    saveVariationButton.setTooltip ("Save a new copy to User presets. Existing sounds are never overwritten.");
+    exportPatchButton.setComponentID ("exportUserPreset");
     cancelButton.setComponentID ("cancelUserSave");
+    saveVariationButton.onClick = [this] { if (onSave) onSave(); };
+    exportPatchButton.onClick = [this] { if (onExport) onExport(); };
     cancelButton.onClick = [this] { cancel(); };
 
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &nameEditor, &categoryEditor, &notesEditor,
-                                                                        &errorLabel, &saveButton, &exportButton,
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &nameField, &categoryField, &notesField,
+                                                                        &errorText, &saveVariationButton, &exportPatchButton,
                                                                         &cancelButton })
         addAndMakeVisible (c);
 }
 
 UserSavePanel::~UserSavePanel() = default;
+
+void UserSavePanel::fill (const vorn::browser::SavePanelFields& fields)
+{
+    nameField.setText (fields.name, false);
+    categoryField.setText (fields.category, false);
+    notesField.setText (fields.notes, false);
+}
+
+vorn::browser::SavePanelFields UserSavePanel::fields() const
+{
+    return { nameField.getText(), categoryField.getText(), notesField.getText() };
+}
+
+void UserSavePanel::showError (const juce::String& text)
+{
+    errorText.setText (text, juce::dontSendNotification);
+}
+
+void UserSavePanel::setSaving (bool saving)
+{
+    saveVariationButton.setEnabled (! saving);
+}
 
 void UserSavePanel::cancel()
 {
@@ -73,11 +97,11 @@ void UserSavePanel::paint (juce::Graphics& g)
 
 void UserSavePanel::resized()
 {
-    nameEditor.setBounds (394, 317, 592, 34);
-    categoryEditor.setBounds (394, 394, 592, 34);
-    notesEditor.setBounds (394, 470, 592, 160);
-    errorLabel.setBounds (394, 640, 592, 36);
-    exportButton.setBounds (394, 697, 154, 32);
+    nameField.setBounds (394, 317, 592, 34);
+    categoryField.setBounds (394, 394, 592, 34);
+    notesField.setBounds (394, 470, 592, 160);
+    errorText.setBounds (394, 640, 592, 36);
+    exportPatchButton.setBounds (394, 697, 154, 32);
     cancelButton.setBounds (662, 697, 118, 32);
-    saveButton.setBounds (792, 697, 194, 32);
+    saveVariationButton.setBounds (792, 697, 194, 32);
 }

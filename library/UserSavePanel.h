@@ -2,11 +2,13 @@
 
 #include <JuceHeader.h>
 
+#include "library/SavePanelFields.h"
+
 #include <functional>
 
 /** The page-covering panel in which the user names the current sound, gives it a category and notes,
-    and saves it as a new user preset or exports it as a patch file. The editor wires the buttons;
-    Cancel (and Escape in a text box) runs onCancel. */
+    and saves it as a new user preset or exports it as a patch file. The editor answers its three
+    callbacks. */
 class UserSavePanel : public juce::Component
 {
 public:
@@ -16,16 +18,36 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    juce::TextEditor nameEditor;
-    juce::TextEditor categoryEditor;
-    juce::TextEditor notesEditor;
-    juce::Label errorLabel;
-    juce::TextButton saveButton { "Save variation" };
-    juce::TextButton exportButton { "Export .vorn..." };
-    juce::TextButton cancelButton { "Cancel" };
-    std::function<void()> onCancel;
+    /** Puts the texts into the three fields. */
+    void fill (const vorn::browser::SavePanelFields& fields);
+    /** The texts of the three fields as typed. */
+    vorn::browser::SavePanelFields fields() const;
+    /** Shows why a save was refused. */
+    void showError (const juce::String& text);
+    /** "Save variation" is disabled while a save runs. */
+    void setSaving (bool saving);
+
+    std::function<void()> onSave;   // "Save variation"
+    std::function<void()> onExport; // "Export .vorn..."
+    std::function<void()> onCancel; // "Cancel", or Escape in a text box
+
+    // The widgets the user types into and clicks.
+    juce::TextEditor& nameEditor() noexcept { return nameField; }
+    juce::TextEditor& categoryEditor() noexcept { return categoryField; }
+    juce::TextEditor& notesEditor() noexcept { return notesField; }
+    juce::TextButton& saveButton() noexcept { return saveVariationButton; }
+    juce::TextButton& exportButton() noexcept { return exportPatchButton; }
+    const juce::Label& errorLabel() const noexcept { return errorText; }
 
 private:
+    juce::TextEditor nameField;
+    juce::TextEditor categoryField;
+    juce::TextEditor notesField;
+    juce::Label errorText;
+    juce::TextButton saveVariationButton { "Save variation" };
+    juce::TextButton exportPatchButton { "Export .vorn..." };
+    juce::TextButton cancelButton { "Cancel" };
+
     void cancel();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSavePanel)

@@ -39,7 +39,7 @@ VornEditor* StandaloneWindow::getEditor() const
 void StandaloneWindow::showStatus (const juce::String& text)
 {
     if (auto* editor = getEditor())
-        editor->page().footer.post (text);
+        editor->page().footer().post (text);
 }
 
 void StandaloneWindow::fitToDisplay()

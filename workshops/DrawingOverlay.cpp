@@ -8,10 +8,10 @@
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& shown)
-    : pageView (shown), view (shown.processor, shown.layer(), shown.sharedSessions())
+    : pageView (shown), workshopView (shown.processor, shown.layer(), shown.sharedSessions())
 {
-    view.showWarped = shown.showWarped;
-    view.onStatus = [this] (const juce::String& text)
+    workshopView.showWarped = shown.showWarped;
+    workshopView.onStatus = [this] (const juce::String& text)
     {
         if (pageView.onStatus)
             pageView.onStatus (text);
@@ -20,67 +20,67 @@ DrawingOverlay::DrawingOverlay (WaveView& shown)
     setComponentID ("waveWorkshop");
     setWantsKeyboardFocus (true);
 
-    doneButton.setComponentID ("closeDrawing");
-    undoButton.setComponentID ("waveUndo");
-    redoButton.setComponentID ("waveRedo");
-    addSineButton.setComponentID ("addFrame");
-    duplicateButton.setComponentID ("duplicateFrame");
-    deleteButton.setComponentID ("deleteFrame");
-    insertMorphButton.setComponentID ("morphFrames");
-    shapeBox.setComponentID ("workshopShape");
-    frameBox.setComponentID ("workshopFrame");
-    morphCountBox.setComponentID ("morphCount");
-    morphStyleBox.setComponentID ("morphStyle");
-    matchToggle.setComponentID ("morphMatchLevel");
+    finishButton.setComponentID ("closeDrawing");
+    undoStepButton.setComponentID ("waveUndo");
+    redoStepButton.setComponentID ("waveRedo");
+    addSineFrameButton.setComponentID ("addFrame");
+    duplicateFrameButton.setComponentID ("duplicateFrame");
+    deleteFrameButton.setComponentID ("deleteFrame");
+    insertMorphFramesButton.setComponentID ("morphFrames");
+    shapeChoice.setComponentID ("workshopShape");
+    frameChoice.setComponentID ("workshopFrame");
+    morphCountChoice.setComponentID ("morphCount");
+    morphStyleChoice.setComponentID ("morphStyle");
+    matchRmsToggle.setComponentID ("morphMatchLevel");
 
-    shapeBox.addItemList (vorn::getShapeNames (false), 1);
-    shapeBox.setTextWhenNothingSelected ("Load shape...");
-    shapeBox.setTooltip ("Replace only this frame / motion shape. Drawing stays available. Undo restores the previous shape.");
-    morphStyleBox.addItemList (vorn::getMorphStyleNames(), 1);
-    morphStyleBox.setSelectedId (2, juce::dontSendNotification);
-    morphStyleBox.setTooltip ("Linear: sample crossfade. Spectral: magnitude and phase blend. Sweep: harmonics rise up to 4x and return. Switch: low-to-high harmonic replacement.");
+    shapeChoice.addItemList (vorn::getShapeNames (false), 1);
+    shapeChoice.setTextWhenNothingSelected ("Load shape...");
+    shapeChoice.setTooltip ("Replace only this frame / motion shape. Drawing stays available. Undo restores the previous shape.");
+    morphStyleChoice.addItemList (vorn::getMorphStyleNames(), 1);
+    morphStyleChoice.setSelectedId (2, juce::dontSendNotification);
+    morphStyleChoice.setTooltip ("Linear: sample crossfade. Spectral: magnitude and phase blend. Sweep: harmonics rise up to 4x and return. Switch: low-to-high harmonic replacement.");
     for (int k = 1; k <= 14; ++k)
-        morphCountBox.addItem (juce::String (k) + (k == 1 ? " blend" : " blends"), k);
-    morphCountBox.setSelectedId (3, juce::dontSendNotification);
-    matchToggle.setTooltip ("Match generated frames to interpolated endpoint RMS, capped at unity peak and 8x correction. Endpoints stay unchanged. This is not perceived-loudness matching.");
-    insertMorphButton.setTooltip ("Insert the selected transformation between this frame and its next neighbor. Both endpoints are preserved. Maximum 16 frames.");
+        morphCountChoice.addItem (juce::String (k) + (k == 1 ? " blend" : " blends"), k);
+    morphCountChoice.setSelectedId (3, juce::dontSendNotification);
+    matchRmsToggle.setTooltip ("Match generated frames to interpolated endpoint RMS, capped at unity peak and 8x correction. Endpoints stay unchanged. This is not perceived-loudness matching.");
+    insertMorphFramesButton.setTooltip ("Insert the selected transformation between this frame and its next neighbor. Both endpoints are preserved. Maximum 16 frames.");
 
-    doneButton.onClick = [this] { if (onClose) onClose(); };
-    undoButton.onClick = [this] { undo(); };
-    redoButton.onClick = [this] { redo(); };
-    shapeBox.onChange = [this]
+    finishButton.onClick = [this] { if (onClose) onClose(); };
+    undoStepButton.onClick = [this] { undo(); };
+    redoStepButton.onClick = [this] { redo(); };
+    shapeChoice.onChange = [this]
     {
-        const int id = shapeBox.getSelectedId();
+        const int id = shapeChoice.getSelectedId();
         if (id > 0)
         {
-            view.loadShape (id - 1);
-            shapeBox.setSelectedId (0, juce::dontSendNotification);
+            workshopView.loadShape (id - 1);
+            shapeChoice.setSelectedId (0, juce::dontSendNotification);
         }
         refreshControls();
     };
-    frameBox.onChange = [this]
+    frameChoice.onChange = [this]
     {
-        const int id = frameBox.getSelectedId();
+        const int id = frameChoice.getSelectedId();
         if (id > 0)
-            view.setSelectedFrame (id - 1);
+            workshopView.setSelectedFrame (id - 1);
         refreshControls();
     };
-    addSineButton.onClick = [this] { view.insertFrame (false); refreshControls(); };
-    duplicateButton.onClick = [this] { view.insertFrame (true); refreshControls(); };
-    deleteButton.onClick = [this] { view.deleteFrame(); refreshControls(); };
-    morphCountBox.onChange = [this] { refreshControls(); };
-    insertMorphButton.onClick = [this]
+    addSineFrameButton.onClick = [this] { workshopView.insertFrame (false); refreshControls(); };
+    duplicateFrameButton.onClick = [this] { workshopView.insertFrame (true); refreshControls(); };
+    deleteFrameButton.onClick = [this] { workshopView.deleteFrame(); refreshControls(); };
+    morphCountChoice.onChange = [this] { refreshControls(); };
+    insertMorphFramesButton.onClick = [this]
     {
-        view.insertMorphFrames (morphCountBox.getSelectedId(), morphStyleBox.getSelectedId() - 1, matchToggle.getToggleState());
+        workshopView.insertMorphFrames (morphCountChoice.getSelectedId(), morphStyleChoice.getSelectedId() - 1, matchRmsToggle.getToggleState());
         refreshControls();
     };
 
-    for (juce::Component* c : { (juce::Component*) &view, (juce::Component*) &doneButton, (juce::Component*) &undoButton,
-                                (juce::Component*) &redoButton, (juce::Component*) &addSineButton,
-                                (juce::Component*) &duplicateButton, (juce::Component*) &deleteButton,
-                                (juce::Component*) &insertMorphButton, (juce::Component*) &shapeBox,
-                                (juce::Component*) &frameBox, (juce::Component*) &morphCountBox,
-                                (juce::Component*) &morphStyleBox, (juce::Component*) &matchToggle })
+    for (juce::Component* c : { (juce::Component*) &workshopView, (juce::Component*) &finishButton, (juce::Component*) &undoStepButton,
+                                (juce::Component*) &redoStepButton, (juce::Component*) &addSineFrameButton,
+                                (juce::Component*) &duplicateFrameButton, (juce::Component*) &deleteFrameButton,
+                                (juce::Component*) &insertMorphFramesButton, (juce::Component*) &shapeChoice,
+                                (juce::Component*) &frameChoice, (juce::Component*) &morphCountChoice,
+                                (juce::Component*) &morphStyleChoice, (juce::Component*) &matchRmsToggle })
         addAndMakeVisible (c);
 
     refreshControls();
@@ -94,40 +94,40 @@ DrawingOverlay::~DrawingOverlay()
 
 void DrawingOverlay::resized()
 {
-    view.setBounds (254, 352, 872, 338);
-    doneButton.setBounds (1036, 184, 90, 28);
-    undoButton.setBounds (848, 184, 82, 28);
-    redoButton.setBounds (942, 184, 82, 28);
-    shapeBox.setBounds (254, 232, 162, 30);
-    frameBox.setBounds (428, 232, 138, 30);
-    addSineButton.setBounds (578, 232, 90, 30);
-    duplicateButton.setBounds (678, 232, 96, 30);
-    deleteButton.setBounds (784, 232, 76, 30);
-    morphStyleBox.setBounds (254, 278, 200, 30);
-    matchToggle.setBounds (468, 278, 192, 30);
-    morphCountBox.setBounds (870, 278, 112, 30);
-    insertMorphButton.setBounds (992, 278, 134, 30);
+    workshopView.setBounds (254, 352, 872, 338);
+    finishButton.setBounds (1036, 184, 90, 28);
+    undoStepButton.setBounds (848, 184, 82, 28);
+    redoStepButton.setBounds (942, 184, 82, 28);
+    shapeChoice.setBounds (254, 232, 162, 30);
+    frameChoice.setBounds (428, 232, 138, 30);
+    addSineFrameButton.setBounds (578, 232, 90, 30);
+    duplicateFrameButton.setBounds (678, 232, 96, 30);
+    deleteFrameButton.setBounds (784, 232, 76, 30);
+    morphStyleChoice.setBounds (254, 278, 200, 30);
+    matchRmsToggle.setBounds (468, 278, 192, 30);
+    morphCountChoice.setBounds (870, 278, 112, 30);
+    insertMorphFramesButton.setBounds (992, 278, 134, 30);
 }
 
 void DrawingOverlay::refreshControls()
 {
-    undoButton.setEnabled (view.canUndo());
-    redoButton.setEnabled (view.canRedo());
+    undoStepButton.setEnabled (workshopView.canUndo());
+    redoStepButton.setEnabled (workshopView.canRedo());
 
-    const int n = view.getFrameCount();
-    if (n != frameBox.getNumItems())
+    const int n = workshopView.getFrameCount();
+    if (n != frameChoice.getNumItems())
     {
-        frameBox.clear (juce::dontSendNotification);
+        frameChoice.clear (juce::dontSendNotification);
         for (int i = 1; i <= n; ++i)
-            frameBox.addItem ("Frame " + juce::String (i) + " / " + juce::String (n), i);
+            frameChoice.addItem ("Frame " + juce::String (i) + " / " + juce::String (n), i);
     }
-    const int selected = view.getSelectedFrame();
-    frameBox.setSelectedId (selected + 1, juce::dontSendNotification);
+    const int selected = workshopView.getSelectedFrame();
+    frameChoice.setSelectedId (selected + 1, juce::dontSendNotification);
 
-    addSineButton.setEnabled (n < 16);
-    duplicateButton.setEnabled (n < 16);
-    deleteButton.setEnabled (n > 1);
-    insertMorphButton.setEnabled (selected < n - 1 && n + morphCountBox.getSelectedId() <= 16);
+    addSineFrameButton.setEnabled (n < 16);
+    duplicateFrameButton.setEnabled (n < 16);
+    deleteFrameButton.setEnabled (n > 1);
+    insertMorphFramesButton.setEnabled (selected < n - 1 && n + morphCountChoice.getSelectedId() <= 16);
 }
 
 void DrawingOverlay::timerCallback()
@@ -140,7 +140,7 @@ void DrawingOverlay::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black.withAlpha (0.7f));
     drawPanelBox (g, 230, 166, 920, 608);
 
-    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 5, view.layer())));
+    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 5, workshopView.layer())));
     g.setColour (paletteText);
     g.setFont (makeUiFont (18.0f, juce::Font::bold));
     g.drawText ("OSCILLATOR " + letter + " / WAVETABLE EDITOR", 254, 182, 540, 30, juce::Justification::centredLeft, false);
@@ -158,12 +158,12 @@ void DrawingOverlay::paint (juce::Graphics& g)
 
 void DrawingOverlay::undo()
 {
-    view.undoWaveEdit();
+    workshopView.undoWaveEdit();
     refreshControls();
 }
 
 void DrawingOverlay::redo()
 {
-    view.redoWaveEdit();
+    workshopView.redoWaveEdit();
     refreshControls();
 }

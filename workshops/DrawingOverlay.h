@@ -31,24 +31,40 @@ public:
     /** The page view whose source the workshop shows. */
     WaveView& getPageView() noexcept { return pageView; }
 
-    WaveView& pageView;
-    WaveView view;
     std::function<void()> onClose;
 
-    juce::TextButton doneButton { "Done" };
-    juce::TextButton undoButton { "Undo" };
-    juce::TextButton redoButton { "Redo" };
-    juce::TextButton addSineButton { "Add sine" };
-    juce::TextButton duplicateButton { "Duplicate" };
-    juce::TextButton deleteButton { "Delete" };
-    juce::TextButton insertMorphButton { "Insert morph" };
-    juce::ComboBox shapeBox;
-    juce::ComboBox frameBox;
-    juce::ComboBox morphCountBox;
-    juce::ComboBox morphStyleBox;
-    juce::ToggleButton matchToggle { "Match frame RMS" };
+    // The workshop's view and the controls the user works.
+    WaveView& view() noexcept { return workshopView; }
+    juce::TextButton& doneButton() noexcept { return finishButton; }
+    juce::TextButton& undoButton() noexcept { return undoStepButton; }
+    juce::TextButton& redoButton() noexcept { return redoStepButton; }
+    juce::TextButton& addSineButton() noexcept { return addSineFrameButton; }
+    juce::TextButton& duplicateButton() noexcept { return duplicateFrameButton; }
+    juce::TextButton& deleteButton() noexcept { return deleteFrameButton; }
+    juce::TextButton& insertMorphButton() noexcept { return insertMorphFramesButton; }
+    juce::ComboBox& shapeBox() noexcept { return shapeChoice; }
+    juce::ComboBox& frameBox() noexcept { return frameChoice; }
+    juce::ComboBox& morphCountBox() noexcept { return morphCountChoice; }
+    juce::ComboBox& morphStyleBox() noexcept { return morphStyleChoice; }
+    juce::ToggleButton& matchToggle() noexcept { return matchRmsToggle; }
 
 private:
+    WaveView& pageView;
+    WaveView workshopView;
+
+    juce::TextButton finishButton { "Done" };
+    juce::TextButton undoStepButton { "Undo" };
+    juce::TextButton redoStepButton { "Redo" };
+    juce::TextButton addSineFrameButton { "Add sine" };
+    juce::TextButton duplicateFrameButton { "Duplicate" };
+    juce::TextButton deleteFrameButton { "Delete" };
+    juce::TextButton insertMorphFramesButton { "Insert morph" };
+    juce::ComboBox shapeChoice;
+    juce::ComboBox frameChoice;
+    juce::ComboBox morphCountChoice;
+    juce::ComboBox morphStyleChoice;
+    juce::ToggleButton matchRmsToggle { "Match frame RMS" };
+
     void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawingOverlay)

@@ -33,107 +33,107 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     setComponentID ("morphPanel");
     setWantsKeyboardFocus (true);
 
-    startEndpoint.setComponentID ("morphStartWave");
-    endEndpoint.setComponentID ("morphEndWave");
-    startFrameBox.setComponentID ("morphStartFrame");
-    startShapeBox.setComponentID ("morphStartShape");
-    endFrameBox.setComponentID ("morphEndFrame");
-    endShapeBox.setComponentID ("morphEndShape");
-    styleBox.setComponentID ("easyMorphStyle");
-    countBox.setComponentID ("easyMorphCount");
-    matchToggle.setComponentID ("easyMorphMatch");
-    buildButton.setComponentID ("buildEasyMorph");
-    animateButton.setComponentID ("animateMorph");
-    stopButton.setComponentID ("stopMorph");
-    doneButton.setComponentID ("closeMorph");
-    undoButton.setComponentID ("easyMorphUndo");
-    redoButton.setComponentID ("easyMorphRedo");
-    positionSlider.setComponentID ("morphPosition");
-    messageLabel.setComponentID ("morphMessage");
+    startDraft.setComponentID ("morphStartWave");
+    endDraft.setComponentID ("morphEndWave");
+    startFrameChoice.setComponentID ("morphStartFrame");
+    startShapeChoice.setComponentID ("morphStartShape");
+    endFrameChoice.setComponentID ("morphEndFrame");
+    endShapeChoice.setComponentID ("morphEndShape");
+    styleChoice.setComponentID ("easyMorphStyle");
+    countChoice.setComponentID ("easyMorphCount");
+    matchRmsToggle.setComponentID ("easyMorphMatch");
+    buildMorphButton.setComponentID ("buildEasyMorph");
+    animateScanButton.setComponentID ("animateMorph");
+    stopRouteButton.setComponentID ("stopMorph");
+    finishButton.setComponentID ("closeMorph");
+    undoStepButton.setComponentID ("easyMorphUndo");
+    redoStepButton.setComponentID ("easyMorphRedo");
+    positionControl.setComponentID ("morphPosition");
+    messageText.setComponentID ("morphMessage");
 
-    for (auto* box : { &startShapeBox, &endShapeBox })
+    for (auto* box : { &startShapeChoice, &endShapeChoice })
     {
         box->addItemList (vorn::getShapeNames (false), 1);
         box->setTextWhenNothingSelected ("Load shape...");
     }
-    styleBox.addItemList (vorn::getMorphStyleNames(), 1);
-    styleBox.setSelectedId (2, juce::dontSendNotification);
+    styleChoice.addItemList (vorn::getMorphStyleNames(), 1);
+    styleChoice.setSelectedId (2, juce::dontSendNotification);
     for (int j = 1; j <= 14; ++j)
-        countBox.addItem (juce::String (j) + " intermediate frames", j);
-    countBox.setSelectedId (3, juce::dontSendNotification);
+        countChoice.addItem (juce::String (j) + " intermediate frames", j);
+    countChoice.setSelectedId (3, juce::dontSendNotification);
 
-    positionSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    positionSlider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
-    positionSlider.setRange (0.0, 100.0, 0.01);
-    positionSlider.setTextValueSuffix (" %");
-    setTypedValueReader (positionSlider, leadingNumberOf);
-    positionSlider.setTooltip ("Moves the existing oscillator Position between the displayed endpoint frames. Play a MIDI note to hear it. Modulation can move the sound beyond this base value.");
-    animateButton.setTooltip ("Add a 0.25 Hz sine LFO using an unused LFO and an Off matrix slot. Existing active Position modulation is preserved.");
-    matchToggle.setTooltip ("Bake endpoint RMS matching into generated frames, subject to unity peak and 8x gain limits.");
-    buildButton.setTooltip ("Replace the selected frame range with these two endpoints and generated frames. Frames outside the range are preserved. Undo restores the complete previous table.");
-    messageLabel.setColour (juce::Label::textColourId, paletteText);
-    messageLabel.setFont (makeUiFont (12.0f, 0));
+    positionControl.setSliderStyle (juce::Slider::LinearHorizontal);
+    positionControl.setTextBoxStyle (juce::Slider::TextBoxRight, false, 70, 28);
+    positionControl.setRange (0.0, 100.0, 0.01);
+    positionControl.setTextValueSuffix (" %");
+    setTypedValueReader (positionControl, leadingNumberOf);
+    positionControl.setTooltip ("Moves the existing oscillator Position between the displayed endpoint frames. Play a MIDI note to hear it. Modulation can move the sound beyond this base value.");
+    animateScanButton.setTooltip ("Add a 0.25 Hz sine LFO using an unused LFO and an Off matrix slot. Existing active Position modulation is preserved.");
+    matchRmsToggle.setTooltip ("Bake endpoint RMS matching into generated frames, subject to unity peak and 8x gain limits.");
+    buildMorphButton.setTooltip ("Replace the selected frame range with these two endpoints and generated frames. Frames outside the range are preserved. Undo restores the complete previous table.");
+    messageText.setColour (juce::Label::textColourId, paletteText);
+    messageText.setFont (makeUiFont (12.0f, 0));
 
-    startEndpoint.onEdited = [this] { markDirty (draftChangedText); };
-    endEndpoint.onEdited = [this] { markDirty (draftChangedText); };
-    startShapeBox.onChange = [this]
+    startDraft.onEdited = [this] { markDirty (draftChangedText); };
+    endDraft.onEdited = [this] { markDirty (draftChangedText); };
+    startShapeChoice.onChange = [this]
     {
-        if (const int id = startShapeBox.getSelectedId(); id > 0)
+        if (const int id = startShapeChoice.getSelectedId(); id > 0)
         {
-            startEndpoint.loadShape (id - 1);
-            startShapeBox.setSelectedId (0, juce::dontSendNotification);
+            startDraft.loadShape (id - 1);
+            startShapeChoice.setSelectedId (0, juce::dontSendNotification);
         }
     };
-    endShapeBox.onChange = [this]
+    endShapeChoice.onChange = [this]
     {
-        if (const int id = endShapeBox.getSelectedId(); id > 0)
+        if (const int id = endShapeChoice.getSelectedId(); id > 0)
         {
-            endEndpoint.loadShape (id - 1);
-            endShapeBox.setSelectedId (0, juce::dontSendNotification);
+            endDraft.loadShape (id - 1);
+            endShapeChoice.setSelectedId (0, juce::dontSendNotification);
         }
     };
-    startFrameBox.onChange = [this]
+    startFrameChoice.onChange = [this]
     {
-        if (! checkTable() || startFrameBox.getSelectedId() <= 0)
+        if (! checkTable() || startFrameChoice.getSelectedId() <= 0)
             return;
-        rangeStart = startFrameBox.getSelectedId() - 1;
-        if (rangeEnd < rangeStart)
+        rangeFirst = startFrameChoice.getSelectedId() - 1;
+        if (rangeLast < rangeFirst)
         {
-            rangeEnd = rangeStart;
-            endFrameBox.setSelectedId (rangeEnd + 1, juce::dontSendNotification);
+            rangeLast = rangeFirst;
+            endFrameChoice.setSelectedId (rangeLast + 1, juce::dontSendNotification);
         }
         loadEndpointsFromRange();
     };
-    endFrameBox.onChange = [this]
+    endFrameChoice.onChange = [this]
     {
-        if (! checkTable() || endFrameBox.getSelectedId() <= 0)
+        if (! checkTable() || endFrameChoice.getSelectedId() <= 0)
             return;
-        rangeEnd = endFrameBox.getSelectedId() - 1;
-        if (rangeEnd < rangeStart)
+        rangeLast = endFrameChoice.getSelectedId() - 1;
+        if (rangeLast < rangeFirst)
         {
-            rangeStart = rangeEnd;
-            startFrameBox.setSelectedId (rangeStart + 1, juce::dontSendNotification);
+            rangeFirst = rangeLast;
+            startFrameChoice.setSelectedId (rangeFirst + 1, juce::dontSendNotification);
         }
         loadEndpointsFromRange();
     };
-    styleBox.onChange = [this] { markDirty (settingsChangedText); refresh(); };
-    countBox.onChange = [this] { markDirty (settingsChangedText); refresh(); };
-    matchToggle.onClick = [this] { markDirty (settingsChangedText); refresh(); };
-    buildButton.onClick = [this] { build(); };
-    animateButton.onClick = [this] { animate(); };
-    stopButton.onClick = [this] { stopAddedRoute(); };
-    doneButton.onClick = [this] { if (onClose) onClose(); };
-    undoButton.onClick = [this] { undo(); };
-    redoButton.onClick = [this] { redo(); };
+    styleChoice.onChange = [this] { markDirty (settingsChangedText); refresh(); };
+    countChoice.onChange = [this] { markDirty (settingsChangedText); refresh(); };
+    matchRmsToggle.onClick = [this] { markDirty (settingsChangedText); refresh(); };
+    buildMorphButton.onClick = [this] { build(); };
+    animateScanButton.onClick = [this] { animate(); };
+    stopRouteButton.onClick = [this] { stopAddedRoute(); };
+    finishButton.onClick = [this] { if (onClose) onClose(); };
+    undoStepButton.onClick = [this] { undo(); };
+    redoStepButton.onClick = [this] { redo(); };
     // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended
     // when it is let go, with every move in between.
-    positionSlider.onDragStart = [this] { beginPositionGesture(); };
-    positionSlider.onDragEnd = [this] { endPositionGesture(); };
-    positionSlider.onValueChange = [this]
+    positionControl.onDragStart = [this] { beginPositionGesture(); };
+    positionControl.onDragEnd = [this] { endPositionGesture(); };
+    positionControl.onValueChange = [this]
     {
         if (! checkTable())
             return;
-        const float scan = vorn::morphPositionToScan (rangeStart, rangeEnd, frameCountOfSnapshot(), positionSlider.getValue());
+        const float scan = vorn::morphPositionToScan (rangeFirst, rangeLast, frameCountOfSnapshot(), positionControl.getValue());
         if (positionGestureParameter < 0)
         {
             processor.setParameterViaHost (scanParameter(), scan);
@@ -143,15 +143,15 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (scan));
     };
 
-    for (juce::Component* c : { (juce::Component*) &startEndpoint, (juce::Component*) &endEndpoint,
-                                (juce::Component*) &startFrameBox, (juce::Component*) &endFrameBox,
-                                (juce::Component*) &startShapeBox, (juce::Component*) &endShapeBox,
-                                (juce::Component*) &styleBox, (juce::Component*) &countBox,
-                                (juce::Component*) &matchToggle, (juce::Component*) &buildButton,
-                                (juce::Component*) &animateButton, (juce::Component*) &stopButton,
-                                (juce::Component*) &doneButton, (juce::Component*) &undoButton,
-                                (juce::Component*) &redoButton, (juce::Component*) &positionSlider,
-                                (juce::Component*) &messageLabel })
+    for (juce::Component* c : { (juce::Component*) &startDraft, (juce::Component*) &endDraft,
+                                (juce::Component*) &startFrameChoice, (juce::Component*) &endFrameChoice,
+                                (juce::Component*) &startShapeChoice, (juce::Component*) &endShapeChoice,
+                                (juce::Component*) &styleChoice, (juce::Component*) &countChoice,
+                                (juce::Component*) &matchRmsToggle, (juce::Component*) &buildMorphButton,
+                                (juce::Component*) &animateScanButton, (juce::Component*) &stopRouteButton,
+                                (juce::Component*) &finishButton, (juce::Component*) &undoStepButton,
+                                (juce::Component*) &redoStepButton, (juce::Component*) &positionControl,
+                                (juce::Component*) &messageText })
         addAndMakeVisible (c);
 
     reloadFromTable();
@@ -162,8 +162,8 @@ MorphPanel::~MorphPanel()
 {
     stopTimer();
     // A drag cut short by closing the panel still ends its gesture.
-    positionSlider.onDragStart = nullptr;
-    positionSlider.onDragEnd = nullptr;
+    positionControl.onDragStart = nullptr;
+    positionControl.onDragEnd = nullptr;
     endPositionGesture();
 }
 
@@ -185,23 +185,23 @@ void MorphPanel::endPositionGesture()
 
 void MorphPanel::resized()
 {
-    startEndpoint.setBounds (254, 290, 410, 185);
-    endEndpoint.setBounds (704, 290, 422, 185);
-    startFrameBox.setBounds (254, 250, 120, 28);
-    startShapeBox.setBounds (384, 250, 280, 28);
-    endFrameBox.setBounds (704, 250, 120, 28);
-    endShapeBox.setBounds (834, 250, 292, 28);
-    styleBox.setBounds (254, 497, 190, 30);
-    countBox.setBounds (454, 497, 190, 30);
-    matchToggle.setBounds (659, 497, 200, 30);
-    buildButton.setBounds (936, 497, 190, 30);
-    animateButton.setBounds (918, 552, 208, 30);
-    stopButton.setBounds (918, 590, 208, 30);
-    doneButton.setBounds (1036, 180, 90, 28);
-    undoButton.setBounds (848, 180, 82, 28);
-    redoButton.setBounds (942, 180, 82, 28);
-    positionSlider.setBounds (254, 583, 640, 32);
-    messageLabel.setBounds (254, 632, 872, 40);
+    startDraft.setBounds (254, 290, 410, 185);
+    endDraft.setBounds (704, 290, 422, 185);
+    startFrameChoice.setBounds (254, 250, 120, 28);
+    startShapeChoice.setBounds (384, 250, 280, 28);
+    endFrameChoice.setBounds (704, 250, 120, 28);
+    endShapeChoice.setBounds (834, 250, 292, 28);
+    styleChoice.setBounds (254, 497, 190, 30);
+    countChoice.setBounds (454, 497, 190, 30);
+    matchRmsToggle.setBounds (659, 497, 200, 30);
+    buildMorphButton.setBounds (936, 497, 190, 30);
+    animateScanButton.setBounds (918, 552, 208, 30);
+    stopRouteButton.setBounds (918, 590, 208, 30);
+    finishButton.setBounds (1036, 180, 90, 28);
+    undoStepButton.setBounds (848, 180, 82, 28);
+    redoStepButton.setBounds (942, 180, 82, 28);
+    positionControl.setBounds (254, 583, 640, 32);
+    messageText.setBounds (254, 632, 872, 40);
 }
 
 int MorphPanel::oscillator() const
@@ -221,12 +221,12 @@ int MorphPanel::frameCountOfSnapshot() const
 
 void MorphPanel::showMessage (const juce::String& text)
 {
-    messageLabel.setText (text, juce::dontSendNotification);
+    messageText.setText (text, juce::dontSendNotification);
 }
 
 void MorphPanel::markDirty (const juce::String& text)
 {
-    settingsDirty = true;
+    dirtySettings = true;
     showMessage (text);
     refresh();
 }
@@ -235,7 +235,7 @@ bool MorphPanel::checkTable()
 {
     if (std::atomic_load (&processor.banks[(size_t) oscillator()]) == tableSnapshot)
         return true;
-    animationRoute = -1;
+    addedRoute = -1;
     reloadFromTable();
     showMessage (tableChangedText);
     return false;
@@ -244,14 +244,14 @@ bool MorphPanel::checkTable()
 void MorphPanel::fillFrameBoxes()
 {
     const int n = frameCountOfSnapshot();
-    for (auto* box : { &startFrameBox, &endFrameBox })
+    for (auto* box : { &startFrameChoice, &endFrameChoice })
     {
         box->clear (juce::dontSendNotification);
         for (int i = 1; i <= n; ++i)
             box->addItem ("Frame " + juce::String (i), i);
     }
-    startFrameBox.setSelectedId (rangeStart + 1, juce::dontSendNotification);
-    endFrameBox.setSelectedId (rangeEnd + 1, juce::dontSendNotification);
+    startFrameChoice.setSelectedId (rangeFirst + 1, juce::dontSendNotification);
+    endFrameChoice.setSelectedId (rangeLast + 1, juce::dontSendNotification);
 }
 
 void MorphPanel::reloadFromTable()
@@ -259,8 +259,8 @@ void MorphPanel::reloadFromTable()
     tableSnapshot = std::atomic_load (&processor.banks[(size_t) oscillator()]);
     const int n = frameCountOfSnapshot();
     const int s = view.getSelectedFrame();
-    rangeStart = std::min (std::max (n - 2, 0), s);
-    rangeEnd = std::min (n - 1, rangeStart + 1);
+    rangeFirst = std::min (std::max (n - 2, 0), s);
+    rangeLast = std::min (n - 1, rangeFirst + 1);
     fillFrameBoxes();
     loadEndpointsFromRange();
 }
@@ -269,25 +269,25 @@ void MorphPanel::loadEndpointsFromRange()
 {
     if (tableSnapshot != nullptr)
     {
-        startEndpoint.setSamples (tableSnapshot->frames[(size_t) juce::jlimit (0, 15, rangeStart)]);
-        endEndpoint.setSamples (tableSnapshot->frames[(size_t) juce::jlimit (0, 15, rangeEnd)]);
+        startDraft.setSamples (tableSnapshot->frames[(size_t) juce::jlimit (0, 15, rangeFirst)]);
+        endDraft.setSamples (tableSnapshot->frames[(size_t) juce::jlimit (0, 15, rangeLast)]);
     }
-    settingsDirty = false;
+    dirtySettings = false;
     showMessage (chooseShapesText);
     const int n = frameCountOfSnapshot();
-    const int a = rangeEnd - n - rangeStart + 15;
-    if (a > 0 && a < countBox.getSelectedId())
-        countBox.setSelectedId (a, juce::dontSendNotification);
+    const int a = rangeLast - n - rangeFirst + 15;
+    if (a > 0 && a < countChoice.getSelectedId())
+        countChoice.setSelectedId (a, juce::dontSendNotification);
     refresh();
 }
 
 bool MorphPanel::animationRouteHolds() const
 {
-    if (animationRoute < 0 || animationRoute >= vorn::routeCount)
+    if (addedRoute < 0 || addedRoute >= vorn::routeCount)
         return false;
-    const auto p = vorn::routeParameters (animationRoute);
+    const auto p = vorn::routeParameters (addedRoute);
     auto value = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
-    return vorn::routeCode (value (p.source), morphSourceCodeLimit) == animationSource
+    return vorn::routeCode (value (p.source), morphSourceCodeLimit) == addedSource
            && vorn::routeTargetParameter (value (p.mainTarget), value (p.extraTarget), value (p.interactionTarget),
                                           value (p.fxTarget))
                   == scanParameter();
@@ -297,23 +297,23 @@ void MorphPanel::refresh()
 {
     if (! checkTable())
         return;
-    undoButton.setEnabled (view.canUndo());
-    redoButton.setEnabled (view.canRedo());
+    undoStepButton.setEnabled (view.canUndo());
+    redoStepButton.setEnabled (view.canRedo());
 
     const int n = frameCountOfSnapshot();
-    const int count = countBox.getSelectedId();
-    buildButton.setEnabled (rangeStart + count + n - rangeEnd + 1 <= 16);
-    buildButton.setButtonText (settingsDirty ? "Build morph *" : "Build morph");
+    const int count = countChoice.getSelectedId();
+    buildMorphButton.setEnabled (rangeFirst + count + n - rangeLast + 1 <= 16);
+    buildMorphButton.setButtonText (dirtySettings ? "Build morph *" : "Build morph");
 
-    if (! positionSlider.isMouseButtonDown())
+    if (! positionControl.isMouseButtonDown())
     {
         const float scan = processor.rawParameters[(size_t) scanParameter()]->load();
-        positionSlider.setValue (vorn::scanToMorphPosition (rangeStart, rangeEnd, n, scan), juce::dontSendNotification);
+        positionControl.setValue (vorn::scanToMorphPosition (rangeFirst, rangeLast, n, scan), juce::dontSendNotification);
     }
 
-    if (animationRoute >= 0 && ! animationRouteHolds())
-        animationRoute = -1;
-    stopButton.setEnabled (animationRoute >= 0);
+    if (addedRoute >= 0 && ! animationRouteHolds())
+        addedRoute = -1;
+    stopRouteButton.setEnabled (addedRoute >= 0);
     repaint();
 }
 
@@ -326,17 +326,17 @@ void MorphPanel::build()
 {
     if (! checkTable())
         return;
-    const int count = countBox.getSelectedId();
-    if (! view.buildMorph (rangeStart, rangeEnd, startEndpoint.samples.data(), endEndpoint.samples.data(), count,
-                           styleBox.getSelectedId() - 1, matchToggle.getToggleState()))
+    const int count = countChoice.getSelectedId();
+    if (! view.buildMorph (rangeFirst, rangeLast, startDraft.samples.data(), endDraft.samples.data(), count,
+                           styleChoice.getSelectedId() - 1, matchRmsToggle.getToggleState()))
     {
         showMessage (noRoomText);
         return;
     }
     tableSnapshot = std::atomic_load (&processor.banks[(size_t) oscillator()]);
-    rangeEnd = rangeStart + count + 1;
+    rangeLast = rangeFirst + count + 1;
     fillFrameBoxes();
-    settingsDirty = false;
+    dirtySettings = false;
     showMessage (builtText);
     refresh();
 }
@@ -350,10 +350,10 @@ void MorphPanel::animate()
     request.parameterValue = [this] (int index) { return processor.rawParameters[(size_t) index]->load(); };
     request.hasMidiController = [this] (int index) { return processor.midiCcMap[(size_t) index].load() >= 0; };
     request.oscillator = oscillator();
-    request.rangeStart = rangeStart;
-    request.rangeEnd = rangeEnd;
+    request.rangeStart = rangeFirst;
+    request.rangeEnd = rangeLast;
     request.frameCount = frameCountOfSnapshot();
-    request.settingsDirty = settingsDirty;
+    request.settingsDirty = dirtySettings;
 
     const auto plan = vorn::planAnimate (request);
     if (plan.refused)
@@ -388,8 +388,8 @@ void MorphPanel::animate()
         }
     }
 
-    animationRoute = plan.route;
-    animationSource = plan.sourceCode;
+    addedRoute = plan.route;
+    addedSource = plan.sourceCode;
     showMessage (plan.message);
     refresh();
 }
@@ -398,12 +398,12 @@ void MorphPanel::stopAddedRoute()
 {
     if (! checkTable())
         return;
-    if (animationRoute >= 0 && animationRouteHolds())
+    if (addedRoute >= 0 && animationRouteHolds())
     {
-        processor.setParameterViaHost (vorn::routeParameters (animationRoute).source, 0.0f);
+        processor.setParameterViaHost (vorn::routeParameters (addedRoute).source, 0.0f);
         showMessage (stoppedText);
     }
-    animationRoute = -1;
+    addedRoute = -1;
     refresh();
 }
 
@@ -440,6 +440,6 @@ void MorphPanel::paint (juce::Graphics& g)
     text ("Endpoint drawings are drafts until Build. Undo / redo restores tables; it does not undo Animate.", 12.0f, 254, 731, 870, 22);
 
     const int n = frameCountOfSnapshot();
-    if (tableSnapshot != nullptr && rangeStart + countBox.getSelectedId() + n - rangeEnd + 1 > 16)
+    if (tableSnapshot != nullptr && rangeFirst + countChoice.getSelectedId() + n - rangeLast + 1 > 16)
         text ("Too many frames: choose fewer intermediates or a wider endpoint range.", 12.0f, 254, 676, 870, 22);
 }

@@ -41,28 +41,52 @@ public:
     void stopAddedRoute();
 
     std::function<void()> onClose;
+
+    // The frame range, the route Animate added (-1: none) and its source, and unbuilt setting changes.
+    int rangeStart() const noexcept { return rangeFirst; }
+    int rangeEnd() const noexcept { return rangeLast; }
+    int animationRoute() const noexcept { return addedRoute; }
+    int animationSource() const noexcept { return addedSource; }
+    bool settingsDirty() const noexcept { return dirtySettings; }
+    // The two endpoint drafts and the controls the user works.
+    MorphEndpoint& startEndpoint() noexcept { return startDraft; }
+    MorphEndpoint& endEndpoint() noexcept { return endDraft; }
+    juce::ComboBox& startFrameBox() noexcept { return startFrameChoice; }
+    juce::ComboBox& endFrameBox() noexcept { return endFrameChoice; }
+    juce::ComboBox& startShapeBox() noexcept { return startShapeChoice; }
+    juce::ComboBox& endShapeBox() noexcept { return endShapeChoice; }
+    juce::ComboBox& countBox() noexcept { return countChoice; }
+    juce::TextButton& buildButton() noexcept { return buildMorphButton; }
+    juce::TextButton& animateButton() noexcept { return animateScanButton; }
+    juce::TextButton& stopButton() noexcept { return stopRouteButton; }
+    juce::TextButton& doneButton() noexcept { return finishButton; }
+    juce::TextButton& undoButton() noexcept { return undoStepButton; }
+    juce::TextButton& redoButton() noexcept { return redoStepButton; }
+    ui::ThemeSlider& positionSlider() noexcept { return positionControl; }
+    const juce::Label& messageLabel() const noexcept { return messageText; }
+
+private:
     WaveView& view;
     VornProcessor& processor;
 
-    MorphEndpoint startEndpoint, endEndpoint;
+    MorphEndpoint startDraft, endDraft;
     std::shared_ptr<const vorn::Bank> tableSnapshot;
-    int rangeStart = 0, rangeEnd = 1;
-    int animationRoute = -1;
-    int animationSource = 0;
-    bool settingsDirty = false;
+    int rangeFirst = 0, rangeLast = 1;
+    int addedRoute = -1;
+    int addedSource = 0;
+    bool dirtySettings = false;
 
-    juce::ComboBox startFrameBox, endFrameBox, startShapeBox, endShapeBox, styleBox, countBox;
-    juce::ToggleButton matchToggle { "Match frame RMS" };
-    juce::TextButton buildButton { "Build morph" };
-    juce::TextButton animateButton { "Animate" };
-    juce::TextButton stopButton { "Stop added route" };
-    juce::TextButton doneButton { "Done" };
-    juce::TextButton undoButton { "Undo" };
-    juce::TextButton redoButton { "Redo" };
-    ui::ThemeSlider positionSlider;
-    juce::Label messageLabel;
+    juce::ComboBox startFrameChoice, endFrameChoice, startShapeChoice, endShapeChoice, styleChoice, countChoice;
+    juce::ToggleButton matchRmsToggle { "Match frame RMS" };
+    juce::TextButton buildMorphButton { "Build morph" };
+    juce::TextButton animateScanButton { "Animate" };
+    juce::TextButton stopRouteButton { "Stop added route" };
+    juce::TextButton finishButton { "Done" };
+    juce::TextButton undoStepButton { "Undo" };
+    juce::TextButton redoStepButton { "Redo" };
+    ui::ThemeSlider positionControl;
+    juce::Label messageText;
 
-private:
     void timerCallback() override;
     void showMessage (const juce::String& text);
     void markDirty (const juce::String& text);

@@ -683,8 +683,8 @@ TEST (NoAllocationTest, AudioBlocksAllocateNothingWhileAnEditorIsOpen)
         [&editor, &ticks]
         {
             editor->tick();
-            editor->page().footer.spectrum().timerCallback();
-            editor->page().footer.meter().timerCallback();
+            editor->page().footer().spectrum().timerCallback();
+            editor->page().footer().meter().timerCallback();
             ++ticks;
         });
     EXPECT_EQ (counts.allocations, 0);

@@ -118,22 +118,22 @@ protected:
 
     // The parts of the page the tests drive and read: only these know where the editor keeps them.
     juce::Component& page() { return editor->pageCanvas(); }
-    CableOverlay& cables() { return editor->page().cables; }
-    ModulationSection& modulation() { return editor->page().modulation; }
-    MotionSection& motion() { return editor->page().motion; }
-    OscillatorSection& oscillators() { return editor->page().oscillators; }
-    juce::String status() { return editor->page().footer.statusText(); }
-    void postStatus (const juce::String& text) { editor->page().footer.post (text); }
+    CableOverlay& cables() { return editor->page().cables(); }
+    ModulationSection& modulation() { return editor->page().modulation(); }
+    MotionSection& motion() { return editor->page().motion(); }
+    OscillatorSection& oscillators() { return editor->page().oscillators(); }
+    juce::String status() { return editor->page().footer().statusText(); }
+    void postStatus (const juce::String& text) { editor->page().footer().post (text); }
     /** Whether the last tick repainted the component. */
     bool tickRepainted (const juce::Component& c)
     {
-        for (int i = 0; i < editor->page().tickRepaints.size(); ++i)
-            if (editor->page().tickRepaints.at (i) == &c)
+        for (int i = 0; i < editor->page().tickRepaints().size(); ++i)
+            if (editor->page().tickRepaints().at (i) == &c)
                 return true;
         return false;
     }
     /** The filter and effects page's "Oscillators" button: back to the oscillators. */
-    void closeFilterFxPanel() { guitest::clickAndSettle (editor->page().filterFxPanel->oscillatorsButton); }
+    void closeFilterFxPanel() { guitest::clickAndSettle (editor->page().filterFxPanel()->oscillatorsButton()); }
     bool waveWorkshopOpen() { return editor->overlays().waveWorkshop() != nullptr; }
     PageMouse pageMouse() { return PageMouse (*editor, page()); }
     /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */

@@ -46,7 +46,7 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
         const juce::String theme = light ? "-light" : "-dark";
 
         e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-        e.page().filterFxPanel->connectSelected();
+        e.page().filterFxPanel()->connectSelected();
         auto page = guitest::paintToImage (e);
         guitest::saveScreenshot (page, "panel-filter-fx" + theme);
         EXPECT_TRUE (guitest::isInk (page.getPixelAt (240, 100), paletteBackground, 3)); // the panel's fill
@@ -56,21 +56,21 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
         // The unison page dims everything around its box.
         const auto under = page.getPixelAt (100, 300), dimmed = unison.getPixelAt (100, 300);
         EXPECT_LT (dimmed.getBrightness(), under.getBrightness() * 0.5f) << theme << " " << under.toDisplayString (true) << " " << dimmed.toDisplayString (true);
-        e.page().reesePanel->setVisible (false);
-        e.page().filterFxPanel->setVisible (false);
+        e.page().reesePanel()->setVisible (false);
+        e.page().filterFxPanel()->setVisible (false);
 
         // The expanded spectrum with a note playing.
         playNote (*processor, 14);
         processor->keyboardLink.updateDisplay(); // as the editor's tick shows the host's notes
-        e.page().footer.spectrum().analyseQueue();
-        e.page().footer.spectrum().setExpanded (true);
+        e.page().footer().spectrum().analyseQueue();
+        e.page().footer().spectrum().setExpanded (true);
         page = guitest::paintToImage (e);
         guitest::saveScreenshot (page, "spectrum-expanded-note" + theme);
-        e.page().footer.spectrum().setExpanded (false);
-        guitest::saveScreenshot (guitest::paintToImage (e.page().footer.spectrum(), 4.0f), "spectrum-compact-note" + theme);
+        e.page().footer().spectrum().setExpanded (false);
+        guitest::saveScreenshot (guitest::paintToImage (e.page().footer().spectrum(), 4.0f), "spectrum-compact-note" + theme);
 
         // The meter at -20, -6 and -1 dB, then with CLIP; drawn four times larger.
-        auto& meter = e.page().footer.meter();
+        auto& meter = e.page().footer().meter();
         for (const float db : { -20.0f, -6.0f, -1.0f })
         {
             processor->peakLevels[0].store (0.0f);
@@ -93,8 +93,8 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
 
         // The envelope views, four times larger.
         processor->envelopeDisplayLevels[0].store (0.65f);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.page().ampEnvelope.view(), palettePanel, 3.0f), "envelope-amp" + theme);
-        guitest::saveScreenshot (guitest::paintOnBackground (e.page().modEnvelope.view(), palettePanel, 3.0f), "envelope-mod" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.page().ampEnvelope().view(), palettePanel, 3.0f), "envelope-amp" + theme);
+        guitest::saveScreenshot (guitest::paintOnBackground (e.page().modEnvelope().view(), palettePanel, 3.0f), "envelope-mod" + theme);
         guitest::saveScreenshot (guitest::paintToImage (e), "page-with-displays" + theme);
     }
     setUiTheme (0, 0, false);

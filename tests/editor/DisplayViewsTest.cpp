@@ -103,7 +103,7 @@ TEST_F (EditorTest, ExpandedSpectrumCoversThePageAndCollapses)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& view = e.page().footer.spectrum();
+    auto& view = e.page().footer().spectrum();
     const auto compact = view.getBounds();
     view.mouseDown (guitest::mouseEvent (view, { 4.0f, 4.0f }, guitest::leftButton(), { 4.0f, 4.0f }));
     EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
@@ -139,8 +139,8 @@ TEST_F (EditorTest, SpectrumViewShowsANotePlaying)
 TEST_F (EditorTest, MeterAndSpectrumRestInSilenceAndTheTickWakesThemOnSound)
 {
     auto& e = openEditor();
-    auto& meter = e.page().footer.meter();
-    auto& spectrum = e.page().footer.spectrum();
+    auto& meter = e.page().footer().meter();
+    auto& spectrum = e.page().footer().spectrum();
     processor->setPlayConfigDetails (0, 2, 44100.0, 512);
     processor->prepareToPlay (44100.0, 512);
     juce::AudioBuffer<float> buffer (2, 512);

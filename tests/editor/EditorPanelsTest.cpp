@@ -13,7 +13,7 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    auto& panel = *e.page().filterFxPanel;
+    auto& panel = *e.page().filterFxPanel();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (230, 65, 1134, 770));
 
@@ -54,10 +54,10 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
 TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
 {
     auto& e = openEditor();
-    auto& panel = *e.page().filterFxPanel;
-    EXPECT_EQ (panel.modSourceBox.getNumItems(), 14);
-    EXPECT_EQ (panel.modTargetBox.getItemText (0), "Filter 1 cutoff Hz");
-    EXPECT_EQ (panel.modTargetBox.getItemText (19), "Reverb mix");
+    auto& panel = *e.page().filterFxPanel();
+    EXPECT_EQ (panel.modSourceBox().getNumItems(), 14);
+    EXPECT_EQ (panel.modTargetBox().getItemText (0), "Filter 1 cutoff Hz");
+    EXPECT_EQ (panel.modTargetBox().getItemText (19), "Reverb mix");
 
     auto sourceOf = [this] (int route) { return processor->rawParameters[(size_t) vorn::routeParameters (route).source]->load(); };
     auto usedRoutes = [&sourceOf]
@@ -73,31 +73,31 @@ TEST_F (EditorTest, ConnectorReusesARouteAndReportsAFullMatrix)
     ASSERT_LT (firstFree, 12);
     const int usedBefore = usedRoutes();
 
-    panel.modSourceBox.setSelectedId (6, juce::dontSendNotification);  // LFO 3
-    panel.modTargetBox.setSelectedId (80, juce::dontSendNotification); // Reverb mix
-    panel.connectButton.triggerClick();
+    panel.modSourceBox().setSelectedId (6, juce::dontSendNotification);  // LFO 3
+    panel.modTargetBox().setSelectedId (80, juce::dontSendNotification); // Reverb mix
+    panel.connectButton().triggerClick();
     guitest::pumpMessages();
-    const auto first = panel.connectStatus.getText();
+    const auto first = panel.connectStatus().getText();
     EXPECT_EQ (first, "Connected to route " + juce::String (firstFree + 1) + ". Edit amount in the modulation matrix.");
     EXPECT_EQ (sourceOf (firstFree), 6.0f);
     EXPECT_EQ (usedRoutes(), usedBefore + 1);
     panel.connectSelected();
-    EXPECT_EQ (panel.connectStatus.getText(), first); // the same route, no second one
+    EXPECT_EQ (panel.connectStatus().getText(), first); // the same route, no second one
     EXPECT_EQ (usedRoutes(), usedBefore + 1);
 
     // Every route in use: refused, nothing changed.
     for (int t = 61; t <= 79 && usedRoutes() < 12; ++t)
     {
-        panel.modTargetBox.setSelectedId (t, juce::dontSendNotification);
+        panel.modTargetBox().setSelectedId (t, juce::dontSendNotification);
         panel.connectSelected();
-        EXPECT_TRUE (panel.connectStatus.getText().startsWith ("Connected to route ")) << t;
+        EXPECT_TRUE (panel.connectStatus().getText().startsWith ("Connected to route ")) << t;
     }
     ASSERT_EQ (usedRoutes(), 12);
     const auto steps = processor->routeUndo.size();
-    panel.modSourceBox.setSelectedId (2, juce::dontSendNotification);
-    panel.modTargetBox.setSelectedId (79, juce::dontSendNotification);
+    panel.modSourceBox().setSelectedId (2, juce::dontSendNotification);
+    panel.modTargetBox().setSelectedId (79, juce::dontSendNotification);
     panel.connectSelected();
-    EXPECT_EQ (panel.connectStatus.getText(), "All routes occupied.");
+    EXPECT_EQ (panel.connectStatus().getText(), "All routes occupied.");
     EXPECT_EQ (processor->routeUndo.size(), steps);
 }
 
@@ -106,14 +106,14 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     auto& e = openEditor();
     e.setSize (1380, 940);
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
-    auto& fx = *e.page().filterFxPanel;
+    auto& fx = *e.page().filterFxPanel();
     EXPECT_TRUE (fx.isVisible());
-    fx.oscillatorsButton.triggerClick();
+    fx.oscillatorsButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (fx.isVisible());
 
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
-    auto& unison = *e.page().reesePanel;
+    auto& unison = *e.page().reesePanel();
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
     EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
@@ -123,7 +123,7 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
     EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (&unison), e.pageCanvas().getIndexOfChildComponent (&fx));
-    unison.doneButton.triggerClick();
+    unison.doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (unison.isVisible());
     EXPECT_TRUE (fx.isVisible());
@@ -162,8 +162,8 @@ TEST_F (EditorTest, TheShownWidgetOfAParameterIsAnsweredByItsOwnerWhileItsPageSh
     for (const auto& c : cases)
     {
         e.overlays().closeWaveTools();
-        e.page().filterFxPanel->setVisible (false);
-        e.page().reesePanel->setVisible (false);
+        e.page().filterFxPanel()->setVisible (false);
+        e.page().reesePanel()->setVisible (false);
         c.show (e);
         auto* widget = e.page().findShownParameterWidget (c.parameter);
         EXPECT_EQ (widget != nullptr, c.shown) << c.name;

@@ -37,35 +37,35 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     auto& e = openEditor();
     setPlain (*processor, 5, 0.5f);
     tick (e);
-    ASSERT_TRUE (e.page().presetSession.isEdited());
-    const auto titleBefore = e.page().header.titleLabel().getText();
+    ASSERT_TRUE (e.page().presetSession().isEdited());
+    const auto titleBefore = e.page().header().titleLabel().getText();
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     tick (e);
-    EXPECT_FALSE (e.page().presetSession.isEdited());
-    EXPECT_NE (e.page().header.titleLabel().getText(), titleBefore);
-    EXPECT_FALSE (e.page().header.titleLabel().getText().endsWith ("*"));
-    EXPECT_EQ (e.page().presetSession.title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
+    EXPECT_FALSE (e.page().presetSession().isEdited());
+    EXPECT_NE (e.page().header().titleLabel().getText(), titleBefore);
+    EXPECT_FALSE (e.page().header().titleLabel().getText().endsWith ("*"));
+    EXPECT_EQ (e.page().presetSession().title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
     EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
 
     // The next tick finds nothing new: the baseline is the restored sound.
     tick (e);
-    EXPECT_FALSE (e.page().presetSession.isEdited());
+    EXPECT_FALSE (e.page().presetSession().isEdited());
 }
 
 TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
 {
     auto& e = openEditor();
     tick (e);
-    ASSERT_FALSE (e.page().presetSession.isEdited());
+    ASSERT_FALSE (e.page().presetSession().isEdited());
     const float loaded = plain (*processor, 2);
     setPlain (*processor, 2, 0.8f);
     tick (e);
-    EXPECT_TRUE (e.page().presetSession.isEdited());
-    EXPECT_TRUE (e.page().header.titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (e.page().presetSession().isEdited());
+    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
     setPlain (*processor, 2, loaded);
     tick (e);
-    EXPECT_TRUE (e.page().presetSession.isEdited()); // the baseline moved with the first change
+    EXPECT_TRUE (e.page().presetSession().isEdited()); // the baseline moved with the first change
 }
 
 TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
@@ -76,25 +76,25 @@ TEST_F (EditorTest, PolyphonyItemAndLearnNotice)
     {
         processor->maxPolyphony.store (c.polyphony);
         tick (e);
-        EXPECT_EQ (e.page().voice.widgets().box (vorn::param::voiceMode)->getItemText (0), c.text);
+        EXPECT_EQ (e.page().voice().widgets().box (vorn::param::voiceMode)->getItemText (0), c.text);
         if (plain (*processor, vorn::param::voiceMode) < 0.5f) // item 1 shown: the box's text follows
-            EXPECT_EQ (e.page().voice.widgets().box (vorn::param::voiceMode)->getText(), c.text);
+            EXPECT_EQ (e.page().voice().widgets().box (vorn::param::voiceMode)->getText(), c.text);
     }
 
     processor->midiCcMap[5].store (330);
     processor->lastLearnedParameter.store (5);
     tick (e);
-    EXPECT_EQ (e.page().footer.statusText(), "MIDI CC 74 / ch 2 learned.");
+    EXPECT_EQ (e.page().footer().statusText(), "MIDI CC 74 / ch 2 learned.");
     EXPECT_EQ (processor->lastLearnedParameter.load(), -1);
-    e.page().footer.post ("other");
+    e.page().footer().post ("other");
     tick (e);
-    EXPECT_EQ (e.page().footer.statusText(), "other"); // announced once
+    EXPECT_EQ (e.page().footer().statusText(), "other"); // announced once
 
     // A learn whose assignment was cleared since shows nothing.
     processor->midiCcMap[6].store (-1);
     processor->lastLearnedParameter.store (6);
     tick (e);
-    EXPECT_EQ (e.page().footer.statusText(), "other");
+    EXPECT_EQ (e.page().footer().statusText(), "other");
 }
 
 TEST_F (EditorTest, WindowHeldOutsideTheSizeLimitsIsNotResizedAgain)
@@ -122,28 +122,28 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     setPlain (*processor, vorn::param::eEnabled, 1.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
-    EXPECT_EQ (e.page().oscillators.selector().getNumItems(), 3);
+    EXPECT_EQ (e.page().oscillators().selector().getNumItems(), 3);
 
-    e.page().oscillators.addButton().triggerClick();
+    e.page().oscillators().addButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::dEnabled), 1.0f); // the first inactive
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.page().oscillators.selector().getSelectedId(), 4);
-    EXPECT_EQ (e.page().footer.statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
-    EXPECT_TRUE (e.page().oscillators.removeButton().isEnabled());
+    EXPECT_EQ (e.page().oscillators().selector().getSelectedId(), 4);
+    EXPECT_EQ (e.page().footer().statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
+    EXPECT_TRUE (e.page().oscillators().removeButton().isEnabled());
 
-    e.page().oscillators.addButton().triggerClick(); // F
+    e.page().oscillators().addButton().triggerClick(); // F
     guitest::pumpMessages();
-    EXPECT_FALSE (e.page().oscillators.addButton().isEnabled());
+    EXPECT_FALSE (e.page().oscillators().addButton().isEnabled());
 
     // Removing the shown page returns to B and the selector no longer lists it.
-    e.page().oscillators.removeButton().triggerClick();
+    e.page().oscillators().removeButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::fEnabled), 0.0f);
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
-    EXPECT_EQ (e.page().oscillators.selector().indexOfItemId (6), -1);
-    EXPECT_EQ (e.page().footer.statusText(), "Oscillator removed. + restores the first available slot with its settings.");
-    EXPECT_FALSE (e.page().oscillators.removeButton().isEnabled());
+    EXPECT_EQ (e.page().oscillators().selector().indexOfItemId (6), -1);
+    EXPECT_EQ (e.page().footer().statusText(), "Oscillator removed. + restores the first available slot with its settings.");
+    EXPECT_FALSE (e.page().oscillators().removeButton().isEnabled());
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.page().selectOscillatorPage (2);
@@ -159,8 +159,8 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.setSize (1380, 940);
 
     // Expanding the motion view opens the modulation workshop of its source.
-    e.page().motion.selector().setSelectedId (2, juce::sendNotificationSync);
-    e.overlays().openWaveWorkshop (e.page().motion.view());
+    e.page().motion().selector().setSelectedId (2, juce::sendNotificationSync);
+    e.overlays().openWaveWorkshop (e.page().motion().view());
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
 
@@ -168,12 +168,12 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.overlays().closeWaveTools();
     e.overlays().toggleSettings();
     ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header.settingsButton().getToggleState());
-    e.page().ampEnvelope.expandButton().triggerClick();
+    EXPECT_TRUE (e.page().header().settingsButton().getToggleState());
+    e.page().ampEnvelope().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header.settingsButton().getToggleState()); // left as it was
+    EXPECT_TRUE (e.page().header().settingsButton().getToggleState()); // left as it was
     e.overlays().modulationWorkshop()->onClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
@@ -182,39 +182,39 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     // A page switch closes the morph builder; a wave workshop replaces it.
     setPlain (*processor, vorn::param::cEnabled, 1.0f);
     tick (e);
-    e.overlays().openMorphPanel (e.page().oscillators.lowerView());
+    e.overlays().openMorphPanel (e.page().oscillators().lowerView());
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.page().selectOscillatorPage (2);
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
-    e.overlays().openMorphPanel (e.page().oscillators.upperView());
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
+    e.overlays().openMorphPanel (e.page().oscillators().upperView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
 
     // The filter/effects page closes the workshops; the unison page leaves it shown beneath.
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_TRUE (e.page().filterFxPanel->isVisible());
+    EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
-    EXPECT_TRUE (e.page().reesePanel->isVisible());
-    EXPECT_TRUE (e.page().filterFxPanel->isVisible());
-    e.page().reesePanel->doneButton.triggerClick();
+    EXPECT_TRUE (e.page().reesePanel()->isVisible());
+    EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
+    e.page().reesePanel()->doneButton().triggerClick();
     guitest::pumpMessages();
-    EXPECT_FALSE (e.page().reesePanel->isVisible());
-    EXPECT_TRUE (e.page().filterFxPanel->isVisible());
+    EXPECT_FALSE (e.page().reesePanel()->isVisible());
+    EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
 
     // The modulation workshop hides the unison page; the settings page covers the filter/effects
     // page, which stays shown beneath it.
     e.overlays().showPage (vorn::page::Overlay::unisonPage);
     e.overlays().openModulationWorkshop (0);
-    EXPECT_FALSE (e.page().reesePanel->isVisible());
+    EXPECT_FALSE (e.page().reesePanel()->isVisible());
     e.overlays().toggleSettings();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
-    EXPECT_TRUE (e.page().filterFxPanel->isVisible());
-    EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (e.overlays().settingsPage()), e.pageCanvas().getIndexOfChildComponent (e.page().filterFxPanel.get()));
+    EXPECT_TRUE (e.page().filterFxPanel()->isVisible());
+    EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (e.overlays().settingsPage()), e.pageCanvas().getIndexOfChildComponent (e.page().filterFxPanel()));
     e.overlays().toggleSettings();
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_FALSE (e.page().header.settingsButton().getToggleState());
+    EXPECT_FALSE (e.page().header().settingsButton().getToggleState());
 }
 
 TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
@@ -223,7 +223,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.setSize (1380, 940);
 
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     e.overlays().waveWorkshop()->onClose();
     e.overlays().openModulationWorkshop (0);
@@ -240,16 +240,16 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // The same for the morph builder and for the wave workshop.
-    e.overlays().openMorphPanel (e.page().oscillators.upperView());
+    e.overlays().openMorphPanel (e.page().oscillators().upperView());
     e.overlays().morphPanel()->onClose();
-    e.overlays().openMorphPanel (e.page().oscillators.lowerView());
+    e.overlays().openMorphPanel (e.page().oscillators().lowerView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().morphPanel(), nullptr);
 
-    e.overlays().openWaveWorkshop (e.page().oscillators.lowerView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().lowerView());
     e.overlays().waveWorkshop()->onClose();
     e.overlays().closeWaveTools();
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().waveWorkshop(), nullptr);
 
@@ -257,7 +257,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     e.overlays().waveWorkshop()->onClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     e.overlays().waveWorkshop()->onClose();
     editor.reset();
     guitest::pumpMessages();
@@ -267,26 +267,26 @@ TEST_F (EditorTest, APageViewHidesWhileTheWorkshopShowsItsSource)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    for (auto* view : { &e.page().oscillators.upperView(), &e.page().oscillators.lowerView() })
+    for (auto* view : { &e.page().oscillators().upperView(), &e.page().oscillators().lowerView() })
     {
         e.overlays().openWaveWorkshop (*view);
         ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
         EXPECT_EQ (&e.overlays().waveWorkshop()->getPageView(), view);
-        EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), view->layer());
+        EXPECT_EQ (e.overlays().waveWorkshop()->view().layer(), view->layer());
         EXPECT_FALSE (view->isVisible());
         e.setSize (1500, 1022); // the page placed anew keeps it hidden
         EXPECT_FALSE (view->isVisible());
-        e.overlays().waveWorkshop()->doneButton.triggerClick();
+        e.overlays().waveWorkshop()->doneButton().triggerClick();
         guitest::pumpMessages();
         ASSERT_EQ (e.overlays().waveWorkshop(), nullptr);
         EXPECT_TRUE (view->isVisible());
         e.setSize (1380, 940);
     }
     // Also when another overlay closes the workshop.
-    e.overlays().openWaveWorkshop (e.page().oscillators.upperView());
+    e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     e.overlays().toggleSettings();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
+    EXPECT_TRUE (e.page().oscillators().upperView().isVisible());
     e.overlays().toggleSettings();
 }
 
@@ -299,49 +299,49 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     for (int k = 0; k < 3; ++k)
     {
         tick (e);
-        EXPECT_EQ (e.page().tickRepaints.size(), 0) << "idle tick " << k;
+        EXPECT_EQ (e.page().tickRepaints().size(), 0) << "idle tick " << k;
     }
 
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
-    ASSERT_EQ (e.page().tickRepaints.size(), 1);
-    EXPECT_EQ (e.page().tickRepaints.at (0), &e.page().oscillators.widgets().knob (vorn::param::aPD)->dial);
-    EXPECT_EQ (e.page().oscillators.widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
+    ASSERT_EQ (e.page().tickRepaints().size(), 1);
+    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().oscillators().widgets().knob (vorn::param::aPD)->dial);
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
     tick (e);
-    EXPECT_EQ (e.page().tickRepaints.size(), 0);
+    EXPECT_EQ (e.page().tickRepaints().size(), 0);
 
     // A NaN offset is drawn once, not on every tick.
     processor->modulationDisplay[5].store (std::numeric_limits<float>::quiet_NaN());
     tick (e);
-    EXPECT_EQ (e.page().tickRepaints.size(), 1);
+    EXPECT_EQ (e.page().tickRepaints().size(), 1);
     tick (e);
-    EXPECT_EQ (e.page().tickRepaints.size(), 0);
+    EXPECT_EQ (e.page().tickRepaints().size(), 0);
     processor->modulationDisplay[5].store (0.0f);
 
     // A learn target marks its knob; an envelope parameter repaints its view (and the wave previews).
     processor->midiLearnArmed.store (7);
     tick (e);
-    ASSERT_EQ (e.page().tickRepaints.size(), 2);
+    ASSERT_EQ (e.page().tickRepaints().size(), 2);
     processor->midiLearnArmed.store (-1);
     tick (e);
     setPlain (*processor, vorn::param::sustain, 0.3f);
     tick (e);
     bool envelope = false, knob = false;
-    for (int i = 0; i < e.page().tickRepaints.size(); ++i)
+    for (int i = 0; i < e.page().tickRepaints().size(); ++i)
     {
-        envelope = envelope || e.page().tickRepaints.at (i) == &e.page().ampEnvelope.view();
-        knob = knob || e.page().tickRepaints.at (i) == &e.page().ampEnvelope.widgets().knob (vorn::param::sustain)->dial;
+        envelope = envelope || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().view();
+        knob = knob || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().widgets().knob (vorn::param::sustain)->dial;
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved
-    EXPECT_LE (e.page().tickRepaints.size(), 4);
+    EXPECT_LE (e.page().tickRepaints().size(), 4);
 
     // The live level of the mod envelope moves its view alone.
     tick (e);
     processor->envelopeDisplayLevels[0].store (0.5f);
     tick (e);
-    ASSERT_EQ (e.page().tickRepaints.size(), 1);
-    EXPECT_EQ (e.page().tickRepaints.at (0), &e.page().modEnvelope.view());
+    ASSERT_EQ (e.page().tickRepaints().size(), 1);
+    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().modEnvelope().view());
 }
 
 TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
@@ -349,12 +349,12 @@ TEST_F (EditorTest, HoverTargetFollowsTheMouseOnlyWhileWiringShows)
     auto& e = openEditor();
     e.setSize (1380, 940);
     tick (e);
-    EXPECT_EQ (e.page().cables.gestures().hoveredTarget(), -1);
-    e.page().modulation.wiringButton().triggerClick();
+    EXPECT_EQ (e.page().cables().gestures().hoveredTarget(), -1);
+    e.page().modulation().wiringButton().triggerClick();
     guitest::pumpMessages();
-    ASSERT_TRUE (e.page().modulation.wiringButton().getToggleState());
+    ASSERT_TRUE (e.page().modulation().wiringButton().getToggleState());
     tick (e); // the mouse is nowhere over the page under Xvfb: no target
-    EXPECT_EQ (e.page().cables.gestures().hoveredTarget(), -1);
+    EXPECT_EQ (e.page().cables().gestures().hoveredTarget(), -1);
 }
 
 } // namespace

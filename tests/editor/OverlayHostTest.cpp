@@ -34,13 +34,13 @@ TEST_F (OverlayHostTest, EscapeClosesTheOverlayAndTheUndoKeysAreUsedOnlyWhereThe
     auto& host = e.overlays();
     struct Row { const char* name; Overlay overlay; std::function<juce::Component*()> open; bool undoKeys; };
     const Row rows[] = {
-        { "wave workshop", Overlay::waveWorkshop, [&] { host.openWaveWorkshop (e.page().oscillators.upperView()); return (juce::Component*) host.waveWorkshop(); }, true },
+        { "wave workshop", Overlay::waveWorkshop, [&] { host.openWaveWorkshop (e.page().oscillators().upperView()); return (juce::Component*) host.waveWorkshop(); }, true },
         { "modulation workshop", Overlay::modulationWorkshop, [&] { host.openModulationWorkshop (0); return (juce::Component*) host.modulationWorkshop(); }, true },
-        { "morph builder", Overlay::morphBuilder, [&] { host.openMorphPanel (e.page().oscillators.lowerView()); return (juce::Component*) host.morphPanel(); }, true },
+        { "morph builder", Overlay::morphBuilder, [&] { host.openMorphPanel (e.page().oscillators().lowerView()); return (juce::Component*) host.morphPanel(); }, true },
         { "settings page", Overlay::settingsPage, [&] { host.toggleSettings(); return (juce::Component*) host.settingsPage(); }, false },
         { "save panel", Overlay::savePanel, [&] { e.page().showUserSavePanel(); return (juce::Component*) host.savePanel(); }, false },
-        { "filter/effects page", Overlay::filterFxPage, [&] { host.showPage (Overlay::filterFxPage); return (juce::Component*) e.page().filterFxPanel.get(); }, false },
-        { "unison page", Overlay::unisonPage, [&] { host.showPage (Overlay::unisonPage); return (juce::Component*) e.page().reesePanel.get(); }, false },
+        { "filter/effects page", Overlay::filterFxPage, [&] { host.showPage (Overlay::filterFxPage); return (juce::Component*) e.page().filterFxPanel(); }, false },
+        { "unison page", Overlay::unisonPage, [&] { host.showPage (Overlay::unisonPage); return (juce::Component*) e.page().reesePanel(); }, false },
     };
     for (const auto& row : rows)
     {
@@ -55,7 +55,7 @@ TEST_F (OverlayHostTest, EscapeClosesTheOverlayAndTheUndoKeysAreUsedOnlyWhereThe
         guitest::pumpMessages();
         EXPECT_FALSE (host.isOpen (row.overlay)) << row.name;
     }
-    EXPECT_TRUE (e.page().oscillators.upperView().isVisible()) << "the page view shows again after the wave workshop";
+    EXPECT_TRUE (e.page().oscillators().upperView().isVisible()) << "the page view shows again after the wave workshop";
 }
 
 TEST_F (OverlayHostTest, TheUndoKeysStepTheWorkshopsHistoryAndEscapeCommitsItsEdit)

@@ -105,13 +105,13 @@ protected:
 
     void clickRow (int row)
     {
-        const auto area = editor->page().browser.list().getRowPosition (row, true).toFloat();
-        click (editor->page().browser.list(), { area.getX() + 40.0f, area.getCentreY() });
+        const auto area = editor->page().browser().list().getRowPosition (row, true).toFloat();
+        click (editor->page().browser().list(), { area.getX() + 40.0f, area.getCentreY() });
     }
 
     FavoriteStar& starOfRow (int row)
     {
-        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->page().browser.list().getComponentForRowNumber (row));
+        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->page().browser().list().getComponentForRowNumber (row));
         EXPECT_NE (favoriteRow, nullptr);
         return favoriteRow->star;
     }
@@ -145,46 +145,46 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
 {
     auto& e = openOnDesktop();
     ASSERT_NE (e.getPeer(), nullptr);
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
 
     const int loads = processor->loadRevision.load();
     clickRow (2);
     EXPECT_EQ (shownFactoryIndex(), 2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1);
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 2);
-    EXPECT_EQ (e.page().header.titleLabel().getText(), e.page().browser.model().entries()[2].name);
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 2);
+    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[2].name);
 
     clickRow (2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1) << "a click on the selected row loads nothing";
 
-    e.page().browser.list().grabKeyboardFocus();
+    e.page().browser().list().grabKeyboardFocus();
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 3);
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 3);
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 3);
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 4) << "every row the keys reach is loaded";
     EXPECT_EQ (processor->loadRevision.load(), loads + 3);
 
-    clickCentre (e.page().browser.searchBox());
+    clickCentre (e.page().browser().searchBox());
     type ("glass");
-    ASSERT_FALSE (e.page().browser.model().visibleRows().empty());
-    EXPECT_LT (e.page().browser.model().visibleRows().size(), 40u);
-    const int first = e.page().browser.model().visibleRows().front();
+    ASSERT_FALSE (e.page().browser().model().visibleRows().empty());
+    EXPECT_LT (e.page().browser().model().visibleRows().size(), 40u);
+    const int first = e.page().browser().model().visibleRows().front();
     press (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (shownFactoryIndex(), first) << "Return in the search loads the first row";
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 0);
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0);
 
     press (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (e.page().browser.searchBox().getText().isEmpty());
-    EXPECT_EQ ((int) e.page().browser.model().visibleRows().size(), e.page().browser.model().factoryCount());
+    EXPECT_TRUE (e.page().browser().searchBox().getText().isEmpty());
+    EXPECT_EQ ((int) e.page().browser().model().visibleRows().size(), e.page().browser().model().factoryCount());
 
     // "<" and ">" step through the shown rows.
-    clickCentre (e.page().header.nextButton());
+    clickCentre (e.page().header().nextButton());
     EXPECT_EQ (shownFactoryIndex(), first + 1);
-    clickCentre (e.page().header.previousButton());
-    clickCentre (e.page().header.previousButton());
+    clickCentre (e.page().header().previousButton());
+    clickCentre (e.page().header().previousButton());
     EXPECT_EQ (shownFactoryIndex(), first - 1);
-    EXPECT_TRUE (e.page().footer.statusText().isNotEmpty());
+    EXPECT_TRUE (e.page().footer().statusText().isNotEmpty());
 }
 
 TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFilterDropsRemovedOnes)
@@ -194,32 +194,32 @@ TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFil
 
     auto& star = starOfRow (3);
     EXPECT_FALSE (star.getToggleState());
-    EXPECT_EQ (star.getTooltip(), "Add to Favorites: " + e.page().browser.model().entries()[3].name);
-    EXPECT_EQ (star.getComponentID(), "favorite-" + e.page().browser.model().entries()[3].name);
+    EXPECT_EQ (star.getTooltip(), "Add to Favorites: " + e.page().browser().model().entries()[3].name);
+    EXPECT_EQ (star.getComponentID(), "favorite-" + e.page().browser().model().entries()[3].name);
     clickCentre (star, false);
-    EXPECT_TRUE (e.page().browser.model().favoriteKeys().contains (e.page().browser.model().entries()[3].name)) << "the file was written at once";
+    EXPECT_TRUE (e.page().browser().model().favoriteKeys().contains (e.page().browser().model().entries()[3].name)) << "the file was written at once";
     EXPECT_FALSE (starOfRow (3).getToggleState()) << "the row is renewed after the click, not inside it";
     EXPECT_EQ (processor->loadRevision.load(), loads) << "the star's click selects and loads nothing";
 
     pumpFor (50);
     auto& filled = starOfRow (3);
     EXPECT_TRUE (filled.getToggleState());
-    EXPECT_EQ (filled.getTooltip(), "Remove from Favorites: " + e.page().browser.model().entries()[3].name);
+    EXPECT_EQ (filled.getTooltip(), "Remove from Favorites: " + e.page().browser().model().entries()[3].name);
     const auto image = guitest::paintToImage (filled);
     guitest::saveScreenshot (guitest::paintOnBackground (filled, paletteField, 4.0f), "browser-star-filled");
     EXPECT_TRUE (guitest::isInk (image.getPixelAt (filled.getWidth() / 2, filled.getHeight() / 2), paletteAccent1, 8))
         << "a favorite's star is filled in the highlight colour";
 
-    clickCentre (e.page().browser.favoritesButton());
-    ASSERT_EQ (e.page().browser.model().visibleRows().size(), 1u);
-    EXPECT_EQ (e.page().browser.model().visibleRows().front(), 3);
+    clickCentre (e.page().browser().favoritesButton());
+    ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
+    EXPECT_EQ (e.page().browser().model().visibleRows().front(), 3);
     clickCentre (starOfRow (0), false);
-    EXPECT_EQ (e.page().browser.model().visibleRows().size(), 1u) << "not rebuilt inside the click";
+    EXPECT_EQ (e.page().browser().model().visibleRows().size(), 1u) << "not rebuilt inside the click";
     pumpFor (50);
-    EXPECT_TRUE (e.page().browser.model().visibleRows().empty());
-    EXPECT_TRUE (e.page().browser.emptyListLabel().isVisible());
-    EXPECT_EQ (e.page().browser.emptyListLabel().getText(), "Star presets to add favorites");
-    EXPECT_FALSE (e.page().browser.randomButton().isEnabled());
+    EXPECT_TRUE (e.page().browser().model().visibleRows().empty());
+    EXPECT_TRUE (e.page().browser().emptyListLabel().isVisible());
+    EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "Star presets to add favorites");
+    EXPECT_FALSE (e.page().browser().randomButton().isEnabled());
     EXPECT_EQ (favoritesFile().loadFileAsString(), "") << "removing the last favorite leaves an empty file";
 }
 
@@ -227,8 +227,8 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
 {
     auto& e = openOnDesktop();
     clickRow (7);
-    EXPECT_EQ (e.page().header.titleLabel().getText(), e.page().browser.model().entries()[7].name);
-    EXPECT_TRUE (e.page().header.categoryLabel().getText().endsWith ("  /  FACTORY"));
+    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[7].name);
+    EXPECT_TRUE (e.page().header().categoryLabel().getText().endsWith ("  /  FACTORY"));
 
     ParameterControl* knob = nullptr;
     for (int i : { vorn::param::aBend, vorn::param::aFold, vorn::param::aScan })
@@ -239,33 +239,33 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
         }
     ASSERT_NE (knob, nullptr);
     dragVertically (knob->dial, -60.0f);
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().header.titleLabel().getText().endsWith ("  *"); }, 1000));
-    EXPECT_EQ (e.page().header.titleLabel().getText(), e.page().browser.model().entries()[7].name + "  *");
-    EXPECT_TRUE (e.page().header.categoryLabel().getText().endsWith ("  /  EDITED"));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().header().titleLabel().getText().endsWith ("  *"); }, 1000));
+    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[7].name + "  *");
+    EXPECT_TRUE (e.page().header().categoryLabel().getText().endsWith ("  /  EDITED"));
 }
 
 TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
 {
     auto& e = openEditor();
-    e.page().browser.loadEntry (40);
+    e.page().browser().loadEntry (40);
     tick();
-    EXPECT_FALSE (e.page().presetSession.isEdited()) << "the load took its baseline after its own revision bumps";
+    EXPECT_FALSE (e.page().presetSession().isEdited()) << "the load took its baseline after its own revision bumps";
 
     const float loaded = processor->rawParameters[(size_t) vorn::param::aFold]->load();
     setPlain (vorn::param::aFold, loaded + 0.5f);
     tick();
-    EXPECT_TRUE (e.page().presetSession.isEdited());
+    EXPECT_TRUE (e.page().presetSession().isEdited());
     setPlain (vorn::param::aFold, loaded);
     tick();
-    EXPECT_TRUE (e.page().presetSession.isEdited()) << "moving the knob back keeps the mark";
+    EXPECT_TRUE (e.page().presetSession().isEdited()) << "moving the knob back keeps the mark";
 
-    e.page().browser.loadEntry (41);
+    e.page().browser().loadEntry (41);
     tick();
-    EXPECT_FALSE (e.page().presetSession.isEdited());
+    EXPECT_FALSE (e.page().presetSession().isEdited());
     processor->installBank (0, vorn::makeDefaultBank());
     tick();
-    EXPECT_TRUE (e.page().presetSession.isEdited()) << "a bank install alone marks the sound";
-    EXPECT_EQ (e.page().header.titleLabel().getText(), e.page().browser.model().entries()[41].name + "  *");
+    EXPECT_TRUE (e.page().presetSession().isEdited()) << "a bank install alone marks the sound";
+    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[41].name + "  *");
 
     // A host restore is a foreign load: the mark goes, the store resets, the title follows.
     juce::MemoryBlock state;
@@ -274,8 +274,8 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     other.getStateInformation (state);
     processor->setStateInformation (state.getData(), (int) state.getSize());
     tick();
-    EXPECT_FALSE (e.page().presetSession.isEdited());
-    EXPECT_EQ (e.page().presetSession.title().currentEntry, 70);
+    EXPECT_FALSE (e.page().presetSession().isEdited());
+    EXPECT_EQ (e.page().presetSession().title().currentEntry, 70);
     EXPECT_FALSE (processor->compareStore.isStale());
 }
 
@@ -286,56 +286,56 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     const int knob = vorn::param::aFold;
     const float loaded = processor->rawParameters[(size_t) knob]->load();
 
-    EXPECT_TRUE (e.page().header.compareBButton().getToggleState());
-    EXPECT_FALSE (e.page().header.compareAButton().getToggleState());
-    const auto statusBefore = e.page().footer.statusText();
+    EXPECT_TRUE (e.page().header().compareBButton().getToggleState());
+    EXPECT_FALSE (e.page().header().compareAButton().getToggleState());
+    const auto statusBefore = e.page().footer().statusText();
     const int loads = processor->loadRevision.load();
-    clickCentre (e.page().header.compareBButton());
+    clickCentre (e.page().header().compareBButton());
     EXPECT_EQ (processor->loadRevision.load(), loads) << "pressing the lit B does nothing";
-    EXPECT_EQ (e.page().footer.statusText(), statusBefore);
+    EXPECT_EQ (e.page().footer().statusText(), statusBefore);
 
-    clickCentre (e.page().header.compareAButton());
-    EXPECT_EQ (e.page().footer.statusText(), "Comparing A. Your B edits are retained.");
-    EXPECT_TRUE (e.page().header.compareAButton().getToggleState());
-    EXPECT_FALSE (e.page().header.compareBButton().getToggleState());
+    clickCentre (e.page().header().compareAButton());
+    EXPECT_EQ (e.page().footer().statusText(), "Comparing A. Your B edits are retained.");
+    EXPECT_TRUE (e.page().header().compareAButton().getToggleState());
+    EXPECT_FALSE (e.page().header().compareBButton().getToggleState());
 
     // Edit A; B is clean; A's mark comes back with A.
     setPlain (knob, loaded + 0.7f);
     tick();
-    EXPECT_TRUE (e.page().header.titleLabel().getText().endsWith ("  *"));
-    clickCentre (e.page().header.compareBButton());
-    EXPECT_EQ (e.page().footer.statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_FALSE (e.page().header.titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
+    clickCentre (e.page().header().compareBButton());
+    EXPECT_EQ (e.page().footer().statusText(), "Comparing B. Your A edits are retained.");
+    EXPECT_FALSE (e.page().header().titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
     tick();
-    EXPECT_FALSE (e.page().presetSession.isEdited()) << "the restore is no edit";
-    clickCentre (e.page().header.compareAButton());
-    EXPECT_TRUE (e.page().header.titleLabel().getText().endsWith ("  *"));
+    EXPECT_FALSE (e.page().presetSession().isEdited()) << "the restore is no edit";
+    clickCentre (e.page().header().compareAButton());
+    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-compare-a-edited");
 
     // Closing and reopening keeps slot, sounds and mark.
     closeEditor();
     auto& reopened = openOnDesktop();
     EXPECT_EQ (processor->compareStore.activeSlot(), 0);
-    EXPECT_TRUE (reopened.page().header.compareAButton().getToggleState());
-    EXPECT_TRUE (reopened.page().header.titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (reopened.page().header().compareAButton().getToggleState());
+    EXPECT_TRUE (reopened.page().header().titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
 
     // A>B: B takes A's sound and mark and plays.
-    clickCentre (reopened.page().header.compareBButton());
-    clickCentre (reopened.page().header.copyAToBButton());
+    clickCentre (reopened.page().header().compareBButton());
+    clickCentre (reopened.page().header().copyAToBButton());
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
-    EXPECT_EQ (reopened.page().footer.statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_TRUE (reopened.page().header.compareBButton().getToggleState());
-    EXPECT_TRUE (reopened.page().header.titleLabel().getText().endsWith ("  *"));
+    EXPECT_EQ (reopened.page().footer().statusText(), "Comparing B. Your A edits are retained.");
+    EXPECT_TRUE (reopened.page().header().compareBButton().getToggleState());
+    EXPECT_TRUE (reopened.page().header().titleLabel().getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
     EXPECT_EQ (processor->compareStore.slotState (0), processor->compareStore.slotState (1));
 
     // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
     setPlain (knob, loaded + 0.2f);
     vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
-    clickCentre (reopened.page().header.copyAToBButton());
-    EXPECT_EQ (reopened.page().footer.statusText(), "Could not restore comparison.");
+    clickCentre (reopened.page().header().copyAToBButton());
+    EXPECT_EQ (reopened.page().footer().statusText(), "Could not restore comparison.");
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
     processor->getPresetState (heard);
@@ -346,102 +346,102 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
 TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
 {
     auto& e = openOnDesktop();
-    const int factoryCount = e.page().browser.model().factoryCount();
+    const int factoryCount = e.page().browser().model().factoryCount();
 
     const auto id = writeUserPreset (0x71, "Outside Pad", "Written by another instance.");
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.page().browser.model().entries().size() == factoryCount + 1; }, 2500));
-    EXPECT_EQ (e.page().browser.model().entries().back().name, "Outside Pad");
-    EXPECT_EQ (e.page().browser.categoryBox().indexOfItemId (20000) >= 0, true);
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.page().browser().model().entries().size() == factoryCount + 1; }, 2500));
+    EXPECT_EQ (e.page().browser().model().entries().back().name, "Outside Pad");
+    EXPECT_EQ (e.page().browser().categoryBox().indexOfItemId (20000) >= 0, true);
 
     FavoritesStore second (favoritesFile());
     ASSERT_TRUE (second.setFavorite ("user:" + id, true));
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser.model().favoriteKeys().contains ("user:" + id); }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().model().favoriteKeys().contains ("user:" + id); }, 2500));
 
     // The user preset loads by click, and a file deleted behind the list is refused.
-    e.page().browser.categoryBox().setSelectedId (10001, juce::sendNotificationSync);
-    ASSERT_EQ (e.page().browser.model().visibleRows().size(), 1u);
+    e.page().browser().categoryBox().setSelectedId (10001, juce::sendNotificationSync);
+    ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
     EXPECT_TRUE (starOfRow (0).getToggleState());
     clickRow (0);
     EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
-    EXPECT_EQ (e.page().header.titleLabel().getText(), "Outside Pad");
-    EXPECT_EQ (e.page().header.categoryLabel().getText(), "USER / PADS  /  LOCAL");
-    EXPECT_EQ (e.page().footer.statusText(), "Written by another instance.");
+    EXPECT_EQ (e.page().header().titleLabel().getText(), "Outside Pad");
+    EXPECT_EQ (e.page().header().categoryLabel().getText(), "USER / PADS  /  LOCAL");
+    EXPECT_EQ (e.page().footer().statusText(), "Written by another instance.");
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
     const auto id2 = writeUserPreset (0x72, "Vanishing");
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser.model().visibleRows().size() == 2; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().model().visibleRows().size() == 2; }, 2500));
     userFolder().getChildFile (id2 + ".vorn").deleteFile();
     const int loads = processor->loadRevision.load();
     clickRow (1);
-    EXPECT_EQ (e.page().footer.statusText(), "Could not read user preset. Current sound retained.");
+    EXPECT_EQ (e.page().footer().statusText(), "Could not read user preset. Current sound retained.");
     EXPECT_EQ (processor->loadRevision.load(), loads);
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 0) << "the list reselects the current entry";
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0) << "the list reselects the current entry";
 
     // The last preset of a selected user category vanishes: the menu falls back to "User presets".
-    e.page().browser.categoryBox().setSelectedId (20000, juce::sendNotificationSync);
+    e.page().browser().categoryBox().setSelectedId (20000, juce::sendNotificationSync);
     userFolder().getChildFile (id + ".vorn").deleteFile();
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser.categoryBox().getSelectedId() == 10001; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().categoryBox().getSelectedId() == 10001; }, 2500));
 }
 
 TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVariation)
 {
     auto& e = openOnDesktop();
     clickRow (9);
-    const auto title = e.page().browser.model().entries()[9].name;
+    const auto title = e.page().browser().model().entries()[9].name;
 
-    clickCentre (e.page().header.saveButton());
+    clickCentre (e.page().header().saveButton());
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
     EXPECT_TRUE (panel.isShowing());
-    EXPECT_EQ (panel.nameEditor.getText(), (title + " variation").substring (0, 80));
-    EXPECT_EQ (panel.categoryEditor.getText(), "Unsorted");
-    EXPECT_EQ (panel.nameEditor.getBounds(), juce::Rectangle<int> (394, 317, 592, 34));
-    EXPECT_EQ (panel.saveButton.getBounds(), juce::Rectangle<int> (792, 697, 194, 32));
-    EXPECT_TRUE (panel.nameEditor.hasKeyboardFocus (false));
+    EXPECT_EQ (panel.nameEditor().getText(), (title + " variation").substring (0, 80));
+    EXPECT_EQ (panel.categoryEditor().getText(), "Unsorted");
+    EXPECT_EQ (panel.nameEditor().getBounds(), juce::Rectangle<int> (394, 317, 592, 34));
+    EXPECT_EQ (panel.saveButton().getBounds(), juce::Rectangle<int> (792, 697, 194, 32));
+    EXPECT_TRUE (panel.nameEditor().hasKeyboardFocus (false));
     guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-open");
 
-    panel.nameEditor.setText ("   ", false);
-    clickCentre (panel.saveButton);
-    EXPECT_EQ (panel.errorLabel.getText(), "Enter a name of 1-80 characters.");
+    panel.nameEditor().setText ("   ", false);
+    clickCentre (panel.saveButton());
+    EXPECT_EQ (panel.errorLabel().getText(), "Enter a name of 1-80 characters.");
     EXPECT_TRUE (panel.isVisible());
     guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-error");
 
-    panel.nameEditor.grabKeyboardFocus();
+    panel.nameEditor().grabKeyboardFocus();
     press (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (panel.isVisible()) << "Escape hides the panel";
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 0);
 
     // A new panel each time; a save switches the browser to the user presets.
-    e.page().browser.searchBox().setText ("glass", true);
-    clickCentre (e.page().header.saveButton());
+    e.page().browser().searchBox().setText ("glass", true);
+    clickCentre (e.page().header().saveButton());
     auto& second = *e.overlays().savePanel();
     EXPECT_NE (&second, &panel);
-    second.nameEditor.grabKeyboardFocus();
-    second.nameEditor.selectAll();
+    second.nameEditor().grabKeyboardFocus();
+    second.nameEditor().selectAll();
     type ("My Pad");
-    second.notesEditor.setText ("Play it slowly.", false);
-    clickCentre (second.saveButton);
+    second.notesEditor().setText ("Play it slowly.", false);
+    clickCentre (second.saveButton());
     // The save runs on the library service's worker; the panel goes when it is done.
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
-    EXPECT_EQ (e.page().footer.statusText(), "Saved My Pad to User presets. Original retained.");
-    EXPECT_EQ (e.page().footer.statusTooltip(), "Play it slowly.");
-    EXPECT_EQ (e.page().browser.categoryBox().getSelectedId(), 10001);
-    EXPECT_TRUE (e.page().browser.searchBox().getText().isEmpty());
-    EXPECT_EQ (e.page().header.titleLabel().getText(), "My Pad");
-    EXPECT_EQ (e.page().header.categoryLabel().getText(), "USER / UNSORTED  /  LOCAL");
-    ASSERT_EQ (e.page().browser.model().visibleRows().size(), 1u);
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), 0);
-    EXPECT_EQ (e.page().presetSession.title().currentEntry, e.page().browser.model().visibleRows().front());
+    EXPECT_EQ (e.page().footer().statusText(), "Saved My Pad to User presets. Original retained.");
+    EXPECT_EQ (e.page().footer().statusTooltip(), "Play it slowly.");
+    EXPECT_EQ (e.page().browser().categoryBox().getSelectedId(), 10001);
+    EXPECT_TRUE (e.page().browser().searchBox().getText().isEmpty());
+    EXPECT_EQ (e.page().header().titleLabel().getText(), "My Pad");
+    EXPECT_EQ (e.page().header().categoryLabel().getText(), "USER / UNSORTED  /  LOCAL");
+    ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0);
+    EXPECT_EQ (e.page().presetSession().title().currentEntry, e.page().browser().model().visibleRows().front());
     tick();
-    EXPECT_FALSE (e.page().presetSession.isEdited()) << "the new identity is the baseline";
+    EXPECT_FALSE (e.page().presetSession().isEdited()) << "the new identity is the baseline";
 
     // Saving the same name again numbers it.
-    clickCentre (e.page().header.saveButton());
-    e.overlays().savePanel()->nameEditor.setText ("My Pad", false);
-    clickCentre (e.overlays().savePanel()->saveButton);
+    clickCentre (e.page().header().saveButton());
+    e.overlays().savePanel()->nameEditor().setText ("My Pad", false);
+    clickCentre (e.overlays().savePanel()->saveButton());
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500));
-    EXPECT_EQ (e.page().footer.statusText(), "Saved My Pad (2) to User presets. Original retained.");
-    EXPECT_EQ (e.page().browser.model().visibleRows().size(), 2u);
+    EXPECT_EQ (e.page().footer().statusText(), "Saved My Pad (2) to User presets. Original retained.");
+    EXPECT_EQ (e.page().browser().model().visibleRows().size(), 2u);
 }
 
 // The process keeps one library per folder: a second opening shows the list at once and opens no
@@ -452,14 +452,14 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
         writeUserPreset (0x80 + n, "Kept " + juce::String (n));
 
     auto& first = openEditor();
-    const int factoryCount = first.page().browser.model().factoryCount();
-    ASSERT_TRUE (guitest::pumpUntil ([&] { first.page().browser.poll(); return (int) first.page().browser.model().entries().size() == factoryCount + 3; }, 2500));
+    const int factoryCount = first.page().browser().model().factoryCount();
+    ASSERT_TRUE (guitest::pumpUntil ([&] { first.page().browser().poll(); return (int) first.page().browser().model().entries().size() == factoryCount + 3; }, 2500));
     closeEditor();
 
     const int opens = librarytest::countFileOpens (userFolder(), [&]
     {
         auto& second = openEditor();
-        EXPECT_EQ ((int) second.page().browser.model().entries().size(), factoryCount + 3) << "listed at once";
+        EXPECT_EQ ((int) second.page().browser().model().entries().size(), factoryCount + 3) << "listed at once";
         pumpFor (100);
     });
     EXPECT_EQ (opens, 0);
@@ -470,17 +470,17 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
 TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
 {
     auto& e = openOnDesktop();
-    clickCentre (e.page().header.saveButton());
+    clickCentre (e.page().header().saveButton());
     ASSERT_NE (e.overlays().savePanel(), nullptr);
-    e.overlays().savePanel()->nameEditor.setText ("Patient", false);
+    e.overlays().savePanel()->nameEditor().setText ("Patient", false);
 
     CrossProcessLock lock (UserPresetLibrary::makeLockName (userFolder()));
     ASSERT_TRUE (lock.tryEnter());
-    clickCentre (e.overlays().savePanel()->saveButton, false);
+    clickCentre (e.overlays().savePanel()->saveButton(), false);
     lock.exit(); // a save waiting on this thread would have found the lock held throughout
 
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
-    EXPECT_EQ (e.page().footer.statusText(), "Saved Patient to User presets. Original retained.");
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel().getText();
+    EXPECT_EQ (e.page().footer().statusText(), "Saved Patient to User presets. Original retained.");
 }
 
 TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
@@ -491,10 +491,10 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     guitest::saveScreenshot (page.getClippedImage ({ 0, 0, 216, 940 }), "browser-selected-row");
 
     // The selected row's bar in palette slot 6, its name too; another row's name in slot 4.
-    const auto row = e.page().browser.list().getRowPosition (4, true);
-    const auto origin = e.getLocalPoint (&e.page().browser.list(), juce::Point<int>());
+    const auto row = e.page().browser().list().getRowPosition (4, true);
+    const auto origin = e.getLocalPoint (&e.page().browser().list(), juce::Point<int>());
     EXPECT_TRUE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + row.getCentreY()), paletteAccent1, 8));
-    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.page().browser.list().getRowPosition (2, true).getCentreY()),
+    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.page().browser().list().getRowPosition (2, true).getCentreY()),
                                   paletteAccent1, 40));
     guitest::saveScreenshot (page.getClippedImage ({ 216, 0, 1164, 64 }), "header-factory");
 
@@ -507,14 +507,14 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     legacy.setProperty ("factoryIndex", 70, nullptr);
     legacy.removeProperty ("factoryRevision", nullptr);
     tick();
-    EXPECT_EQ (e.page().header.titleLabel().getText(), "Alien Conveyor");
-    EXPECT_EQ (e.page().header.categoryLabel().getText(), "LEGACY PATCH  /  FACTORY");
-    EXPECT_EQ (e.page().browser.list().getSelectedRow(), -1);
+    EXPECT_EQ (e.page().header().titleLabel().getText(), "Alien Conveyor");
+    EXPECT_EQ (e.page().header().categoryLabel().getText(), "LEGACY PATCH  /  FACTORY");
+    EXPECT_EQ (e.page().browser().list().getSelectedRow(), -1);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-legacy");
 
-    e.page().browser.categoryBox().setSelectedId (10000, juce::sendNotificationSync);
+    e.page().browser().categoryBox().setSelectedId (10000, juce::sendNotificationSync);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 216, 940 }), "browser-favorites-empty");
-    EXPECT_TRUE (e.page().browser.emptyListLabel().isVisible());
+    EXPECT_TRUE (e.page().browser().emptyListLabel().isVisible());
 }
 
 } // namespace

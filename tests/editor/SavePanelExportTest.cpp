@@ -38,18 +38,18 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     e.setSize (1380, 940);
     vorn::testing::setPlain (*processor, 0, 0.37f);
     e.tick();
-    ASSERT_TRUE (e.page().presetSession.isEdited());
+    ASSERT_TRUE (e.page().presetSession().isEdited());
 
-    e.page().header.saveButton().triggerClick();
+    e.page().header().saveButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
     ASSERT_TRUE (panel.isVisible());
-    panel.nameEditor.setText ("Glass Keys", false);
-    panel.categoryEditor.setText ("Keys", false);
-    panel.notesEditor.setText ("soft\nattack", false);
+    panel.nameEditor().setText ("Glass Keys", false);
+    panel.categoryEditor().setText ("Keys", false);
+    panel.notesEditor().setText ("soft\nattack", false);
 
-    panel.exportButton.triggerClick();
+    panel.exportButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_FALSE (panel.isVisible());
 
@@ -69,8 +69,8 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     // Written with the patch extension; the editor reports it and takes the sound as saved.
     const auto written = exportFolder.getChildFile ("glass.vorn");
     ASSERT_TRUE (written.existsAsFile());
-    EXPECT_EQ (e.page().footer.statusText(), "Patch saved with wavetables, LFOs and sequence.");
-    EXPECT_FALSE (e.page().presetSession.isEdited());
+    EXPECT_EQ (e.page().footer().statusText(), "Patch saved with wavetables, LFOs and sequence.");
+    EXPECT_FALSE (e.page().presetSession().isEdited());
 
     // Read back: the sound and the identity typed into the panel.
     VornProcessor reader;
@@ -92,15 +92,15 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     // Data a restore brought along from another version, too large to be saved with the sound.
     processor->parameters.state.setProperty ("foreignText", juce::String::repeatedString ("x", 1700000), nullptr);
 
-    e.page().header.saveButton().triggerClick();
+    e.page().header().saveButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
-    e.overlays().savePanel()->nameEditor.setText ("Big", false);
-    e.overlays().savePanel()->saveButton.triggerClick();
+    e.overlays().savePanel()->nameEditor().setText ("Big", false);
+    e.overlays().savePanel()->saveButton().triggerClick();
     // The save runs on the library's worker and reports back through the message queue.
-    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel.getText();
-    EXPECT_EQ (e.page().footer.statusText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
-    const auto line = e.getLocalArea (&e.page().footer.statusLine(), e.page().footer.statusLine().getLocalBounds()).expanded (20, 6);
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel().getText();
+    EXPECT_EQ (e.page().footer().statusText(), "Saved Big to User presets without unused data (2 MiB limit). Original retained.");
+    const auto line = e.getLocalArea (&e.page().footer().statusLine(), e.page().footer().statusLine().getLocalBounds()).expanded (20, 6);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (line), "status-variation-saved-without-unused-data");
 }
 

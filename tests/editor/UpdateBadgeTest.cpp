@@ -35,14 +35,14 @@ protected:
     juce::String badgeAfterTick()
     {
         editor->tick();
-        return editor->page().header.settingsButton().getButtonText();
+        return editor->page().header().settingsButton().getButtonText();
     }
 
     // The settings page's own "Check for Updates" button, a minute after the last attempt.
     void checkAgainFromSettings()
     {
         clock.advance (up::Manager::manualRetryMs + 1000);
-        editor->overlays().settingsPage()->updatePanel.checkButton.onClick();
+        editor->overlays().settingsPage()->updatePanel().checkButton.onClick();
         ASSERT_TRUE (up::test::waitForIdle (*manager));
     }
 

@@ -28,7 +28,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 {
     ASSERT_EQ (manager->getStatus().state, 0); // the editor shares the idle manager
     auto& e = openEditor();
-    EXPECT_EQ (e.page().updateManager, manager);
+    EXPECT_EQ (e.page().updateManager(), manager);
 
     // No widget where nothing shows one: the workshop edits the sequence and envelope shapes, a route
     // row's target box and mute button stand for its hidden parameters, + and - drive C-F's enables.
@@ -59,7 +59,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
             ++boxes;
             EXPECT_EQ (box->getNumItems(), (int) (info.max - info.min) + 1) << info.id;
             // The box shows the parameter's value (item id = value - minimum + 1).
-            EXPECT_EQ (box->getSelectedId(), juce::roundToInt (e.page().processor.rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
+            EXPECT_EQ (box->getSelectedId(), juce::roundToInt (processor->rawParameters[(size_t) i]->load() - info.min) + 1) << info.id;
         }
         else
         {
@@ -69,7 +69,7 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
     }
     EXPECT_EQ (knobs, 123);
     EXPECT_EQ (boxes, 43);
-    EXPECT_EQ (e.page().browser.model().factoryCount(), (int) e.page().browser.model().entries().size());
+    EXPECT_EQ (e.page().browser().model().factoryCount(), (int) e.page().browser().model().entries().size());
 
     std::map<juce::String, int> ids;
     collectIds (e, ids);
@@ -100,31 +100,31 @@ TEST_F (EditorTest, BuildsEveryWidgetWithItsAttachmentItemsAndId)
 TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
-    EXPECT_EQ (e.page().footer.statusText(), "Draw a waveform. Shape it. Make it move.");
-    EXPECT_EQ (e.page().header.settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
-    EXPECT_EQ (e.page().interaction.widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
-    EXPECT_EQ (e.page().interaction.widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
-    EXPECT_EQ (e.page().voice.widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
-    EXPECT_TRUE (e.page().motion.widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
-    EXPECT_EQ (e.page().modulation.routeTargetBox (0).getNumItems(), 80);
-    EXPECT_EQ (e.page().modulation.routeTargetBox (0).getItemText (24), "C / position");
-    EXPECT_EQ (e.page().modulation.routeTargetBox (0).getItemText (56), "A / extra PM");
-    EXPECT_EQ (e.page().modulation.routeTargetBox (0).getItemText (79), "Reverb mix");
-    EXPECT_EQ (e.page().browser.tagBox().getNumItems(), 48);
-    EXPECT_EQ (e.page().browser.categoryBox().getItemText (2), "All categories");
-    EXPECT_EQ (e.page().browser.categoryBox().getText(), "All categories") << "the list opens on every category";
-    EXPECT_EQ (e.page().motion.shapeBox().getItemText (9), "Curve down");
-    EXPECT_EQ (e.page().oscillators.shapeBox (0).getItemText (9), "Hollow");
-    EXPECT_EQ (e.page().oscillators.shapeBox (0).getText(), "");
-    EXPECT_EQ (e.page().oscillators.shapeBox (0).getTextWhenNothingSelected(), "Shape...");
-    EXPECT_EQ (e.page().oscillators.importSizeBox().getItemText (3), "2048 samples");
-    EXPECT_EQ (e.page().modulation.sourceFilterBox().getNumItems(), 15);
-    EXPECT_EQ (e.page().modulation.muteButton (0).getButtonText(), "M");
-    EXPECT_EQ (e.page().oscillators.widgets().knob (vorn::param::aScan)->label, "POSITION");
-    EXPECT_TRUE (e.page().oscillators.widgets().knob (vorn::param::aScan)->horizontal);
-    EXPECT_EQ (e.page().browser.emptyListLabel().getText(), "No matching presets");
-    EXPECT_TRUE (e.page().oscillators.warpedButton (0).getToggleState());
-    EXPECT_FALSE (e.page().oscillators.undoButton (0).isEnabled());
+    EXPECT_EQ (e.page().footer().statusText(), "Draw a waveform. Shape it. Make it move.");
+    EXPECT_EQ (e.page().header().settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
+    EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
+    EXPECT_EQ (e.page().voice().widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
+    EXPECT_TRUE (e.page().motion().widgets().box (vorn::param::lfo1Clock)->getTooltip().startsWith ("Host-tempo division."));
+    EXPECT_EQ (e.page().modulation().routeTargetBox (0).getNumItems(), 80);
+    EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (24), "C / position");
+    EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (56), "A / extra PM");
+    EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (79), "Reverb mix");
+    EXPECT_EQ (e.page().browser().tagBox().getNumItems(), 48);
+    EXPECT_EQ (e.page().browser().categoryBox().getItemText (2), "All categories");
+    EXPECT_EQ (e.page().browser().categoryBox().getText(), "All categories") << "the list opens on every category";
+    EXPECT_EQ (e.page().motion().shapeBox().getItemText (9), "Curve down");
+    EXPECT_EQ (e.page().oscillators().shapeBox (0).getItemText (9), "Hollow");
+    EXPECT_EQ (e.page().oscillators().shapeBox (0).getText(), "");
+    EXPECT_EQ (e.page().oscillators().shapeBox (0).getTextWhenNothingSelected(), "Shape...");
+    EXPECT_EQ (e.page().oscillators().importSizeBox().getItemText (3), "2048 samples");
+    EXPECT_EQ (e.page().modulation().sourceFilterBox().getNumItems(), 15);
+    EXPECT_EQ (e.page().modulation().muteButton (0).getButtonText(), "M");
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aScan)->label, "POSITION");
+    EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::aScan)->horizontal);
+    EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "No matching presets");
+    EXPECT_TRUE (e.page().oscillators().warpedButton (0).getToggleState());
+    EXPECT_FALSE (e.page().oscillators().undoButton (0).isEnabled());
     EXPECT_TRUE (e.isTicking());
 }
 
@@ -135,7 +135,7 @@ TEST_F (EditorTest, WindowSizesSetTheStoredScale)
     for (const auto& c : { Case { 966, 658, 70 }, Case { 1725, 1175, 125 }, Case { 1725, 940, 100 }, Case { 1380, 940, 100 } })
     {
         e.setSize (c.w, c.h);
-        EXPECT_EQ (e.page().processor.uiScale.load(), c.stored) << c.w << "x" << c.h;
+        EXPECT_EQ (processor->uiScale.load(), c.stored) << c.w << "x" << c.h;
     }
 
     // 1725 x 940: scale 1, bars of 172.5 units left and right in the background colour.
@@ -166,43 +166,43 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     auto& e = openEditor();
     e.setSize (1380, 940);
 
-    e.page().modulation.routePageBox().setSelectedId (3, juce::sendNotificationSync);
+    e.page().modulation().routePageBox().setSelectedId (3, juce::sendNotificationSync);
     for (int r = 0; r < 12; ++r)
     {
         const bool shown = r >= 8;
         EXPECT_EQ (e.page().findParameterBox (vorn::routeParameters (r).source)->isVisible(), shown) << r;
-        EXPECT_EQ (e.page().cables.jack (4 + r).isVisible(), shown) << r;
-        EXPECT_EQ (e.page().modulation.routeTargetBox (r).isVisible(), shown) << r;
+        EXPECT_EQ (e.page().cables().jack (4 + r).isVisible(), shown) << r;
+        EXPECT_EQ (e.page().modulation().routeTargetBox (r).isVisible(), shown) << r;
     }
 
     setPlain (*processor, vorn::param::dEnabled, 1.0f);
     e.page().refreshOscillatorSelector();
     e.page().selectOscillatorPage (3);
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.page().oscillators.lowerView().layer(), 3); // the view shows the page
-    EXPECT_TRUE (e.page().oscillators.widgets().knob (vorn::param::dScan)->isVisible());
-    EXPECT_FALSE (e.page().oscillators.widgets().knob (vorn::param::bScan)->isVisible());
-    EXPECT_EQ (e.page().oscillators.widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
-    EXPECT_EQ (e.page().oscillators.selector().getSelectedId(), 4);
+    EXPECT_EQ (e.page().oscillators().lowerView().layer(), 3); // the view shows the page
+    EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::dScan)->isVisible());
+    EXPECT_FALSE (e.page().oscillators().widgets().knob (vorn::param::bScan)->isVisible());
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
+    EXPECT_EQ (e.page().oscillators().selector().getSelectedId(), 4);
     e.page().selectOscillatorPage (4); // E is not active: back to B
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
 
-    e.page().motion.selector().setSelectedId (4, juce::sendNotificationSync);
+    e.page().motion().selector().setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (e.page().getPageState().lfoPage(), 3);
-    EXPECT_EQ (e.page().motion.view().layer(), -4);
-    EXPECT_EQ (e.page().motion.view().getWidth(), 278);
+    EXPECT_EQ (e.page().motion().view().layer(), -4);
+    EXPECT_EQ (e.page().motion().view().getWidth(), 278);
     for (int i : { vorn::param::lfoRate, vorn::param::lfo2Rate, vorn::param::lfo3Rate, vorn::param::lfo1Phase,
                    vorn::param::lfo2Phase, vorn::param::lfo3Phase })
-        EXPECT_FALSE (e.page().motion.widgets().knob (i)->isVisible()) << i;
+        EXPECT_FALSE (e.page().motion().widgets().knob (i)->isVisible()) << i;
 
-    e.page().interaction.viewButton().triggerClick();
+    e.page().interaction().viewButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_TRUE (e.page().getPageState().interactionsView());
-    EXPECT_EQ (e.page().interaction.viewButton().getButtonText(), "A/B + sources");
-    EXPECT_FALSE (e.page().interaction.widgets().knob (vorn::param::sub)->isVisible());
-    EXPECT_FALSE (e.page().interaction.widgets().knob (vorn::param::noise)->isVisible());
-    EXPECT_TRUE (e.page().interaction.widgets().knob (vorn::param::gain)->isVisible());
-    EXPECT_TRUE (e.page().interaction.widgets().box (vorn::param::aModSource)->isVisible());
+    EXPECT_EQ (e.page().interaction().viewButton().getButtonText(), "A/B + sources");
+    EXPECT_FALSE (e.page().interaction().widgets().knob (vorn::param::sub)->isVisible());
+    EXPECT_FALSE (e.page().interaction().widgets().knob (vorn::param::noise)->isVisible());
+    EXPECT_TRUE (e.page().interaction().widgets().knob (vorn::param::gain)->isVisible());
+    EXPECT_TRUE (e.page().interaction().widgets().box (vorn::param::aModSource)->isVisible());
 
     // The background: slot-3 lines at x 215 and y 64.
     const auto page = guitest::paintToImage (e.pageCanvas());
@@ -215,10 +215,10 @@ TEST_F (EditorTest, RateKnobFollowsItsLfoClock)
 {
     setPlain (*processor, vorn::param::lfo1Clock, 3.0f);
     auto& e = openEditor();
-    EXPECT_FALSE (e.page().motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    EXPECT_FALSE (e.page().motion().widgets().knob (vorn::param::lfoRate)->isEnabled());
     setPlain (*processor, vorn::param::lfo1Clock, 0.0f);
     e.resized();
-    EXPECT_TRUE (e.page().motion.widgets().knob (vorn::param::lfoRate)->isEnabled());
+    EXPECT_TRUE (e.page().motion().widgets().knob (vorn::param::lfoRate)->isEnabled());
 }
 
 TEST_F (EditorTest, ClosingDisarmsMidiLearnAndCommitsAnOpenRouteEdit)
@@ -237,11 +237,11 @@ TEST_F (EditorTest, ObservesTheThemeForItsLife)
 {
     auto& e = openEditor();
     EXPECT_TRUE (themeObservers.contains (&e));
-    const auto before = e.page().footer.statusLine().textColour();
+    const auto before = e.page().footer().statusLine().textColour();
     setUiTheme (5, 3, false);
     EXPECT_EQ (e.appliedThemeKey(), makeThemeKey (5, 3));
-    EXPECT_NE (e.page().footer.statusLine().textColour(), before);
-    EXPECT_EQ (e.page().footer.statusLine().textColour(), paletteMutedText);
+    EXPECT_NE (e.page().footer().statusLine().textColour(), before);
+    EXPECT_EQ (e.page().footer().statusLine().textColour(), paletteMutedText);
     ui::ThemeObserver* observer = &e;
     editor.reset();
     EXPECT_FALSE (themeObservers.contains (observer));
@@ -251,33 +251,33 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.page().oscillators.expandButton (0).triggerClick();
+    e.page().oscillators().expandButton (0).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
-    EXPECT_EQ (e.overlays().waveWorkshop()->view.layer(), 0);
-    EXPECT_EQ (e.page().oscillators.upperView().getParentComponent(), &e.pageCanvas());
-    EXPECT_FALSE (e.page().oscillators.upperView().isVisible());
-    e.page().oscillators.expandButton (0).triggerClick();
+    EXPECT_EQ (e.overlays().waveWorkshop()->view().layer(), 0);
+    EXPECT_EQ (e.page().oscillators().upperView().getParentComponent(), &e.pageCanvas());
+    EXPECT_FALSE (e.page().oscillators().upperView().isVisible());
+    e.page().oscillators().expandButton (0).triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.pageCanvas()); // still one workshop
-    e.overlays().waveWorkshop()->doneButton.triggerClick();
+    e.overlays().waveWorkshop()->doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
-    EXPECT_EQ (e.page().oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+    EXPECT_TRUE (e.page().oscillators().upperView().isVisible());
+    EXPECT_EQ (e.page().oscillators().upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
-    e.page().motion.expandButton().triggerClick();
+    e.page().motion().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     e.overlays().modulationWorkshop()->doneButton.triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
-    e.page().oscillators.morphButton (1).triggerClick();
+    e.page().oscillators().morphButton (1).triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
-    e.overlays().morphPanel()->doneButton.triggerClick();
+    e.overlays().morphPanel()->doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
 }

@@ -47,49 +47,49 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     setPlain (*processor, param::aSync, 2.0f);
     setPlain (*processor, param::aFold, 1.5f);
     const auto before = std::atomic_load (&processor->banks[0]);
-    strokeAcross (e, mouse, e.page().oscillators.upperView());
+    strokeAcross (e, mouse, e.page().oscillators().upperView());
     ASSERT_NE (std::atomic_load (&processor->banks[0]), before);
-    EXPECT_EQ (e.page().oscillators.upperView().editSession (0).undoSteps().size(), 1u);
-    EXPECT_EQ (e.page().footer.statusText(), "Drawing updated. Undo / redo available in Expand.");
+    EXPECT_EQ (e.page().oscillators().upperView().editSession (0).undoSteps().size(), 1u);
+    EXPECT_EQ (e.page().footer().statusText(), "Drawing updated. Undo / redo available in Expand.");
 
-    const auto waveArea = e.getLocalArea (&e.page().oscillators.upperView(), e.page().oscillators.upperView().getLocalBounds());
+    const auto waveArea = e.getLocalArea (&e.page().oscillators().upperView(), e.page().oscillators().upperView().getLocalBounds());
     const auto warped = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (warped, "wave-oscillator-a-warped");
-    guitest::clickAndSettle (e.page().oscillators.warpedButton (0));
-    ASSERT_FALSE (e.page().oscillators.upperView().showWarped);
+    guitest::clickAndSettle (e.page().oscillators().warpedButton (0));
+    ASSERT_FALSE (e.page().oscillators().upperView().showWarped);
     const auto raw = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (raw, "wave-oscillator-a-raw");
     EXPECT_GT (guitest::countDifferentPixels (warped, raw, 8), 200);
 
     // The Undo button beside the view is enabled on the next tick and undoes the stroke.
     edittest::tickEditor (e);
-    ASSERT_TRUE (e.page().oscillators.undoButton (0).isEnabled());
-    guitest::clickAndSettle (e.page().oscillators.undoButton (0));
+    ASSERT_TRUE (e.page().oscillators().undoButton (0).isEnabled());
+    guitest::clickAndSettle (e.page().oscillators().undoButton (0));
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frames, before->frames);
 
     // The motion view on the sequencer, drawn.
-    e.page().motion.selector().setSelectedId (4, juce::sendNotificationSync);
+    e.page().motion().selector().setSelectedId (4, juce::sendNotificationSync);
     ASSERT_EQ (e.page().getPageState().lfoPage(), 3);
     e.resized();
     setPlain (*processor, param::seqSteps, 16.0f);
-    strokeAcross (e, mouse, e.page().motion.view());
-    const auto seqArea = e.getLocalArea (&e.page().motion.view(), e.page().motion.view().getLocalBounds());
+    strokeAcross (e, mouse, e.page().motion().view());
+    const auto seqArea = e.getLocalArea (&e.page().motion().view(), e.page().motion().view().getLocalBounds());
     guitest::saveScreenshot (crop (guitest::paintToImage (e), seqArea), "wave-motion-sequencer");
-    EXPECT_EQ (e.page().motion.view().editSession (-4).undoSteps().size(), 1u);
+    EXPECT_EQ (e.page().motion().view().editSession (-4).undoSteps().size(), 1u);
 
     // The wave workshop on the 4-frame default bank.
-    guitest::clickAndSettle (e.page().oscillators.warpedButton (0));
+    guitest::clickAndSettle (e.page().oscillators().warpedButton (0));
     const auto page = guitest::paintToImage (e);
-    guitest::clickAndSettle (e.page().oscillators.expandButton (0));
+    guitest::clickAndSettle (e.page().oscillators().expandButton (0));
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     auto& workshop = *e.overlays().waveWorkshop();
-    EXPECT_EQ (workshop.view.getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
-    EXPECT_EQ (workshop.view.showWarped, e.page().oscillators.upperView().showWarped); // the page view's preview mode
-    EXPECT_EQ (workshop.frameBox.getText(), "Frame 1 / 4");
-    strokeAcross (e, mouse, workshop.view);
+    EXPECT_EQ (workshop.view().getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
+    EXPECT_EQ (workshop.view().showWarped, e.page().oscillators().upperView().showWarped); // the page view's preview mode
+    EXPECT_EQ (workshop.frameBox().getText(), "Frame 1 / 4");
+    strokeAcross (e, mouse, workshop.view());
     edittest::tickEditor (e);
     workshop.refreshControls(); // what its own timer does
-    EXPECT_TRUE (workshop.undoButton.isEnabled());
+    EXPECT_TRUE (workshop.undoButton().isEnabled());
     const auto shot = guitest::paintToImage (e);
     guitest::saveScreenshot (shot, "wave-workshop-4-frames");
     // The page beneath is dimmed by black at 0.7: a pixel outside the panel keeps 30 % of itself.
@@ -99,30 +99,30 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_NEAR (dimmed.getBlue(), under.getBlue() * 0.3, 3.0);
 
     // The workshop's stroke is a step of the page view's history: one history per source.
-    const auto steps = e.page().oscillators.upperView().editSession (0).undoSteps().size();
-    workshop.doneButton.triggerClick();
+    const auto steps = e.page().oscillators().upperView().editSession (0).undoSteps().size();
+    workshop.doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
-    EXPECT_TRUE (e.page().oscillators.upperView().isVisible());
-    EXPECT_EQ (e.page().oscillators.upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
-    EXPECT_EQ (e.page().oscillators.upperView().editSession (0).undoSteps().size(), steps);
+    EXPECT_TRUE (e.page().oscillators().upperView().isVisible());
+    EXPECT_EQ (e.page().oscillators().upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
+    EXPECT_EQ (e.page().oscillators().upperView().editSession (0).undoSteps().size(), steps);
     EXPECT_EQ (steps, 1u); // the page's stroke was undone above: this is the workshop's
 
     // The morph builder after a Build.
-    guitest::clickAndSettle (e.page().oscillators.morphButton (0));
+    guitest::clickAndSettle (e.page().oscillators().morphButton (0));
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     auto& morph = *e.overlays().morphPanel();
-    morph.startShapeBox.setSelectedId (3, juce::sendNotificationSync); // "Saw"
-    morph.endShapeBox.setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
-    morph.countBox.setSelectedId (4, juce::sendNotificationSync);
-    guitest::clickAndSettle (morph.buildButton);
+    morph.startShapeBox().setSelectedId (3, juce::sendNotificationSync); // "Saw"
+    morph.endShapeBox().setSelectedId (10, juce::sendNotificationSync);  // "Hollow"
+    morph.countBox().setSelectedId (4, juce::sendNotificationSync);
+    guitest::clickAndSettle (morph.buildButton());
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frameCount, 4 + 4);
-    EXPECT_EQ (morph.buildButton.getButtonText(), "Build morph");
+    EXPECT_EQ (morph.buildButton().getButtonText(), "Build morph");
     guitest::saveScreenshot (guitest::paintToImage (e), "wave-morph-builder-built");
-    morph.doneButton.triggerClick();
+    morph.doneButton().triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().morphPanel(), nullptr);
-    EXPECT_TRUE (e.page().oscillators.upperView().canUndo());
+    EXPECT_TRUE (e.page().oscillators().upperView().canUndo());
 }
 
 } // namespace

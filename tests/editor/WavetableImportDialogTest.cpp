@@ -36,10 +36,10 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     };
     for (const auto& c : cases)
     {
-        e.page().footer.post ("before");
+        e.page().footer().post ("before");
         const auto before = std::atomic_load (&processor->banks[(size_t) c.slot]);
         finishWavetableImport (safe, c.slot, c.file, c.frameSize);
-        EXPECT_EQ (e.page().footer.statusText(), c.shown) << c.name;
+        EXPECT_EQ (e.page().footer().statusText(), c.shown) << c.name;
         const auto after = std::atomic_load (&processor->banks[(size_t) c.slot]);
         if (c.frames > 0)
         {
@@ -51,10 +51,10 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     }
 
     // Cancelled: nothing changes and nothing is shown.
-    e.page().footer.post ("before");
+    e.page().footer().post ("before");
     const int revision = processor->stateRevision.load();
     finishWavetableImport (safe, 0, juce::File(), 1024);
-    EXPECT_EQ (e.page().footer.statusText(), "before");
+    EXPECT_EQ (e.page().footer().statusText(), "before");
     EXPECT_EQ (processor->stateRevision.load(), revision);
 
     // The editor closed while the dialog was open: the result is dropped.
@@ -75,10 +75,10 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     auto bankIn = [this] (int slot) { return std::atomic_load (&processor->banks[(size_t) slot]); };
 
     const auto original = bankIn (0);
-    const auto area = e.page().oscillators.upperView().getDrawingArea();
+    const auto area = e.page().oscillators().upperView().getDrawingArea();
     auto at = [&] (float u, float v)
     {
-        return e.getLocalPoint (&e.page().oscillators.upperView(), juce::Point<float> (area.getX() + area.getWidth() * u,
+        return e.getLocalPoint (&e.page().oscillators().upperView(), juce::Point<float> (area.getX() + area.getWidth() * u,
                                                               area.getCentreY() - area.getHeight() * 0.44f * v));
     };
     mouse.stroke ({ at (0.1f, 0.0f), at (0.3f, 0.8f), at (0.6f, -0.5f), at (0.8f, 0.2f) });
@@ -88,19 +88,19 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     finishWavetableImport (safe, 0, writeWav (folder->getFile().getChildFile ("two.wav"), 2048), 1024);
     const auto imported = bankIn (0);
     ASSERT_EQ (imported->frameCount, 2);
-    EXPECT_EQ (e.page().footer.statusText(), "Wavetable imported. Frames are embedded when you save.");
+    EXPECT_EQ (e.page().footer().statusText(), "Wavetable imported. Frames are embedded when you save.");
 
     // Undo takes back the import, then the stroke; redo brings both again.
     for (const auto& expected : { drawn, original })
     {
         edittest::tickEditor (e);
-        ASSERT_TRUE (e.page().oscillators.undoButton (0).isEnabled());
-        guitest::clickAndSettle (e.page().oscillators.undoButton (0));
+        ASSERT_TRUE (e.page().oscillators().undoButton (0).isEnabled());
+        guitest::clickAndSettle (e.page().oscillators().undoButton (0));
         EXPECT_EQ (bankIn (0)->frameCount, expected->frameCount);
         EXPECT_EQ (bankIn (0)->frames, expected->frames);
     }
-    e.page().oscillators.upperView().redoWaveEdit();
-    e.page().oscillators.upperView().redoWaveEdit();
+    e.page().oscillators().upperView().redoWaveEdit();
+    e.page().oscillators().upperView().redoWaveEdit();
     EXPECT_EQ (bankIn (0)->frames, imported->frames);
 
     // The oscillator page switched to C while the dialog for D was open: the import is an undo step
@@ -112,10 +112,10 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     finishWavetableImport (safe, 3, writeWav (folder->getFile().getChildFile ("four.wav"), 4096), 1024);
     ASSERT_EQ (bankIn (3)->frameCount, 4);
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 2);
-    EXPECT_FALSE (e.page().oscillators.lowerView().canUndo());
+    EXPECT_FALSE (e.page().oscillators().lowerView().canUndo());
     e.page().selectOscillatorPage (3);
-    ASSERT_TRUE (e.page().oscillators.lowerView().canUndo());
-    e.page().oscillators.lowerView().undoWaveEdit();
+    ASSERT_TRUE (e.page().oscillators().lowerView().canUndo());
+    e.page().oscillators().lowerView().undoWaveEdit();
     EXPECT_EQ (bankIn (3)->frames, beforeD->frames);
 }
 

@@ -57,7 +57,7 @@ struct MorphFixture : guitest::GuiTest
         panel->setBounds (0, 0, 1380, 940);
     }
 
-    juce::String message() const { return panel->messageLabel.getText(); }
+    juce::String message() const { return panel->messageLabel().getText(); }
 
     void TearDown() override
     {
@@ -80,14 +80,14 @@ TEST_F (MorphFixture, OpensOnTheSelectedFrameAndItsNeighbour)
     {
         useBank (p, 0, c.frames, c.selected);
         open();
-        EXPECT_EQ (panel->rangeStart, c.start) << c.name;
-        EXPECT_EQ (panel->rangeEnd, c.end) << c.name;
-        EXPECT_EQ (panel->startFrameBox.getNumItems(), c.frames) << c.name;
-        EXPECT_EQ (panel->startFrameBox.getText(), "Frame " + juce::String (c.start + 1)) << c.name;
-        EXPECT_EQ (panel->endFrameBox.getText(), "Frame " + juce::String (c.end + 1)) << c.name;
+        EXPECT_EQ (panel->rangeStart(), c.start) << c.name;
+        EXPECT_EQ (panel->rangeEnd(), c.end) << c.name;
+        EXPECT_EQ (panel->startFrameBox().getNumItems(), c.frames) << c.name;
+        EXPECT_EQ (panel->startFrameBox().getText(), "Frame " + juce::String (c.start + 1)) << c.name;
+        EXPECT_EQ (panel->endFrameBox().getText(), "Frame " + juce::String (c.end + 1)) << c.name;
         const auto bank = bankOf (p, 0);
-        EXPECT_EQ (panel->startEndpoint.samples, bank->frames[(size_t) c.start]) << c.name;
-        EXPECT_EQ (panel->endEndpoint.samples, bank->frames[(size_t) c.end]) << c.name;
+        EXPECT_EQ (panel->startEndpoint().samples, bank->frames[(size_t) c.start]) << c.name;
+        EXPECT_EQ (panel->endEndpoint().samples, bank->frames[(size_t) c.end]) << c.name;
         EXPECT_EQ (message(), "Choose shapes or draw both waves, then Build morph. Play a note and move Morph Position.") << c.name;
     }
 
@@ -95,7 +95,7 @@ TEST_F (MorphFixture, OpensOnTheSelectedFrameAndItsNeighbour)
     useBank (p, 0, 1, 0);
     open();
     const int revision = p.stateRevision.load();
-    click (panel->animateButton);
+    click (panel->animateButton());
     EXPECT_EQ (message(), "Build at least two endpoint frames first.");
     EXPECT_EQ (p.stateRevision.load(), revision);
 }
@@ -104,33 +104,33 @@ TEST_F (MorphFixture, FrameBoxesKeepTheRangeInOrderAndBuildRespectsSixteenFrames
 {
     useBank (p, 0, 16, 4);
     open();
-    EXPECT_EQ (panel->rangeStart, 4);
-    EXPECT_EQ (panel->rangeEnd, 5);
+    EXPECT_EQ (panel->rangeStart(), 4);
+    EXPECT_EQ (panel->rangeEnd(), 5);
     // Two neighbouring frames of 16 leave no room: Build disabled, the warning painted.
-    EXPECT_FALSE (panel->buildButton.isEnabled());
+    EXPECT_FALSE (panel->buildButton().isEnabled());
 
     // An end frame below the start moves the start down with it.
-    panel->endFrameBox.setSelectedId (3, juce::sendNotificationSync);
-    EXPECT_EQ (panel->rangeStart, 2);
-    EXPECT_EQ (panel->rangeEnd, 2);
-    EXPECT_EQ (panel->startFrameBox.getText(), "Frame 3");
+    panel->endFrameBox().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (panel->rangeStart(), 2);
+    EXPECT_EQ (panel->rangeEnd(), 2);
+    EXPECT_EQ (panel->startFrameBox().getText(), "Frame 3");
 
     // A range of 8 frames (4..11) allows up to 6 intermediate frames; the count box follows.
-    panel->startFrameBox.setSelectedId (5, juce::sendNotificationSync);
-    panel->endFrameBox.setSelectedId (12, juce::sendNotificationSync);
-    EXPECT_EQ (panel->rangeStart, 4);
-    EXPECT_EQ (panel->rangeEnd, 11);
-    panel->countBox.setSelectedId (6, juce::sendNotificationSync);
-    EXPECT_TRUE (panel->buildButton.isEnabled());
-    panel->countBox.setSelectedId (7, juce::sendNotificationSync);
-    EXPECT_FALSE (panel->buildButton.isEnabled());
+    panel->startFrameBox().setSelectedId (5, juce::sendNotificationSync);
+    panel->endFrameBox().setSelectedId (12, juce::sendNotificationSync);
+    EXPECT_EQ (panel->rangeStart(), 4);
+    EXPECT_EQ (panel->rangeEnd(), 11);
+    panel->countBox().setSelectedId (6, juce::sendNotificationSync);
+    EXPECT_TRUE (panel->buildButton().isEnabled());
+    panel->countBox().setSelectedId (7, juce::sendNotificationSync);
+    EXPECT_FALSE (panel->buildButton().isEnabled());
 
     // Build through the view's buildMorph: 16 frames, the range replaced, one undo step.
-    panel->countBox.setSelectedId (6, juce::sendNotificationSync);
-    panel->startEndpoint.loadShape (0);
-    panel->endEndpoint.loadShape (2);
+    panel->countBox().setSelectedId (6, juce::sendNotificationSync);
+    panel->startEndpoint().loadShape (0);
+    panel->endEndpoint().loadShape (2);
     const auto before = bankOf (p, 0);
-    click (panel->buildButton);
+    click (panel->buildButton());
     const auto after = bankOf (p, 0);
     ASSERT_NE (after, before);
     EXPECT_EQ (after->frameCount, 16);
@@ -138,21 +138,21 @@ TEST_F (MorphFixture, FrameBoxesKeepTheRangeInOrderAndBuildRespectsSixteenFrames
         EXPECT_EQ (after->frames[(size_t) f], before->frames[(size_t) f]) << f;
     for (int f = 12; f < 16; ++f)
         EXPECT_EQ (after->frames[(size_t) f], before->frames[(size_t) f]) << f;
-    EXPECT_EQ (after->frames[4], panel->startEndpoint.samples);
-    EXPECT_EQ (after->frames[11], panel->endEndpoint.samples);
-    EXPECT_EQ (after->frames[7], vorn::generateMorphFrame (panel->startEndpoint.samples.data(), panel->endEndpoint.samples.data(),
+    EXPECT_EQ (after->frames[4], panel->startEndpoint().samples);
+    EXPECT_EQ (after->frames[11], panel->endEndpoint().samples);
+    EXPECT_EQ (after->frames[7], vorn::generateMorphFrame (panel->startEndpoint().samples.data(), panel->endEndpoint().samples.data(),
                                                            3.0f / 7.0f, 1, false));
-    EXPECT_EQ (panel->rangeEnd, 11);
+    EXPECT_EQ (panel->rangeEnd(), 11);
     EXPECT_EQ (view->getSelectedFrame(), 4);
-    EXPECT_EQ (panel->buildButton.getButtonText(), "Build morph");
+    EXPECT_EQ (panel->buildButton().getButtonText(), "Build morph");
     EXPECT_EQ (message(), "Morph built. Hold a note and sweep Morph Position, or click Animate. Undo restores the previous table.");
-    EXPECT_TRUE (panel->undoButton.isEnabled());
+    EXPECT_TRUE (panel->undoButton().isEnabled());
 
     // Undo (the panel's button) restores the table; the panel then reloads from it and says so.
-    click (panel->undoButton);
+    click (panel->undoButton());
     EXPECT_EQ (bankOf (p, 0)->frames, before->frames);
     EXPECT_EQ (message(), "Table changed: endpoints refreshed. Choose a range before building again.");
-    EXPECT_TRUE (panel->redoButton.isEnabled());
+    EXPECT_TRUE (panel->redoButton().isEnabled());
 }
 
 TEST_F (MorphFixture, DrawingADraftMarksBuildDirtyUntilTheNextBuild)
@@ -160,17 +160,17 @@ TEST_F (MorphFixture, DrawingADraftMarksBuildDirtyUntilTheNextBuild)
     useBank (p, 0, 4, 0);
     open();
     panel->setVisible (true);
-    EXPECT_EQ (panel->buildButton.getButtonText(), "Build morph");
+    EXPECT_EQ (panel->buildButton().getButtonText(), "Build morph");
 
     guitest::PeerMouse mouse (*panel);
-    const auto origin = panel->startEndpoint.getBounds().getPosition().toFloat();
+    const auto origin = panel->startEndpoint().getBounds().getPosition().toFloat();
     mouse.stroke ({ origin + juce::Point<float> (20.0f, 30.0f), origin + juce::Point<float> (200.0f, 150.0f) });
-    EXPECT_TRUE (panel->settingsDirty);
+    EXPECT_TRUE (panel->settingsDirty());
     EXPECT_EQ (message(), "Endpoint draft changed. Click Build morph to hear it; Done discards unbuilt edits.");
-    EXPECT_EQ (panel->buildButton.getButtonText(), "Build morph *");
+    EXPECT_EQ (panel->buildButton().getButtonText(), "Build morph *");
     // The draft is normalised: no DC, peak at most 1.
     double mean = 0.0;
-    for (float x : panel->startEndpoint.samples)
+    for (float x : panel->startEndpoint().samples)
     {
         mean += x;
         EXPECT_LE (std::abs (x), 1.0f);
@@ -178,12 +178,12 @@ TEST_F (MorphFixture, DrawingADraftMarksBuildDirtyUntilTheNextBuild)
     EXPECT_NEAR (mean / 1024.0, 0.0, 1.0e-6);
 
     // Animate refuses while drafts are unbuilt.
-    click (panel->animateButton);
+    click (panel->animateButton());
     EXPECT_EQ (message(), "Build your endpoint drafts first, then Animate.");
 
-    click (panel->buildButton);
-    EXPECT_EQ (panel->buildButton.getButtonText(), "Build morph");
-    EXPECT_FALSE (panel->settingsDirty);
+    click (panel->buildButton());
+    EXPECT_EQ (panel->buildButton().getButtonText(), "Build morph");
+    EXPECT_FALSE (panel->settingsDirty());
 }
 
 // Records the order of parameter writes and, at the first one, whether the LFO table was already new.
@@ -229,16 +229,16 @@ TEST_F (MorphFixture, AnimateWritesInOrderAndStopFollowsForeignChanges)
 
     const auto tableBefore = std::atomic_load (&p.tables[1]);
     WriteRecorder recorder (p, 1);
-    click (panel->animateButton);
+    click (panel->animateButton());
 
     // The first Off route of the default sound after route 1 takes the sweep.
-    const int added = panel->animationRoute;
+    const int added = panel->animationRoute();
     ASSERT_GE (added, 1);
     for (int k = 1; k < added; ++k)
         EXPECT_NE (p.rawParameters[(size_t) vorn::routeParameters (k).source]->load(), 0.0f) << k;
     EXPECT_EQ (message(), "Animating with LFO 2 at 0.25 Hz, route " + juce::String (added + 1)
                               + ". Hold a note. Stop added route disables it.");
-    EXPECT_EQ (panel->animationSource, 5);
+    EXPECT_EQ (panel->animationSource(), 5);
     // The sine table is in place before the first parameter write, and the route's source is last.
     ASSERT_FALSE (recorder.order.empty());
     EXPECT_NE (recorder.tableAtFirstWrite, tableBefore);
@@ -255,19 +255,19 @@ TEST_F (MorphFixture, AnimateWritesInOrderAndStopFollowsForeignChanges)
     const auto r = vorn::routeParameters (added);
     EXPECT_NEAR (p.rawParameters[(size_t) r.depth]->load(), 1.0f / 6.0f, 1.0e-5f);
     EXPECT_NEAR (p.rawParameters[0]->load(), 0.5f / 3.0f, 1.0e-5f);
-    EXPECT_TRUE (panel->stopButton.isEnabled());
+    EXPECT_TRUE (panel->stopButton().isEnabled());
 
     // A change of the added route elsewhere disables Stop within one timer tick (12 Hz).
     setPlain (p, r.source, 6.0f);
     const auto start = juce::Time::getMillisecondCounter();
-    while (panel->stopButton.isEnabled() && juce::Time::getMillisecondCounter() - start < 1000)
+    while (panel->stopButton().isEnabled() && juce::Time::getMillisecondCounter() - start < 1000)
     {
         juce::Thread::sleep (5);
         guitest::pumpMessages();
     }
-    EXPECT_FALSE (panel->stopButton.isEnabled());
+    EXPECT_FALSE (panel->stopButton().isEnabled());
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 250u);
-    EXPECT_EQ (panel->animationRoute, -1);
+    EXPECT_EQ (panel->animationRoute(), -1);
 }
 
 TEST_F (MorphFixture, AnimateRefusalsChangeNothingAndStopDisablesOnlyItsRoute)
@@ -303,11 +303,11 @@ TEST_F (MorphFixture, AnimateRefusalsChangeNothingAndStopDisablesOnlyItsRoute)
             values.push_back (raw->load());
         const int revision = q.stateRevision.load();
         m.animate();
-        EXPECT_EQ (m.messageLabel.getText(), c.message) << c.name;
+        EXPECT_EQ (m.messageLabel().getText(), c.message) << c.name;
         EXPECT_EQ (q.stateRevision.load(), revision) << c.name;
         for (size_t i = 0; i < values.size(); ++i)
             ASSERT_EQ (q.rawParameters[i]->load(), values[i]) << c.name << " " << i;
-        EXPECT_FALSE (m.stopButton.isEnabled()) << c.name;
+        EXPECT_FALSE (m.stopButton().isEnabled()) << c.name;
     }
 
     // With depth 0 on the LFO 1 route, Animate goes ahead with LFO 2; Stop then sets its source Off.
@@ -316,13 +316,13 @@ TEST_F (MorphFixture, AnimateRefusalsChangeNothingAndStopDisablesOnlyItsRoute)
     setPlain (p, vorn::routeParameters (0).depth, 0.0f);
     open();
     panel->animate();
-    ASSERT_EQ (panel->animationSource, 5);
-    const auto route = vorn::routeParameters (panel->animationRoute);
-    click (panel->stopButton);
+    ASSERT_EQ (panel->animationSource(), 5);
+    const auto route = vorn::routeParameters (panel->animationRoute());
+    click (panel->stopButton());
     EXPECT_EQ (p.rawParameters[(size_t) route.source]->load(), 0.0f);
     EXPECT_EQ (p.rawParameters[(size_t) vorn::routeParameters (0).source]->load(), 1.0f);
     EXPECT_EQ (message(), "Added animation route disabled. Other routes and LFO settings retained.");
-    EXPECT_FALSE (panel->stopButton.isEnabled());
+    EXPECT_FALSE (panel->stopButton().isEnabled());
 }
 
 TEST (MorphPosition, MapsTheRangeOntoTheScanValueAndBack)
@@ -353,8 +353,8 @@ TEST_F (MorphFixture, APositionDragIsOneHostGesture)
 {
     useBank (p, 0, 5, 1);
     open();
-    ASSERT_EQ (panel->rangeStart, 1);
-    ASSERT_EQ (panel->rangeEnd, 2);
+    ASSERT_EQ (panel->rangeStart(), 1);
+    ASSERT_EQ (panel->rangeEnd(), 2);
 
     struct GestureCounter : juce::AudioProcessorParameter::Listener
     {
@@ -368,7 +368,7 @@ TEST_F (MorphFixture, APositionDragIsOneHostGesture)
 
     guitest::PeerMouse mouse (*panel);
     ASSERT_TRUE (mouse.hasPeer());
-    const auto track = panel->positionSlider.getBounds().toFloat();
+    const auto track = panel->positionSlider().getBounds().toFloat();
     const float y = track.getCentreY();
     mouse.stroke ({ { track.getX() + 40.0f, y }, { track.getX() + 120.0f, y }, { track.getX() + 200.0f, y },
                     { track.getX() + 300.0f, y }, { track.getX() + 420.0f, y } });
@@ -380,13 +380,13 @@ TEST_F (MorphFixture, APositionDragIsOneHostGesture)
     EXPECT_TRUE (counter.openDuringChanges);
     // The scan follows the slider's position between frames 2 and 3 of 5.
     EXPECT_NEAR (p.rawParameters[0]->load(),
-                 vorn::morphPositionToScan (1, 2, 5, panel->positionSlider.getValue()), 1.0e-5f);
-    EXPECT_GT (panel->positionSlider.getValue(), 0.0);
+                 vorn::morphPositionToScan (1, 2, 5, panel->positionSlider().getValue()), 1.0e-5f);
+    EXPECT_GT (panel->positionSlider().getValue(), 0.0);
 
     // A typed position is one gesture too; a text without a number is none and moves nothing.
     scan->addListener (&counter);
     juce::Label* box = nullptr;
-    for (auto* child : panel->positionSlider.getChildren())
+    for (auto* child : panel->positionSlider().getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
             box = label;
     ASSERT_NE (box, nullptr);
@@ -405,8 +405,8 @@ TEST_F (MorphFixture, UndoRedoAndDone)
     open (1);
     int closes = 0;
     panel->onClose = [&closes] { ++closes; };
-    panel->startEndpoint.loadShape (3);
-    click (panel->buildButton);
+    panel->startEndpoint().loadShape (3);
+    click (panel->buildButton());
     ASSERT_EQ (bankOf (p, 1)->frameCount, 7); // frames 0-1 became start, 3 generated, end; frames 2-3 follow
 
     panel->undo();
@@ -414,7 +414,7 @@ TEST_F (MorphFixture, UndoRedoAndDone)
     panel->redo();
     EXPECT_EQ (bankOf (p, 1)->frameCount, 7);
 
-    click (panel->doneButton);
+    click (panel->doneButton());
     EXPECT_EQ (closes, 1);
 }
 

@@ -75,15 +75,15 @@ TEST_F (WorkshopFixture, ButtonsAreEnabledOnlyWhenTheirOperationCanRun)
     {
         useBank (p, c.frames, c.selected);
         open();
-        overlay->morphCountBox.setSelectedId (c.countId, juce::sendNotificationSync);
-        EXPECT_EQ (overlay->addSineButton.isEnabled(), c.add) << c.name;
-        EXPECT_EQ (overlay->duplicateButton.isEnabled(), c.add) << c.name;
-        EXPECT_EQ (overlay->deleteButton.isEnabled(), c.remove) << c.name;
-        EXPECT_EQ (overlay->insertMorphButton.isEnabled(), c.morph) << c.name;
-        EXPECT_EQ (overlay->frameBox.getNumItems(), c.frames) << c.name;
-        EXPECT_EQ (overlay->frameBox.getText(), "Frame " + juce::String (c.selected + 1) + " / " + juce::String (c.frames)) << c.name;
-        EXPECT_FALSE (overlay->undoButton.isEnabled()) << c.name;
-        EXPECT_FALSE (overlay->redoButton.isEnabled()) << c.name;
+        overlay->morphCountBox().setSelectedId (c.countId, juce::sendNotificationSync);
+        EXPECT_EQ (overlay->addSineButton().isEnabled(), c.add) << c.name;
+        EXPECT_EQ (overlay->duplicateButton().isEnabled(), c.add) << c.name;
+        EXPECT_EQ (overlay->deleteButton().isEnabled(), c.remove) << c.name;
+        EXPECT_EQ (overlay->insertMorphButton().isEnabled(), c.morph) << c.name;
+        EXPECT_EQ (overlay->frameBox().getNumItems(), c.frames) << c.name;
+        EXPECT_EQ (overlay->frameBox().getText(), "Frame " + juce::String (c.selected + 1) + " / " + juce::String (c.frames)) << c.name;
+        EXPECT_FALSE (overlay->undoButton().isEnabled()) << c.name;
+        EXPECT_FALSE (overlay->redoButton().isEnabled()) << c.name;
     }
 }
 
@@ -93,11 +93,11 @@ TEST_F (WorkshopFixture, FrameOperationsThroughTheControls)
     useBank (p, 4, 2);
     const auto original = bankOf (p, 0);
     open();
-    EXPECT_EQ (overlay->morphStyleBox.getSelectedId(), 2);
-    EXPECT_EQ (overlay->morphCountBox.getSelectedId(), 3);
-    EXPECT_EQ (overlay->morphCountBox.getItemText (0), "1 blend");
-    EXPECT_EQ (overlay->morphCountBox.getItemText (13), "14 blends");
-    click (overlay->insertMorphButton);
+    EXPECT_EQ (overlay->morphStyleBox().getSelectedId(), 2);
+    EXPECT_EQ (overlay->morphCountBox().getSelectedId(), 3);
+    EXPECT_EQ (overlay->morphCountBox().getItemText (0), "1 blend");
+    EXPECT_EQ (overlay->morphCountBox().getItemText (13), "14 blends");
+    click (overlay->insertMorphButton());
     auto bank = bankOf (p, 0);
     ASSERT_EQ (bank->frameCount, 7);
     EXPECT_EQ (bank->frames[6], original->frames[3]);
@@ -105,43 +105,43 @@ TEST_F (WorkshopFixture, FrameOperationsThroughTheControls)
         EXPECT_EQ (bank->frames[(size_t) (3 + i)],
                    vorn::generateMorphFrame (original->frames[2].data(), original->frames[3].data(), 0.25f * (float) (i + 1), 1, false)) << i;
     EXPECT_EQ (view->getSelectedFrame(), 2);
-    EXPECT_EQ (overlay->frameBox.getNumItems(), 7);
-    EXPECT_EQ (overlay->frameBox.getText(), "Frame 3 / 7");
-    EXPECT_TRUE (overlay->undoButton.isEnabled());
+    EXPECT_EQ (overlay->frameBox().getNumItems(), 7);
+    EXPECT_EQ (overlay->frameBox().getText(), "Frame 3 / 7");
+    EXPECT_TRUE (overlay->undoButton().isEnabled());
 
     // Undo restores the bank and the scan; redo brings the morph back.
-    click (overlay->undoButton);
+    click (overlay->undoButton());
     EXPECT_EQ (bankOf (p, 0)->frames, original->frames);
     EXPECT_EQ (bankOf (p, 0)->frameCount, 4);
     EXPECT_EQ (view->getSelectedFrame(), 2);
-    EXPECT_TRUE (overlay->redoButton.isEnabled());
-    click (overlay->redoButton);
+    EXPECT_TRUE (overlay->redoButton().isEnabled());
+    click (overlay->redoButton());
     EXPECT_EQ (bankOf (p, 0)->frameCount, 7);
 
     // Choosing a frame in the box moves the scan; Duplicate copies it after itself and selects it.
-    overlay->frameBox.setSelectedId (5, juce::sendNotificationSync);
+    overlay->frameBox().setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (view->getSelectedFrame(), 4);
     const auto beforeDuplicate = bankOf (p, 0);
-    click (overlay->duplicateButton);
+    click (overlay->duplicateButton());
     EXPECT_EQ (bankOf (p, 0)->frameCount, 8);
     EXPECT_EQ (bankOf (p, 0)->frames[5], beforeDuplicate->frames[4]);
     EXPECT_EQ (view->getSelectedFrame(), 5);
 
     // Add sine after it.
-    click (overlay->addSineButton);
+    click (overlay->addSineButton());
     EXPECT_EQ (bankOf (p, 0)->frameCount, 9);
     EXPECT_NEAR (bankOf (p, 0)->frames[6][256], 1.0f, 1.0e-6f);
     EXPECT_EQ (view->getSelectedFrame(), 6);
 
     // Deleting the last frame selects the new last frame.
-    overlay->frameBox.setSelectedId (9, juce::sendNotificationSync);
-    click (overlay->deleteButton);
+    overlay->frameBox().setSelectedId (9, juce::sendNotificationSync);
+    click (overlay->deleteButton());
     EXPECT_EQ (bankOf (p, 0)->frameCount, 8);
     EXPECT_EQ (view->getSelectedFrame(), 7);
 
     // A shape from the box replaces the selected frame and the box shows nothing again.
-    overlay->shapeBox.setSelectedId (4, juce::sendNotificationSync); // "Square"
-    EXPECT_EQ (overlay->shapeBox.getSelectedId(), 0);
+    overlay->shapeBox().setSelectedId (4, juce::sendNotificationSync); // "Square"
+    EXPECT_EQ (overlay->shapeBox().getSelectedId(), 0);
     EXPECT_NEAR (bankOf (p, 0)->frames[7][10], 1.0f, 1.0e-6f);
     EXPECT_NEAR (bankOf (p, 0)->frames[7][1000], -1.0f, 1.0e-6f);
     EXPECT_EQ (view->editSession (0).undoSteps().size(), 5u);
@@ -152,7 +152,7 @@ TEST_F (WorkshopFixture, UndoRedoAndDone)
     useBank (p, 4, 0);
     open();
     const auto original = bankOf (p, 0);
-    click (overlay->addSineButton);
+    click (overlay->addSineButton());
     const auto added = bankOf (p, 0);
     ASSERT_EQ (added->frameCount, 5);
 
@@ -167,14 +167,14 @@ TEST_F (WorkshopFixture, UndoRedoAndDone)
     {
         (overlay.get()->*s.step)();
         EXPECT_EQ (bankOf (p, 0)->frameCount, s.frames) << s.name;
-        EXPECT_EQ (overlay->undoButton.isEnabled(), view->canUndo()) << s.name;
+        EXPECT_EQ (overlay->undoButton().isEnabled(), view->canUndo()) << s.name;
     }
     EXPECT_EQ (bankOf (p, 0)->frames, added->frames);
     (void) original;
 
     const auto beforeDone = bankOf (p, 0);
     const int revision = p.stateRevision.load();
-    overlay->doneButton.onClick();
+    overlay->doneButton().onClick();
     EXPECT_EQ (closes, 1);
     EXPECT_EQ (bankOf (p, 0), beforeDone);
     EXPECT_EQ (p.stateRevision.load(), revision);
@@ -185,17 +185,17 @@ TEST_F (WorkshopFixture, FollowsAChangeMadeElsewhereWithinATick)
 {
     useBank (p, 4, 0);
     open();
-    ASSERT_EQ (overlay->frameBox.getNumItems(), 4);
+    ASSERT_EQ (overlay->frameBox().getNumItems(), 4);
     useBank (p, 16, 15);
     const auto deadline = juce::Time::getMillisecondCounter() + 1000;
-    while (overlay->frameBox.getNumItems() != 16 && juce::Time::getMillisecondCounter() < deadline)
+    while (overlay->frameBox().getNumItems() != 16 && juce::Time::getMillisecondCounter() < deadline)
     {
         juce::Thread::sleep (10);
         guitest::pumpMessages();
     }
-    EXPECT_EQ (overlay->frameBox.getNumItems(), 16);
-    EXPECT_EQ (overlay->frameBox.getText(), "Frame 16 / 16");
-    EXPECT_FALSE (overlay->addSineButton.isEnabled());
+    EXPECT_EQ (overlay->frameBox().getNumItems(), 16);
+    EXPECT_EQ (overlay->frameBox().getText(), "Frame 16 / 16");
+    EXPECT_FALSE (overlay->addSineButton().isEnabled());
 }
 
 } // namespace
