@@ -36,7 +36,8 @@ struct RunSetting
     }
 };
 
-void oscillatorRunScalarCalls (benchmark::State& state)
+// One shapeOscillator call per sub-sample of a run, the frequency rising by glide Hz per sub-sample.
+void runScalarCalls (benchmark::State& state, double glide)
 {
     RunSetting s ((int) state.range (0));
     vorn::MipCache cache;
@@ -45,11 +46,16 @@ void oscillatorRunScalarCalls (benchmark::State& state)
     for (auto _ : state)
     {
         for (int i = 0; i < runLength; ++i)
-            out[(size_t) i] = vorn::shapeOscillator (*s.bank, s.group.data(), s.phases[(size_t) i], 440.0, 192000.0, true,
-                                                     &cache, &bendCache);
+            out[(size_t) i] = vorn::shapeOscillator (*s.bank, s.group.data(), s.phases[(size_t) i], 440.0 + glide * i, 192000.0,
+                                                     true, &cache, &bendCache);
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
+}
+
+void oscillatorRunScalarCalls (benchmark::State& state)
+{
+    runScalarCalls (state, 0.0);
 }
 BENCHMARK (oscillatorRunScalarCalls)->ArgName ("shaped")->DenseRange (0, 4);
 
@@ -91,18 +97,7 @@ BENCHMARK (oscillatorRunGliding)->ArgName ("shaped")->Arg (0)->Arg (1);
 
 void oscillatorRunGlidingScalarCalls (benchmark::State& state)
 {
-    RunSetting s ((int) state.range (0));
-    vorn::MipCache cache;
-    vorn::BendExponentCache bendCache;
-    std::array<float, runLength> out {};
-    for (auto _ : state)
-    {
-        for (int i = 0; i < runLength; ++i)
-            out[(size_t) i] = vorn::shapeOscillator (*s.bank, s.group.data(), s.phases[(size_t) i], 440.0 + 0.5 * i, 192000.0, true,
-                                                     &cache, &bendCache);
-        benchmark::DoNotOptimize (out.data());
-        benchmark::ClobberMemory();
-    }
+    runScalarCalls (state, 0.5);
 }
 BENCHMARK (oscillatorRunGlidingScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1);
 
