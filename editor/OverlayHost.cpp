@@ -214,9 +214,9 @@ void OverlayHost::openModulationWorkshop (int source)
     closeForOpening (OverlayOpening::modulationWorkshop);
     workshop = std::make_unique<ModulationWorkshop> (processor, source);
     auto& w = *workshop;
-    w.onClose = [this, &w] { closeLater (Overlay::modulationWorkshop, w); };
+    w.setOnClose ([this, &w] { closeLater (Overlay::modulationWorkshop, w); });
     // Escape ends the edit in progress first, as Done does.
-    bindKeys (Overlay::modulationWorkshop, w, [&w] { w.commitEdit(); w.onClose(); }, [&w] { w.undo(); }, [&w] { w.redo(); });
+    bindKeys (Overlay::modulationWorkshop, w, [&w] { w.close(); }, [&w] { w.undo(); }, [&w] { w.redo(); });
     showInFront (w, &w);
 }
 

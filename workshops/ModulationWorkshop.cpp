@@ -125,12 +125,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
     curveModeBox.onChange = [this] { applyCurveMode(); };
 
     doneButton.setComponentID ("closeModulation");
-    doneButton.onClick = [this]
-    {
-        commitEdit();
-        if (onClose)
-            onClose();
-    };
+    doneButton.onClick = [this] { close(); };
     undoButton.setComponentID ("modulationUndo");
     undoButton.onClick = [this] { undo(); };
     redoButton.setComponentID ("modulationRedo");
@@ -142,6 +137,8 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
         toolButtons[(size_t) i].onClick = [this, i] { applyTool (i); };
     }
 
+    titleLabel.setComponentID ("modulationTitle");
+    connectionsLabel.setComponentID ("modulationConnections");
     styleLabel (titleLabel, 18.0f, juce::Font::bold, paletteText);
     styleLabel (hintLabel, 11.0f, juce::Font::plain, paletteMutedText);
     styleLabel (connectionsLabel, 13.0f, juce::Font::bold, paletteAccent4);
@@ -196,6 +193,13 @@ void ModulationWorkshop::setSource (int newSource)
     edits.chooseSource (source);
     buildSourceControls();
     refresh();
+}
+
+void ModulationWorkshop::close()
+{
+    commitEdit();
+    if (onClose)
+        onClose();
 }
 
 void ModulationWorkshop::undo()

@@ -43,10 +43,8 @@ void ModulationWorkshop::buildSourceControls()
 
 void ModulationWorkshop::addControl (int parameter, const juce::String& label, juce::StringArray choices)
 {
-    auto control = std::make_unique<WorkshopControl> (processor, parameter, label, std::move (choices));
-    control->onEditStart = [this] { beginEdit(); };
-    control->onEditEnd = [this] { commitEdit(); };
-    control->onValueChanged = [this, parameter] (float value) { setParameterInEdit (parameter, value); };
+    WorkshopControl::Listener& listener = *this;
+    auto control = std::make_unique<WorkshopControl> (processor, parameter, label, std::move (choices), listener);
     addAndMakeVisible (*control);
     parameterControls.push_back (std::move (control));
 }

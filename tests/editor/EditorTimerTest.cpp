@@ -174,7 +174,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
     EXPECT_TRUE (e.page().header().settingsButton().getToggleState()); // left as it was
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
@@ -232,9 +232,9 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     EXPECT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // A workshop closed at once and opened anew (perhaps at the same address) keeps the new one.
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     e.overlays().openModulationWorkshop (2);
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     e.overlays().openModulationWorkshop (3);
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);

@@ -270,7 +270,7 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     e.page().motion().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
-    e.overlays().modulationWorkshop()->doneButton.triggerClick();
+    guitest::findById<juce::Button> (*e.overlays().modulationWorkshop(), "closeModulation")->triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
