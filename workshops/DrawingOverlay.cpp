@@ -8,14 +8,10 @@
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& shown)
-    : pageView (shown), workshopView (shown.processor, shown.layer(), shown.sharedSessions())
+    : pageView (shown), workshopView (shown.getProcessor(), shown.layer(), shown.sharedSessions())
 {
-    workshopView.showWarped = shown.showWarped;
-    workshopView.onStatus = [this] (const juce::String& text)
-    {
-        if (pageView.onStatus)
-            pageView.onStatus (text);
-    };
+    workshopView.setShowWarped (shown.showsWarped());
+    workshopView.setStatusCallback ([this] (const juce::String& text) { pageView.reportStatus (text); });
 
     setComponentID ("waveWorkshop");
     setWantsKeyboardFocus (true);

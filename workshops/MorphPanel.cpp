@@ -28,7 +28,7 @@ const char* const builtText = "Morph built. Hold a note and sweep Morph Position
 const char* const stoppedText = "Added animation route disabled. Other routes and LFO settings retained.";
 } // namespace
 
-MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
+MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.getProcessor())
 {
     setComponentID ("morphPanel");
     setWantsKeyboardFocus (true);
