@@ -28,10 +28,10 @@ ModulationSection::ModulationSection (VornProcessor& processorToUse, juce::Compo
         auto& box = routeTarget[(size_t) r];
         box.setComponentID ("routeTarget" + juce::String (r + 1));
         box.addItemList (targets, 1);
-        box.onRightClick = [this, r] (const juce::MouseEvent&)
+        box.setRightClickCallback ([this, r] (const juce::MouseEvent&)
         {
             showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
-        };
+        });
         box.onChange = [this, r] { targetChosen (r); };
 
         auto& mute = routeMute[(size_t) r];
@@ -218,8 +218,8 @@ void ModulationSection::targetChosen (int route)
 void ModulationSection::makeAmountKnobOneRouteEdit (ParameterControl& knob, int depthParameter)
 {
     // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
-    knob.dial.onDragStart = [this, depthParameter] { processor.beginRouteEdit (depthParameter); };
-    knob.dial.onDragEnd = [this] { processor.commitRouteEdit(); };
+    knob.dial().onDragStart = [this, depthParameter] { processor.beginRouteEdit (depthParameter); };
+    knob.dial().onDragEnd = [this] { processor.commitRouteEdit(); };
 }
 
 void ModulationSection::openAmountDialog (int route)

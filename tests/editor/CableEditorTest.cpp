@@ -36,7 +36,7 @@ protected:
                 {
                     inChild = true;
                     auto* knob = dynamic_cast<ParameterControl*> (child);
-                    inKnob = inKnob || (knob != nullptr && ! knob->horizontal);
+                    inKnob = inKnob || (knob != nullptr && ! knob->isHorizontal());
                 }
             if (overControl ? (inChild && inKnob) : ! inChild)
                 return p;

@@ -305,8 +305,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
     ASSERT_EQ (e.page().tickRepaints().size(), 1);
-    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().oscillators().widgets().knob (vorn::param::aPD)->dial);
-    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
+    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().oscillators().widgets().knob (vorn::param::aPD)->dial());
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aPD)->dial().getModulationOffset(), 0.25f);
     tick (e);
     EXPECT_EQ (e.page().tickRepaints().size(), 0);
 
@@ -330,7 +330,7 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     for (int i = 0; i < e.page().tickRepaints().size(); ++i)
     {
         envelope = envelope || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().view();
-        knob = knob || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().widgets().knob (vorn::param::sustain)->dial;
+        knob = knob || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().widgets().knob (vorn::param::sustain)->dial();
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved

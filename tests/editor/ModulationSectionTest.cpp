@@ -255,7 +255,7 @@ TEST (ModulationSectionTest, AnAmountKnobDragIsOneRouteEdit)
 {
     SectionOnAPage on;
     const int depth = vorn::routeParameters (on.route).depth;
-    auto& dial = on.section.widgets().knob (depth)->dial;
+    auto& dial = on.section.widgets().knob (depth)->dial();
     ASSERT_TRUE (dial.isVisible());
     const auto steps = on.processor.routeUndo.size();
     const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);

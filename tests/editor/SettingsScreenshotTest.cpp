@@ -102,7 +102,7 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
     // a menu window of its own).
     auto built = vorn::menu::buildParameterMenu (*processor, target);
     int chosen = -1;
-    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.page().findParameterKnob (target)->dial)
+    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.page().findParameterKnob (target)->dial())
                                                         .withParentComponent (&e),
                               [&chosen] (int result) { chosen = result; });
     guitest::pumpMessages();
