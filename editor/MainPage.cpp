@@ -60,7 +60,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     filterFxPanelView = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*filterFxPanelView);
     filterFxPanelView->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanelView, &filterFxPanelView->onClose);
+    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanelView, filterFxPanelView.get());
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
@@ -69,7 +69,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     reesePanelView = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*reesePanelView);
     reesePanelView->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanelView, &reesePanelView->onClose);
+    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanelView, reesePanelView.get());
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };

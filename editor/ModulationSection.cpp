@@ -240,28 +240,23 @@ void ModulationSection::openAmountDialog (int route)
         page.addChildComponent (*amountPanel);
     }
     auto& panel = *amountPanel;
-    panel.titleLabel.setText ("Route " + routerow::routeCaption (route, target) + " / amount (%)", juce::dontSendNotification);
-    panel.valueEditor.setText (routerow::depthEntryText (values.depth), true);
-    panel.errorLabel.setText ({}, juce::dontSendNotification);
-
     // Each opening binds the dialog to this route as it is now.
-    panel.onApply = [this, route, source, target, revision] (float amount)
-    {
-        return processor.setRouteAmount (route, amount, source, target, revision);
-    };
-    panel.onClose = [this]
+    panel.bind ("Route " + routerow::routeCaption (route, target) + " / amount (%)", routerow::depthEntryText (values.depth),
+                [this, route, source, target, revision] (float amount)
+                {
+                    return processor.setRouteAmount (route, amount, source, target, revision);
+                });
+    panel.setOnClose ([this]
     {
         amountPanel->setVisible (false);
         refreshButtons();
         listener.modulationRoutesChanged();
-    };
+    });
 
     panel.setBounds (475, 365, 430, 184);
     panel.setVisible (true);
     panel.toFront (true);
-    panel.valueEditor.selectAll();
-    if (panel.isShowing())
-        panel.valueEditor.grabKeyboardFocus();
+    panel.focusAmount();
 }
 
 void ModulationSection::showParameterMenu (int parameterIndex, juce::Component& target)

@@ -198,8 +198,7 @@ void ModulationWorkshop::setSource (int newSource)
 void ModulationWorkshop::close()
 {
     commitEdit();
-    if (onClose)
-        onClose();
+    requestClose();
 }
 
 void ModulationWorkshop::undo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CloseRequest.h"
 #include "ui/ThemeSlider.h"
 #include "workshops/ModulationEditSession.h"
 #include "workshops/ModulationPresetFiles.h"
@@ -22,6 +23,7 @@ class VornProcessor;
     Done commits the edit in progress and tells the owner, who deletes the workshop later. Delete
     removes the selected breakpoint. */
 class ModulationWorkshop : public juce::Component,
+                           public ui::CloseRequest,
                            private WorkshopControl::Listener,
                            private juce::Timer
 {
@@ -42,10 +44,9 @@ public:
     /** One step back or forward in the source's history. */
     void undo();
     void redo();
-    /** Commits the edit in progress and asks the owner to close the workshop, as Done does. */
+    /** Commits the edit in progress and asks the owner to close the workshop, as Done does; the
+        owner deletes it later (it never deletes itself). */
     void close();
-    /** Called on close; the owner deletes the workshop later (it never deletes itself). */
-    void setOnClose (std::function<void()> callback) { onClose = std::move (callback); }
     /** Shows a preset message; by default an asynchronous "Modulation preset" warning box. */
     void setPresetMessageHandler (std::function<void (const juce::String&)> handler) { showPresetMessage = std::move (handler); }
 
@@ -151,7 +152,6 @@ private:
     void handleSequencerMouse (const juce::MouseEvent& event, int action);
     void handleEnvelopeMouse (const juce::MouseEvent& event, int action);
 
-    std::function<void()> onClose;
     std::function<void (const juce::String&)> showPresetMessage;
     Graph graph { *this };
     VornProcessor& processor;

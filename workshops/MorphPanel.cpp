@@ -122,7 +122,7 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.getProcessor())
     buildMorphButton.onClick = [this] { build(); };
     animateScanButton.onClick = [this] { animate(); };
     stopRouteButton.onClick = [this] { stopAddedRoute(); };
-    finishButton.onClick = [this] { if (onClose) onClose(); };
+    finishButton.onClick = [this] { requestClose(); };
     undoStepButton.onClick = [this] { undo(); };
     redoStepButton.onClick = [this] { redo(); };
     // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended

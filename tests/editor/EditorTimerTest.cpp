@@ -225,7 +225,7 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     e.overlays().openModulationWorkshop (0);
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     guitest::pumpMessages();
@@ -241,24 +241,24 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
 
     // The same for the morph builder and for the wave workshop.
     e.overlays().openMorphPanel (e.page().oscillators().upperView());
-    e.overlays().morphPanel()->onClose();
+    e.overlays().morphPanel()->requestClose();
     e.overlays().openMorphPanel (e.page().oscillators().lowerView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().morphPanel(), nullptr);
 
     e.overlays().openWaveWorkshop (e.page().oscillators().lowerView());
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     e.overlays().closeWaveTools();
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().waveWorkshop(), nullptr);
 
     // Its own request still closes it; one that outlives the editor does nothing.
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     editor.reset();
     guitest::pumpMessages();
 }

@@ -404,7 +404,7 @@ TEST_F (MorphFixture, UndoRedoAndDone)
     useBank (p, 1, 4, 0);
     open (1);
     int closes = 0;
-    panel->onClose = [&closes] { ++closes; };
+    panel->setOnClose ([&closes] { ++closes; });
     panel->startEndpoint().loadShape (3);
     click (panel->buildButton());
     ASSERT_EQ (bankOf (p, 1)->frameCount, 7); // frames 0-1 became start, 3 generated, end; frames 2-3 follow
