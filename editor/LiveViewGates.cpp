@@ -21,7 +21,7 @@ WaveViewGate::Key waveViewKey (const WaveView& view, const TickInputs& tick)
 EnvelopeViewGate::Key envelopeViewKey (const EnvelopeView& view)
 {
     const auto s = view.readShape();
-    return { (double) view.firstParameter, s.attack, s.decay, s.sustain, s.release,
+    return { (double) view.getFirstParameter(), s.attack, s.decay, s.sustain, s.release,
              s.attackCurve, s.decayCurve, s.releaseCurve, view.readLevel() };
 }
 

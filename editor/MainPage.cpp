@@ -35,7 +35,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     // 3.
     showPageInViews();
     canvas.addAndMakeVisible (headerSection);
-    canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
+    canvas.setOnPaint ([this] (juce::Graphics& g) { paintBackground (g); });
 
     // 4. Adding order is z-order; the sections' widgets do not overlap each other.
     canvas.addAndMakeVisible (browserSection);

@@ -74,8 +74,8 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.getProcessor())
     messageText.setColour (juce::Label::textColourId, paletteText);
     messageText.setFont (makeUiFont (12.0f, 0));
 
-    startDraft.onEdited = [this] { markDirty (draftChangedText); };
-    endDraft.onEdited = [this] { markDirty (draftChangedText); };
+    startDraft.setOnEdited ([this] { markDirty (draftChangedText); });
+    endDraft.setOnEdited ([this] { markDirty (draftChangedText); });
     startShapeChoice.onChange = [this]
     {
         if (const int id = startShapeChoice.getSelectedId(); id > 0)
@@ -327,7 +327,7 @@ void MorphPanel::build()
     if (! checkTable())
         return;
     const int count = countChoice.getSelectedId();
-    if (! view.buildMorph (rangeFirst, rangeLast, startDraft.samples.data(), endDraft.samples.data(), count,
+    if (! view.buildMorph (rangeFirst, rangeLast, startDraft.getSamples().data(), endDraft.getSamples().data(), count,
                            styleChoice.getSelectedId() - 1, matchRmsToggle.getToggleState()))
     {
         showMessage (noRoomText);

@@ -113,7 +113,7 @@ protected:
     {
         auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->page().browser().list().getComponentForRowNumber (row));
         EXPECT_NE (favoriteRow, nullptr);
-        return favoriteRow->star;
+        return favoriteRow->starButton();
     }
 
     int shownFactoryIndex() { return (int) processor->parameters.state.getProperty ("factoryIndex", 0); }

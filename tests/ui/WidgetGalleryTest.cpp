@@ -19,7 +19,7 @@ public:
         setLookAndFeel (&look);
         setSize (560, 360);
 
-        onPaint = [this] (juce::Graphics& g)
+        setOnPaint ([this] (juce::Graphics& g)
         {
             g.fillAll (paletteBackground);
             drawPanelBox (g, 10, 10, 540, 340);
@@ -32,7 +32,7 @@ public:
                 look.drawButtonBackground (g, *b, {}, b == &highlighted, b == &down);
                 look.drawButtonText (g, *b, b == &highlighted, b == &down);
             }
-        };
+        });
 
         const struct { int index; const char* caption; const juce::Colour* accent; float offset; bool mapped, learning; } knobs[] = {
             { 290, "CUTOFF", &paletteAccent1, 3000.0f, false, false },
@@ -163,7 +163,7 @@ TEST_F (WidgetGalleryTest, KnobCloseUp)
     ui::Look look;
     ui::Canvas page;
     page.setLookAndFeel (&look);
-    page.onPaint = [] (juce::Graphics& g) { g.fillAll (palettePanel); };
+    page.setOnPaint ([] (juce::Graphics& g) { g.fillAll (palettePanel); });
     page.setSize (180, 96);
 
     ParameterControl tune (processor, 6, "SEMITONES", paletteAccent2, false);
