@@ -34,7 +34,7 @@ std::optional<double> parseBreakpointFieldText (const juce::String& text)
 ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) : processor (p), edits (p)
 {
     graph.setComponentID ("modulationGraph");
-    edits.onCommitted = [this] { graph.repaint(); };
+    edits.setOnCommitted ([this] { graph.repaint(); });
 
     setComponentID ("modulationWorkshop");
     setWantsKeyboardFocus (true);
@@ -215,25 +215,25 @@ void ModulationWorkshop::redo()
 
 void ModulationWorkshop::refresh()
 {
-    if (edits.editOpen && processor.stateRevision.load() != edits.seenRevision)
+    if (edits.isEditStale())
     {
         commitEdit();
         dragIndex = -1;
     }
 
-    if (! edits.editOpen)
+    if (! edits.isEditOpen())
     {
         syncHistory();
         refreshBreakpointControls();
     }
 
-    undoButton.setEnabled (! edits.editOpen && ! edits.undoHistory.empty());
-    redoButton.setEnabled (! edits.editOpen && ! edits.redoHistory.empty());
+    undoButton.setEnabled (! edits.isEditOpen() && edits.undoSteps() > 0);
+    redoButton.setEnabled (! edits.isEditOpen() && edits.redoSteps() > 0);
 
     if (source == sequencerSource)
     {
         const int steps = sequencerStepCount (edits.getValue (vorn::param::seqSteps));
-        if (selectedStep >= steps && ! edits.editOpen)
+        if (selectedStep >= steps && ! edits.isEditOpen())
         {
             selectedStep = steps - 1;
             buildSourceControls();
@@ -247,7 +247,7 @@ void ModulationWorkshop::refresh()
                 stepBox.addItem ("Step " + juce::String (i), i);
         }
         stepBox.setSelectedId (selectedStep + 1, juce::dontSendNotification);
-        if (! edits.editOpen)
+        if (! edits.isEditOpen())
             stepValueSlider.setValue ((double) readModulationTable (processor, 3)[(size_t) std::clamp (selectedStep, 0, 31)],
                                       juce::dontSendNotification);
         updatingControls = false;

@@ -56,9 +56,9 @@ public:
     int getSelectedStep() const noexcept { return selectedStep; }
     int getSelectedPoint() const noexcept { return selectedPoint; }
     /** The steps Undo and Redo hold, and whether an edit (a drag) is in progress. */
-    size_t undoSteps() const noexcept { return edits.undoHistory.size(); }
-    size_t redoSteps() const noexcept { return edits.redoHistory.size(); }
-    bool isEditOpen() const noexcept { return edits.editOpen; }
+    size_t undoSteps() const noexcept { return edits.undoSteps(); }
+    size_t redoSteps() const noexcept { return edits.redoSteps(); }
+    bool isEditOpen() const noexcept { return edits.isEditOpen(); }
     /** The source's page values, table and contour; with its preset list. */
     ModulationSnapshot capturePageSnapshot() const { return edits.capturePageSnapshot(); }
     ModulationSnapshot captureModulation() const { return edits.captureModulation(); }

@@ -87,7 +87,7 @@ void ModulationWorkshop::chooseStep (int stepId)
 
 void ModulationWorkshop::applyStepValue()
 {
-    if (updatingControls || ! edits.editOpen)
+    if (updatingControls || ! edits.isEditOpen())
         return;
     auto table = readModulationTable (processor, 3);
     table[(size_t) std::clamp (selectedStep, 0, 31)] = (float) stepValueSlider.getValue();

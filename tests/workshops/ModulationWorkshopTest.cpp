@@ -115,7 +115,7 @@ TEST_F (ModulationWorkshopTest, BreakpointGestures)
     tick();
     mouse.click (at (0.3f, 0.0f));
     EXPECT_EQ (processor.readContour (0).count, 65);
-    EXPECT_TRUE ((w.undoSteps() == 0)) << "the install from outside cleared, the click added nothing";
+    EXPECT_EQ (w.undoSteps(), 0u) << "the install from outside cleared, the click added nothing";
 
     // A drag of an interior point past its neighbour stops at the neighbour.
     processor.setContour (0, triangle());
@@ -285,7 +285,7 @@ TEST_F (ModulationWorkshopTest, ADragAfterAChangeFromElsewhereCommitsAndWritesNo
         EXPECT_FALSE (w.isEditOpen()) << source;
         EXPECT_TRUE (gestures.balanced()) << source;
         EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
-        EXPECT_TRUE ((w.undoSteps() == 0)) << source;
+        EXPECT_EQ (w.undoSteps(), 0u) << source;
 
         mouse.release ({ plot.getCentreX(), plot.getCentreY() });
         EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
@@ -468,7 +468,7 @@ TEST_F (ModulationWorkshopTest, Lifecycle)
     EXPECT_EQ (lfo2.undoSteps(), 1u);
     box ("expandedModSource").setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (lfo2.getSource(), 3);
-    EXPECT_TRUE ((lfo2.undoSteps() == 0));
+    EXPECT_EQ (lfo2.undoSteps(), 0u);
     tick();
     EXPECT_FALSE (widget<juce::Button> ("modulationUndo").isEnabled());
 
