@@ -23,8 +23,8 @@ void BM_PaintRotaryParameterControl (benchmark::State& state)
     ParameterControl control (processor, vorn::param::filter1Cutoff, "CUTOFF", paletteAccent1, false);
     control.setLookAndFeel (&look);
     control.setBounds (0, 0, 78, 80);
-    control.dial.modulationOffset = 2000.0f; // Hz
-    control.dial.midiMapped = true;
+    control.dial().setModulationOffset (2000.0f); // Hz
+    control.dial().setMidiState (true, false);
 
     juce::Image image (juce::Image::ARGB, juce::roundToInt (78 * scale), juce::roundToInt (80 * scale), true);
 

@@ -103,7 +103,7 @@ void runRescan (benchmark::State& state, int touched)
     }
 
     UserPresetLibrary library (folder.get());
-    if (library.presets.size() != 1000)
+    if (library.getPresets().size() != 1000)
         state.SkipWithError ("not every preset was listed");
 
     juce::int64 time = juce::Time::currentTimeMillis() - 100000;
@@ -117,7 +117,7 @@ void runRescan (benchmark::State& state, int touched)
 
         benchmark::DoNotOptimize (library.rescan());
     }
-    state.counters["presets"] = (double) library.presets.size();
+    state.counters["presets"] = (double) library.getPresets().size();
 }
 
 void BM_RescanUnchangedFolder (benchmark::State& state) { runRescan (state, 0); }

@@ -14,13 +14,14 @@ void runTicks (benchmark::State& state, VornProcessor& processor, int source)
 {
     ModulationWorkshop workshop (processor, source);
     workshop.setBounds (0, 0, 1380, 940);
-    juce::Image image (juce::Image::ARGB, workshop.graph.getWidth(), workshop.graph.getHeight(), true);
+    auto& graph = *workshop.findChildWithID ("modulationGraph");
+    juce::Image image (juce::Image::ARGB, graph.getWidth(), graph.getHeight(), true);
 
     for (auto _ : state)
     {
         workshop.refresh();
         juce::Graphics g (image);
-        workshop.paintGraph (g);
+        graph.paintEntireComponent (g, false);
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }
 }

@@ -28,7 +28,7 @@ void waveViewPaint (benchmark::State& state)
     setPlain (p, vorn::param::aFold, 1.5f);
     setPlain (p, vorn::param::aScan, 0.4f);
     WaveView view (p, 0);
-    view.showWarped = warped;
+    view.setShowWarped (warped);
     view.setBounds (0, 0, 872, 338);
     juce::Image image (juce::Image::ARGB, 872, 338, true);
 

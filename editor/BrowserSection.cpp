@@ -247,7 +247,7 @@ juce::Component* BrowserSection::refreshComponentForRow (int row, bool, juce::Co
     const bool favorite = browser.isFavorite (entryIndex);
     const auto tip = (favorite ? "Remove from Favorites: " : "Add to Favorites: ") + entry->name;
 
-    auto& star = favoriteRow->star;
+    auto& star = favoriteRow->starButton();
     star.setComponentID ("favorite-" + vorn::browser::favoriteKeyOf (*entry));
     star.setToggleState (favorite, juce::dontSendNotification);
     star.setTooltip (tip);

@@ -26,9 +26,10 @@ public:
     void clear();
 
     /** Off: every call builds afresh (for comparing and measuring). */
-    bool keep = true;
+    void setKeeping (bool shouldKeep) noexcept { keep = shouldKeep; }
 
 private:
+    bool keep = true;
     struct Entry
     {
         bool valid = false;

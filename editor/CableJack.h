@@ -18,8 +18,11 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
-    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
+    /** Told every press, drag and release (a right press or a double-click is the secondary action). */
+    void setOnMouse (std::function<void (const juce::MouseEvent&, CableMouse)> handler) { onMouse = std::move (handler); }
 
 private:
+    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableJack)
 };

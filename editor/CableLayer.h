@@ -20,10 +20,16 @@ public:
     bool hitTest (int x, int y) override;
     void paint (juce::Graphics&) override;
 
-    std::function<void (juce::Graphics&)> onPaint;
-    std::function<int (juce::Point<float>)> routeAtPoint;
-    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse; // a double-click is the secondary action
+    /** What paints the cables; the route at a point (negative: none, the point is then not the
+        layer's); what the mouse does (a double-click is the secondary action). */
+    void setOnPaint (std::function<void (juce::Graphics&)> painter) { onPaint = std::move (painter); }
+    void setRouteAtPoint (std::function<int (juce::Point<float>)> finder) { routeAtPoint = std::move (finder); }
+    void setOnMouse (std::function<void (const juce::MouseEvent&, CableMouse)> handler) { onMouse = std::move (handler); }
 
 private:
+    std::function<void (juce::Graphics&)> onPaint;
+    std::function<int (juce::Point<float>)> routeAtPoint;
+    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableLayer)
 };

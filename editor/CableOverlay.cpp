@@ -33,15 +33,15 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
         jackWidget.setComponentID ("cableSource" + juce::String (j));
         jackWidget.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
         jackWidget.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
-        jackWidget.onMouse = [this, j] (const juce::MouseEvent& event, CableMouse action) { jackMouse (j, event, action); };
+        jackWidget.setOnMouse ([this, j] (const juce::MouseEvent& event, CableMouse action) { jackMouse (j, event, action); });
     }
 
     layer.setComponentID ("wireOverlay");
     layer.setTooltip ("Click to select; drag up/down for amount; double-click for an exact amount. Right-click for mute, remove and source filter.");
     layer.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    layer.onPaint = [this] (juce::Graphics& g) { paintCables (g); };
-    layer.routeAtPoint = [this] (juce::Point<float> p) { return findRouteAt (p); };
-    layer.onMouse = [this] (const juce::MouseEvent& event, CableMouse action) { layerMouse (event, action); };
+    layer.setOnPaint ([this] (juce::Graphics& g) { paintCables (g); });
+    layer.setRouteAtPoint ([this] (juce::Point<float> p) { return findRouteAt (p); });
+    layer.setOnMouse ([this] (const juce::MouseEvent& event, CableMouse action) { layerMouse (event, action); });
 }
 
 CableOverlay::~CableOverlay()
@@ -52,8 +52,8 @@ CableOverlay::~CableOverlay()
 void CableOverlay::close()
 {
     interaction.finishAmountDrag();
-    layer.routeAtPoint = nullptr; // no hit test reaches the cables while the page's widgets go
-    layer.onPaint = nullptr;
+    layer.setRouteAtPoint (nullptr); // no hit test reaches the cables while the page's widgets go
+    layer.setOnPaint (nullptr);
 }
 
 void CableOverlay::addJacksAndLayer()

@@ -87,7 +87,7 @@ public:
     /** The part of the layer the last tick repainted. */
     juce::Rectangle<int> tickArea() const noexcept { return tickCableArea; }
     /** Off: the cables are built afresh on every ask. */
-    void keepCables (bool keep) noexcept { geometries.keep = keep; }
+    void keepCables (bool keep) noexcept { geometries.setKeeping (keep); }
 
 private:
     int jackSource (int jack) const;

@@ -28,10 +28,14 @@ public:
     /** The live level of a modulation envelope (0-1), or -1 for the amplitude envelope (no bar). */
     float readLevel() const noexcept;
 
+    /** The envelope shown, by its first parameter; the tick's repaint gate repaints after a change. */
+    void showEnvelope (int first) noexcept { firstParameter = first; }
+    int getFirstParameter() const noexcept { return firstParameter; }
+
+private:
     VornProcessor& processor;
     int firstParameter;
     juce::Colour colour;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeView)
 };

@@ -36,7 +36,7 @@ FilterFxPanel::FilterFxPanel (VornProcessor& p, ParameterWidgets::MenuOpener ope
     targetChoice.setBounds (230, 692, 260, 28);
     connectRouteButton.setBounds (502, 692, 100, 28);
     connectReport.setBounds (612, 692, 500, 28);
-    backButton.onClick = [this] { if (onClose) onClose(); };
+    backButton.onClick = [this] { requestClose(); };
     connectRouteButton.onClick = [this] { connectSelected(); };
     connectReport.setFont (makeUiFont (12.0f, 0));
     connectReport.setColour (juce::Label::textColourId, paletteMutedText);

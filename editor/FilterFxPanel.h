@@ -3,14 +3,17 @@
 #include <JuceHeader.h>
 
 #include "editor/ParameterWidgets.h"
+#include "ui/CloseRequest.h"
 
 #include <functional>
 
 class VornProcessor;
 
 /** The filter and effects page: the two voice filters, the filter routing and the four global effects,
-    whose knobs and boxes it owns, and the effects connector. The editor shows and hides it. */
-class FilterFxPanel : public juce::Component
+    whose knobs and boxes it owns, and the effects connector. The editor shows and hides it; the
+    Oscillators button asks it to close. */
+class FilterFxPanel : public juce::Component,
+                      public ui::CloseRequest
 {
 public:
     FilterFxPanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu);
@@ -24,8 +27,6 @@ public:
 
     /** The connector's report for the result of a connection (a route, or negative when refused). */
     static juce::String connectResultText (int route);
-
-    std::function<void()> onClose;
 
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }

@@ -9,7 +9,7 @@ FooterSection::FooterSection (VornProcessor& p, Listener& listener)
       spectrumView (p),
       outputMeter (p)
 {
-    spectrumView.onExpandChanged = [this, &listener] { listener.footerSpectrumExpanded (spectrumView.expanded); };
+    spectrumView.setOnExpandChanged ([this, &listener] { listener.footerSpectrumExpanded (spectrumView.isExpanded()); });
 
     keys.setAvailableRange (24, 108);
     keys.setLowestVisibleKey (36);

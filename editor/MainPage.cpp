@@ -35,7 +35,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     // 3.
     showPageInViews();
     canvas.addAndMakeVisible (headerSection);
-    canvas.onPaint = [this] (juce::Graphics& g) { paintBackground (g); };
+    canvas.setOnPaint ([this] (juce::Graphics& g) { paintBackground (g); });
 
     // 4. Adding order is z-order; the sections' widgets do not overlap each other.
     canvas.addAndMakeVisible (browserSection);
@@ -60,7 +60,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     filterFxPanelView = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*filterFxPanelView);
     filterFxPanelView->setBounds (layout[vorn::page::Widget::filterFxPanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanelView, &filterFxPanelView->onClose);
+    overlayHost.adopt (vorn::page::Overlay::filterFxPage, *filterFxPanelView, filterFxPanelView.get());
     canvas.addAndMakeVisible (filterFxButton);
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
@@ -69,7 +69,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     reesePanelView = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*reesePanelView);
     reesePanelView->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
-    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanelView, &reesePanelView->onClose);
+    overlayHost.adopt (vorn::page::Overlay::unisonPage, *reesePanelView, reesePanelView.get());
     reeseButton.setComponentID ("reeseButton");
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };

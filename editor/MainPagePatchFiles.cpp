@@ -69,19 +69,19 @@ void MainPage::showUserSavePanel()
         vorn::browser::prefillSavePanel (session.title().name, processor.parameters.state));
 
     juce::Component::SafePointer<juce::Component> safe (&window);
-    panel.onSave = [safe]
+    panel.setOnSave ([safe]
     {
         if (auto* page = getPageFromSafePointer (safe))
             page->saveUserVariation();
-    };
-    panel.onExport = [safe]
+    });
+    panel.setOnExport ([safe]
     {
         if (auto* page = getPageFromSafePointer (safe))
         {
             page->overlayHost.close (vorn::page::Overlay::savePanel);
             page->launchPatchChooser (true);
         }
-    };
+    });
 }
 
 void MainPage::saveUserVariation()

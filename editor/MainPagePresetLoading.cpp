@@ -14,7 +14,7 @@ void MainPage::loadPresetEntry (const PresetListEntry& entry)
     {
         processor.loadFactoryPreset (entry.factoryIndex);
     }
-    else if (const auto result = vorn::browser::loadUserPresetFile (processor, browserSection.userLibrary().folder,
+    else if (const auto result = vorn::browser::loadUserPresetFile (processor, browserSection.userLibrary().getFolder(),
                                                                      entry.userPresetId);
              result != vorn::browser::UserPresetLoad::loaded)
     {

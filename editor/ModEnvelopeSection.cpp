@@ -39,7 +39,7 @@ void ModEnvelopeSection::place (const vorn::page::PageLayout& layout)
 
 void ModEnvelopeSection::showPage (const vorn::page::PageState& state)
 {
-    envelopeView.firstParameter = state.modEnvelopeFirstParameter();
+    envelopeView.showEnvelope (state.modEnvelopeFirstParameter());
 }
 
 void ModEnvelopeSection::tick (vorn::page::TickRepaintLog& log)

@@ -28,10 +28,10 @@ ModulationSection::ModulationSection (VornProcessor& processorToUse, juce::Compo
         auto& box = routeTarget[(size_t) r];
         box.setComponentID ("routeTarget" + juce::String (r + 1));
         box.addItemList (targets, 1);
-        box.onRightClick = [this, r] (const juce::MouseEvent&)
+        box.setRightClickCallback ([this, r] (const juce::MouseEvent&)
         {
             showParameterMenu (vorn::menu::routeTargetBoxMenuParameter (processor, r), routeTarget[(size_t) r]);
-        };
+        });
         box.onChange = [this, r] { targetChosen (r); };
 
         auto& mute = routeMute[(size_t) r];
@@ -218,8 +218,8 @@ void ModulationSection::targetChosen (int route)
 void ModulationSection::makeAmountKnobOneRouteEdit (ParameterControl& knob, int depthParameter)
 {
     // A drag (and in JUCE 7 also typed entry, the wheel and a double-click reset) is one route edit.
-    knob.dial.onDragStart = [this, depthParameter] { processor.beginRouteEdit (depthParameter); };
-    knob.dial.onDragEnd = [this] { processor.commitRouteEdit(); };
+    knob.dial().onDragStart = [this, depthParameter] { processor.beginRouteEdit (depthParameter); };
+    knob.dial().onDragEnd = [this] { processor.commitRouteEdit(); };
 }
 
 void ModulationSection::openAmountDialog (int route)
@@ -240,28 +240,23 @@ void ModulationSection::openAmountDialog (int route)
         page.addChildComponent (*amountPanel);
     }
     auto& panel = *amountPanel;
-    panel.titleLabel.setText ("Route " + routerow::routeCaption (route, target) + " / amount (%)", juce::dontSendNotification);
-    panel.valueEditor.setText (routerow::depthEntryText (values.depth), true);
-    panel.errorLabel.setText ({}, juce::dontSendNotification);
-
     // Each opening binds the dialog to this route as it is now.
-    panel.onApply = [this, route, source, target, revision] (float amount)
-    {
-        return processor.setRouteAmount (route, amount, source, target, revision);
-    };
-    panel.onClose = [this]
+    panel.bind ("Route " + routerow::routeCaption (route, target) + " / amount (%)", routerow::depthEntryText (values.depth),
+                [this, route, source, target, revision] (float amount)
+                {
+                    return processor.setRouteAmount (route, amount, source, target, revision);
+                });
+    panel.setOnClose ([this]
     {
         amountPanel->setVisible (false);
         refreshButtons();
         listener.modulationRoutesChanged();
-    };
+    });
 
     panel.setBounds (475, 365, 430, 184);
     panel.setVisible (true);
     panel.toFront (true);
-    panel.valueEditor.selectAll();
-    if (panel.isShowing())
-        panel.valueEditor.grabKeyboardFocus();
+    panel.focusAmount();
 }
 
 void ModulationSection::showParameterMenu (int parameterIndex, juce::Component& target)

@@ -25,7 +25,7 @@ MotionSection::MotionSection (VornProcessor& p, Listener& l, ParameterWidgets::M
     : listener (l), drawView (p, -1), knobs (p, std::move (openMenu))
 {
     drawView.setComponentID ("lfoDraw");
-    drawView.onStatus = [this] (const juce::String& text) { listener.motionWaveEdited (text); };
+    drawView.setStatusCallback ([this] (const juce::String& text) { listener.motionWaveEdited (text); });
 
     lfoSelect.setComponentID ("lfoSelect");
     lfoSelect.addItemList ({ "LFO 1", "LFO 2", "LFO 3", "Sequencer" }, 1);

@@ -47,9 +47,8 @@ OscillatorSection::OscillatorSection (VornProcessor& p, Listener& l, ParameterWi
         button.setTooltip (warpedTip);
         button.onClick = [&view, &button]
         {
-            view.showWarped = button.getToggleState();
-            button.setButtonText (view.showWarped ? "Warped" : "Raw");
-            view.repaint();
+            view.setShowWarped (button.getToggleState());
+            button.setButtonText (view.showsWarped() ? "Warped" : "Raw");
         };
 
         auto& box = shape[(size_t) k];
@@ -67,7 +66,7 @@ OscillatorSection::OscillatorSection (VornProcessor& p, Listener& l, ParameterWi
             }
         };
 
-        view.onStatus = [this] (const juce::String& text) { listener.oscillatorWaveEdited (text); };
+        view.setStatusCallback ([this] (const juce::String& text) { listener.oscillatorWaveEdited (text); });
     }
     warped[1].setColour (juce::TextButton::textColourOnId, paletteAccent2);
 

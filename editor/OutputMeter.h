@@ -29,9 +29,12 @@ public:
     /** Markers to the levels, clip light and the processor's clip flags off. */
     void resetMeter();
 
+    /** The levels, peak markers and clip light shown. */
+    const vorn::MeterBallistics& getBallistics() const noexcept { return ballistics; }
+
+private:
     VornProcessor& processor;
     vorn::MeterBallistics ballistics;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputMeter)
 };

@@ -32,13 +32,13 @@ OverlayHost::~OverlayHost()
     chooser.reset();
 }
 
-void OverlayHost::adopt (Overlay overlay, juce::Component& page, std::function<void()>* onClose)
+void OverlayHost::adopt (Overlay overlay, juce::Component& page, ui::CloseRequest* closable)
 {
     adopted[(size_t) overlay] = &page;
-    if (onClose == nullptr)
+    if (closable == nullptr)
         return;
-    *onClose = [this, overlay] { close (overlay); };
-    bindKeys (overlay, page, *onClose);
+    closable->setOnClose ([this, overlay] { close (overlay); });
+    bindKeys (overlay, page, [closable] { closable->requestClose(); });
 }
 
 void OverlayHost::adopt (Overlay overlay, std::function<juce::Component*()> find)
@@ -204,8 +204,9 @@ void OverlayHost::openWaveWorkshop (WaveView& view)
     drawing = std::make_unique<DrawingOverlay> (view);
     listener.overlayWaveWorkshopShows (&view);
     auto& overlay = *drawing;
-    overlay.onClose = [this, &overlay] { closeLater (Overlay::waveWorkshop, overlay); };
-    bindKeys (Overlay::waveWorkshop, overlay, overlay.onClose, [&overlay] { overlay.undo(); }, [&overlay] { overlay.redo(); });
+    overlay.setOnClose ([this, &overlay] { closeLater (Overlay::waveWorkshop, overlay); });
+    bindKeys (Overlay::waveWorkshop, overlay, [&overlay] { overlay.requestClose(); }, [&overlay] { overlay.undo(); },
+              [&overlay] { overlay.redo(); });
     showInFront (overlay, &overlay);
 }
 
@@ -214,9 +215,9 @@ void OverlayHost::openModulationWorkshop (int source)
     closeForOpening (OverlayOpening::modulationWorkshop);
     workshop = std::make_unique<ModulationWorkshop> (processor, source);
     auto& w = *workshop;
-    w.onClose = [this, &w] { closeLater (Overlay::modulationWorkshop, w); };
+    w.setOnClose ([this, &w] { closeLater (Overlay::modulationWorkshop, w); });
     // Escape ends the edit in progress first, as Done does.
-    bindKeys (Overlay::modulationWorkshop, w, [&w] { w.commitEdit(); w.onClose(); }, [&w] { w.undo(); }, [&w] { w.redo(); });
+    bindKeys (Overlay::modulationWorkshop, w, [&w] { w.close(); }, [&w] { w.undo(); }, [&w] { w.redo(); });
     showInFront (w, &w);
 }
 
@@ -225,8 +226,9 @@ void OverlayHost::openMorphPanel (WaveView& view)
     closeForOpening (OverlayOpening::morphBuilder);
     morph = std::make_unique<MorphPanel> (view);
     auto& panel = *morph;
-    panel.onClose = [this, &panel] { closeLater (Overlay::morphBuilder, panel); };
-    bindKeys (Overlay::morphBuilder, panel, panel.onClose, [&panel] { panel.undo(); }, [&panel] { panel.redo(); });
+    panel.setOnClose ([this, &panel] { closeLater (Overlay::morphBuilder, panel); });
+    bindKeys (Overlay::morphBuilder, panel, [&panel] { panel.requestClose(); }, [&panel] { panel.undo(); },
+              [&panel] { panel.redo(); });
     showInFront (panel, &panel);
 }
 
@@ -242,9 +244,10 @@ void OverlayHost::toggleSettings()
     if (settings == nullptr)
     {
         settings = std::make_unique<SettingsOverlay> (processor);
-        settings->onClose = [this] { toggleSettings(); };
-        settings->onInterfaceScale = [this] (int percent) { listener.overlayInterfaceScaleChosen (percent); };
-        bindKeys (Overlay::settingsPage, *settings, settings->onClose);
+        auto& page = *settings;
+        page.setOnClose ([this] { toggleSettings(); });
+        page.setOnInterfaceScale ([this] (int percent) { listener.overlayInterfaceScaleChosen (percent); });
+        bindKeys (Overlay::settingsPage, page, [&page] { page.requestClose(); });
         canvas.addChildComponent (*settings);
     }
     settings->refresh();
@@ -276,8 +279,8 @@ UserSavePanel& OverlayHost::openSavePanel (const vorn::browser::SavePanelFields&
     save = std::make_unique<UserSavePanel>();
     auto& panel = *save;
     panel.fill (fields);
-    panel.onCancel = [this] { close (Overlay::savePanel); };
-    bindKeys (Overlay::savePanel, panel, panel.onCancel);
+    panel.setOnClose ([this] { close (Overlay::savePanel); });
+    bindKeys (Overlay::savePanel, panel, [&panel] { panel.requestClose(); });
     showInFront (panel, &panel.nameEditor());
     return panel;
 }

@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/OverlayOpening.h"
+#include "ui/CloseRequest.h"
 
 #include <array>
 #include <functional>
@@ -44,9 +45,9 @@ public:
     OverlayHost (VornProcessor& processor, juce::Component& canvas, Listener& listener);
     ~OverlayHost() override;
 
-    /** Takes on a page another part owns: it is shown and hidden here, and its Escape closes it when
-        `onClose` is given (the host sets it to its own closing). */
-    void adopt (Overlay overlay, juce::Component& page, std::function<void()>* onClose = nullptr);
+    /** Takes on a page another part owns: it is shown and hidden here, and when it can ask to close
+        (`closable`), its request and its Escape close it here. */
+    void adopt (Overlay overlay, juce::Component& page, ui::CloseRequest* closable = nullptr);
     /** Takes on an overlay another part makes when first shown: `find` answers it, or nullptr. */
     void adopt (Overlay overlay, std::function<juce::Component*()> find);
 

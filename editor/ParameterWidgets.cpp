@@ -24,7 +24,7 @@ ParameterWidgets::Entry ParameterWidgets::makeEntry (int i)
         entry.box = std::make_unique<ui::MidiComboBox>();
         auto& box = *entry.box;
         box.setComponentID (info.id);
-        box.onRightClick = [this, i, &box] (const juce::MouseEvent&) { openMenu (i, box); };
+        box.setRightClickCallback ([this, i, &box] (const juce::MouseEvent&) { openMenu (i, box); });
         box.addItemList (vorn::page::choiceItemsFor (i, processor.maxPolyphony.load()), 1);
         box.setTooltip (vorn::page::choiceTooltipFor (i));
 
@@ -52,7 +52,7 @@ ParameterWidgets::Entry ParameterWidgets::makeEntry (int i)
                                                      currentPalette[(size_t) juce::jlimit (0, 9, style.accentSlot)],
                                                      style.horizontal);
     auto& knob = *entry.knob;
-    knob.dial.onRightClick = [this, i, &knob] { openMenu (i, knob.dial); };
+    knob.dial().setRightClickCallback ([this, i, &knob] { openMenu (i, knob.dial()); });
     return entry;
 }
 
@@ -126,21 +126,20 @@ void ParameterWidgets::showMarks (int learning, vorn::page::TickRepaintLog& log)
         const bool armed = learning == i;
         if (entry.knob != nullptr)
         {
-            auto& dial = entry.knob->dial;
+            auto& dial = entry.knob->dial();
             const float offset = processor.modulationDisplay[(size_t) i].load();
-            if (dial.midiMapped != mapped || dial.midiLearning != armed || vorn::page::floatBitsDiffer (dial.modulationOffset, offset))
+            if (dial.isMidiMapped() != mapped || dial.isMidiLearning() != armed
+                || vorn::page::floatBitsDiffer (dial.getModulationOffset(), offset))
             {
-                dial.midiMapped = mapped;
-                dial.midiLearning = armed;
-                dial.modulationOffset = offset;
+                dial.setMidiState (mapped, armed);
+                dial.setModulationOffset (offset);
                 dial.repaint();
                 log.note (dial);
             }
         }
-        else if (entry.box->midiMapped != mapped || entry.box->midiLearning != armed)
+        else if (entry.box->isMidiMapped() != mapped || entry.box->isMidiLearning() != armed)
         {
-            entry.box->midiMapped = mapped;
-            entry.box->midiLearning = armed;
+            entry.box->setMidiState (mapped, armed);
             entry.box->repaint();
             log.note (*entry.box);
         }

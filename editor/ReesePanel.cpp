@@ -13,7 +13,7 @@ ReesePanel::ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener o
     setWantsKeyboardFocus (true);
     closeButton.setComponentID ("closeReese");
     closeButton.setBounds (852, 298, 88, 30);
-    closeButton.onClick = [this] { if (onClose) onClose(); };
+    closeButton.onClick = [this] { requestClose(); };
     addAndMakeVisible (closeButton);
     knobs.make ({ vorn::param::unisonVoices, vorn::param::unisonDetune, vorn::param::unisonSpread }, *this);
     knobs.place (vorn::page::computePageLayout ({}));

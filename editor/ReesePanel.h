@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "editor/ParameterWidgets.h"
+#include "ui/CloseRequest.h"
 
 #include <functional>
 
@@ -10,15 +11,14 @@ class VornProcessor;
 
 /** The unison page: a full-page panel holding the unison voice count, detune and spread controls and a
     Done button. */
-class ReesePanel : public juce::Component
+class ReesePanel : public juce::Component,
+                   public ui::CloseRequest
 {
 public:
     ReesePanel (VornProcessor& processor, ParameterWidgets::MenuOpener openMenu);
     ~ReesePanel() override;
 
     void paint (juce::Graphics&) override;
-
-    std::function<void()> onClose;
 
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }

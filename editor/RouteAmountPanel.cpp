@@ -18,10 +18,25 @@ RouteAmountPanel::RouteAmountPanel()
     errorLabel.setColour (juce::Label::textColourId, paletteAccent1);
 
     applyButton.onClick = [this] { parseRouteAmount(); };
-    cancelButton.onClick = [this] { if (onClose) onClose(); };
+    cancelButton.onClick = [this] { requestClose(); };
     // Return acts as Apply and Escape as Cancel, at once (a triggered click would arrive later).
     valueEditor.onReturnKey = [this] { parseRouteAmount(); };
-    valueEditor.onEscapeKey = [this] { if (onClose) onClose(); };
+    valueEditor.onEscapeKey = [this] { requestClose(); };
+}
+
+void RouteAmountPanel::bind (const juce::String& title, const juce::String& amountText, std::function<bool (float)> apply)
+{
+    titleLabel.setText (title, juce::dontSendNotification);
+    valueEditor.setText (amountText, true);
+    errorLabel.setText ({}, juce::dontSendNotification);
+    onApply = std::move (apply);
+}
+
+void RouteAmountPanel::focusAmount()
+{
+    valueEditor.selectAll();
+    if (isShowing())
+        valueEditor.grabKeyboardFocus();
 }
 
 void RouteAmountPanel::parseRouteAmount()
@@ -34,8 +49,7 @@ void RouteAmountPanel::parseRouteAmount()
     }
     if (onApply && onApply (*amount))
     {
-        if (onClose)
-            onClose();
+        requestClose();
         return;
     }
     errorLabel.setText (vorn::routeAmountStaleMessage, juce::dontSendNotification);

@@ -2,11 +2,15 @@
 
 #include <JuceHeader.h>
 
+#include "ui/CloseRequest.h"
+
 #include <functional>
 
 /** The small dialog for typing a route's exact amount in percent. The editor binds each opening to one
-    route (onApply checks that the route is still the one shown) and hides it through onClose. */
-class RouteAmountPanel : public juce::Component
+    route (its apply function checks that the route is still the one shown) and hides it when it asks
+    to close (Cancel, Escape, or an applied amount). */
+class RouteAmountPanel : public juce::Component,
+                         public ui::CloseRequest
 {
 public:
     RouteAmountPanel();
@@ -14,20 +18,29 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Shows a route's title and amount text, forgets an earlier message and binds Apply to `apply`,
+        which takes the amount -1..1 and returns whether it was applied. */
+    void bind (const juce::String& title, const juce::String& amountText, std::function<bool (float)> apply);
+    /** Selects the amount text and gives it the keyboard focus when the panel shows. */
+    void focusAmount();
+
     /** Apply: reads the typed amount; a refused text or a refused apply keeps the panel open with its
         message, an applied one closes it. */
     void parseRouteAmount();
 
+    // The controls, for tests to type into, press and read.
+    juce::TextEditor& amountEditor() noexcept { return valueEditor; }
+    juce::TextButton& applyAmountButton() noexcept { return applyButton; }
+    const juce::Label& titleText() const noexcept { return titleLabel; }
+    const juce::Label& errorText() const noexcept { return errorLabel; }
+
+private:
     juce::TextEditor valueEditor;
     juce::TextButton applyButton { "Apply" };
     juce::TextButton cancelButton { "Cancel" };
     juce::Label titleLabel;
     juce::Label errorLabel;
-
-    /** Takes the amount -1..1; returns whether it was applied. */
     std::function<bool (float)> onApply;
-    std::function<void()> onClose;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RouteAmountPanel)
 };

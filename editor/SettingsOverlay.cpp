@@ -157,11 +157,7 @@ void SettingsOverlay::attachCallbacks()
         vorn::midi::cancelMidiLearn (processor);
         refresh();
     };
-    closePageButton.onClick = [this]
-    {
-        if (onClose)
-            onClose();
-    };
+    closePageButton.onClick = [this] { requestClose(); };
 }
 
 void SettingsOverlay::announceNonParameterChange()

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "ui/CloseRequest.h"
 #include "updates/UpdatePanel.h"
 
 #include <functional>
@@ -13,7 +14,9 @@ class VornProcessor;
     panic), the interface settings (size, theme, accent), the MIDI controller assignments, a copy of
     the diagnostics text, live audio figures and the update panel. The editor creates it on first
     opening and then shows and hides it. Message thread only. */
-class SettingsOverlay : public juce::Component, private juce::Timer
+class SettingsOverlay : public juce::Component,
+                        public ui::CloseRequest,
+                        private juce::Timer
 {
 public:
     explicit SettingsOverlay (VornProcessor& processor);
@@ -29,8 +32,8 @@ public:
     /** The 4 Hz tick: refreshes while the page is visible, nothing while it is hidden. */
     void timerCallback() override;
 
-    std::function<void()> onClose;
-    std::function<void (int)> onInterfaceScale;
+    /** Told the interface size (percent) the user chose. */
+    void setOnInterfaceScale (std::function<void (int)> callback) { onInterfaceScale = std::move (callback); }
 
     // The controls the user works, the texts the page shows and the listed MIDI assignments.
     juce::ComboBox& scaleBox() noexcept { return scaleChoice; }
@@ -52,6 +55,7 @@ public:
 
 private:
     VornProcessor& processor;
+    std::function<void (int)> onInterfaceScale;
     juce::ComboBox scaleChoice;
     juce::ComboBox mappingsChoice;
     juce::ComboBox polyphonyChoice;

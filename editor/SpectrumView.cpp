@@ -26,9 +26,9 @@ SpectrumView::SpectrumView (VornProcessor& p) : processor (p)
     setComponentID ("spectrumView");
     setWantsKeyboardFocus (true);
     setTooltip ("Live output spectrum. Click to expand; Escape or Close returns to the keyboard.");
-    closeButton.setComponentID ("closeSpectrum");
-    addChildComponent (closeButton);
-    closeButton.onClick = [this] { setExpanded (false); };
+    closeExpandedButton.setComponentID ("closeSpectrum");
+    addChildComponent (closeExpandedButton);
+    closeExpandedButton.onClick = [this] { setExpanded (false); };
     shownLevels.fill (vorn::SpectrumAnalysis::floorDb);
     vorn::SpectrumAnalysis::discardFifo (processor.analyzerFifo);
     processor.analysisEnabled.exchange (true);
@@ -71,7 +71,7 @@ void SpectrumView::wakeOnSound()
 void SpectrumView::setExpanded (bool shouldExpand)
 {
     expanded = shouldExpand;
-    closeButton.setVisible (expanded);
+    closeExpandedButton.setVisible (expanded);
     if (onExpandChanged)
         onExpandChanged();
     if (expanded)
@@ -115,7 +115,7 @@ bool SpectrumView::keyPressed (const juce::KeyPress& key)
 
 void SpectrumView::resized()
 {
-    closeButton.setBounds (1220, 158, 88, 30);
+    closeExpandedButton.setBounds (1220, 158, 88, 30);
 }
 
 juce::Rectangle<float> SpectrumView::plotArea() const noexcept

@@ -37,13 +37,20 @@ public:
     /** The plot rectangle for the current state and size. */
     juce::Rectangle<float> plotArea() const noexcept;
 
+    bool isExpanded() const noexcept { return expanded; }
+    /** Told after every expansion and collapse. */
+    void setOnExpandChanged (std::function<void()> callback) { onExpandChanged = std::move (callback); }
+    /** The analysis the view shows. */
+    const vorn::SpectrumAnalysis& getAnalysis() const noexcept { return analysis; }
+    /** "Close", shown while expanded. */
+    juce::TextButton& closeButton() noexcept { return closeExpandedButton; }
+
+private:
     VornProcessor& processor;
     vorn::SpectrumAnalysis analysis;
     bool expanded = false;
-    juce::TextButton closeButton { "Close" };
+    juce::TextButton closeExpandedButton { "Close" };
     std::function<void()> onExpandChanged;
-
-private:
     std::array<float, vorn::SpectrumAnalysis::binCount> shownLevels {};
     double shownSampleRate = -1.0;
 

@@ -23,8 +23,11 @@ public:
 
     void resized() override;
 
-    FavoriteStar star;
+    /** The row's star button, which its list model sets up. */
+    FavoriteStar& starButton() noexcept { return star; }
 
 private:
+    FavoriteStar star;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoriteRow)
 };

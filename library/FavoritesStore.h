@@ -35,10 +35,13 @@ public:
     /** The named system-wide lock that serialises writers of file. */
     static juce::String makeLockName (const juce::File& file);
 
-    const juce::File file;
-    juce::StringArray keys; // sorted case-sensitively, no duplicates, no blank entries
+    const juce::File& getFile() const noexcept { return file; }
+    /** The keys as last read or written: sorted case-sensitively, no duplicates, no blank entries. */
+    const juce::StringArray& getKeys() const noexcept { return keys; }
 
 private:
+    const juce::File file;
+    juce::StringArray keys;
     enum class ReadOutcome
     {
         read,

@@ -42,7 +42,7 @@ PresetBrowserModel::PresetBrowserModel (juce::File favoritesFile, juce::File use
       factoryEntries ((int) allEntries.size())
 {
     // The subscription may hold the list an earlier editor left with the service.
-    setUserPresets (userPresets.presets, -1);
+    setUserPresets (userPresets.getPresets(), -1);
 }
 
 const PresetListEntry* PresetBrowserModel::entry (int index) const noexcept
@@ -64,7 +64,7 @@ std::optional<int> PresetBrowserModel::takeUserPresets (int currentEntry)
     if (! userPresets.takeLatestList())
         return std::nullopt;
 
-    return setUserPresets (userPresets.presets, currentEntry);
+    return setUserPresets (userPresets.getPresets(), currentEntry);
 }
 
 int PresetBrowserModel::setUserPresets (const std::vector<UserPresetInfo>& presets, int currentEntry)
@@ -149,7 +149,7 @@ int PresetBrowserModel::randomEntry (int currentEntry, const std::function<int (
 
 void PresetBrowserModel::refilter()
 {
-    rows = filterPresetRows (allEntries, favorites.keys, currentFilter);
+    rows = filterPresetRows (allEntries, favorites.getKeys(), currentFilter);
 }
 
 } // namespace vorn::browser

@@ -49,7 +49,7 @@ public:
     /** Reads the favorites file again when it changed; true when the keys changed (the rows follow). */
     bool reloadFavorites();
     bool isFavorite (int entryIndex) const;
-    const juce::StringArray& favoriteKeys() const noexcept { return favorites.keys; }
+    const juce::StringArray& favoriteKeys() const noexcept { return favorites.getKeys(); }
     /** Stars or unstars an entry in the shared favorites file; false when it could not be written. The
         rows stay until the filter is set again (the list renews the row the star sits on). */
     bool setFavorite (int entryIndex, bool favorite);

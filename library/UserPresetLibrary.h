@@ -48,11 +48,16 @@ public:
     /** The named system-wide lock that serialises saves into folder. */
     static juce::String makeLockName (const juce::File& folder);
 
+    const juce::File& getFolder() const noexcept { return folder; }
+    /** The valid presets as last scanned. */
+    const std::vector<UserPresetInfo>& getPresets() const noexcept { return presets; }
+    /** What the last scan learnt of each file, by full path (case-sensitive). */
+    const std::map<juce::String, ScanCacheEntry>& getScanCache() const noexcept { return scanCache; }
+
+private:
     const juce::File folder;
     std::vector<UserPresetInfo> presets;
     std::map<juce::String, ScanCacheEntry> scanCache; // by full path, case-sensitive
-
-private:
     // One scan of the folder; true when the list changed. Raises listRevision on a change.
     bool scanFolder();
 

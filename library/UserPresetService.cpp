@@ -337,7 +337,7 @@ void UserPresetService::publish (Folder& folder)
 {
     auto list = std::make_shared<UserPresetList>();
     list->folder = folder.folder;
-    list->presets = folder.library->presets;
+    list->presets = folder.library->getPresets();
     list->revision = ++listRevision;
 
     const std::lock_guard<std::mutex> lock (mutex);

@@ -27,10 +27,13 @@ public:
     void saveNew (const juce::MemoryBlock& state, const juce::String& name, const juce::String& category,
                   const juce::String& notes, UserPresetService::SaveDone done);
 
-    const juce::File folder;
-    std::vector<UserPresetInfo> presets; // as last taken: name ignoring case, then id
+    const juce::File& getFolder() const noexcept { return folder; }
+    /** The list as last taken, sorted by name ignoring case, then id. */
+    const std::vector<UserPresetInfo>& getPresets() const noexcept { return presets; }
 
 private:
+    const juce::File folder;
+    std::vector<UserPresetInfo> presets;
     UserPresetService& service;
     juce::int64 seenServiceRevision = -1, listRevision = -1;
 

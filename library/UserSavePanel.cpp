@@ -25,7 +25,7 @@ UserSavePanel::UserSavePanel()
         field->setFont (makeUiFont (14.0f, 0));
         field->setColour (juce::TextEditor::backgroundColourId, paletteBackground);
         field->setColour (juce::TextEditor::textColourId, paletteText);
-        field->onEscapeKey = [this] { cancel(); };
+        field->onEscapeKey = [this] { requestClose(); };
     }
 
     errorText.setComponentID ("userSaveError");
@@ -38,7 +38,7 @@ UserSavePanel::UserSavePanel()
     cancelButton.setComponentID ("cancelUserSave");
     saveVariationButton.onClick = [this] { if (onSave) onSave(); };
     exportPatchButton.onClick = [this] { if (onExport) onExport(); };
-    cancelButton.onClick = [this] { cancel(); };
+    cancelButton.onClick = [this] { requestClose(); };
 
     for (juce::Component* c : std::initializer_list<juce::Component*> { &nameField, &categoryField, &notesField,
                                                                         &errorText, &saveVariationButton, &exportPatchButton,
@@ -68,12 +68,6 @@ void UserSavePanel::showError (const juce::String& text)
 void UserSavePanel::setSaving (bool saving)
 {
     saveVariationButton.setEnabled (! saving);
-}
-
-void UserSavePanel::cancel()
-{
-    if (onCancel)
-        onCancel();
 }
 
 void UserSavePanel::paint (juce::Graphics& g)

@@ -3,13 +3,15 @@
 #include <JuceHeader.h>
 
 #include "library/SavePanelFields.h"
+#include "ui/CloseRequest.h"
 
 #include <functional>
 
 /** The page-covering panel in which the user names the current sound, gives it a category and notes,
-    and saves it as a new user preset or exports it as a patch file. The editor answers its three
-    callbacks. */
-class UserSavePanel : public juce::Component
+    and saves it as a new user preset or exports it as a patch file. The editor answers its save,
+    export and close requests. */
+class UserSavePanel : public juce::Component,
+                      public ui::CloseRequest
 {
 public:
     UserSavePanel();
@@ -27,9 +29,9 @@ public:
     /** "Save variation" is disabled while a save runs. */
     void setSaving (bool saving);
 
-    std::function<void()> onSave;   // "Save variation"
-    std::function<void()> onExport; // "Export .vorn..."
-    std::function<void()> onCancel; // "Cancel", or Escape in a text box
+    /** What "Save variation" and "Export .vorn..." do; "Cancel" (or Escape in a text box) asks to close. */
+    void setOnSave (std::function<void()> callback) { onSave = std::move (callback); }
+    void setOnExport (std::function<void()> callback) { onExport = std::move (callback); }
 
     // The widgets the user types into and clicks.
     juce::TextEditor& nameEditor() noexcept { return nameField; }
@@ -48,7 +50,8 @@ private:
     juce::TextButton exportPatchButton { "Export .vorn..." };
     juce::TextButton cancelButton { "Cancel" };
 
-    void cancel();
+    std::function<void()> onSave;
+    std::function<void()> onExport;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSavePanel)
 };

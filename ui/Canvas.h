@@ -15,6 +15,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** What the canvas paints beneath its children. */
+    void setOnPaint (std::function<void (juce::Graphics&)> painter) { onPaint = std::move (painter); }
+
+private:
     std::function<void (juce::Graphics&)> onPaint;
 };
 

@@ -36,12 +36,23 @@ void Dial::mouseDown (const juce::MouseEvent& e)
     // end (the right release) is ignored below.
     if (e.mods.isRightButtonDown())
     {
-        if (onRightClick)
-            onRightClick();
+        callRightClick();
         return;
     }
 
     juce::Slider::mouseDown (e);
+}
+
+void Dial::callRightClick()
+{
+    if (onRightClick)
+        onRightClick();
+}
+
+void Dial::setMidiState (bool mapped, bool learning) noexcept
+{
+    midiMapped = mapped;
+    midiLearning = learning;
 }
 
 void Dial::mouseDrag (const juce::MouseEvent& e)

@@ -151,12 +151,12 @@ void Look::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int hei
 
     const auto* dial = dynamic_cast<const Dial*> (&slider);
 
-    if (dial == nullptr || std::abs (dial->modulationOffset) <= modulationThreshold
+    if (dial == nullptr || std::abs (dial->getModulationOffset()) <= modulationThreshold
         || style != juce::Slider::LinearHorizontal)
         return;
 
     const auto v = juce::jlimit (slider.getMinimum(), slider.getMaximum(),
-                                 slider.getValue() + (double) dial->modulationOffset);
+                                 slider.getValue() + (double) dial->getModulationOffset());
     const auto p = (float) slider.valueToProportionOfLength (v);
     const auto lineX = (float) x + (float) width * p;
     const auto cy = (float) y + 0.5f * (float) height;
@@ -184,10 +184,10 @@ void Look::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int hei
     g.strokePath (makeArc (cx, cy, radius, rotaryStartAngle, angle), arcStroke (2.5f));
 
     if (const auto* dial = dynamic_cast<const Dial*> (&slider);
-        dial != nullptr && std::abs (dial->modulationOffset) > modulationThreshold)
+        dial != nullptr && std::abs (dial->getModulationOffset()) > modulationThreshold)
     {
         const auto v = juce::jlimit (slider.getMinimum(), slider.getMaximum(),
-                                     slider.getValue() + (double) dial->modulationOffset);
+                                     slider.getValue() + (double) dial->getModulationOffset());
         const auto m = rotaryStartAngle + (float) slider.valueToProportionOfLength (v) * (rotaryEndAngle - rotaryStartAngle);
 
         g.setColour (paletteAccent4);

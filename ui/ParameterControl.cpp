@@ -9,44 +9,44 @@
 #include <algorithm>
 
 ParameterControl::ParameterControl (VornProcessor& processor, int parameterIndex, juce::String caption,
-                                    juce::Colour accentColour, bool isHorizontal)
+                                    juce::Colour accentToUse, bool horizontalLayout)
 {
     // The dial's constructor gives it focus, the rotary style, its text box and drag sensitivity.
-    label = std::move (caption);
-    accent = accentColour;
-    horizontal = isHorizontal;
+    captionText = std::move (caption);
+    accent = accentToUse;
+    horizontal = horizontalLayout;
 
     const auto& info = vorn::parameterTable[(size_t) parameterIndex];
     setComponentID (info.id);
-    dial.setComponentID (info.id);
-    addAndMakeVisible (dial);
+    knobDial.setComponentID (info.id);
+    addAndMakeVisible (knobDial);
 
     if (horizontal)
     {
-        dial.setSliderStyle (juce::Slider::LinearHorizontal);
-        dial.setTextBoxStyle (juce::Slider::TextBoxRight, false, 66, 22);
+        knobDial.setSliderStyle (juce::Slider::LinearHorizontal);
+        knobDial.setTextBoxStyle (juce::Slider::TextBoxRight, false, 66, 22);
     }
 
-    dial.setColour (juce::Slider::rotarySliderFillColourId, accent);
-    dial.setColour (juce::Slider::trackColourId, accent);
+    knobDial.setColour (juce::Slider::rotarySliderFillColourId, accent);
+    knobDial.setColour (juce::Slider::trackColourId, accent);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters, info.id, dial);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters, info.id, knobDial);
 
     // The attachment has just set its own text functions and double-click value; these replace them.
-    dial.setDoubleClickReturnValue (true, (double) info.defaultValue, juce::ModifierKeys::altModifier);
-    dial.textFromValueFunction = [parameterIndex] (double value) { return formatParameterValue (parameterIndex, value); };
-    setTypedValueReader (dial, [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); });
+    knobDial.setDoubleClickReturnValue (true, (double) info.defaultValue, juce::ModifierKeys::altModifier);
+    knobDial.textFromValueFunction = [parameterIndex] (double value) { return formatParameterValue (parameterIndex, value); };
+    setTypedValueReader (knobDial, [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); });
 
-    dial.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    dial.updateText();
+    knobDial.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
+    knobDial.updateText();
 
     const juce::String name (info.name);
     const auto help = getParameterHelpText (parameterIndex);
-    dial.setTitle (name);
-    dial.setDescription (name + ": " + help);
-    dial.setTooltip (name + ": " + help + (horizontal ? " Drag horizontally." : " Drag vertically.")
+    knobDial.setTitle (name);
+    knobDial.setDescription (name + ": " + help);
+    knobDial.setTooltip (name + ": " + help + (horizontal ? " Drag horizontally." : " Drag vertically.")
                      + " Double-click to reset. Click the value to type.");
-    setTooltip (dial.getTooltip());
+    setTooltip (knobDial.getTooltip());
 }
 
 ParameterControl::~ParameterControl()
@@ -56,8 +56,8 @@ ParameterControl::~ParameterControl()
 
 void ParameterControl::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() && dial.onRightClick)
-        dial.onRightClick();
+    if (e.mods.isRightButtonDown())
+        knobDial.callRightClick();
 }
 
 void ParameterControl::paint (juce::Graphics& g)
@@ -67,12 +67,12 @@ void ParameterControl::paint (juce::Graphics& g)
 
     if (horizontal)
     {
-        if (label.isNotEmpty())
-            g.drawText (label, juce::Rectangle<int> (0, 0, 58, getHeight()), juce::Justification::centredLeft, true);
+        if (captionText.isNotEmpty())
+            g.drawText (captionText, juce::Rectangle<int> (0, 0, 58, getHeight()), juce::Justification::centredLeft, true);
     }
     else
     {
-        g.drawText (label, juce::Rectangle<int> (0, 0, getWidth(), 16), juce::Justification::centred, true);
+        g.drawText (captionText, juce::Rectangle<int> (0, 0, getWidth(), 16), juce::Justification::centred, true);
     }
 }
 
@@ -89,7 +89,7 @@ juce::Rectangle<int> ParameterControl::getDialArea (juce::Rectangle<int> bounds,
 
 void ParameterControl::resized()
 {
-    dial.setBounds (getDialArea (getLocalBounds(), horizontal, label.isNotEmpty()));
+    knobDial.setBounds (getDialArea (getLocalBounds(), horizontal, captionText.isNotEmpty()));
 }
 
 void ParameterControl::themeChanged (int previousThemeKey)

@@ -10,22 +10,22 @@ using vorn::updates::UpdateState;
 UpdatePanel::UpdatePanel (vorn::updates::Manager& m) : manager (m)
 {
     setComponentID ("updatePanel");
-    addAndMakeVisible (checkButton);
-    addAndMakeVisible (viewUpdateButton);
-    addAndMakeVisible (releaseNotesButton);
-    addAndMakeVisible (statusLabel);
-    checkButton.setComponentID ("checkForUpdates");
-    viewUpdateButton.setComponentID ("viewUpdate");
-    releaseNotesButton.setComponentID ("updateReleaseNotes");
-    statusLabel.setFont (makeUiFont (14.0f, juce::Font::plain));
+    addAndMakeVisible (checkNowButton);
+    addAndMakeVisible (viewButton);
+    addAndMakeVisible (notesButton);
+    addAndMakeVisible (statusText);
+    checkNowButton.setComponentID ("checkForUpdates");
+    viewButton.setComponentID ("viewUpdate");
+    notesButton.setComponentID ("updateReleaseNotes");
+    statusText.setFont (makeUiFont (14.0f, juce::Font::plain));
 
-    checkButton.onClick = [this]
+    checkNowButton.onClick = [this]
     {
         manager.requestCheck (true);
         refresh(); // shows "Checking..." at once
     };
-    viewUpdateButton.onClick = [this] { openLink (false); };
-    releaseNotesButton.onClick = [this] { openLink (true); };
+    viewButton.onClick = [this] { openLink (false); };
+    notesButton.onClick = [this] { openLink (true); };
 
     refresh();
     startTimerHz (2);
@@ -35,10 +35,10 @@ UpdatePanel::~UpdatePanel() = default;
 
 void UpdatePanel::resized()
 {
-    checkButton.setBounds (0, 0, 176, 28);
-    viewUpdateButton.setBounds (190, 0, 135, 28);
-    releaseNotesButton.setBounds (339, 0, 145, 28);
-    statusLabel.setBounds (0, 31, getWidth(), 49);
+    checkNowButton.setBounds (0, 0, 176, 28);
+    viewButton.setBounds (190, 0, 135, 28);
+    notesButton.setBounds (339, 0, 145, 28);
+    statusText.setBounds (0, 31, getWidth(), 49);
 }
 
 void UpdatePanel::timerCallback()
@@ -52,13 +52,13 @@ void UpdatePanel::refresh()
     const auto s = manager.getStatus();
     const bool available = s.state == UpdateState::updateAvailable;
 
-    checkButton.setEnabled (! s.checking && s.state != UpdateState::notConfigured);
-    checkButton.setButtonText (s.checking ? "Checking..." : "Check for Updates");
-    viewUpdateButton.setVisible (available);
-    releaseNotesButton.setVisible (available);
+    checkNowButton.setEnabled (! s.checking && s.state != UpdateState::notConfigured);
+    checkNowButton.setButtonText (s.checking ? "Checking..." : "Check for Updates");
+    viewButton.setVisible (available);
+    notesButton.setVisible (available);
 
     // Set every time, so a theme change shows within half a second.
-    statusLabel.setColour (juce::Label::textColourId, currentPalette[available ? 6 : 5]);
+    statusText.setColour (juce::Label::textColourId, currentPalette[available ? 6 : 5]);
 
     juce::String text = s.message;
 
@@ -70,14 +70,14 @@ void UpdatePanel::refresh()
         text = "Update Available: Tindrel " + s.release.version + " is available.\n" + secondLine;
     }
 
-    statusLabel.setText (text, juce::dontSendNotification);
+    statusText.setText (text, juce::dontSendNotification);
 
     juce::String tip = s.message;
 
     if (s.lastSuccessTime >= 1)
         tip << "\nLast successful check: " << juce::Time (s.lastSuccessTime).toString (true, true, true, false);
 
-    statusLabel.setTooltip (tip);
+    statusText.setTooltip (tip);
 }
 
 void UpdatePanel::openLink (bool releaseNotes)

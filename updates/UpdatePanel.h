@@ -22,13 +22,20 @@ public:
         the manager's own configuration; nothing otherwise. */
     void openLink (bool releaseNotes);
 
-    vorn::updates::Manager& manager;
-    juce::TextButton checkButton { "Check for Updates" };
-    juce::TextButton viewUpdateButton { "View Update" };
-    juce::TextButton releaseNotesButton { "Release Notes" };
-    juce::Label statusLabel;
+    // The controls, for the settings page's tests to press and read.
+    juce::TextButton& checkButton() noexcept { return checkNowButton; }
+    juce::TextButton& viewUpdateButton() noexcept { return viewButton; }
+    juce::TextButton& releaseNotesButton() noexcept { return notesButton; }
+    const juce::Label& statusLabel() const noexcept { return statusText; }
+    juce::String statusTooltip() { return statusText.getTooltip(); }
 
 private:
+    vorn::updates::Manager& manager;
+    juce::TextButton checkNowButton { "Check for Updates" };
+    juce::TextButton viewButton { "View Update" };
+    juce::TextButton notesButton { "Release Notes" };
+    juce::Label statusText;
+
     void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdatePanel)

@@ -8,14 +8,10 @@
 #include "workshops/WaveView.h"
 
 DrawingOverlay::DrawingOverlay (WaveView& shown)
-    : pageView (shown), workshopView (shown.processor, shown.layer(), shown.sharedSessions())
+    : pageView (shown), workshopView (shown.getProcessor(), shown.layer(), shown.sharedSessions())
 {
-    workshopView.showWarped = shown.showWarped;
-    workshopView.onStatus = [this] (const juce::String& text)
-    {
-        if (pageView.onStatus)
-            pageView.onStatus (text);
-    };
+    workshopView.setShowWarped (shown.showsWarped());
+    workshopView.setStatusCallback ([this] (const juce::String& text) { pageView.reportStatus (text); });
 
     setComponentID ("waveWorkshop");
     setWantsKeyboardFocus (true);
@@ -45,7 +41,7 @@ DrawingOverlay::DrawingOverlay (WaveView& shown)
     matchRmsToggle.setTooltip ("Match generated frames to interpolated endpoint RMS, capped at unity peak and 8x correction. Endpoints stay unchanged. This is not perceived-loudness matching.");
     insertMorphFramesButton.setTooltip ("Insert the selected transformation between this frame and its next neighbor. Both endpoints are preserved. Maximum 16 frames.");
 
-    finishButton.onClick = [this] { if (onClose) onClose(); };
+    finishButton.onClick = [this] { requestClose(); };
     undoStepButton.onClick = [this] { undo(); };
     redoStepButton.onClick = [this] { redo(); };
     shapeChoice.onChange = [this]

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "ui/CloseRequest.h"
 #include "workshops/WaveView.h"
 
 #include <functional>
@@ -9,9 +10,11 @@
 /** The wave workshop: a full-page overlay with a larger view of the oscillator a page view shows,
     editing through that view's edit sessions (one history for both), with undo and redo, shapes,
     frame selection, adding, duplicating and deleting frames and inserting morph frames. Every action
-    is one call of its view (one undo step). Done calls onClose; the editor deletes the
+    is one call of its view (one undo step). Done asks to close; the editor deletes the
     overlay later, never inside the overlay's own handler. */
-class DrawingOverlay : public juce::Component, private juce::Timer
+class DrawingOverlay : public juce::Component,
+                       public ui::CloseRequest,
+                       private juce::Timer
 {
 public:
     /** Shows the source of `pageView`, sharing its sessions, preview mode and status reports. */
@@ -30,8 +33,6 @@ public:
 
     /** The page view whose source the workshop shows. */
     WaveView& getPageView() noexcept { return pageView; }
-
-    std::function<void()> onClose;
 
     // The workshop's view and the controls the user works.
     WaveView& view() noexcept { return workshopView; }

@@ -32,6 +32,11 @@ float ModulationEditSession::getValue (int parameter) const
     return processor.rawParameters[(size_t) parameter]->load();
 }
 
+bool ModulationEditSession::isEditStale() const
+{
+    return editOpen && getProcessorRevision() != seenRevision;
+}
+
 int ModulationEditSession::getProcessorRevision() const
 {
     return processor.stateRevision.load();

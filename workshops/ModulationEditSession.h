@@ -55,6 +55,17 @@ public:
     float getValue (int parameter) const;
     int getProcessorRevision() const;
 
+    /** The steps Undo and Redo hold. */
+    size_t undoSteps() const noexcept { return undoHistory.size(); }
+    size_t redoSteps() const noexcept { return redoHistory.size(); }
+    bool isEditOpen() const noexcept { return editOpen; }
+    /** True while an open edit began at another processor revision than the one now. */
+    bool isEditStale() const;
+
+    /** Told after every commit and applied snapshot (the workshop repaints its graph). */
+    void setOnCommitted (std::function<void()> callback) { onCommitted = std::move (callback); }
+
+private:
     VornProcessor& processor;
     int source = 0;
     std::vector<int> pageParameters;
@@ -64,11 +75,8 @@ public:
     int seenRevision = 0;
     bool editOpen = false;
     bool editWroteData = false;
-
-    /** Told after every commit and applied snapshot (the workshop repaints its graph). */
     std::function<void()> onCommitted;
 
-private:
     ModulationSnapshot capture (const std::vector<int>& parameters) const;
     void beginGesture (int parameter);
     void setViaHost (int parameter, float value);

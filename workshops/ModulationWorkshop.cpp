@@ -34,7 +34,7 @@ std::optional<double> parseBreakpointFieldText (const juce::String& text)
 ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) : processor (p), edits (p)
 {
     graph.setComponentID ("modulationGraph");
-    edits.onCommitted = [this] { graph.repaint(); };
+    edits.setOnCommitted ([this] { graph.repaint(); });
 
     setComponentID ("modulationWorkshop");
     setWantsKeyboardFocus (true);
@@ -125,12 +125,7 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
     curveModeBox.onChange = [this] { applyCurveMode(); };
 
     doneButton.setComponentID ("closeModulation");
-    doneButton.onClick = [this]
-    {
-        commitEdit();
-        if (onClose)
-            onClose();
-    };
+    doneButton.onClick = [this] { close(); };
     undoButton.setComponentID ("modulationUndo");
     undoButton.onClick = [this] { undo(); };
     redoButton.setComponentID ("modulationRedo");
@@ -142,6 +137,8 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
         toolButtons[(size_t) i].onClick = [this, i] { applyTool (i); };
     }
 
+    titleLabel.setComponentID ("modulationTitle");
+    connectionsLabel.setComponentID ("modulationConnections");
     styleLabel (titleLabel, 18.0f, juce::Font::bold, paletteText);
     styleLabel (hintLabel, 11.0f, juce::Font::plain, paletteMutedText);
     styleLabel (connectionsLabel, 13.0f, juce::Font::bold, paletteAccent4);
@@ -198,6 +195,12 @@ void ModulationWorkshop::setSource (int newSource)
     refresh();
 }
 
+void ModulationWorkshop::close()
+{
+    commitEdit();
+    requestClose();
+}
+
 void ModulationWorkshop::undo()
 {
     if (edits.undo())
@@ -212,25 +215,25 @@ void ModulationWorkshop::redo()
 
 void ModulationWorkshop::refresh()
 {
-    if (edits.editOpen && processor.stateRevision.load() != edits.seenRevision)
+    if (edits.isEditStale())
     {
         commitEdit();
         dragIndex = -1;
     }
 
-    if (! edits.editOpen)
+    if (! edits.isEditOpen())
     {
         syncHistory();
         refreshBreakpointControls();
     }
 
-    undoButton.setEnabled (! edits.editOpen && ! edits.undoHistory.empty());
-    redoButton.setEnabled (! edits.editOpen && ! edits.redoHistory.empty());
+    undoButton.setEnabled (! edits.isEditOpen() && edits.undoSteps() > 0);
+    redoButton.setEnabled (! edits.isEditOpen() && edits.redoSteps() > 0);
 
     if (source == sequencerSource)
     {
         const int steps = sequencerStepCount (edits.getValue (vorn::param::seqSteps));
-        if (selectedStep >= steps && ! edits.editOpen)
+        if (selectedStep >= steps && ! edits.isEditOpen())
         {
             selectedStep = steps - 1;
             buildSourceControls();
@@ -244,7 +247,7 @@ void ModulationWorkshop::refresh()
                 stepBox.addItem ("Step " + juce::String (i), i);
         }
         stepBox.setSelectedId (selectedStep + 1, juce::dontSendNotification);
-        if (! edits.editOpen)
+        if (! edits.isEditOpen())
             stepValueSlider.setValue ((double) readModulationTable (processor, 3)[(size_t) std::clamp (selectedStep, 0, 31)],
                                       juce::dontSendNotification);
         updatingControls = false;

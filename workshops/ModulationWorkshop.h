@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CloseRequest.h"
 #include "ui/ThemeSlider.h"
 #include "workshops/ModulationEditSession.h"
 #include "workshops/ModulationPresetFiles.h"
@@ -19,9 +20,11 @@ class VornProcessor;
     sequencer, 4-5 mod envelopes 1-2, 6 the amp envelope) with its graph, page controls, tools,
     breakpoint controls, presets, starters and the routes the source feeds. Every change runs through
     one workshop edit (edits), so one gesture is one undo step and one host gesture per parameter.
-    Done calls onClose; the editor deletes the workshop later (it never deletes itself). Delete removes
-    the selected breakpoint. */
+    Done commits the edit in progress and tells the owner, who deletes the workshop later. Delete
+    removes the selected breakpoint. */
 class ModulationWorkshop : public juce::Component,
+                           public ui::CloseRequest,
+                           private WorkshopControl::Listener,
                            private juce::Timer
 {
 public:
@@ -32,31 +35,59 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
 
+    /** Shows source 0-6 (clamped): commits the edit in progress and starts a fresh history. */
     void setSource (int source);
+    int getSource() const noexcept { return source; }
+    /** Brings the controls, rows and history in line with the processor (the 24 Hz tick). */
     void refresh();
 
-    // Page (ModulationWorkshopPage.cpp).
-    void buildSourceControls();
-    void addControl (int parameter, const juce::String& label, juce::StringArray choices);
-    void applyTool (int tool);
-    void applyShape (int shapeId);
-    void chooseStep (int stepId);
-    void applyStepValue();
-
-    // Edit cycle (forwarded to edits).
-    void beginEdit() { edits.beginEdit(); }
-    void commitEdit() { edits.commitEdit(); }
-    bool isEditCurrent() { return edits.isEditCurrent(); }
-    void setParameterInEdit (int parameter, float value) { edits.setParameterInEdit (parameter, value); }
-    void writeTableInEdit (const vorn::StepTable& table) { edits.writeTableInEdit (table); }
-    void writeContourInEdit (const vorn::Breakpoints& contour) { edits.writeContourInEdit (contour); }
-    bool syncHistory() { return edits.syncHistory(); }
-    ModulationSnapshot capturePageSnapshot() const { return edits.capturePageSnapshot(); }
-    ModulationSnapshot captureModulation() const { return edits.captureModulation(); }
+    /** One step back or forward in the source's history. */
     void undo();
     void redo();
+    /** Commits the edit in progress and asks the owner to close the workshop, as Done does; the
+        owner deletes it later (it never deletes itself). */
+    void close();
+    /** Shows a preset message; by default an asynchronous "Modulation preset" warning box. */
+    void setPresetMessageHandler (std::function<void (const juce::String&)> handler) { showPresetMessage = std::move (handler); }
 
-    // Graph (ModulationWorkshopGraph.cpp, ModulationGraphPaint.cpp).
+    /** The graph's plot in the graph's coordinates. */
+    juce::Rectangle<float> getPlotArea() const;
+    /** The sequencer step and the breakpoint the controls edit. */
+    int getSelectedStep() const noexcept { return selectedStep; }
+    int getSelectedPoint() const noexcept { return selectedPoint; }
+    /** The steps Undo and Redo hold, and whether an edit (a drag) is in progress. */
+    size_t undoSteps() const noexcept { return edits.undoSteps(); }
+    size_t redoSteps() const noexcept { return edits.redoSteps(); }
+    bool isEditOpen() const noexcept { return edits.isEditOpen(); }
+    /** The source's page values, table and contour; with its preset list. */
+    ModulationSnapshot capturePageSnapshot() const { return edits.capturePageSnapshot(); }
+    ModulationSnapshot captureModulation() const { return edits.captureModulation(); }
+
+    /** What the confirmation of a conversion to drawing is bound to. */
+    struct ConvertContext
+    {
+        juce::Component::SafePointer<ModulationWorkshop> workshop;
+        int revision = 0;
+        int source = 0;
+    };
+    ConvertContext makeConvertContext();
+    /** The confirmation box's result: converts only for "Convert" (1) while the workshop exists and
+        its source and the processor's revision are still those bound to the box. */
+    static void convertConfirmed (const ConvertContext& context, int result);
+
+    /** What the Save / Load dialog is bound to. */
+    struct PresetDialogBinding
+    {
+        juce::Component::SafePointer<ModulationWorkshop> workshop;
+        ModulationPresetDialogContext context;
+    };
+    PresetDialogBinding makePresetDialogBinding (bool save);
+    /** The result of the Save / Load dialog for the chosen file (empty: cancelled): saves or loads
+        and applies; returns the message to show, empty for none. Nothing when the workshop is gone. */
+    static juce::String handlePresetChoice (const PresetDialogBinding& binding, const juce::File& chosen);
+
+private:
+    // The graph: a view whose mouse and paint the workshop handles.
     class Graph : public juce::Component
     {
     public:
@@ -71,9 +102,31 @@ public:
         ModulationWorkshop& workshop;
     };
 
+    // Edit cycle (forwarded to edits).
+    void beginEdit() { edits.beginEdit(); }
+    void commitEdit() { edits.commitEdit(); }
+    bool isEditCurrent() { return edits.isEditCurrent(); }
+    void setParameterInEdit (int parameter, float value) { edits.setParameterInEdit (parameter, value); }
+    void writeTableInEdit (const vorn::StepTable& table) { edits.writeTableInEdit (table); }
+    void writeContourInEdit (const vorn::Breakpoints& contour) { edits.writeContourInEdit (contour); }
+    void syncHistory() { edits.syncHistory(); }
+
+    // The page controls tell their edits here.
+    void controlEditStarted() override { beginEdit(); }
+    void controlValueChanged (int parameter, float value) override { setParameterInEdit (parameter, value); }
+    void controlEditEnded() override { commitEdit(); }
+
+    // Page (ModulationWorkshopPage.cpp).
+    void buildSourceControls();
+    void addControl (int parameter, const juce::String& label, juce::StringArray choices);
+    void applyTool (int tool);
+    void applyShape (int shapeId);
+    void chooseStep (int stepId);
+    void applyStepValue();
+
+    // Graph (ModulationWorkshopGraph.cpp, ModulationGraphPaint.cpp).
     void handleGraphMouse (const juce::MouseEvent& event, int action);
     void paintGraph (juce::Graphics& g);
-    juce::Rectangle<float> getPlotArea() const;
     void refreshBreakpointControls();
     void applyBreakpointField (int field);
     void applyCurveMode();
@@ -81,37 +134,25 @@ public:
     bool isBreakpointMode() const;
 
     // Contours, presets and starters (ModulationWorkshopPresets.cpp).
-    struct ConvertContext
-    {
-        juce::Component::SafePointer<ModulationWorkshop> workshop;
-        int revision = 0;
-        int source = 0;
-    };
     void convertToDrawing();
-    ConvertContext makeConvertContext();
-    /** The confirmation box's result: converts only for "Convert" (1) while the workshop exists and
-        its source and the processor's revision are still those bound to the box. */
-    static void convertConfirmed (const ConvertContext& context, int result);
-
     bool applyModulationPreset (const juce::ValueTree& tree);
     void applyValidatedPreset (const ModulationSnapshot& preset);
     void applyStarter (int type);
-
-    struct PresetDialogBinding
-    {
-        juce::Component::SafePointer<ModulationWorkshop> workshop;
-        ModulationPresetDialogContext context;
-    };
     void openPresetDialog (bool save);
-    PresetDialogBinding makePresetDialogBinding (bool save);
-    /** The result of the Save / Load dialog for the chosen file (empty: cancelled): saves or loads
-        and applies; returns the message to show, empty for none. Nothing when the workshop is gone. */
-    static juce::String handlePresetChoice (const PresetDialogBinding& binding, const juce::File& chosen);
-    /** Shows a preset message; by default an asynchronous "Modulation preset" warning box. */
-    std::function<void (const juce::String&)> showPresetMessage;
 
-    //==============================================================================================
-    std::function<void()> onClose;
+    void timerCallback() override { refresh(); }
+    void resetDragState();
+    /** The steps the drawing, sequencer and envelope graphs share: a release (action 2) commits the
+        edit, forgets the drag and rebuilds the page's controls, and answers false; a press (0) opens an
+        edit and forgets the last cell. The caller then goes on only while isEditCurrent (which commits
+        an edit that a change from elsewhere made stale). */
+    bool startGraphGesture (int action);
+    void handleBreakpointMouse (const juce::MouseEvent& event, int action);
+    void handleDrawingMouse (const juce::MouseEvent& event, int action);
+    void handleSequencerMouse (const juce::MouseEvent& event, int action);
+    void handleEnvelopeMouse (const juce::MouseEvent& event, int action);
+
+    std::function<void (const juce::String&)> showPresetMessage;
     Graph graph { *this };
     VornProcessor& processor;
     int source = 0;
@@ -141,19 +182,6 @@ public:
     float lastValue = 0.0f, tieValue = 0.0f;
     double previewSpan = 1.0;
     std::array<float, 4> dragEnvelope {};
-
-private:
-    void timerCallback() override { refresh(); }
-    void resetDragState();
-    /** The steps the drawing, sequencer and envelope graphs share: a release (action 2) commits the
-        edit, forgets the drag and rebuilds the page's controls, and answers false; a press (0) opens an
-        edit and forgets the last cell. The caller then goes on only while isEditCurrent (which commits
-        an edit that a change from elsewhere made stale). */
-    bool startGraphGesture (int action);
-    void handleBreakpointMouse (const juce::MouseEvent& event, int action);
-    void handleDrawingMouse (const juce::MouseEvent& event, int action);
-    void handleSequencerMouse (const juce::MouseEvent& event, int action);
-    void handleEnvelopeMouse (const juce::MouseEvent& event, int action);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationWorkshop)
 };

@@ -222,7 +222,7 @@ void ModulationWorkshop::applyBreakpointField (int field)
     if (updatingControls || ! isLfoSource (source))
         return;
 
-    const bool ownEdit = ! edits.editOpen;
+    const bool ownEdit = ! edits.isEditOpen();
     if (ownEdit)
         beginEdit();
 
@@ -295,7 +295,7 @@ void ModulationWorkshop::refreshBreakpointControls()
     if (lfo)
         hintLabel.setText (getLfoHint (bp), juce::dontSendNotification);
 
-    if (! bp || edits.editOpen)
+    if (! bp || edits.isEditOpen())
         return;
 
     const auto contour = processor.readContour (source);

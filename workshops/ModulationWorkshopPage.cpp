@@ -43,10 +43,8 @@ void ModulationWorkshop::buildSourceControls()
 
 void ModulationWorkshop::addControl (int parameter, const juce::String& label, juce::StringArray choices)
 {
-    auto control = std::make_unique<WorkshopControl> (processor, parameter, label, std::move (choices));
-    control->onEditStart = [this] { beginEdit(); };
-    control->onEditEnd = [this] { commitEdit(); };
-    control->onValueChanged = [this, parameter] (float value) { setParameterInEdit (parameter, value); };
+    WorkshopControl::Listener& listener = *this;
+    auto control = std::make_unique<WorkshopControl> (processor, parameter, label, std::move (choices), listener);
     addAndMakeVisible (*control);
     parameterControls.push_back (std::move (control));
 }
@@ -89,7 +87,7 @@ void ModulationWorkshop::chooseStep (int stepId)
 
 void ModulationWorkshop::applyStepValue()
 {
-    if (updatingControls || ! edits.editOpen)
+    if (updatingControls || ! edits.isEditOpen())
         return;
     auto table = readModulationTable (processor, 3);
     table[(size_t) std::clamp (selectedStep, 0, 31)] = (float) stepValueSlider.getValue();

@@ -25,13 +25,17 @@ public:
     void normalise();
     /** Replaces the draft (no callback). */
     void setSamples (const vorn::Bank::Frame& frame);
+    /** The draft's 1024 samples. */
+    const vorn::Bank::Frame& getSamples() const noexcept { return samples; }
+    /** Told after every drawn stroke and loaded shape. */
+    void setOnEdited (std::function<void()> callback) { onEdited = std::move (callback); }
 
+private:
     vorn::Bank::Frame samples {};
     std::function<void()> onEdited;
     int lastIndex = -1;
     float lastValue = 0.0f;
 
-private:
     void drawPoint (juce::Point<float> position);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorphEndpoint)

@@ -28,7 +28,7 @@ const char* const builtText = "Morph built. Hold a note and sweep Morph Position
 const char* const stoppedText = "Added animation route disabled. Other routes and LFO settings retained.";
 } // namespace
 
-MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
+MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.getProcessor())
 {
     setComponentID ("morphPanel");
     setWantsKeyboardFocus (true);
@@ -74,8 +74,8 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     messageText.setColour (juce::Label::textColourId, paletteText);
     messageText.setFont (makeUiFont (12.0f, 0));
 
-    startDraft.onEdited = [this] { markDirty (draftChangedText); };
-    endDraft.onEdited = [this] { markDirty (draftChangedText); };
+    startDraft.setOnEdited ([this] { markDirty (draftChangedText); });
+    endDraft.setOnEdited ([this] { markDirty (draftChangedText); });
     startShapeChoice.onChange = [this]
     {
         if (const int id = startShapeChoice.getSelectedId(); id > 0)
@@ -122,7 +122,7 @@ MorphPanel::MorphPanel (WaveView& v) : view (v), processor (v.processor)
     buildMorphButton.onClick = [this] { build(); };
     animateScanButton.onClick = [this] { animate(); };
     stopRouteButton.onClick = [this] { stopAddedRoute(); };
-    finishButton.onClick = [this] { if (onClose) onClose(); };
+    finishButton.onClick = [this] { requestClose(); };
     undoStepButton.onClick = [this] { undo(); };
     redoStepButton.onClick = [this] { redo(); };
     // One host gesture per drag (or typed value): begun when the slider starts being dragged, ended
@@ -327,7 +327,7 @@ void MorphPanel::build()
     if (! checkTable())
         return;
     const int count = countChoice.getSelectedId();
-    if (! view.buildMorph (rangeFirst, rangeLast, startDraft.samples.data(), endDraft.samples.data(), count,
+    if (! view.buildMorph (rangeFirst, rangeLast, startDraft.getSamples().data(), endDraft.getSamples().data(), count,
                            styleChoice.getSelectedId() - 1, matchRmsToggle.getToggleState()))
     {
         showMessage (noRoomText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CloseRequest.h"
 #include "ui/ThemeSlider.h"
 #include "engine/banks/Bank.h"
 #include "workshops/MorphEndpoint.h"
@@ -15,9 +16,11 @@ class WaveView;
 /** The morph builder: a full-page overlay in which the user picks a frame range of one oscillator,
     draws or loads a start and an end wave (drafts held here) and builds a morph that replaces the
     range through the view (one undo step). A slider moves the scan across the built range and
-    Animate adds a slow LFO route that sweeps it. Done calls onClose; the editor deletes
+    Animate adds a slow LFO route that sweeps it. Done asks to close; the editor deletes
     the panel later. */
-class MorphPanel : public juce::Component, private juce::Timer
+class MorphPanel : public juce::Component,
+                   public ui::CloseRequest,
+                   private juce::Timer
 {
 public:
     explicit MorphPanel (WaveView& view);
@@ -39,8 +42,6 @@ public:
     void build();
     void animate();
     void stopAddedRoute();
-
-    std::function<void()> onClose;
 
     // The frame range, the route Animate added (-1: none) and its source, and unbuilt setting changes.
     int rangeStart() const noexcept { return rangeFirst; }

@@ -110,6 +110,12 @@ void WaveView::reportStatus (const juce::String& text)
         onStatus (text);
 }
 
+void WaveView::setShowWarped (bool warped)
+{
+    showWarped = warped;
+    repaint();
+}
+
 void WaveView::showEdit (const juce::String& status)
 {
     reportStatus (status);

@@ -82,7 +82,24 @@ public:
     /** Shows another source of the same kind (the page's oscillator or motion source). */
     void showLayer (int layer) noexcept { layerIndex = layer; }
 
+    VornProcessor& getProcessor() const noexcept { return processor; }
+
+    /** An oscillator shown with its shaping (warped) or raw; repaints on a change. */
+    void setShowWarped (bool warped);
+    bool showsWarped() const noexcept { return showWarped; }
+
+    /** Told the status text of every edit, refusal and cancelled stroke. */
+    void setStatusCallback (std::function<void (const juce::String&)> callback) { onStatus = std::move (callback); }
+    /** Tells the status callback a text (a second view of the same source reports through this one). */
+    void reportStatus (const juce::String& text);
+
+    /** True from a stroke's press to its release; while it holds the source it captured at the press. */
+    bool isStrokeActive() const noexcept { return strokeActive; }
+    bool holdsStrokeCapture() const noexcept { return capturedBank != nullptr || capturedTable != nullptr; }
+
+private:
     VornProcessor& processor;
+    int layerIndex = 0;
     bool showWarped = true;
     std::function<void (const juce::String&)> onStatus;
 
@@ -95,14 +112,10 @@ public:
     std::shared_ptr<const vorn::Bank> capturedBank;
     std::shared_ptr<const vorn::StepTable> capturedTable;
 
-private:
-    int layerIndex = 0;
-
     WaveEditSession& currentSession();
     const WaveEditSession& currentSession() const;
     float scanValue() const;
     void showEdit (const juce::String& status);
-    void reportStatus (const juce::String& text);
     void drawStrokePoint (juce::Point<float> position);
     void endStroke();
     std::shared_ptr<const vorn::Bank> currentBank() const;

@@ -31,6 +31,8 @@ WorkshopConnection::WorkshopConnection (VornProcessor& p, int r) : processor (&p
     amountSlider.updateText();
 
     const juce::String number (route + 1);
+    setComponentID ("expanded-route" + number);
+    label.setComponentID ("expanded-routeCaption" + number);
     amountSlider.setComponentID ("expanded-routeAmount" + number);
     muteButton.setComponentID ("expanded-routeMute" + number);
     removeButton.setComponentID ("expanded-routeRemove" + number);

@@ -21,6 +21,10 @@ public:
     void finishAmountEdit();
     void resized() override;
 
+    /** True while an amount drag holds its route edit and host gesture. */
+    bool isAmountEditOpen() const noexcept { return amountEditOpen; }
+
+private:
     VornProcessor* processor;
     const int route;
     int expectedSource = 0;
@@ -33,7 +37,6 @@ public:
     bool refreshing = false;
     bool amountEditOpen = false;
 
-private:
     bool stillMatches() const;
     int depthParameter() const;
 

@@ -7,8 +7,8 @@
 #include "engine/VornProcessor.h"
 
 WorkshopControl::WorkshopControl (VornProcessor& processor, int parameterIndex, const juce::String& caption,
-                                  juce::StringArray choices)
-    : parameter (parameterIndex)
+                                  juce::StringArray choices, Listener& listenerToTell)
+    : parameter (parameterIndex), listener (listenerToTell)
 {
     addAndMakeVisible (label);
     label.setText (caption, juce::dontSendNotification);
@@ -36,12 +36,12 @@ WorkshopControl::WorkshopControl (VornProcessor& processor, int parameterIndex, 
         dial.setNormalisableRange ({ (double) range.start, (double) range.end, (double) range.interval,
                                      (double) range.skew, range.symmetricSkew });
 
-        dial.onDragStart = [this] { if (onEditStart) onEditStart(); };
-        dial.onDragEnd = [this] { if (onEditEnd) onEditEnd(); };
+        dial.onDragStart = [this] { listener.controlEditStarted(); };
+        dial.onDragEnd = [this] { listener.controlEditEnded(); };
         dial.onValueChange = [this]
         {
-            if (! updating && onValueChanged)
-                onValueChanged ((float) dial.getValue());
+            if (! updating)
+                listener.controlValueChanged (parameter, (float) dial.getValue());
         };
 
         attachment = std::make_unique<juce::ParameterAttachment> (*object, [this] (float v)
@@ -62,12 +62,9 @@ WorkshopControl::WorkshopControl (VornProcessor& processor, int parameterIndex, 
         {
             if (updating)
                 return;
-            if (onEditStart)
-                onEditStart();
-            if (onValueChanged)
-                onValueChanged ((float) (choiceBox.getSelectedId() - 1) + minimum);
-            if (onEditEnd)
-                onEditEnd();
+            listener.controlEditStarted();
+            listener.controlValueChanged (parameter, (float) (choiceBox.getSelectedId() - 1) + minimum);
+            listener.controlEditEnded();
         };
 
         attachment = std::make_unique<juce::ParameterAttachment> (*object, [this, minimum] (float v)

@@ -4,7 +4,6 @@
 
 #include <JuceHeader.h>
 
-#include <functional>
 #include <memory>
 
 class VornProcessor;
@@ -16,22 +15,30 @@ class VornProcessor;
 class WorkshopControl : public juce::Component
 {
 public:
-    WorkshopControl (VornProcessor& processor, int parameter, const juce::String& label, juce::StringArray choices);
+    /** Told of the user's edits of a control; never of the control following its parameter. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void controlEditStarted() = 0;
+        virtual void controlValueChanged (int parameter, float value) = 0;
+        virtual void controlEditEnded() = 0;
+    };
+
+    WorkshopControl (VornProcessor& processor, int parameter, const juce::String& label, juce::StringArray choices,
+                     Listener& listener);
     ~WorkshopControl() override;
 
     void resized() override;
 
+private:
+    const int parameter;
+    Listener& listener;
     juce::Label label;
     ui::Dial dial;
     juce::ComboBox choiceBox;
-    std::function<void()> onEditStart;
-    std::function<void()> onEditEnd;
-    std::function<void (float)> onValueChanged;
     bool updating = false;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
-    const int parameter;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WorkshopControl)
 };

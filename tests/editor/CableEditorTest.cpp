@@ -36,7 +36,7 @@ protected:
                 {
                     inChild = true;
                     auto* knob = dynamic_cast<ParameterControl*> (child);
-                    inKnob = inKnob || (knob != nullptr && ! knob->horizontal);
+                    inKnob = inKnob || (knob != nullptr && ! knob->isHorizontal());
                 }
             if (overControl ? (inChild && inKnob) : ! inChild)
                 return p;
@@ -252,12 +252,12 @@ TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
     mouse.doubleClick (g.labelBox.getCentre());
     ASSERT_NE (modulation().amountDialog(), nullptr);
     EXPECT_TRUE (modulation().amountDialog()->isVisible());
-    EXPECT_EQ (modulation().amountDialog()->titleLabel.getText(), "Route 1 / A bend / amount (%)");
-    EXPECT_EQ (modulation().amountDialog()->valueEditor.getText(), "15.000");
+    EXPECT_EQ (modulation().amountDialog()->titleText().getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (modulation().amountDialog()->amountEditor().getText(), "15.000");
     EXPECT_EQ (modulation().amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
     EXPECT_EQ (cables().gestures().amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (modulation().amountDialog()->valueEditor.getHighlightedRegion().getLength(), 6);
+    EXPECT_EQ (modulation().amountDialog()->amountEditor().getHighlightedRegion().getLength(), 6);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)

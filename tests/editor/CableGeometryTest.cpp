@@ -268,7 +268,7 @@ TEST (CableHitTest, KeptCablesAnswerAsFreshOnesDo)
 {
     juce::Random random (18);
     vorn::cable::CableGeometryCache kept, fresh;
-    fresh.keep = false;
+    fresh.setKeeping (false);
 
     std::array<CableInputs, 12> inputs;
     auto shuffle = [&]

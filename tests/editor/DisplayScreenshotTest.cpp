@@ -81,7 +81,7 @@ TEST_F (EditorTest, PanelAndDisplayScreenshots)
             processor->peakLevels[0].store (juce::Decibels::decibelsToGain (db));
             processor->peakLevels[1].store (juce::Decibels::decibelsToGain (db - 3.0f));
             meter.tickAt (now += 33.0);
-            EXPECT_EQ (meter.ballistics.readoutText(), juce::String (db, 1));
+            EXPECT_EQ (meter.getBallistics().readoutText(), juce::String (db, 1));
             guitest::saveScreenshot (guitest::paintToImage (meter, 4.0f), "meter" + juce::String ((int) db) + theme);
         }
         processor->peakLevels[0].store (1.2f);

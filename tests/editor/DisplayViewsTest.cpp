@@ -26,11 +26,11 @@ TEST_F (EditorTest, MeterClipLatchesUntilResetAndTheResetClearsTheProcessorFlags
     processor->peakLevels[1].store (1.0f);
     processor->clipFlags.store (2);
     meter.tickAt (now += 33.0);
-    EXPECT_EQ (meter.ballistics.getClipLatched(), 2);
-    EXPECT_EQ (meter.ballistics.readoutText(), "0.0");
+    EXPECT_EQ (meter.getBallistics().getClipLatched(), 2);
+    EXPECT_EQ (meter.getBallistics().readoutText(), "0.0");
     for (int k = 0; k < 10; ++k)
         meter.tickAt (now += 33.0);
-    EXPECT_EQ (meter.ballistics.getClipLatched(), 2); // latched without new clips
+    EXPECT_EQ (meter.getBallistics().getClipLatched(), 2); // latched without new clips
 
     struct Reset { const char* name; std::function<bool()> act; };
     const Reset resets[] = {
@@ -43,11 +43,11 @@ TEST_F (EditorTest, MeterClipLatchesUntilResetAndTheResetClearsTheProcessorFlags
         processor->clipFlags.store (1);
         meter.tickAt (now += 33.0);
         processor->clipFlags.store (1); // a clip published since the last tick is dropped by the reset too
-        ASSERT_NE (meter.ballistics.getClipLatched(), 0) << r.name;
+        ASSERT_NE (meter.getBallistics().getClipLatched(), 0) << r.name;
         EXPECT_TRUE (r.act()) << r.name;
-        EXPECT_EQ (meter.ballistics.getClipLatched(), 0) << r.name;
+        EXPECT_EQ (meter.getBallistics().getClipLatched(), 0) << r.name;
         EXPECT_EQ (processor->clipFlags.load(), 0) << r.name;
-        EXPECT_EQ (meter.ballistics.getHold (1), meter.ballistics.getLevel (1)) << r.name;
+        EXPECT_EQ (meter.getBallistics().getHold (1), meter.getBallistics().getLevel (1)) << r.name;
     }
     EXPECT_FALSE (meter.keyPressed (juce::KeyPress ('x')));
 }
@@ -63,37 +63,37 @@ TEST_F (EditorTest, SpectrumViewFeedsForItsLifeAndExpandsByClicksAndKeys)
         EXPECT_TRUE (processor->analysisEnabled.load());
         EXPECT_EQ (processor->analyzerFifo.getNumReady(), 0);
         EXPECT_TRUE (view.isTimerRunning());
-        EXPECT_FALSE (view.closeButton.isVisible());
+        EXPECT_FALSE (view.closeButton().isVisible());
         int changes = 0;
-        view.onExpandChanged = [&] { ++changes; };
+        view.setOnExpandChanged ([&] { ++changes; });
         view.setBounds (0, 0, 1380, 940);
-        EXPECT_EQ (view.closeButton.getBounds(), juce::Rectangle<int> (1220, 158, 88, 30));
+        EXPECT_EQ (view.closeButton().getBounds(), juce::Rectangle<int> (1220, 158, 88, 30));
 
         EXPECT_FALSE (view.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // compact: not consumed
         auto press = [&view] (float x, float y) { view.mouseDown (guitest::mouseEvent (view, { x, y }, guitest::leftButton(), { x, y })); };
         press (10.0f, 10.0f);
-        EXPECT_TRUE (view.expanded);
-        EXPECT_TRUE (view.closeButton.isVisible());
+        EXPECT_TRUE (view.isExpanded());
+        EXPECT_TRUE (view.closeButton().isVisible());
         struct Click { float x, y; bool staysOpen; };
         for (const auto& c : { Click { 250.0f, 140.0f, true }, Click { 1329.0f, 819.0f, true }, Click { 700.0f, 500.0f, true },
                                Click { 1330.0f, 500.0f, false } })
         {
             view.setExpanded (true);
             press (c.x, c.y);
-            EXPECT_EQ (view.expanded, c.staysOpen) << c.x << "," << c.y;
+            EXPECT_EQ (view.isExpanded(), c.staysOpen) << c.x << "," << c.y;
         }
         view.setExpanded (true);
         EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-        EXPECT_FALSE (view.expanded);
+        EXPECT_FALSE (view.isExpanded());
         EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-        EXPECT_TRUE (view.expanded);
+        EXPECT_TRUE (view.isExpanded());
         EXPECT_TRUE (view.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-        EXPECT_FALSE (view.expanded);
+        EXPECT_FALSE (view.isExpanded());
         EXPECT_FALSE (view.keyPressed (juce::KeyPress ('k')));
         view.setExpanded (true);
-        view.closeButton.triggerClick();
+        view.closeButton().triggerClick();
         guitest::pumpMessages();
-        EXPECT_FALSE (view.expanded);
+        EXPECT_FALSE (view.isExpanded());
         EXPECT_GE (changes, 10);
     }
     EXPECT_FALSE (processor->analysisEnabled.load());
@@ -127,8 +127,8 @@ TEST_F (EditorTest, SpectrumViewShowsANotePlaying)
         midi.clear();
     }
     view.analyseQueue(); // 6144 samples waiting: a full analysis
-    EXPECT_EQ (view.analysis.getLastSampleRate(), 44100.0);
-    const auto& levels = view.analysis.getLevels();
+    EXPECT_EQ (view.getAnalysis().getLastSampleRate(), 44100.0);
+    const auto& levels = view.getAnalysis().getLevels();
     const auto loudest = std::max_element (levels.begin() + 1, levels.end());
     EXPECT_GT (*loudest, -40.0f);
     // The loudest bin lies near the note's harmonics (440 Hz and above).
@@ -174,8 +174,8 @@ TEST_F (EditorTest, MeterAndSpectrumRestInSilenceAndTheTickWakesThemOnSound)
     edittest::tickEditor (e);
     EXPECT_TRUE (meter.isTimerRunning());
     EXPECT_TRUE (spectrum.isTimerRunning());
-    EXPECT_GT (meter.ballistics.getLevel (0), vorn::MeterBallistics::floorDb);
-    EXPECT_FALSE (spectrum.analysis.isAtRest());
+    EXPECT_GT (meter.getBallistics().getLevel (0), vorn::MeterBallistics::floorDb);
+    EXPECT_FALSE (spectrum.getAnalysis().isAtRest());
     processor->releaseResources();
 }
 

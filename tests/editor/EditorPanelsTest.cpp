@@ -25,15 +25,15 @@ TEST_F (EditorTest, FilterFxPanelHoldsItsKnobsWithTheirLabelsAndPlaces)
         if (auto* knob = panel.widgets().knob (i))
         {
             for (const char* word : { "Distortion", "Mod FX", "Delay", "Reverb", " Hz", " ms", " dB", "seconds" })
-                EXPECT_FALSE (knob->label.contains (word)) << i << " " << knob->label;
-            EXPECT_EQ (knob->label, knob->label.toUpperCase()) << i;
-            EXPECT_FALSE (knob->horizontal) << i;
+                EXPECT_FALSE (knob->getCaption().contains (word)) << i << " " << knob->getCaption();
+            EXPECT_EQ (knob->getCaption(), knob->getCaption().toUpperCase()) << i;
+            EXPECT_FALSE (knob->isHorizontal()) << i;
         }
     }
     struct Label { int index; const char* text; };
     for (const auto& l : { Label { 290, "CUTOFF" }, Label { 299, "DRIVE" }, Label { 307, "MIX" }, Label { 314, "STEREO PHASE" },
                            Label { 321, "LOW CUT" }, Label { 322, "HIGH CUT" }, Label { 327, "PRE-DELAY" }, Label { 330, "MIX" } })
-        EXPECT_EQ (panel.widgets().knob (l.index)->label, l.text) << l.index;
+        EXPECT_EQ (panel.widgets().knob (l.index)->getCaption(), l.text) << l.index;
 
     // The delay column (c = 576): boxes on, clock, ping; knobs time .. mix in two columns.
     using R = juce::Rectangle<int>;
@@ -117,7 +117,7 @@ TEST_F (EditorTest, PanelsCloseByButtonsAndDone)
     EXPECT_EQ (unison.getBounds(), juce::Rectangle<int> (0, 0, 1380, 940));
     EXPECT_EQ (unison.widgets().box (94)->getParentComponent(), &unison);
     EXPECT_EQ (unison.widgets().box (94)->getBounds(), juce::Rectangle<int> (445, 370, 240, 34));
-    EXPECT_EQ (unison.widgets().knob (95)->label, "DETUNE");
+    EXPECT_EQ (unison.widgets().knob (95)->getCaption(), "DETUNE");
 
     // Unison over filter/effects, then Done: filter/effects shows again.
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);

@@ -174,7 +174,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
     EXPECT_TRUE (e.page().header().settingsButton().getToggleState()); // left as it was
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
@@ -225,40 +225,40 @@ TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)
     // A wave workshop asks to close, then the modulation workshop replaces it before the call runs.
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     e.overlays().openModulationWorkshop (0);
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // A workshop closed at once and opened anew (perhaps at the same address) keeps the new one.
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     e.overlays().openModulationWorkshop (2);
-    e.overlays().modulationWorkshop()->onClose();
+    e.overlays().modulationWorkshop()->close();
     e.overlays().openModulationWorkshop (3);
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
 
     // The same for the morph builder and for the wave workshop.
     e.overlays().openMorphPanel (e.page().oscillators().upperView());
-    e.overlays().morphPanel()->onClose();
+    e.overlays().morphPanel()->requestClose();
     e.overlays().openMorphPanel (e.page().oscillators().lowerView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().morphPanel(), nullptr);
 
     e.overlays().openWaveWorkshop (e.page().oscillators().lowerView());
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     e.overlays().closeWaveTools();
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
     guitest::pumpMessages();
     EXPECT_NE (e.overlays().waveWorkshop(), nullptr);
 
     // Its own request still closes it; one that outlives the editor does nothing.
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
     e.overlays().openWaveWorkshop (e.page().oscillators().upperView());
-    e.overlays().waveWorkshop()->onClose();
+    e.overlays().waveWorkshop()->requestClose();
     editor.reset();
     guitest::pumpMessages();
 }
@@ -305,8 +305,8 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     processor->modulationDisplay[5].store (0.25f);
     tick (e);
     ASSERT_EQ (e.page().tickRepaints().size(), 1);
-    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().oscillators().widgets().knob (vorn::param::aPD)->dial);
-    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aPD)->dial.modulationOffset, 0.25f);
+    EXPECT_EQ (e.page().tickRepaints().at (0), &e.page().oscillators().widgets().knob (vorn::param::aPD)->dial());
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aPD)->dial().getModulationOffset(), 0.25f);
     tick (e);
     EXPECT_EQ (e.page().tickRepaints().size(), 0);
 
@@ -330,7 +330,7 @@ TEST_F (EditorTest, IdleTicksRepaintNothingAndOneMovingOffsetRepaintsItsKnob)
     for (int i = 0; i < e.page().tickRepaints().size(); ++i)
     {
         envelope = envelope || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().view();
-        knob = knob || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().widgets().knob (vorn::param::sustain)->dial;
+        knob = knob || e.page().tickRepaints().at (i) == &e.page().ampEnvelope().widgets().knob (vorn::param::sustain)->dial();
     }
     EXPECT_TRUE (envelope);
     EXPECT_FALSE (knob); // its own attachment repaints a knob that moved

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared code of the editor's GUI tests: paint a component into an image, read pixels, save
-// screenshots into the build tree, synthesise mouse events, pump posted messages, and reset the
-// process-wide palette around every test. The tests run under Xvfb (xvfb-run -a).
+// screenshots into the build tree, find components by their ID, synthesise mouse events, pump posted
+// messages, and reset the process-wide palette around every test. The tests run under Xvfb (xvfb-run -a).
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +112,20 @@ inline void clickAndSettle (juce::Button& button)
     button.triggerClick();
     pumpMessages();
     button.setState (juce::Button::buttonNormal);
+}
+
+/** The component with component ID `id` in the tree under `root` (root included), searched depth
+    first, as a T; null when there is none of that type. */
+template <typename T = juce::Component>
+T* findById (juce::Component& root, const juce::String& id)
+{
+    if (root.getComponentID() == id)
+        if (auto* hit = dynamic_cast<T*> (&root))
+            return hit;
+    for (auto* child : root.getChildren())
+        if (auto* hit = findById<T> (*child, id))
+            return hit;
+    return nullptr;
 }
 
 /** A mouse event on a component at a local position. */

@@ -255,7 +255,7 @@ TEST (ModulationSectionTest, AnAmountKnobDragIsOneRouteEdit)
 {
     SectionOnAPage on;
     const int depth = vorn::routeParameters (on.route).depth;
-    auto& dial = on.section.widgets().knob (depth)->dial;
+    auto& dial = on.section.widgets().knob (depth)->dial();
     ASSERT_TRUE (dial.isVisible());
     const auto steps = on.processor.routeUndo.size();
     const juce::Point<float> start ((float) dial.getWidth() * 0.3f, (float) dial.getHeight() * 0.5f);
@@ -280,33 +280,33 @@ TEST (ModulationSectionTest, TheAmountDialogAppliesRefusesAndNoticesAChangedRout
     on.section.openAmountDialog (r);
     ASSERT_NE (on.section.amountDialog(), nullptr);
     auto& panel = *on.section.amountDialog();
-    EXPECT_EQ (panel.titleLabel.getText(), "Route 2 / Filter 1 cutoff Hz / amount (%)");
+    EXPECT_EQ (panel.titleText().getText(), "Route 2 / Filter 1 cutoff Hz / amount (%)");
     EXPECT_EQ (panel.getParentComponent(), &on.page);
-    EXPECT_EQ (panel.valueEditor.getComponentID(), "routeAmountValue");
+    EXPECT_EQ (panel.amountEditor().getComponentID(), "routeAmountValue");
 
-    panel.valueEditor.setText ("abc");
-    guitest::clickAndSettle (panel.applyButton);
-    EXPECT_EQ (panel.errorLabel.getText(), "Enter a number from -100 to 100%.");
+    panel.amountEditor().setText ("abc");
+    guitest::clickAndSettle (panel.applyAmountButton());
+    EXPECT_EQ (panel.errorText().getText(), "Enter a number from -100 to 100%.");
     EXPECT_TRUE (panel.isVisible());
 
     const auto steps = on.processor.routeUndo.size();
-    panel.valueEditor.setText (" -40 %");
-    panel.valueEditor.onReturnKey();
+    panel.amountEditor().setText (" -40 %");
+    panel.amountEditor().onReturnKey();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FLOAT_EQ (on.raw (depth), -0.4f);
     EXPECT_EQ (on.processor.routeUndo.size(), steps + 1);
 
     // Opened, then the route gets another source: Apply is refused and the dialog stays.
     on.section.openAmountDialog (r);
-    EXPECT_EQ (panel.valueEditor.getText(), "-40.000");
-    EXPECT_EQ (panel.errorLabel.getText(), "");
+    EXPECT_EQ (panel.amountEditor().getText(), "-40.000");
+    EXPECT_EQ (panel.errorText().getText(), "");
     setPlain (on.processor, vorn::routeParameters (r).source, (float) vorn::ModSource::macro2);
-    panel.valueEditor.setText ("20");
-    guitest::clickAndSettle (panel.applyButton);
-    EXPECT_EQ (panel.errorLabel.getText(), "Connection changed. Close and select it again.");
+    panel.amountEditor().setText ("20");
+    guitest::clickAndSettle (panel.applyAmountButton());
+    EXPECT_EQ (panel.errorText().getText(), "Connection changed. Close and select it again.");
     EXPECT_TRUE (panel.isVisible());
     EXPECT_FLOAT_EQ (on.raw (depth), -0.4f);
 
-    panel.valueEditor.onEscapeKey();
+    panel.amountEditor().onEscapeKey();
     EXPECT_FALSE (panel.isVisible());
 }

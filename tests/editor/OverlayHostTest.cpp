@@ -1,4 +1,5 @@
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/workshops/ModulationWorkshopTestSupport.h"
 
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
@@ -63,21 +64,26 @@ TEST_F (OverlayHostTest, TheUndoKeysStepTheWorkshopsHistoryAndEscapeCommitsItsEd
     auto& e = openOnDesktop();
     e.overlays().openModulationWorkshop (0);
     auto& w = *e.overlays().modulationWorkshop();
-    w.applyTool (0);
-    ASSERT_EQ (w.edits.undoHistory.size(), 1u);
+    modworktest::clickWithMouse (e, *guitest::findById<juce::Button> (w, "modulationTool0"));
+    ASSERT_EQ (w.undoSteps(), 1u);
     EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress ('z', command, 0)));
-    EXPECT_EQ (w.edits.redoHistory.size(), 1u);
+    EXPECT_EQ (w.redoSteps(), 1u);
     EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress ('Z', command.withFlags (juce::ModifierKeys::shiftModifier), 0)));
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
 
-    // An edit in progress (a drag not let go) is one step when Escape closes the workshop.
-    const int parameter = w.edits.pageParameters.front();
-    const auto& info = vorn::parameterTable[(size_t) parameter];
-    w.beginEdit();
-    w.setParameterInEdit (parameter, w.edits.getValue (parameter) == info.max ? info.min : info.max);
+    // An edit in progress (a drawing stroke not let go) is one step when Escape closes the workshop.
+    auto& graph = *w.findChildWithID ("modulationGraph");
+    modworktest::PeerMouse mouse (e, graph);
+    const auto plot = w.getPlotArea();
+    const juce::Point<float> end (plot.getCentreX(), plot.getBottom() - 5.0f);
+    const auto endInEditor = e.getLocalPoint (&graph, end);
+    mouse.press ({ plot.getX() + 5.0f, plot.getY() + 5.0f });
+    mouse.drag (end);
+    ASSERT_TRUE (w.isEditOpen());
     EXPECT_TRUE (guitest::pressKey (w, juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (w.edits.undoHistory.size(), 2u) << "committed before the workshop goes";
+    EXPECT_EQ (w.undoSteps(), 2u) << "committed before the workshop goes";
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
+    modworktest::PeerMouse (e, e).release (endInEditor); // the button goes up after the workshop went
 }
 } // namespace

@@ -113,7 +113,7 @@ protected:
     {
         auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->page().browser().list().getComponentForRowNumber (row));
         EXPECT_NE (favoriteRow, nullptr);
-        return favoriteRow->star;
+        return favoriteRow->starButton();
     }
 
     int shownFactoryIndex() { return (int) processor->parameters.state.getProperty ("factoryIndex", 0); }
@@ -238,7 +238,7 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
             break;
         }
     ASSERT_NE (knob, nullptr);
-    dragVertically (knob->dial, -60.0f);
+    dragVertically (knob->dial(), -60.0f);
     EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().header().titleLabel().getText().endsWith ("  *"); }, 1000));
     EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[7].name + "  *");
     EXPECT_TRUE (e.page().header().categoryLabel().getText().endsWith ("  /  EDITED"));

@@ -109,7 +109,7 @@ TEST_F (SettingsPageTest, RefreshSetsEveryBoxWithoutCallingItsCallback)
     processor->uiScale = 115;
     auto& p = makePage();
     int scaleCalls = 0;
-    p.onInterfaceScale = [&] (int) { ++scaleCalls; };
+    p.setOnInterfaceScale ([&] (int) { ++scaleCalls; });
     setUiTheme (3, 2, false);
 
     p.refresh();
@@ -215,10 +215,10 @@ TEST_F (SettingsPageTest, CloseCallsOnClose)
 {
     auto& p = makePage();
     int closes = 0;
-    p.onClose = [&] { ++closes; };
+    p.setOnClose ([&] { ++closes; });
     p.closeButton().onClick();
     EXPECT_EQ (closes, 1);
-    p.onClose = nullptr;
+    p.setOnClose (nullptr);
     p.closeButton().onClick();
 }
 

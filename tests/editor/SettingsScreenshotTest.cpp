@@ -66,7 +66,7 @@ TEST_F (SettingsScreenshotTest, SettingsPageWithAssignmentsAndAnUpdate)
     e.setSize (1380, 940);
     e.overlays().toggleSettings();
     auto& page = *e.overlays().settingsPage();
-    ASSERT_TRUE (page.updatePanel().viewUpdateButton.isVisible());
+    ASSERT_TRUE (page.updatePanel().viewUpdateButton().isVisible());
     EXPECT_EQ (page.mappingsBox().getNumItems(), 3);
 
     for (const bool light : { false, true })
@@ -80,7 +80,7 @@ TEST_F (SettingsScreenshotTest, SettingsPageWithAssignmentsAndAnUpdate)
         // The panel box is drawn in the panel colour over the veiled page.
         EXPECT_TRUE (guitest::isInk (image.getPixelAt (310, 700), palettePanel, 3));
         // The update line is in accent slot 6.
-        EXPECT_EQ (page.updatePanel().statusLabel.findColour (juce::Label::textColourId), currentPalette[6]);
+        EXPECT_EQ (page.updatePanel().statusLabel().findColour (juce::Label::textColourId), currentPalette[6]);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F (SettingsScreenshotTest, KnobMenuWithRouteItems)
     // a menu window of its own).
     auto built = vorn::menu::buildParameterMenu (*processor, target);
     int chosen = -1;
-    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.page().findParameterKnob (target)->dial)
+    built.menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&e.page().findParameterKnob (target)->dial())
                                                         .withParentComponent (&e),
                               [&chosen] (int result) { chosen = result; });
     guitest::pumpMessages();

@@ -42,7 +42,7 @@ protected:
     void checkAgainFromSettings()
     {
         clock.advance (up::Manager::manualRetryMs + 1000);
-        editor->overlays().settingsPage()->updatePanel().checkButton.onClick();
+        editor->overlays().settingsPage()->updatePanel().checkButton().onClick();
         ASSERT_TRUE (up::test::waitForIdle (*manager));
     }
 

@@ -120,8 +120,8 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.page().oscillators().importSizeBox().getItemText (3), "2048 samples");
     EXPECT_EQ (e.page().modulation().sourceFilterBox().getNumItems(), 15);
     EXPECT_EQ (e.page().modulation().muteButton (0).getButtonText(), "M");
-    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aScan)->label, "POSITION");
-    EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::aScan)->horizontal);
+    EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aScan)->getCaption(), "POSITION");
+    EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::aScan)->isHorizontal());
     EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "No matching presets");
     EXPECT_TRUE (e.page().oscillators().warpedButton (0).getToggleState());
     EXPECT_FALSE (e.page().oscillators().undoButton (0).isEnabled());
@@ -270,7 +270,7 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     e.page().motion().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
-    e.overlays().modulationWorkshop()->doneButton.triggerClick();
+    guitest::findById<juce::Button> (*e.overlays().modulationWorkshop(), "closeModulation")->triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 

@@ -56,7 +56,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     const auto warped = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (warped, "wave-oscillator-a-warped");
     guitest::clickAndSettle (e.page().oscillators().warpedButton (0));
-    ASSERT_FALSE (e.page().oscillators().upperView().showWarped);
+    ASSERT_FALSE (e.page().oscillators().upperView().showsWarped());
     const auto raw = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (raw, "wave-oscillator-a-raw");
     EXPECT_GT (guitest::countDifferentPixels (warped, raw, 8), 200);
@@ -84,7 +84,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     auto& workshop = *e.overlays().waveWorkshop();
     EXPECT_EQ (workshop.view().getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
-    EXPECT_EQ (workshop.view().showWarped, e.page().oscillators().upperView().showWarped); // the page view's preview mode
+    EXPECT_EQ (workshop.view().showsWarped(), e.page().oscillators().upperView().showsWarped()); // the page view's preview mode
     EXPECT_EQ (workshop.frameBox().getText(), "Frame 1 / 4");
     strokeAcross (e, mouse, workshop.view());
     edittest::tickEditor (e);

@@ -16,7 +16,7 @@ TEST (FavoritesStoreTest, ReadingRules)
     const auto file = folder.get().getChildFile ("favorites.txt");
 
     FavoritesStore store (file);
-    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_TRUE (store.getKeys().isEmpty());
     EXPECT_FALSE (store.reload());
 
     struct Row
@@ -36,7 +36,7 @@ TEST (FavoritesStoreTest, ReadingRules)
     {
         file.replaceWithText (row.text);
         store.reload();
-        EXPECT_EQ (store.keys, row.keys) << row.what;
+        EXPECT_EQ (store.getKeys(), row.keys) << row.what;
         EXPECT_FALSE (store.reload()) << row.what;
     }
 
@@ -46,7 +46,7 @@ TEST (FavoritesStoreTest, ReadingRules)
     file.deleteFile();
     file.createDirectory();
     EXPECT_TRUE (store.reload());
-    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_TRUE (store.getKeys().isEmpty());
 }
 
 TEST (FavoritesStoreTest, ChangesKeepOtherInstancesKeysAndWriteTheFileAsSpecified)
@@ -61,10 +61,10 @@ TEST (FavoritesStoreTest, ChangesKeepOtherInstancesKeysAndWriteTheFileAsSpecifie
     EXPECT_TRUE (other.setFavorite ("user:00ff", true));
     EXPECT_TRUE (here.setFavorite ("Bass", true));
     EXPECT_EQ (file.loadFileAsString(), "Bass\r\nPad\r\nuser:00ff");
-    EXPECT_EQ (here.keys, juce::StringArray ({ "Bass", "Pad", "user:00ff" }));
+    EXPECT_EQ (here.getKeys(), juce::StringArray ({ "Bass", "Pad", "user:00ff" }));
 
     EXPECT_TRUE (other.reload());
-    EXPECT_EQ (other.keys, here.keys);
+    EXPECT_EQ (other.getKeys(), here.getKeys());
 
     // Present key added again, absent key removed: file rewritten unchanged.
     EXPECT_TRUE (here.setFavorite ("Pad", true));
@@ -75,7 +75,7 @@ TEST (FavoritesStoreTest, ChangesKeepOtherInstancesKeysAndWriteTheFileAsSpecifie
         EXPECT_TRUE (here.setFavorite (key, false));
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (file.getSize(), 0);
-    EXPECT_TRUE (here.keys.isEmpty());
+    EXPECT_TRUE (here.getKeys().isEmpty());
     EXPECT_TRUE (listNames (file.getParentDirectory()) == juce::StringArray ({ "favorites.txt" }));
 }
 
@@ -87,7 +87,7 @@ TEST (FavoritesStoreTest, ReloadReadsOnlyAChangedFile)
     const auto file = folder.get().getChildFile ("favorites.txt");
     file.replaceWithText ("Pad");
     FavoritesStore store (file);
-    ASSERT_EQ (store.keys, juce::StringArray ({ "Pad" }));
+    ASSERT_EQ (store.getKeys(), juce::StringArray ({ "Pad" }));
 
     EXPECT_EQ (countFileOpens (folder.get(), [&] { EXPECT_FALSE (store.reload()); }), 0);
 
@@ -95,7 +95,7 @@ TEST (FavoritesStoreTest, ReloadReadsOnlyAChangedFile)
     file.replaceWithText ("Sub");
     ASSERT_TRUE (file.setLastModificationTime (time));
     EXPECT_TRUE (store.reload());
-    EXPECT_EQ (store.keys, juce::StringArray ({ "Sub" }));
+    EXPECT_EQ (store.getKeys(), juce::StringArray ({ "Sub" }));
 
     // Gone, then a folder in its place: read as empty once, then left alone.
     file.deleteFile();
@@ -103,7 +103,7 @@ TEST (FavoritesStoreTest, ReloadReadsOnlyAChangedFile)
     EXPECT_FALSE (store.reload());
     file.createDirectory();
     EXPECT_FALSE (store.reload());
-    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_TRUE (store.getKeys().isEmpty());
 }
 
 // A megabyte of short distinct lines, each twice: sorted and deduplicated in n log n (the quadratic
@@ -137,10 +137,10 @@ TEST (FavoritesStoreTest, AFileThatCannotBeReadWholeIsNeverReplaced)
     const auto before = readAll (file);
 
     FavoritesStore store (file);
-    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_TRUE (store.getKeys().isEmpty());
     EXPECT_FALSE (store.setFavorite ("Pad", true));
     EXPECT_EQ (readAll (file), before);
-    EXPECT_TRUE (store.keys.isEmpty());
+    EXPECT_TRUE (store.getKeys().isEmpty());
 
     // A folder where the file should be: nothing written, false.
     const auto blocked = folder.get().getChildFile ("blocked.txt");

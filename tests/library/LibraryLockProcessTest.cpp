@@ -116,7 +116,7 @@ TEST (LibraryLockProcessTest, ALockHeldElsewhereMakesChangesFailWithNothingWritt
         EXPECT_FALSE (favorites.setFavorite ("Bass", true));
         EXPECT_GE (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (900));
         EXPECT_EQ (favoritesFile.loadFileAsString(), "Pad");
-        EXPECT_EQ (favorites.keys, juce::StringArray ({ "Pad" }));
+        EXPECT_EQ (favorites.getKeys(), juce::StringArray ({ "Pad" }));
         holder->waitForProcessToFinish (10000);
     }
     EXPECT_TRUE (favorites.setFavorite ("Bass", true));
@@ -157,8 +157,8 @@ TEST (LibraryLockProcessTest, TwoProcessesAddingFavoritesKeepAllOfThem)
     EXPECT_TRUE (finishedCleanly (*second, output)) << output;
 
     FavoritesStore store (file);
-    EXPECT_EQ (store.keys.size(), 100);
-    EXPECT_TRUE (store.keys.contains ("first 00") && store.keys.contains ("second 49"));
+    EXPECT_EQ (store.getKeys().size(), 100);
+    EXPECT_TRUE (store.getKeys().contains ("first 00") && store.getKeys().contains ("second 49"));
 }
 
 TEST (LibraryLockProcessTest, TwoProcessesSavingTheSameNameGetDistinctFiles)
@@ -175,9 +175,9 @@ TEST (LibraryLockProcessTest, TwoProcessesSavingTheSameNameGetDistinctFiles)
     EXPECT_TRUE (finishedCleanly (*second, output)) << output;
 
     UserPresetLibrary library (presets);
-    ASSERT_EQ (library.presets.size(), 20u);
+    ASSERT_EQ (library.getPresets().size(), 20u);
     std::set<juce::String> names;
-    for (const auto& preset : library.presets)
+    for (const auto& preset : library.getPresets())
         names.insert (preset.name);
     EXPECT_EQ (names.size(), 20u);
     EXPECT_EQ (names.count ("Pad"), 1u);

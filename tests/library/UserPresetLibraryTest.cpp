@@ -23,7 +23,7 @@ const juce::MemoryBlock& sound()
 juce::StringArray listedNames (const UserPresetLibrary& library)
 {
     juce::StringArray names;
-    for (const auto& preset : library.presets)
+    for (const auto& preset : library.getPresets())
         names.add (preset.name);
     return names;
 }
@@ -90,12 +90,12 @@ TEST (UserPresetLibraryTest, ValidityAndSortOrder)
     for (size_t i = 0; i < rows.size(); ++i)
     {
         const auto id = makeId ((int) i + 1);
-        const bool listed = std::any_of (library.presets.begin(), library.presets.end(),
+        const bool listed = std::any_of (library.getPresets().begin(), library.getPresets().end(),
                                          [&] (const UserPresetInfo& p) { return p.id == id; });
         EXPECT_EQ (listed, rows[i].listed) << rows[i].what;
     }
 
-    const auto& first = library.presets.front();
+    const auto& first = library.getPresets().front();
     EXPECT_EQ (first.name, padded80);
     EXPECT_EQ (first.category, "Keys");
     EXPECT_EQ (first.file, folder.get().getChildFile (first.id + ".vorn"));
@@ -183,19 +183,19 @@ TEST (UserPresetLibraryTest, HostileFilesAreLeftOutWithoutHanging)
     const auto namesBefore = listNames (folder.get());
 
     UserPresetLibrary library (folder.get());
-    ASSERT_EQ (library.presets.size(), 2u);
-    EXPECT_EQ (library.presets[0].id, bigId);
-    EXPECT_EQ (library.presets[1].id, goodId);
+    ASSERT_EQ (library.getPresets().size(), 2u);
+    EXPECT_EQ (library.getPresets()[0].id, bigId);
+    EXPECT_EQ (library.getPresets()[1].id, goodId);
     EXPECT_FALSE (library.rescan());
-    EXPECT_EQ (library.scanCache.count (changing.getFullPathName()), 0u);
-    EXPECT_EQ (library.scanCache.count (folder.get().getChildFile (makeId (2) + ".vorn").getFullPathName()), 1u);
+    EXPECT_EQ (library.getScanCache().count (changing.getFullPathName()), 0u);
+    EXPECT_EQ (library.getScanCache().count (folder.get().getChildFile (makeId (2) + ".vorn").getFullPathName()), 1u);
     EXPECT_EQ (listNames (folder.get()), namesBefore);
     EXPECT_EQ (readAll (folder.get().getChildFile (goodId + ".vorn")), good);
 
     // Saving beside them works and lists only the good ones and the new one.
     UserPresetInfo saved;
     EXPECT_EQ (library.saveNew (sound(), "Fresh", "", "", saved), "");
-    EXPECT_EQ (library.presets.size(), 3u);
+    EXPECT_EQ (library.getPresets().size(), 3u);
 }
 
 // The list reads only the root element's attributes: a body that is broken behind a sound root is
@@ -221,7 +221,7 @@ TEST (UserPresetLibraryTest, BrokenBodiesAreListedByTheirRootAndRefusedOnLoad)
     EXPECT_EQ (listedNames (library), juce::StringArray ({ "Deep", "Lying" }));
 
     VornProcessor processor;
-    for (const auto& preset : library.presets)
+    for (const auto& preset : library.getPresets())
         EXPECT_EQ (vorn::browser::loadUserPresetFile (processor, folder.get(), preset.id),
                    vorn::browser::UserPresetLoad::unreadable) << preset.name;
 }
@@ -245,8 +245,8 @@ TEST (UserPresetLibraryTest, ScanReadsTheRootNotTheWholeFile)
     UserPresetLibrary library (folder.get());
     const auto read = bytesReadByThisProcess() - before;
 
-    ASSERT_EQ (library.presets.size(), 1u);
-    EXPECT_EQ (library.presets[0].name, "Big");
+    ASSERT_EQ (library.getPresets().size(), 1u);
+    EXPECT_EQ (library.getPresets()[0].name, "Big");
     EXPECT_LT (read, 256 * 1024) << "the scan read " << read << " bytes of a " << blob.getSize() << "-byte file";
 }
 
@@ -257,38 +257,38 @@ TEST (UserPresetLibraryTest, RescanReadsOnlyNewOrChangedFiles)
         writePreset (folder.get(), makePresetBlob (sound(), makeId (i), "Sound " + juce::String (i)), makeId (i));
 
     UserPresetLibrary library (folder.get());
-    ASSERT_EQ (library.presets.size(), 5u);
+    ASSERT_EQ (library.getPresets().size(), 5u);
 
     int opens = countFileOpens (folder.get(), [&] { EXPECT_FALSE (library.rescan()); });
     EXPECT_EQ (opens, 0);
 
     // Same size and time, other content: not noticed.
     const auto file = folder.get().getChildFile (makeId (3) + ".vorn");
-    const auto time = library.scanCache[file.getFullPathName()].info.modificationTime;
+    const auto time = library.getScanCache().at (file.getFullPathName()).info.modificationTime;
     const auto renamed = makePresetBlob (sound(), makeId (3), "Sound X");
     ASSERT_EQ (renamed.getSize(), (size_t) file.getSize());
     file.replaceWithData (renamed.getData(), renamed.getSize());
     ASSERT_TRUE (setModificationTimeMs (file, time));
     EXPECT_FALSE (library.rescan());
-    EXPECT_EQ (library.presets[2].name, "Sound 3");
+    EXPECT_EQ (library.getPresets()[2].name, "Sound 3");
 
     // A new modification time, one millisecond later: read again.
     ASSERT_TRUE (setModificationTimeMs (file, time + 1));
     opens = countFileOpens (folder.get(), [&] { EXPECT_TRUE (library.rescan()); });
     EXPECT_EQ (opens, 1);
     EXPECT_EQ (listedNames (library), juce::StringArray ({ "Sound 1", "Sound 2", "Sound 4", "Sound 5", "Sound X" }));
-    EXPECT_EQ (library.presets.back().modificationTime, time + 1);
+    EXPECT_EQ (library.getPresets().back().modificationTime, time + 1);
 
     // Renamed away from its id: gone; the cache forgets vanished files.
     ASSERT_TRUE (file.moveFileTo (folder.get().getChildFile ("renamed.vorn")));
     EXPECT_TRUE (library.rescan());
-    EXPECT_EQ (library.presets.size(), 4u);
-    EXPECT_EQ (library.scanCache.count (file.getFullPathName()), 0u);
-    EXPECT_EQ (library.scanCache.size(), 5u);
+    EXPECT_EQ (library.getPresets().size(), 4u);
+    EXPECT_EQ (library.getScanCache().count (file.getFullPathName()), 0u);
+    EXPECT_EQ (library.getScanCache().size(), 5u);
 
     // A missing folder: empty, and "unchanged" once it is empty.
     UserPresetLibrary missing (folder.get().getChildFile ("nowhere"));
-    EXPECT_TRUE (missing.presets.empty());
+    EXPECT_TRUE (missing.getPresets().empty());
     EXPECT_FALSE (missing.rescan());
 }
 
@@ -349,7 +349,7 @@ TEST (UserPresetLibraryTest, SaveNewMakesUniqueNamesAndStripsInstanceSettings)
 
     // A saved preset loads back into a processor.
     VornProcessor processor;
-    const auto blob = readAll (library.presets.front().file);
+    const auto blob = readAll (library.getPresets().front().file);
     const int revision = processor.stateRevision.load();
     processor.loadPresetState (blob.getData(), (int) blob.getSize());
     EXPECT_NE (processor.stateRevision.load(), revision);
@@ -393,7 +393,7 @@ TEST (UserPresetLibraryTest, SaveNewRefusalsTable)
         EXPECT_EQ (library.saveNew (row.state, row.name, row.category, row.notes, saved), row.message) << row.message;
         EXPECT_TRUE (saved.id.isEmpty());
     }
-    EXPECT_TRUE (listNames (library.folder).isEmpty());
+    EXPECT_TRUE (listNames (library.getFolder()).isEmpty());
 
     // Accepted at the limits, after trimming.
     UserPresetInfo saved;
@@ -415,7 +415,7 @@ TEST (UserPresetLibraryTest, RescanReportsChangesThatASaveAlreadyPickedUp)
     UserPresetInfo saved;
     ASSERT_EQ (elsewhere.saveNew (sound(), "From elsewhere", "", "", saved), "");
     ASSERT_EQ (here.saveNew (sound(), "From here", "", "", saved), "");
-    ASSERT_EQ (here.presets.size(), 2u);
+    ASSERT_EQ (here.getPresets().size(), 2u);
 
     // The save's own scans saw both files; the caller's view is still the empty list.
     EXPECT_TRUE (here.rescan());

@@ -36,7 +36,7 @@ TEST (UserPresetServiceTest, ListsAreScannedOnceAndKeptForTheNextWatcher)
     {
         UserPresetSubscription first (folder.get(), service);
         ASSERT_TRUE (serviceWaitUntil ([&] { return first.takeLatestList(); }));
-        EXPECT_EQ (first.presets.size(), 3u);
+        EXPECT_EQ (first.getPresets().size(), 3u);
         EXPECT_FALSE (first.takeLatestList());
     }
 
@@ -47,10 +47,10 @@ TEST (UserPresetServiceTest, ListsAreScannedOnceAndKeptForTheNextWatcher)
     const int opens = countFileOpens (folder.get(), [&]
     {
         UserPresetSubscription second (folder.get(), service);
-        EXPECT_EQ (second.presets.size(), 3u) << "taken at once from the kept list";
+        EXPECT_EQ (second.getPresets().size(), 3u) << "taken at once from the kept list";
 
         ASSERT_TRUE (fourth.moveFileTo (folder.get().getChildFile (fourth.getFileName())));
-        EXPECT_TRUE (serviceWaitUntil ([&] { second.takeLatestList(); return second.presets.size() == 4; }));
+        EXPECT_TRUE (serviceWaitUntil ([&] { second.takeLatestList(); return second.getPresets().size() == 4; }));
     });
     EXPECT_EQ (opens, 1) << "only the new file was opened";
 }
@@ -78,8 +78,8 @@ TEST (UserPresetServiceTest, SavesWaitForTheLockOnTheWorker)
     EXPECT_EQ (error, "");
     EXPECT_EQ (saved.name, "Held");
     EXPECT_TRUE (presets.takeLatestList()) << "the list with the new preset is out before the caller hears";
-    ASSERT_EQ (presets.presets.size(), 1u);
-    EXPECT_EQ (presets.presets[0].id, saved.id);
+    ASSERT_EQ (presets.getPresets().size(), 1u);
+    EXPECT_EQ (presets.getPresets()[0].id, saved.id);
 
     // Held for longer than a second: the user is told, nothing is written.
     ASSERT_TRUE (lock.tryEnter());

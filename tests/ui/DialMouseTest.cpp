@@ -43,12 +43,12 @@ TEST_F (DialMouseTest, RightButtonNeverDragsAndGesturesStayBalanced)
 
         ParameterControl control (processor, 24, c.horizontal ? "" : "SUSTAIN", paletteAccent2, c.horizontal);
         control.setBounds (0, 0, c.horizontal ? 200 : 78, c.horizontal ? 30 : 80);
-        auto& dial = control.dial;
+        auto& dial = control.dial();
         dial.setValue (0.5, juce::sendNotificationSync);
 
         int calls = 0;
         if (c.withCallback)
-            dial.onRightClick = [&calls] { ++calls; };
+            dial.setRightClickCallback ([&calls] { ++calls; });
 
         GestureCounter gestures (24);
         processor.addListener (&gestures);
@@ -98,7 +98,7 @@ TEST_F (DialMouseTest, RightPressOnMidiComboBoxNeverOpensTheList)
 
     int calls = 0;
     juce::Point<float> reported;
-    box.onRightClick = [&] (const juce::MouseEvent& e) { ++calls; reported = e.position; };
+    box.setRightClickCallback ([&] (const juce::MouseEvent& e) { ++calls; reported = e.position; });
 
     box.mouseDown (mouseEvent (box, at, guitest::rightButton(), at));
     box.mouseUp (mouseEvent (box, at, guitest::rightButton(), at));
@@ -128,28 +128,28 @@ TEST_F (DialMouseTest, TabFocusShowsTheTooltip)
     dial.setBounds (20, 20, 80, 100);
 
     dial.focusGained (juce::Component::focusChangedByTabKey);
-    EXPECT_EQ (dial.focusTip, nullptr); // empty tooltip
+    EXPECT_EQ (dial.focusTooltip(), nullptr); // empty tooltip
 
     dial.setTooltip ("Amp sustain: level held while the note is held.");
     dial.focusGained (juce::Component::focusChangedByMouseClick);
-    EXPECT_EQ (dial.focusTip, nullptr);
+    EXPECT_EQ (dial.focusTooltip(), nullptr);
     dial.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (dial.focusTip, nullptr);
+    EXPECT_EQ (dial.focusTooltip(), nullptr);
 
     dial.focusGained (juce::Component::focusChangedByTabKey);
-    ASSERT_NE (dial.focusTip, nullptr);
-    EXPECT_EQ (dial.focusTip->getParentComponent(), &window);
-    EXPECT_TRUE (dial.focusTip->isVisible());
+    ASSERT_NE (dial.focusTooltip(), nullptr);
+    EXPECT_EQ (dial.focusTooltip()->getParentComponent(), &window);
+    EXPECT_TRUE (dial.focusTooltip()->isVisible());
     // Anchored at the dial's bottom-right corner (100, 120): JUCE's look puts a tip in the upper-left
     // quarter of its parent 24 right of and 6 below that point.
-    EXPECT_EQ (dial.focusTip->getPosition(), juce::Point<int> (124, 126));
+    EXPECT_EQ (dial.focusTooltip()->getPosition(), juce::Point<int> (124, 126));
 
     dial.focusLost (juce::Component::focusChangedByTabKey);
-    EXPECT_EQ (dial.focusTip, nullptr);
+    EXPECT_EQ (dial.focusTooltip(), nullptr);
 
     dial.focusGained (juce::Component::focusChangedByTabKey);
-    ASSERT_NE (dial.focusTip, nullptr);
+    ASSERT_NE (dial.focusTooltip(), nullptr);
     const juce::Point<float> at (40.0f, 40.0f);
     dial.mouseDown (mouseEvent (dial, at, guitest::rightButton(), at));
-    EXPECT_EQ (dial.focusTip, nullptr);
+    EXPECT_EQ (dial.focusTooltip(), nullptr);
 }

@@ -38,7 +38,7 @@ protected:
         dial->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         dial->setRange (0.0, 0.001);
         dial->setValue (value, juce::dontSendNotification);
-        dial->modulationOffset = offset;
+        dial->setModulationOffset (offset);
         dial->setBounds (0, 0, 100, 100);
         return dial;
     }
@@ -113,16 +113,14 @@ TEST_F (LookPaintTest, MidiStateDot)
     for (const auto& c : cases)
     {
         auto dial = makeDial (0.0005, 0.0f);
-        dial->midiMapped = c.mapped;
-        dial->midiLearning = c.learning;
+        dial->setMidiState (c.mapped, c.learning);
         const auto dialImage = paintToImage (*dial);
         dial->setLookAndFeel (nullptr);
 
         ui::MidiComboBox box;
         box.setLookAndFeel (look.get());
         box.setBounds (0, 0, 120, 24);
-        box.midiMapped = c.mapped;
-        box.midiLearning = c.learning;
+        box.setMidiState (c.mapped, c.learning);
         const auto boxImage = paintToImage (box);
         box.setLookAndFeel (nullptr);
 
@@ -269,7 +267,7 @@ TEST_F (LookPaintTest, HorizontalDialMarksTheModulatedValue)
         dial->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         dial->setRange (0.0, 1.0);
         dial->setValue (0.2, juce::dontSendNotification);
-        dial->modulationOffset = offset;
+        dial->setModulationOffset (offset);
         dial->setBounds (0, 0, 200, 30);
         const auto image = paintToImage (*dial);
         dial->setLookAndFeel (nullptr);

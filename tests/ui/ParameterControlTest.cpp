@@ -15,7 +15,7 @@ class ParameterControlTest : public guitest::GuiTest
 protected:
     static juce::Label* findValueBox (ParameterControl& control)
     {
-        for (auto* child : control.dial.getChildren())
+        for (auto* child : control.dial().getChildren())
             if (auto* label = dynamic_cast<juce::Label*> (child))
                 return label;
         return nullptr;
@@ -39,7 +39,7 @@ TEST_F (ParameterControlTest, ShowsTheFormattedValueAtOnce)
         auto* box = findValueBox (control);
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getText(), juce::String (c.text)) << c.index;
-        EXPECT_EQ (control.dial.getTextFromValue (control.dial.getValue()), juce::String (c.text));
+        EXPECT_EQ (control.dial().getTextFromValue (control.dial().getValue()), juce::String (c.text));
     }
 }
 
@@ -93,17 +93,17 @@ TEST_F (ParameterControlTest, DoubleClickAndAltClickReturnToTheTableDefault)
     ParameterControl control (processor, 24, "SUSTAIN", paletteAccent2, false);
     control.setBounds (0, 0, 78, 80);
 
-    control.dial.setValue (0.3, juce::sendNotificationSync);
+    control.dial().setValue (0.3, juce::sendNotificationSync);
     ASSERT_NEAR (valueOf (24), 0.3f, 1.0e-6f);
 
     const juce::Point<float> centre (39.0f, 30.0f);
-    control.dial.mouseDoubleClick (mouseEvent (control.dial, centre, guitest::leftButton(), centre, 2));
+    control.dial().mouseDoubleClick (mouseEvent (control.dial(), centre, guitest::leftButton(), centre, 2));
     EXPECT_FLOAT_EQ (valueOf (24), vorn::parameterTable[24].defaultValue);
 
-    control.dial.setValue (0.1, juce::sendNotificationSync);
+    control.dial().setValue (0.1, juce::sendNotificationSync);
     const auto altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
-    control.dial.mouseDown (mouseEvent (control.dial, centre, altLeft, centre));
-    control.dial.mouseUp (mouseEvent (control.dial, centre, altLeft, centre));
+    control.dial().mouseDown (mouseEvent (control.dial(), centre, altLeft, centre));
+    control.dial().mouseUp (mouseEvent (control.dial(), centre, altLeft, centre));
     EXPECT_FLOAT_EQ (valueOf (24), vorn::parameterTable[24].defaultValue);
 }
 
@@ -122,12 +122,12 @@ TEST_F (ParameterControlTest, DialBoundsOfBothStyles)
     {
         ParameterControl control (processor, 76, c.caption, paletteAccent2, c.horizontal);
         control.setBounds (0, 0, c.w, c.h);
-        EXPECT_EQ (control.dial.getBounds(), c.dial) << c.horizontal << " " << c.caption << " " << c.w;
-        EXPECT_EQ (control.dial.getSliderStyle(),
+        EXPECT_EQ (control.dial().getBounds(), c.dial) << c.horizontal << " " << c.caption << " " << c.w;
+        EXPECT_EQ (control.dial().getSliderStyle(),
                    c.horizontal ? juce::Slider::LinearHorizontal : juce::Slider::RotaryVerticalDrag);
-        EXPECT_EQ (control.dial.getTextBoxPosition(), c.horizontal ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow);
-        EXPECT_EQ (control.dial.getTextBoxWidth(), c.horizontal ? 66 : 70);
-        EXPECT_EQ (control.dial.getTextBoxHeight(), c.horizontal ? 22 : 18);
+        EXPECT_EQ (control.dial().getTextBoxPosition(), c.horizontal ? juce::Slider::TextBoxRight : juce::Slider::TextBoxBelow);
+        EXPECT_EQ (control.dial().getTextBoxWidth(), c.horizontal ? 66 : 70);
+        EXPECT_EQ (control.dial().getTextBoxHeight(), c.horizontal ? 22 : 18);
     }
 }
 
@@ -142,15 +142,15 @@ TEST_F (ParameterControlTest, RightPressOnTheCaptionCallsTheDialsCallback)
     control.mouseDown (mouseEvent (control, caption, guitest::rightButton(), caption));
     EXPECT_EQ (calls, 0); // no callback set: nothing happens
 
-    control.dial.onRightClick = [&calls] { ++calls; };
+    control.dial().setRightClickCallback ([&calls] { ++calls; });
     control.mouseDown (mouseEvent (control, caption, guitest::leftButton(), caption));
     EXPECT_EQ (calls, 0);
     control.mouseDown (mouseEvent (control, caption, guitest::rightButton(), caption));
     EXPECT_EQ (calls, 1);
 
     const juce::Point<float> knob (39.0f, 40.0f);
-    control.dial.mouseDown (mouseEvent (control.dial, knob, guitest::rightButton(), knob));
-    control.dial.mouseUp (mouseEvent (control.dial, knob, guitest::rightButton(), knob));
+    control.dial().mouseDown (mouseEvent (control.dial(), knob, guitest::rightButton(), knob));
+    control.dial().mouseUp (mouseEvent (control.dial(), knob, guitest::rightButton(), knob));
     EXPECT_EQ (calls, 2);
 }
 
@@ -158,20 +158,20 @@ TEST_F (ParameterControlTest, IdsTitlesAndTooltips)
 {
     ParameterControl sustain (processor, 24, "SUSTAIN", paletteAccent2, false);
     EXPECT_EQ (sustain.getComponentID(), "sustain");
-    EXPECT_EQ (sustain.dial.getComponentID(), "sustain");
-    EXPECT_EQ (sustain.dial.getTitle(), "Amp sustain");
-    EXPECT_EQ (sustain.dial.getDescription(), "Amp sustain: " + getParameterHelpText (24));
-    EXPECT_EQ (sustain.dial.getTooltip(), "Amp sustain: " + getParameterHelpText (24)
+    EXPECT_EQ (sustain.dial().getComponentID(), "sustain");
+    EXPECT_EQ (sustain.dial().getTitle(), "Amp sustain");
+    EXPECT_EQ (sustain.dial().getDescription(), "Amp sustain: " + getParameterHelpText (24));
+    EXPECT_EQ (sustain.dial().getTooltip(), "Amp sustain: " + getParameterHelpText (24)
                                               + " Drag vertically. Double-click to reset. Click the value to type.");
-    EXPECT_EQ (sustain.getTooltip(), sustain.dial.getTooltip());
-    EXPECT_TRUE (sustain.dial.getWantsKeyboardFocus());
+    EXPECT_EQ (sustain.getTooltip(), sustain.dial().getTooltip());
+    EXPECT_TRUE (sustain.dial().getWantsKeyboardFocus());
 
     // Without help text the pieces are joined all the same.
     ParameterControl source (processor, 31, "", paletteAccent2, false);
-    EXPECT_EQ (source.dial.getTooltip(), "Mod 1 source:  Drag vertically. Double-click to reset. Click the value to type.");
+    EXPECT_EQ (source.dial().getTooltip(), "Mod 1 source:  Drag vertically. Double-click to reset. Click the value to type.");
 
     ParameterControl glide (processor, 76, "GLIDE", paletteAccent2, true);
-    EXPECT_TRUE (glide.dial.getTooltip().endsWith (" Drag horizontally. Double-click to reset. Click the value to type."));
+    EXPECT_TRUE (glide.dial().getTooltip().endsWith (" Drag horizontally. Double-click to reset. Click the value to type."));
 }
 
 // The knob's accent follows the theme: as its own colour (theme client) and as the dial's colours.
@@ -184,9 +184,9 @@ TEST_F (ParameterControlTest, AccentFollowsTheTheme)
     applyThemeToComponent (control, previousKey);
 
     const auto expected = makeThemePalette (5, 4)[8];
-    EXPECT_EQ (control.accent, expected);
-    EXPECT_EQ (control.dial.findColour (juce::Slider::rotarySliderFillColourId), expected);
-    EXPECT_EQ (control.dial.findColour (juce::Slider::trackColourId), expected);
+    EXPECT_EQ (control.getAccent(), expected);
+    EXPECT_EQ (control.dial().findColour (juce::Slider::rotarySliderFillColourId), expected);
+    EXPECT_EQ (control.dial().findColour (juce::Slider::trackColourId), expected);
 }
 
 // Moving a knob into a tree with the editor's look rebuilds its text box through that look.

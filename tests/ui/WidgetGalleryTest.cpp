@@ -19,7 +19,7 @@ public:
         setLookAndFeel (&look);
         setSize (560, 360);
 
-        onPaint = [this] (juce::Graphics& g)
+        setOnPaint ([this] (juce::Graphics& g)
         {
             g.fillAll (paletteBackground);
             drawPanelBox (g, 10, 10, 540, 340);
@@ -32,7 +32,7 @@ public:
                 look.drawButtonBackground (g, *b, {}, b == &highlighted, b == &down);
                 look.drawButtonText (g, *b, b == &highlighted, b == &down);
             }
-        };
+        });
 
         const struct { int index; const char* caption; const juce::Colour* accent; float offset; bool mapped, learning; } knobs[] = {
             { 290, "CUTOFF", &paletteAccent1, 3000.0f, false, false },
@@ -47,9 +47,8 @@ public:
         for (const auto& k : knobs)
         {
             auto* control = controls.add (new ParameterControl (processor, k.index, k.caption, *k.accent, false));
-            control->dial.modulationOffset = k.offset;
-            control->dial.midiMapped = k.mapped;
-            control->dial.midiLearning = k.learning;
+            control->dial().setModulationOffset (k.offset);
+            control->dial().setMidiState (k.mapped, k.learning);
             control->setBounds (x, 24, 78, 80);
             addAndMakeVisible (control);
             x += 86;
@@ -65,7 +64,7 @@ public:
         for (const auto& s : sliders)
         {
             auto* control = controls.add (new ParameterControl (processor, s.index, s.caption, paletteAccent1, true));
-            control->dial.modulationOffset = s.offset;
+            control->dial().setModulationOffset (s.offset);
             control->setBounds (24, y, s.w, s.h);
             addAndMakeVisible (control);
             y += 40;
@@ -76,8 +75,7 @@ public:
             auto* box = boxes.add (new ui::MidiComboBox());
             box->addItemList ({ "Low pass 12", "Low pass 24", "Band pass", "Notch" }, 1);
             box->setSelectedId (2 + i, juce::dontSendNotification);
-            box->midiMapped = i == 1;
-            box->midiLearning = i == 2;
+            box->setMidiState (i == 1, i == 2);
             box->setBounds (330, 120 + 36 * i, 190, 27);
             addAndMakeVisible (box);
         }
@@ -165,15 +163,15 @@ TEST_F (WidgetGalleryTest, KnobCloseUp)
     ui::Look look;
     ui::Canvas page;
     page.setLookAndFeel (&look);
-    page.onPaint = [] (juce::Graphics& g) { g.fillAll (palettePanel); };
+    page.setOnPaint ([] (juce::Graphics& g) { g.fillAll (palettePanel); });
     page.setSize (180, 96);
 
     ParameterControl tune (processor, 6, "SEMITONES", paletteAccent2, false);
     ParameterControl cutoff (processor, 290, "CUTOFF", paletteAccent1, false);
-    tune.dial.modulationOffset = 6.0f;
-    tune.dial.midiMapped = true;
-    cutoff.dial.modulationOffset = -800.0f;
-    cutoff.dial.midiLearning = true;
+    tune.dial().setModulationOffset (6.0f);
+    tune.dial().setMidiState (true, false);
+    cutoff.dial().setModulationOffset (-800.0f);
+    cutoff.dial().setMidiState (false, true);
     tune.setBounds (8, 8, 78, 80);
     cutoff.setBounds (94, 8, 78, 80);
     page.addAndMakeVisible (tune);

@@ -48,7 +48,7 @@ protected:
 
     static juce::Colour labelColour (const UpdatePanel& panel)
     {
-        return panel.statusLabel.findColour (juce::Label::textColourId);
+        return panel.statusLabel().findColour (juce::Label::textColourId);
     }
 
     std::atomic<Reply> reply { Reply::upToDate };
@@ -81,11 +81,11 @@ TEST_F (UpdatePanelTest, WithoutAValidConfigurationNothingCanBeChecked)
     auto manager = makeManager();
     UpdatePanel panel (*manager);
 
-    EXPECT_FALSE (panel.checkButton.isEnabled());
-    EXPECT_EQ (panel.checkButton.getButtonText(), "Check for Updates");
-    EXPECT_EQ (panel.statusLabel.getText(), "Update checks are not configured for this build.");
+    EXPECT_FALSE (panel.checkButton().isEnabled());
+    EXPECT_EQ (panel.checkButton().getButtonText(), "Check for Updates");
+    EXPECT_EQ (panel.statusLabel().getText(), "Update checks are not configured for this build.");
     EXPECT_EQ (labelColour (panel), currentPalette[5]);
-    EXPECT_FALSE (panel.viewUpdateButton.isVisible());
+    EXPECT_FALSE (panel.viewUpdateButton().isVisible());
     EXPECT_EQ (panel.getComponentID(), "updatePanel");
 }
 
@@ -108,18 +108,18 @@ TEST_F (UpdatePanelTest, ShowsEachResultOfACheck)
 
         UpdatePanel panel (*manager);
         const auto what = row.text;
-        EXPECT_EQ (panel.statusLabel.getText(), row.text) << what;
+        EXPECT_EQ (panel.statusLabel().getText(), row.text) << what;
         EXPECT_EQ (labelColour (panel), currentPalette[(size_t) row.slot]) << what;
-        EXPECT_EQ (panel.viewUpdateButton.isVisible(), row.buttons) << what;
-        EXPECT_EQ (panel.releaseNotesButton.isVisible(), row.buttons) << what;
-        EXPECT_TRUE (panel.checkButton.isEnabled()) << what;
-        EXPECT_EQ (panel.checkButton.getButtonText(), "Check for Updates") << what;
+        EXPECT_EQ (panel.viewUpdateButton().isVisible(), row.buttons) << what;
+        EXPECT_EQ (panel.releaseNotesButton().isVisible(), row.buttons) << what;
+        EXPECT_TRUE (panel.checkButton().isEnabled()) << what;
+        EXPECT_EQ (panel.checkButton().getButtonText(), "Check for Updates") << what;
 
         // Only a valid manifest is a successful check: its time ends the tooltip.
         const bool succeeded = row.reply != Reply::serverError;
-        EXPECT_EQ (panel.statusLabel.getTooltip().contains ("\nLast successful check: "), succeeded) << what;
+        EXPECT_EQ (panel.statusTooltip().contains ("\nLast successful check: "), succeeded) << what;
         if (! succeeded)
-            EXPECT_EQ (panel.statusLabel.getTooltip(), row.text);
+            EXPECT_EQ (panel.statusTooltip(), row.text);
     }
 }
 
@@ -130,30 +130,30 @@ TEST_F (UpdatePanelTest, ChecksOnRequestAndKeepsTheUpdateAfterAFailure)
     UpdatePanel panel (*manager);
 
     // The first check runs at once: the button waits for it.
-    EXPECT_FALSE (panel.checkButton.isEnabled());
-    EXPECT_EQ (panel.checkButton.getButtonText(), "Checking...");
+    EXPECT_FALSE (panel.checkButton().isEnabled());
+    EXPECT_EQ (panel.checkButton().getButtonText(), "Checking...");
 
     ASSERT_TRUE (test::waitForIdle (*manager));
     panel.refresh();
     const auto checkedAt = manager->getStatus().lastSuccessTime;
-    EXPECT_TRUE (panel.statusLabel.getTooltip().endsWith (juce::Time (checkedAt).toString (true, true, true, false)));
+    EXPECT_TRUE (panel.statusTooltip().endsWith (juce::Time (checkedAt).toString (true, true, true, false)));
 
     // A manual check a minute later fails; the update and its links stay.
     reply = Reply::serverError;
     clock.advance (61000);
-    panel.checkButton.onClick();
-    EXPECT_EQ (panel.checkButton.getButtonText(), "Checking...");
+    panel.checkButton().onClick();
+    EXPECT_EQ (panel.checkButton().getButtonText(), "Checking...");
     ASSERT_TRUE (test::waitForIdle (*manager));
     panel.refresh();
 
-    const auto lines = juce::StringArray::fromLines (panel.statusLabel.getText());
+    const auto lines = juce::StringArray::fromLines (panel.statusLabel().getText());
     ASSERT_EQ (lines.size(), 2);
     EXPECT_EQ (lines[0], "Update Available: Tindrel 0.20.0-beta.1 is available.");
     EXPECT_TRUE (lines[1].endsWith (" Showing the last successful result.")) << lines[1];
     EXPECT_EQ (labelColour (panel), currentPalette[6]);
 
-    panel.viewUpdateButton.onClick();
-    panel.releaseNotesButton.onClick();
+    panel.viewUpdateButton().onClick();
+    panel.releaseNotesButton().onClick();
     EXPECT_EQ (opened, (juce::StringArray { "https://updates.tindrel.localhost/download/0.20.0-beta.1",
                                             "https://updates.tindrel.localhost/notes/0.20.0-beta.1" }));
 }

@@ -34,23 +34,23 @@ TEST_F (ModulationEditSessionTest, ActionsAreStepsAndTheHistoryHoldsTwentyFour)
     edits.chooseSource (0);
     edit (lfoRate, 3.0f);
     edit (lfoRate, 4.0f);
-    ASSERT_EQ (edits.undoHistory.size(), 2u);
+    ASSERT_EQ (edits.undoSteps(), 2u);
 
     ASSERT_TRUE (edits.undo());
     EXPECT_NEAR (valueOf (processor, lfoRate), 3.0f, 1.0e-5f);
-    EXPECT_EQ (edits.redoHistory.size(), 1u);
+    EXPECT_EQ (edits.redoSteps(), 1u);
 
     edits.beginEdit(); // a press and release without a change
     edits.commitEdit();
-    EXPECT_EQ (edits.redoHistory.size(), 1u);
-    EXPECT_EQ (edits.undoHistory.size(), 1u);
+    EXPECT_EQ (edits.redoSteps(), 1u);
+    EXPECT_EQ (edits.undoSteps(), 1u);
 
     ASSERT_TRUE (edits.redo());
     EXPECT_NEAR (valueOf (processor, lfoRate), 4.0f, 1.0e-5f);
 
     for (int i = 0; i < 25; ++i)
         edit (lfo1Phase, 0.01f * (float) (i + 1));
-    EXPECT_EQ (edits.undoHistory.size(), 24u);
+    EXPECT_EQ (edits.undoSteps(), 24u);
     int undone = 0;
     while (edits.undo())
         ++undone;
@@ -88,13 +88,13 @@ TEST_F (ModulationEditSessionTest, ForeignChangesClearTheHistory)
         edit (lfoRate, rate += 1.0f);
         edit (lfoRate, rate += 1.0f);
         edits.undo();
-        ASSERT_EQ (edits.undoHistory.size(), 1u);
-        ASSERT_EQ (edits.redoHistory.size(), 1u);
+        ASSERT_EQ (edits.undoSteps(), 1u);
+        ASSERT_EQ (edits.redoSteps(), 1u);
 
         c.change (processor);
         edits.syncHistory();
-        EXPECT_EQ (edits.undoHistory.empty(), c.clears);
-        EXPECT_EQ (edits.redoHistory.empty(), c.clears);
+        EXPECT_EQ (edits.undoSteps() == 0, c.clears);
+        EXPECT_EQ (edits.redoSteps() == 0, c.clears);
     }
 }
 
@@ -103,21 +103,21 @@ TEST_F (ModulationEditSessionTest, AForeignChangeDuringAnEditClearsAtItsCommit)
 {
     edits.chooseSource (4);
     edit (modAttack, 0.5f);
-    ASSERT_EQ (edits.undoHistory.size(), 1u);
+    ASSERT_EQ (edits.undoSteps(), 1u);
 
     edits.beginEdit();
     edits.setParameterInEdit (modDecay, 1.0f);
     automate (processor, modSustain, 0.7f); // a page parameter moved outside the edit's gestures
     edits.commitEdit();
-    EXPECT_TRUE (edits.undoHistory.empty());
+    EXPECT_EQ (edits.undoSteps(), 0u);
 
     edit (modAttack, 0.25f);
     edits.beginEdit();
     processor.installTable (vorn::StepTable {}, 0); // the revision moved
     edits.setParameterInEdit (modAttack, 0.75f);    // writes nothing into the changed sound
-    EXPECT_FALSE (edits.editOpen);
+    EXPECT_FALSE (edits.isEditOpen());
     EXPECT_NEAR (valueOf (processor, modAttack), 0.25f, 1.0e-5f);
-    EXPECT_TRUE (edits.undoHistory.empty());
+    EXPECT_EQ (edits.undoSteps(), 0u);
 }
 
 // The loop points stay 0.001 apart; values are clamped to the parameter's range.
@@ -207,7 +207,7 @@ TEST_F (ModulationEditSessionTest, APresetIsOneStepAndLoadsIntoAnotherLfo)
     EXPECT_NEAR (valueOf (processor, lfoRate), vorn::parameterTable[lfoRate].defaultValue, 1.0e-5f);
     EXPECT_EQ (processor.readContour (2), preset.contour);
     EXPECT_EQ (readModulationTable (processor, 2), preset.drawing);
-    EXPECT_EQ (edits.undoHistory.size(), 1u);
+    EXPECT_EQ (edits.undoSteps(), 1u);
 
     ASSERT_TRUE (edits.undo());
     EXPECT_TRUE (nearlyEqual (edits.capturePageSnapshot(), before));

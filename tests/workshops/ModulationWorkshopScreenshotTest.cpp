@@ -96,8 +96,10 @@ TEST_F (EditorTest, ModulationWorkshopScreenshots)
         ASSERT_NE (w, nullptr);
         w->refresh();
 
-        EXPECT_EQ (w->graph.getBounds(), juce::Rectangle<int> (250, 180, 790, 400));
-        EXPECT_EQ (w->connectionsLabel.getText(), page.header);
+        ASSERT_NE (w->findChildWithID ("modulationGraph"), nullptr);
+        EXPECT_EQ (w->findChildWithID ("modulationGraph")->getBounds(), juce::Rectangle<int> (250, 180, 790, 400));
+        ASSERT_NE (guitest::findById<juce::Label> (*w, "modulationConnections"), nullptr);
+        EXPECT_EQ (guitest::findById<juce::Label> (*w, "modulationConnections")->getText(), page.header);
 
         const auto image = guitest::paintToImage (e);
         guitest::saveScreenshot (image, "modulation-workshop-" + juce::String (page.name));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 // The workshop on the desktop, driven through its window's peer: graph gestures, undo, rows,
 // controls, pages, contour conversion, presets and starters.
 
@@ -32,11 +34,11 @@ protected:
         workshop->setBounds (0, 0, 1380, 940);
         workshop->addToDesktop (0);
         workshop->setVisible (true);
-        workshop->showPresetMessage = [this] (const juce::String& m) { messages.add (m); };
+        workshop->setPresetMessageHandler ([this] (const juce::String& m) { messages.add (m); });
         return *workshop;
     }
 
-    PeerMouse graphMouse() { return PeerMouse (*workshop, workshop->graph); }
+    PeerMouse graphMouse() { return PeerMouse (*workshop, widget<juce::Component> ("modulationGraph")); }
 
     /** The graph position of a point (t 0-1 across the plot, v -1..1 up). */
     juce::Point<float> at (float t, float v) const
@@ -55,16 +57,29 @@ protected:
     template <typename T>
     T* find (const juce::String& id)
     {
-        std::function<juce::Component* (juce::Component&)> search = [&] (juce::Component& c) -> juce::Component*
-        {
-            if (c.getComponentID() == id)
-                return &c;
-            for (auto* child : c.getChildren())
-                if (auto* hit = search (*child))
-                    return hit;
-            return nullptr;
-        };
-        return dynamic_cast<T*> (search (*workshop));
+        return guitest::findById<T> (*workshop, id);
+    }
+
+    /** A widget of the open workshop that must be there. */
+    template <typename T>
+    T& widget (const juce::String& id)
+    {
+        if (auto* found = find<T> (id))
+            return *found;
+        throw std::runtime_error ("no widget " + id.toStdString());
+    }
+
+    void click (const juce::String& id) { clickWithMouse (*workshop, widget<juce::Button> (id)); }
+    juce::ComboBox& box (const juce::String& id) { return widget<juce::ComboBox> (id); }
+    juce::String text (const juce::String& labelId) { return widget<juce::Label> (labelId).getText(); }
+    WorkshopConnection& row (int route) { return widget<WorkshopConnection> ("expanded-route" + juce::String (route + 1)); }
+
+    int controlCount() const
+    {
+        int count = 0;
+        for (auto* child : workshop->getChildren())
+            count += dynamic_cast<WorkshopControl*> (child) != nullptr ? 1 : 0;
+        return count;
     }
 
     VornProcessor processor;
@@ -78,29 +93,29 @@ TEST_F (ModulationWorkshopTest, BreakpointGestures)
     processor.setContour (0, triangle());
     auto& w = open (0);
     auto mouse = graphMouse();
-    w.snapBox.setSelectedId (2, juce::dontSendNotification); // 1/4 cycle
+    box ("breakpointSnap").setSelectedId (2, juce::dontSendNotification); // 1/4 cycle
 
     // A snapped insert between two points.
     mouse.click (at (0.3f, 0.0f));
     auto c = processor.readContour (0);
     ASSERT_EQ (c.count, 4);
     EXPECT_EQ (c.points[1].x, 0.25f);
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
 
     // Clicks that snap to 0 or 1 add nothing and leave no step; so does a full contour.
     mouse.click (at (0.05f, 0.5f));
     mouse.click (at (0.97f, -0.5f));
     EXPECT_EQ (processor.readContour (0).count, 4);
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
 
-    w.snapBox.setSelectedId (1, juce::dontSendNotification);
+    box ("breakpointSnap").setSelectedId (1, juce::dontSendNotification);
     auto full = triangle();
     while (insertBreakpoint (full, 0.75f, 0.0f) >= 0) {}
     processor.setContour (0, full);
     tick();
     mouse.click (at (0.3f, 0.0f));
     EXPECT_EQ (processor.readContour (0).count, 65);
-    EXPECT_TRUE (w.edits.undoHistory.empty()) << "the install from outside cleared, the click added nothing";
+    EXPECT_EQ (w.undoSteps(), 0u) << "the install from outside cleared, the click added nothing";
 
     // A drag of an interior point past its neighbour stops at the neighbour.
     processor.setContour (0, triangle());
@@ -112,23 +127,23 @@ TEST_F (ModulationWorkshopTest, BreakpointGestures)
     c = processor.readContour (0);
     EXPECT_EQ (c.points[1].x, 1.0f);
     EXPECT_NEAR (c.points[1].y, 0.25f, 1.0e-4f);
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u) << "the whole drag is one step";
+    EXPECT_EQ (w.undoSteps(), 1u) << "the whole drag is one step";
     w.undo();
     EXPECT_EQ (processor.readContour (0), triangle());
 
     // Right-click on empty space removes the selected interior point.
     mouse.click (at (0.5f, 1.0f));
-    EXPECT_EQ (w.selectedPoint, 1);
-    const auto steps = w.edits.undoHistory.size();
+    EXPECT_EQ (w.getSelectedPoint(), 1);
+    const auto steps = w.undoSteps();
     mouse.click (at (0.8f, -0.9f), true);
     EXPECT_EQ (processor.readContour (0).count, 2);
-    EXPECT_EQ (w.edits.undoHistory.size(), steps + 1);
+    EXPECT_EQ (w.undoSteps(), steps + 1);
 
     // A right-click on an end point removes nothing and leaves no step.
     mouse.click (at (0.0f, -1.0f), true);
     mouse.click (at (1.0f, -1.0f), true);
     EXPECT_EQ (processor.readContour (0).count, 2);
-    EXPECT_EQ (w.edits.undoHistory.size(), steps + 1);
+    EXPECT_EQ (w.undoSteps(), steps + 1);
 }
 
 TEST_F (ModulationWorkshopTest, DrawingStrokeFillsTheCellsBetween)
@@ -150,7 +165,7 @@ TEST_F (ModulationWorkshopTest, DrawingStrokeFillsTheCellsBetween)
         else
             EXPECT_EQ (table[(size_t) j], before[(size_t) j]) << j;
     }
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
     w.undo();
     EXPECT_EQ (readModulationTable (processor, 1), before);
 }
@@ -174,7 +189,7 @@ TEST_F (ModulationWorkshopTest, SequencerLanes)
     for (int step = 0; step < 5; ++step)
     {
         mouse.click ({ stepX (step), laneY (0, 0.75f) });
-        EXPECT_EQ (w.selectedStep, step);
+        EXPECT_EQ (w.getSelectedStep(), step);
         EXPECT_NEAR (readModulationTable (processor, 3)[(size_t) step], 0.5f, 1.0e-3f);
     }
 
@@ -187,14 +202,14 @@ TEST_F (ModulationWorkshopTest, SequencerLanes)
     EXPECT_EQ (readModulationTable (processor, 3), values);
 
     // A TIE press on a tied step clears it, and the drag clears every tie it crosses.
-    const auto stepsBefore = w.edits.undoHistory.size();
+    const auto stepsBefore = w.undoSteps();
     mouse.press ({ stepX (0), laneY (3, 0.5f) });
     mouse.drag ({ stepX (3), laneY (3, 0.5f) });
     mouse.release ({ stepX (3), laneY (3, 0.5f) });
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (valueOf (processor, seqTie1 + i), 0.0f) << i;
     EXPECT_EQ (valueOf (processor, seqTie1 + 4), 1.0f);
-    EXPECT_EQ (w.edits.undoHistory.size(), stepsBefore + 1);
+    EXPECT_EQ (w.undoSteps(), stepsBefore + 1);
 }
 
 TEST_F (ModulationWorkshopTest, EnvelopeNodes)
@@ -216,7 +231,7 @@ TEST_F (ModulationWorkshopTest, EnvelopeNodes)
     EXPECT_NEAR (valueOf (processor, modDecay), 0.75f, 1.0e-3f);
     EXPECT_NEAR (valueOf (processor, modSustain), 0.8f, 1.0e-3f);
     EXPECT_NEAR (valueOf (processor, modAttack), 0.5f, 1.0e-5f);
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
 
     // The release end dragged far left clamps to the release's minimum.
     const EnvelopePreview e2 { 0.5f, 0.75f, 0.8f, 1.0f };
@@ -224,7 +239,7 @@ TEST_F (ModulationWorkshopTest, EnvelopeNodes)
     mouse.drag ({ plot.getX() - 100.0f, plot.getBottom() });
     mouse.release ({ plot.getX() - 100.0f, plot.getBottom() });
     EXPECT_NEAR (valueOf (processor, modRelease), 0.005f, 1.0e-5f);
-    EXPECT_EQ (w.edits.undoHistory.size(), 2u);
+    EXPECT_EQ (w.undoSteps(), 2u);
 }
 
 // An install from elsewhere during a drag commits it at the next tick; later drag events write nothing.
@@ -242,7 +257,7 @@ TEST_F (ModulationWorkshopTest, AnOutsideInstallEndsTheDrag)
     processor.installTable (vorn::StepTable {}, 3);
     tick();
     EXPECT_TRUE (gestures.balanced());
-    EXPECT_FALSE (w.edits.editOpen);
+    EXPECT_FALSE (w.isEditOpen());
 
     mouse.drag ({ plot.getX() + 200.0f, plot.getY() });
     mouse.release ({ plot.getX() + 200.0f, plot.getY() });
@@ -262,15 +277,15 @@ TEST_F (ModulationWorkshopTest, ADragAfterAChangeFromElsewhereCommitsAndWritesNo
         const auto plot = w.getPlotArea();
         mouse.press ({ plot.getX() + 5.0f, plot.getY() + 1.0f });
         mouse.drag ({ plot.getX() + 40.0f, plot.getY() + 4.0f });
-        ASSERT_TRUE (w.edits.editOpen) << source;
+        ASSERT_TRUE (w.isEditOpen()) << source;
 
         processor.installTable (vorn::StepTable {}, source == 3 ? 0 : 3); // another source's table
         const auto changed = w.capturePageSnapshot();
         mouse.drag ({ plot.getCentreX(), plot.getCentreY() });
-        EXPECT_FALSE (w.edits.editOpen) << source;
+        EXPECT_FALSE (w.isEditOpen()) << source;
         EXPECT_TRUE (gestures.balanced()) << source;
         EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
-        EXPECT_TRUE (w.edits.undoHistory.empty()) << source;
+        EXPECT_EQ (w.undoSteps(), 0u) << source;
 
         mouse.release ({ plot.getCentreX(), plot.getCentreY() });
         EXPECT_TRUE (nearlyEqual (w.capturePageSnapshot(), changed)) << source;
@@ -286,15 +301,15 @@ TEST_F (ModulationWorkshopTest, GesturesStayBalanced)
     {
         auto& w = open (6);
         int closes = 0;
-        w.onClose = [&closes] { ++closes; };
+        w.setOnClose ([&closes] { ++closes; });
         auto mouse = graphMouse();
         const auto plot = w.getPlotArea();
         mouse.press ({ plot.getX() + 3.0f, plot.getY() });
         mouse.drag ({ plot.getX() + 60.0f, plot.getY() });
-        w.doneButton.onClick();
+        w.close(); // what Done and Escape do
         EXPECT_TRUE (gestures.balanced());
         EXPECT_EQ (closes, 1);
-        EXPECT_EQ (w.edits.undoHistory.size(), 1u) << "the drag was committed as one step";
+        EXPECT_EQ (w.undoSteps(), 1u) << "the drag was committed as one step";
         mouse.release ({ plot.getX() + 60.0f, plot.getY() });
         EXPECT_TRUE (gestures.balanced());
     }
@@ -313,38 +328,46 @@ TEST_F (ModulationWorkshopTest, GesturesStayBalanced)
     {
         auto& w = open (0); // route 1 comes from LFO 1 by default
         tick();
-        auto& row = *w.connectionRows[0];
-        ASSERT_TRUE (row.isVisible());
-        row.amountSlider.onDragStart();
-        row.amountSlider.setValue (0.4, juce::sendNotificationSync);
-        EXPECT_NEAR (valueOf (processor, depth1), 0.4f, 1.0e-5f);
+        ASSERT_TRUE (row (0).isVisible());
+        auto& amount = widget<juce::Slider> ("expanded-routeAmount1");
+        const float depthBefore = valueOf (processor, depth1);
+        PeerMouse mouse (w, amount);
+        const float y = (float) amount.getHeight() / 2.0f;
+        mouse.press ({ 40.0f, y });
+        mouse.drag ({ 60.0f, y });
+        EXPECT_NE (valueOf (processor, depth1), depthBefore);
+        EXPECT_NEAR (valueOf (processor, depth1), (float) amount.getValue(), 1.0e-5f);
+        EXPECT_TRUE (row (0).isAmountEditOpen());
         EXPECT_FALSE (gestures.balanced());
         w.setSource (1);
         EXPECT_TRUE (gestures.balanced());
-        EXPECT_FALSE (row.amountEditOpen);
+        EXPECT_FALSE (row (0).isAmountEditOpen());
+        mouse.release ({ 60.0f, y });
+        EXPECT_TRUE (gestures.balanced());
     }
 }
 
 //==================================================================================================
 TEST_F (ModulationWorkshopTest, RouteRows)
 {
-    auto& w = open (0);
+    open (0);
     tick();
-    auto& row = *w.connectionRows[0];
-    ASSERT_TRUE (row.isVisible());
+    auto& route1 = row (0);
+    ASSERT_TRUE (route1.isVisible());
+    auto& amount = widget<juce::Slider> ("expanded-routeAmount1");
 
     // Typed "25": depth 0.25 in one route edit, shown as 25.0%.
     const auto routeSteps = processor.routeUndo.size();
     juce::Label* box = nullptr;
-    for (auto* child : row.amountSlider.getChildren())
+    for (auto* child : amount.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
             box = label;
     ASSERT_NE (box, nullptr);
     box->setText ("25", juce::sendNotificationSync);
     EXPECT_NEAR (valueOf (processor, depth1), 0.25f, 1.0e-5f);
     EXPECT_EQ (processor.routeUndo.size(), routeSteps + 1);
-    EXPECT_EQ (row.amountSlider.getTextFromValue (row.amountSlider.getValue()), "25.0%");
-    EXPECT_FALSE (row.amountEditOpen);
+    EXPECT_EQ (amount.getTextFromValue (amount.getValue()), "25.0%");
+    EXPECT_FALSE (route1.isAmountEditOpen());
     // A text without a number changes nothing.
     box->setText ("abc", juce::sendNotificationSync);
     EXPECT_NEAR (valueOf (processor, depth1), 0.25f, 1.0e-5f);
@@ -352,28 +375,28 @@ TEST_F (ModulationWorkshopTest, RouteRows)
     EXPECT_EQ (box->getText(), "25.0%");
 
     // Mute toggles; a stale row (the sound changed, no refresh yet) does nothing.
-    row.muteButton.onClick();
+    click ("expanded-routeMute1");
     EXPECT_EQ (valueOf (processor, mute1), 1.0f);
-    EXPECT_TRUE (row.muteButton.getToggleState());
-    row.muteButton.onClick();
+    EXPECT_TRUE (widget<juce::Button> ("expanded-routeMute1").getToggleState());
+    click ("expanded-routeMute1");
     EXPECT_EQ (valueOf (processor, mute1), 0.0f);
     processor.installTable (vorn::StepTable {}, 3);
-    row.removeButton.onClick();
-    row.muteButton.onClick(); // refreshes the row after doing nothing
+    click ("expanded-routeRemove1");
+    click ("expanded-routeMute1"); // refreshes the row after doing nothing
     EXPECT_EQ (valueOf (processor, mute1), 0.0f);
     EXPECT_EQ (valueOf (processor, src1), 1.0f);
 
     // Removal: the row vanishes within a tick; routing Undo brings route and row back.
     tick();
-    row.removeButton.onClick();
+    click ("expanded-routeRemove1");
     EXPECT_EQ (valueOf (processor, src1), 0.0f);
     tick();
-    EXPECT_FALSE (row.isVisible());
-    EXPECT_EQ (w.connectionsLabel.getText(), "NO CONNECTIONS YET");
+    EXPECT_FALSE (route1.isVisible());
+    EXPECT_EQ (text ("modulationConnections"), "NO CONNECTIONS YET");
     ASSERT_TRUE (processor.undoRouteEdit());
     tick();
-    EXPECT_TRUE (row.isVisible());
-    EXPECT_EQ (w.connectionsLabel.getText(), "CONNECTED KNOBS");
+    EXPECT_TRUE (route1.isVisible());
+    EXPECT_EQ (text ("modulationConnections"), "CONNECTED KNOBS");
 }
 
 TEST_F (ModulationWorkshopTest, ControlsFollowTheirParameters)
@@ -386,7 +409,7 @@ TEST_F (ModulationWorkshopTest, ControlsFollowTheirParameters)
     EXPECT_NEAR (valueOf (processor, seqSteps), 8.0f, 1.0e-5f);
     EXPECT_EQ (gestures.beginsOf (seqSteps), 1);
     EXPECT_TRUE (gestures.balanced());
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
 
     automate (processor, seqSteps, 12.0f);
     EXPECT_EQ (steps->getSelectedId(), 12);
@@ -407,58 +430,58 @@ TEST_F (ModulationWorkshopTest, ControlsFollowTheirParameters)
 //==================================================================================================
 TEST_F (ModulationWorkshopTest, Lifecycle)
 {
-    EXPECT_EQ (open (9).source, 6);
-    EXPECT_EQ (open (-2).source, 0);
+    EXPECT_EQ (open (9).getSource(), 6);
+    EXPECT_EQ (open (-2).getSource(), 0);
 
     // Header texts and rows.
-    auto& amp = open (6);
+    open (6);
     tick();
-    EXPECT_EQ (amp.connectionsLabel.getText(), "Amplitude controls the voice");
-    EXPECT_EQ (amp.titleLabel.getText(), "AMPLITUDE / ENVELOPE EDITOR");
+    EXPECT_EQ (text ("modulationConnections"), "Amplitude controls the voice");
+    EXPECT_EQ (text ("modulationTitle"), "AMPLITUDE / ENVELOPE EDITOR");
 
     auto& lfo2 = open (1);
     tick();
-    EXPECT_EQ (lfo2.connectionsLabel.getText(), "NO CONNECTIONS YET");
-    EXPECT_EQ (lfo2.titleLabel.getText(), "LFO / MOTION EDITOR");
+    EXPECT_EQ (text ("modulationConnections"), "NO CONNECTIONS YET");
+    EXPECT_EQ (text ("modulationTitle"), "LFO / MOTION EDITOR");
     const int r1 = processor.connectRoute (5, filter1Cutoff);
     const int r2 = processor.connectRoute (5, pm);
     ASSERT_GE (r1, 0);
     ASSERT_GT (r2, r1);
     tick();
-    EXPECT_EQ (lfo2.connectionsLabel.getText(), "CONNECTED KNOBS");
-    EXPECT_EQ (lfo2.connectionRows[(size_t) r1]->getY(), 0);
-    EXPECT_EQ (lfo2.connectionRows[(size_t) r2]->getY(), 68);
-    EXPECT_EQ (lfo2.connectionRows[(size_t) r1]->label.getText(), juce::String (r1 + 1) + " / Filter 1 cutoff Hz");
+    EXPECT_EQ (text ("modulationConnections"), "CONNECTED KNOBS");
+    EXPECT_EQ (row (r1).getY(), 0);
+    EXPECT_EQ (row (r2).getY(), 68);
+    EXPECT_EQ (text ("expanded-routeCaption" + juce::String (r1 + 1)), juce::String (r1 + 1) + " / Filter 1 cutoff Hz");
 
     // The rate is enabled only at "Free Hz".
-    ASSERT_FALSE (lfo2.parameterControls.empty());
-    EXPECT_TRUE (lfo2.parameterControls[0]->isEnabled());
+    auto& rate = widget<juce::Slider> ("expanded-lfo2Rate");
+    EXPECT_TRUE (rate.isEnabled());
     automate (processor, lfo2Clock, 3.0f);
     tick();
-    EXPECT_FALSE (lfo2.parameterControls[0]->isEnabled());
+    EXPECT_FALSE (rate.isEnabled());
     automate (processor, lfo2Clock, 0.0f);
     tick();
-    EXPECT_TRUE (lfo2.parameterControls[0]->isEnabled());
+    EXPECT_TRUE (rate.isEnabled());
 
     // A source switch empties Undo.
-    lfo2.applyTool (0);
-    EXPECT_EQ (lfo2.edits.undoHistory.size(), 1u);
-    lfo2.sourceBox.setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (lfo2.source, 3);
-    EXPECT_TRUE (lfo2.edits.undoHistory.empty());
+    click ("modulationTool0");
+    EXPECT_EQ (lfo2.undoSteps(), 1u);
+    box ("expandedModSource").setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (lfo2.getSource(), 3);
+    EXPECT_EQ (lfo2.undoSteps(), 0u);
     tick();
-    EXPECT_FALSE (lfo2.undoButton.isEnabled());
+    EXPECT_FALSE (widget<juce::Button> ("modulationUndo").isEnabled());
 
     // seqSteps 16 -> 4 with step 10 selected.
     automate (processor, seqSteps, 16.0f);
     tick();
-    lfo2.stepBox.setSelectedId (10, juce::sendNotificationSync);
-    EXPECT_EQ (lfo2.selectedStep, 9);
+    box ("expandedStep").setSelectedId (10, juce::sendNotificationSync);
+    EXPECT_EQ (lfo2.getSelectedStep(), 9);
     automate (processor, seqSteps, 4.0f);
     tick();
-    EXPECT_EQ (lfo2.stepBox.getNumItems(), 4);
-    EXPECT_EQ (lfo2.stepBox.getSelectedId(), 4);
-    EXPECT_EQ (lfo2.stepBox.getItemText (3), "Step 4");
+    EXPECT_EQ (box ("expandedStep").getNumItems(), 4);
+    EXPECT_EQ (box ("expandedStep").getSelectedId(), 4);
+    EXPECT_EQ (box ("expandedStep").getItemText (3), "Step 4");
     EXPECT_NE (find<juce::Slider> ("expanded-seqGate4"), nullptr);
     EXPECT_NE (find<juce::ComboBox> ("expanded-seqTie4"), nullptr);
 }
@@ -466,22 +489,23 @@ TEST_F (ModulationWorkshopTest, Lifecycle)
 TEST_F (ModulationWorkshopTest, KeysAndButtons)
 {
     auto& w = open (0);
-    w.applyTool (0);
+    click ("modulationTool0");
     w.undo();
-    EXPECT_EQ (w.edits.redoHistory.size(), 1u);
+    EXPECT_EQ (w.redoSteps(), 1u);
     w.redo();
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
     w.redo();
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u) << "nothing to redo";
+    EXPECT_EQ (w.undoSteps(), 1u) << "nothing to redo";
     w.undo();
     w.undo();
-    EXPECT_EQ (w.edits.undoHistory.size(), 0u) << "nothing to undo";
+    EXPECT_EQ (w.undoSteps(), 0u) << "nothing to undo";
     EXPECT_FALSE (w.keyPressed (juce::KeyPress ('z', {}, 0)));
     EXPECT_FALSE (w.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey))) << "drawing mode";
 
     processor.setContour (0, triangle());
     tick();
-    w.selectedPoint = 1;
+    graphMouse().click (at (0.5f, 1.0f)); // selects the middle point
+    ASSERT_EQ (w.getSelectedPoint(), 1);
     EXPECT_TRUE (w.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
     EXPECT_EQ (processor.readContour (0).count, 2);
     open (4);
@@ -502,7 +526,7 @@ TEST_F (ModulationWorkshopTest, PagesAndTools)
     processor.installTable (values, 3);
     tick();
 
-    w.applyTool (2); // Shift <
+    click ("modulationTool2"); // Shift <
     const auto shifted = readModulationTable (processor, 3);
     for (int i = 0; i < 32; ++i)
     {
@@ -510,23 +534,23 @@ TEST_F (ModulationWorkshopTest, PagesAndTools)
         EXPECT_FLOAT_EQ (shifted[(size_t) i], values[(size_t) from]) << i;
         EXPECT_NEAR (valueOf (processor, seqGate1 + i), 0.02f * (float) from, 1.0e-5f) << i;
     }
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (w.undoSteps(), 1u);
     w.undo();
     EXPECT_EQ (readModulationTable (processor, 3), values);
     EXPECT_NEAR (valueOf (processor, seqGate1), 0.0f, 1.0e-6f);
 
     // The shape box fills all 32 entries and shows "Load shape..." again.
-    w.shapeBox.setSelectedId (5, juce::sendNotificationSync); // Square
+    box ("expandedShape").setSelectedId (5, juce::sendNotificationSync); // Square
     const auto square = readModulationTable (processor, 3);
     EXPECT_EQ (square[0], 1.0f);
     EXPECT_EQ (square[31], -1.0f);
-    EXPECT_EQ (w.shapeBox.getSelectedId(), 0);
-    EXPECT_EQ (w.shapeBox.getTextWhenNothingSelected(), "Load shape...");
+    EXPECT_EQ (box ("expandedShape").getSelectedId(), 0);
+    EXPECT_EQ (box ("expandedShape").getTextWhenNothingSelected(), "Load shape...");
 
     // Step 12 binds the step controls to seqGate12, seqChance12 and seqTie12.
     automate (processor, seqSteps, 16.0f);
     tick();
-    w.stepBox.setSelectedId (12, juce::sendNotificationSync);
+    box ("expandedStep").setSelectedId (12, juce::sendNotificationSync);
     EXPECT_NE (find<juce::Slider> ("expanded-seqGate12"), nullptr);
     EXPECT_NE (find<juce::Slider> ("expanded-seqChance12"), nullptr);
     EXPECT_NE (find<juce::ComboBox> ("expanded-seqTie12"), nullptr);
@@ -538,22 +562,22 @@ TEST_F (ModulationWorkshopTest, PagesAndTools)
                               PageCase { 4, "MODULATION / ENVELOPE EDITOR", 11, "Linear curves", false },
                               PageCase { 6, "AMPLITUDE / ENVELOPE EDITOR", 8, "Linear curves", false } })
     {
-        auto& p = open (page.source);
-        EXPECT_EQ (p.titleLabel.getText(), page.title);
-        EXPECT_EQ ((int) p.parameterControls.size(), page.controls);
-        EXPECT_EQ (p.toolButtons[0].getButtonText(), page.tool0);
-        EXPECT_EQ (p.toolButtons[1].isVisible(), page.tool1Visible);
-        EXPECT_EQ (p.starterBox.getNumItems(), 3);
+        open (page.source);
+        EXPECT_EQ (text ("modulationTitle"), page.title);
+        EXPECT_EQ (controlCount(), page.controls);
+        EXPECT_EQ (widget<juce::Button> ("modulationTool0").getButtonText(), page.tool0);
+        EXPECT_EQ (widget<juce::Button> ("modulationTool1").isVisible(), page.tool1Visible);
+        EXPECT_EQ (box ("modulationStarter").getNumItems(), 3);
     }
 
     // "Linear curves" on the amp envelope: three curves to 0 in one step.
     automate (processor, ampAttackCurve, 0.5f);
     automate (processor, ampReleaseCurve, -0.5f);
-    workshop->syncHistory();
-    workshop->applyTool (0);
+    tick();
+    click ("modulationTool0");
     EXPECT_EQ (valueOf (processor, ampAttackCurve), 0.0f);
     EXPECT_EQ (valueOf (processor, ampReleaseCurve), 0.0f);
-    EXPECT_EQ (workshop->edits.undoHistory.size(), 1u);
+    EXPECT_EQ (workshop->undoSteps(), 1u);
 }
 
 //==================================================================================================
@@ -563,12 +587,12 @@ TEST_F (ModulationWorkshopTest, ContourConversion)
     const auto table = readModulationTable (processor, 0);
 
     // Drawing to breakpoints: one step, no confirmation.
-    w.convertToDrawing();
+    click ("convertModulationMode");
     auto c = processor.readContour (0);
     EXPECT_TRUE (c.enabled);
     EXPECT_EQ (c.count, 33);
-    EXPECT_EQ (w.convertButton.getButtonText(), "To drawing...");
-    EXPECT_EQ (w.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (widget<juce::Button> ("convertModulationMode").getButtonText(), "To drawing...");
+    EXPECT_EQ (w.undoSteps(), 1u);
 
     // Confirmations that come too late or were cancelled do nothing.
     const auto stale = w.makeConvertContext();
@@ -594,7 +618,7 @@ TEST_F (ModulationWorkshopTest, ContourConversion)
     ModulationWorkshop::convertConfirmed (again.makeConvertContext(), 1);
     EXPECT_FALSE (processor.readContour (0).enabled);
     EXPECT_EQ (readModulationTable (processor, 0), table) << "drawing -> breakpoints -> drawing returns the table";
-    EXPECT_EQ (again.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (again.undoSteps(), 1u);
     again.undo();
     EXPECT_EQ (processor.readContour (0), contour);
 }
@@ -607,10 +631,11 @@ TEST_F (ModulationWorkshopTest, StartersAreOneStepEach)
         auto& w = open (source);
         for (int type = 1; type <= 3; ++type)
         {
-            w.starterBox.setSelectedId (type, juce::sendNotificationSync);
-            EXPECT_EQ (w.starterBox.getSelectedId(), 0);
-            EXPECT_EQ (w.starterBox.getTextWhenNothingSelected(), "Starter library...");
-            EXPECT_EQ (w.edits.undoHistory.size(), (size_t) type) << source << " " << type;
+            auto& starters = box ("modulationStarter");
+            starters.setSelectedId (type, juce::sendNotificationSync);
+            EXPECT_EQ (starters.getSelectedId(), 0);
+            EXPECT_EQ (starters.getTextWhenNothingSelected(), "Starter library...");
+            EXPECT_EQ (w.undoSteps(), (size_t) type) << source << " " << type;
             EXPECT_TRUE (nearlyEqual (w.captureModulation(), makeStarterSnapshot (source, type))) << source << " " << type;
         }
     }
@@ -618,8 +643,8 @@ TEST_F (ModulationWorkshopTest, StartersAreOneStepEach)
     // "Stepped pulse" on LFO 2: synced to 1/4, five held points, the pulse at 32 positions.
     auto& lfo = open (1);
     automate (processor, lfo2Phase, 0.4f);
-    lfo.syncHistory();
-    lfo.applyStarter (2);
+    tick();
+    box ("modulationStarter").setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (valueOf (processor, lfo2Clock), 4.0f);
     EXPECT_EQ (valueOf (processor, lfo2Phase), 0.0f);
     EXPECT_EQ (processor.readContour (1).count, 5);
@@ -630,11 +655,11 @@ TEST_F (ModulationWorkshopTest, StartersAreOneStepEach)
     EXPECT_NEAR (valueOf (processor, lfo2Phase), 0.4f, 1.0e-5f);
 
     // "Looping swell" on the amp envelope sets ADSR only.
-    auto& amp = open (6);
+    open (6);
     automate (processor, ampDecayCurve, 0.3f);
     automate (processor, envRetrigger, 1.0f);
-    amp.syncHistory();
-    amp.applyStarter (3);
+    tick();
+    box ("modulationStarter").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_NEAR (valueOf (processor, attack), 0.25f, 1.0e-5f);
     EXPECT_NEAR (valueOf (processor, decay), 0.5f, 1.0e-5f);
     EXPECT_NEAR (valueOf (processor, sustain), 0.6f, 1.0e-5f);
@@ -668,7 +693,7 @@ TEST_F (ModulationWorkshopTest, PresetDialogResults)
     const auto before = lfo3.capturePageSnapshot();
     EXPECT_EQ (ModulationWorkshop::handlePresetChoice (lfo3.makePresetDialogBinding (false), saved), "");
     EXPECT_EQ (processor.readContour (2), triangle());
-    EXPECT_EQ (lfo3.edits.undoHistory.size(), 1u);
+    EXPECT_EQ (lfo3.undoSteps(), 1u);
     lfo3.undo();
     EXPECT_TRUE (nearlyEqual (lfo3.capturePageSnapshot(), before));
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared helpers of the modulation workshop tests: a counter of host gestures per parameter, parameter
-// writes "from elsewhere" (host automation), and mouse events sent through a window's peer.
+// writes "from elsewhere" (host automation), and mouse events (and clicks) sent through a window's peer.
 
 #include "engine/VornProcessor.h"
 #include "workshops/ModulationSnapshot.h"
@@ -113,5 +113,11 @@ private:
     int buttons = 0;
     juce::int64 time = juce::Time::currentTimeMillis();
 };
+
+/** Clicks a button of a window on the desktop with the mouse, at the button's centre. */
+inline void clickWithMouse (juce::Component& window, juce::Button& button)
+{
+    PeerMouse (window, button).click (button.getLocalBounds().getCentre().toFloat());
+}
 
 } // namespace modworktest

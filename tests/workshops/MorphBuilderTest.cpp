@@ -86,8 +86,8 @@ TEST_F (MorphFixture, OpensOnTheSelectedFrameAndItsNeighbour)
         EXPECT_EQ (panel->startFrameBox().getText(), "Frame " + juce::String (c.start + 1)) << c.name;
         EXPECT_EQ (panel->endFrameBox().getText(), "Frame " + juce::String (c.end + 1)) << c.name;
         const auto bank = bankOf (p, 0);
-        EXPECT_EQ (panel->startEndpoint().samples, bank->frames[(size_t) c.start]) << c.name;
-        EXPECT_EQ (panel->endEndpoint().samples, bank->frames[(size_t) c.end]) << c.name;
+        EXPECT_EQ (panel->startEndpoint().getSamples(), bank->frames[(size_t) c.start]) << c.name;
+        EXPECT_EQ (panel->endEndpoint().getSamples(), bank->frames[(size_t) c.end]) << c.name;
         EXPECT_EQ (message(), "Choose shapes or draw both waves, then Build morph. Play a note and move Morph Position.") << c.name;
     }
 
@@ -138,9 +138,9 @@ TEST_F (MorphFixture, FrameBoxesKeepTheRangeInOrderAndBuildRespectsSixteenFrames
         EXPECT_EQ (after->frames[(size_t) f], before->frames[(size_t) f]) << f;
     for (int f = 12; f < 16; ++f)
         EXPECT_EQ (after->frames[(size_t) f], before->frames[(size_t) f]) << f;
-    EXPECT_EQ (after->frames[4], panel->startEndpoint().samples);
-    EXPECT_EQ (after->frames[11], panel->endEndpoint().samples);
-    EXPECT_EQ (after->frames[7], vorn::generateMorphFrame (panel->startEndpoint().samples.data(), panel->endEndpoint().samples.data(),
+    EXPECT_EQ (after->frames[4], panel->startEndpoint().getSamples());
+    EXPECT_EQ (after->frames[11], panel->endEndpoint().getSamples());
+    EXPECT_EQ (after->frames[7], vorn::generateMorphFrame (panel->startEndpoint().getSamples().data(), panel->endEndpoint().getSamples().data(),
                                                            3.0f / 7.0f, 1, false));
     EXPECT_EQ (panel->rangeEnd(), 11);
     EXPECT_EQ (view->getSelectedFrame(), 4);
@@ -170,7 +170,7 @@ TEST_F (MorphFixture, DrawingADraftMarksBuildDirtyUntilTheNextBuild)
     EXPECT_EQ (panel->buildButton().getButtonText(), "Build morph *");
     // The draft is normalised: no DC, peak at most 1.
     double mean = 0.0;
-    for (float x : panel->startEndpoint().samples)
+    for (float x : panel->startEndpoint().getSamples())
     {
         mean += x;
         EXPECT_LE (std::abs (x), 1.0f);
@@ -404,7 +404,7 @@ TEST_F (MorphFixture, UndoRedoAndDone)
     useBank (p, 1, 4, 0);
     open (1);
     int closes = 0;
-    panel->onClose = [&closes] { ++closes; };
+    panel->setOnClose ([&closes] { ++closes; });
     panel->startEndpoint().loadShape (3);
     click (panel->buildButton());
     ASSERT_EQ (bankOf (p, 1)->frameCount, 7); // frames 0-1 became start, 3 generated, end; frames 2-3 follow

@@ -53,7 +53,7 @@ struct DrawingFixture : ::testing::Test
 
     void watch (WaveView& v)
     {
-        v.onStatus = [this] (const juce::String& s) { statuses.push_back (s); };
+        v.setStatusCallback ([this] (const juce::String& s) { statuses.push_back (s); });
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F (DrawingFixture, AnOscillatorStrokeReplacesOneCleanedFrameIsOneUndoStepAn
     EXPECT_TRUE (view.canUndo());
     ASSERT_FALSE (statuses.empty());
     EXPECT_EQ (statuses.back(), "Drawing updated. Undo / redo available in Expand.");
-    EXPECT_FALSE (view.strokeActive);
+    EXPECT_FALSE (view.isStrokeActive());
 
     // Heard: a note matches, sample for sample, a processor given the committed bank directly, and
     // differs from the bank before the stroke.
@@ -206,10 +206,10 @@ TEST_F (DrawingFixture, RefusalsAndCancelsInstallNothing)
         { "layer switched during the stroke", 0, [] (WaveView& v) { v.showLayer (1); }, false,
           juce::ModifierKeys::leftButtonModifier, centre, "Drawing cancelled because the source changed." },
         { "bank installed by someone else", 0,
-          [] (WaveView& v) { v.processor.installBank (0, std::make_shared<vorn::Bank> (*bankOf (v.processor, 0))); }, false,
+          [] (WaveView& v) { v.getProcessor().installBank (0, std::make_shared<vorn::Bank> (*bankOf (v.getProcessor(), 0))); }, false,
           juce::ModifierKeys::leftButtonModifier, centre, "Drawing cancelled because the source changed." },
         { "contour enabled during an LFO stroke", -1,
-          [] (WaveView& v) { auto c = v.processor.readContour (0); c.enabled = true; v.processor.setContour (0, c); }, false,
+          [] (WaveView& v) { auto c = v.getProcessor().readContour (0); c.enabled = true; v.getProcessor().setContour (0, c); }, false,
           juce::ModifierKeys::leftButtonModifier, centre, "Drawing cancelled because the source changed." },
     };
 
@@ -224,7 +224,7 @@ TEST_F (DrawingFixture, RefusalsAndCancelsInstallNothing)
         }
         WaveView view (q, c.layer);
         std::vector<juce::String> seen;
-        view.onStatus = [&seen] (const juce::String& s) { seen.push_back (s); };
+        view.setStatusCallback ([&seen] (const juce::String& s) { seen.push_back (s); });
         view.setBounds (0, 0, 872, 338);
         guitest::PeerMouse mouse (view);
 
@@ -241,9 +241,8 @@ TEST_F (DrawingFixture, RefusalsAndCancelsInstallNothing)
         EXPECT_EQ (std::atomic_load (&q.banks[0]), bank) << c.name;
         EXPECT_EQ (std::atomic_load (&q.tables[0]), table) << c.name;
         EXPECT_EQ (q.stateRevision.load(), revision) << c.name;
-        EXPECT_FALSE (view.strokeActive) << c.name;
-        EXPECT_EQ (view.capturedBank, nullptr) << c.name;
-        EXPECT_EQ (view.capturedTable, nullptr) << c.name;
+        EXPECT_FALSE (view.isStrokeActive()) << c.name;
+        EXPECT_FALSE (view.holdsStrokeCapture()) << c.name;
         for (int layer = -4; layer <= 5; ++layer)
             EXPECT_TRUE (view.editSession (layer).undoSteps().empty()) << c.name;
         if (c.status == nullptr)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/VornProcessor.h"
+#include "tests/workshops/PeerMouse.h"
 #include "tests/workshops/WaveTestSupport.h"
 #include "engine/banks/BuiltInShapes.h"
 #include "workshops/MorphFrames.h"
@@ -25,7 +26,7 @@ TEST (WaveView, ShapesLoadIntoTheSelectedFrameOrTheMotionTable)
     VornProcessor p;
     WaveView lfo (p, -2);
     juce::String status;
-    lfo.onStatus = [&status] (const juce::String& s) { status = s; };
+    lfo.setStatusCallback ([&status] (const juce::String& s) { status = s; });
 
     ASSERT_TRUE (lfo.loadShape (0));
     EXPECT_EQ (status, "Motion shape loaded. Draw to customise; Undo to restore.");
@@ -66,7 +67,7 @@ TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
     VornProcessor p;
     WaveView osc (p, 1);
     juce::String status;
-    osc.onStatus = [&status] (const juce::String& s) { status = s; };
+    osc.setStatusCallback ([&status] (const juce::String& s) { status = s; });
 
     const auto original = bankOf (p, 1);
     EXPECT_FALSE (osc.canUndo());
@@ -101,7 +102,7 @@ TEST (WaveView, UndoRestoresTheSourceOnlyWhileNothingElseReplacedIt)
 
     // An LFO in contour mode has no undo and refuses shapes.
     WaveView lfo (p, -1);
-    lfo.onStatus = [&status] (const juce::String& s) { status = s; };
+    lfo.setStatusCallback ([&status] (const juce::String& s) { status = s; });
     ASSERT_TRUE (lfo.loadShape (0));
     auto contour = p.readContour (0);
     contour.enabled = true;
@@ -167,16 +168,28 @@ TEST (WaveView, FrameOperationsCommitOneUndoStepOrNothing)
         VornProcessor p;
         WaveView osc (p, 0);
         juce::String status;
-        osc.onStatus = [&status] (const juce::String& s) { status = s; };
+        osc.setStatusCallback ([&status] (const juce::String& s) { status = s; });
         const auto before = bankOf (p, 0);
         const int frames = before->framesInUse();
         ASSERT_GE (frames, 3);
         osc.setSelectedFrame (1);
 
         // Refused during a stroke and on a motion view: nothing installed, nothing said.
-        osc.strokeActive = true;
-        EXPECT_FALSE (op.apply (osc)) << op.status;
-        osc.strokeActive = false;
+        {
+            WaveView drawing (p, 0);
+            juce::String said;
+            drawing.setStatusCallback ([&said] (const juce::String& s) { said = s; });
+            drawing.setBounds (0, 0, 872, 338);
+            guitest::PeerMouse mouse (drawing);
+            const juce::Point<float> inside (400.0f, 170.0f);
+            mouse.send (inside, {});
+            mouse.send (inside, juce::ModifierKeys::leftButtonModifier);
+            ASSERT_TRUE (drawing.isStrokeActive());
+            EXPECT_FALSE (op.apply (drawing)) << op.status;
+            EXPECT_TRUE (said.isEmpty()) << op.status;
+            drawing.showLayer (1); // the release then cancels the stroke
+            mouse.send (inside, {});
+        }
         WaveView lfo (p, -1);
         EXPECT_FALSE (op.apply (lfo)) << op.status;
         EXPECT_EQ (bankOf (p, 0), before) << op.status;

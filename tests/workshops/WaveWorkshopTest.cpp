@@ -48,7 +48,7 @@ struct WorkshopFixture : guitest::GuiTest
     void open()
     {
         overlay = std::make_unique<DrawingOverlay> (*view);
-        overlay->onClose = [this] { ++closes; };
+        overlay->setOnClose ([this] { ++closes; });
         overlay->setBounds (0, 0, 1380, 940);
     }
 
