@@ -28,6 +28,8 @@ public:
 
     /** The 4 Hz tick: refreshes while the page is visible, nothing while it is hidden. */
     void timerCallback() override;
+    /** The tick's timer runs only while the page is visible. */
+    void visibilityChanged() override;
 
     std::function<void()> onClose;
     std::function<void (int)> onInterfaceScale;
