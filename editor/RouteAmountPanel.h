@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "ui/TextField.h"
+
 #include <functional>
 
 /** The small dialog for typing a route's exact amount in percent. The editor binds each opening to one
@@ -18,7 +20,7 @@ public:
         message, an applied one closes it. */
     void parseRouteAmount();
 
-    juce::TextEditor valueEditor;
+    ui::TextField valueEditor;
     juce::TextButton applyButton { "Apply" };
     juce::TextButton cancelButton { "Cancel" };
     juce::Label titleLabel;

@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "library/SavePanelFields.h"
+#include "ui/TextField.h"
 
 #include <functional>
 
@@ -40,9 +41,9 @@ public:
     const juce::Label& errorLabel() const noexcept { return errorText; }
 
 private:
-    juce::TextEditor nameField;
-    juce::TextEditor categoryField;
-    juce::TextEditor notesField;
+    ui::TextField nameField;
+    ui::TextField categoryField;
+    ui::TextField notesField;
     juce::Label errorText;
     juce::TextButton saveVariationButton { "Save variation" };
     juce::TextButton exportPatchButton { "Export .vorn..." };
