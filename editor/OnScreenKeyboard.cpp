@@ -3,9 +3,9 @@
 OnScreenKeyboard::OnScreenKeyboard (juce::MidiKeyboardState& keys)
     : juce::MidiKeyboardComponent (keys, horizontalKeyboard), keyState (keys)
 {
-    // The base class starts its polling timer and keeps it as a private base; the cast names that
-    // base so that it can be stopped (the only way JUCE offers). The state's listener below does the
-    // polling's work when something changes.
+    // JUCE's keyboard starts its polling timer at once and keeps juce::Timer as a private base, with
+    // no call to stop it: the cast (a cast in this notation may name an inaccessible base) reaches the
+    // timer to stop it. The state's listener below does the polling's work when something changes.
     ((juce::Timer&) *this).stopTimer();
     keyState.addListener (&keyRepaint);
 }
