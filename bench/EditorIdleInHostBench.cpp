@@ -1,9 +1,13 @@
-// The module's editor idling inside a VST3 host: the built Tindrel.vst3 loaded through JUCE's VST3
-// hosting, prepared at 48 kHz and 512 samples, its editor shown in a window on the desktop and the
-// message loop run as a host's would, with no audio callback and no notes. Per second of wall time,
-// in ms of processor time: the whole process and the message thread; percent_of_one_core is the
-// process figure as a share of one core (10 ms per second is 1 %). Where the bundle has not been
-// built, or there is no display, the benchmark says so in its label and measures nothing.
+// The module's editor idling inside a VST3 host: the message loop run as a host's would, with no
+// audio callback, no notes and the mouse resting outside the window, in three steps of one process:
+// the host alone (its window holding a blank component), then the built Tindrel.vst3 (or the bundle
+// named by TINDREL_BENCH_VST3, to measure another build in the same host) loaded through JUCE's VST3
+// hosting and prepared at 48 kHz and 512 samples with its editor closed, then its editor open in the
+// window. Per second of wall time, in ms of processor time: the whole process and its message thread
+// with the editor open, the host alone, the plug-in's share (open editor over the host alone) and the
+// closed editor's figure; the percentages are shares of one core (10 ms per second is 1 %). Where the
+// bundle has not been built, or there is no display, the benchmark says so in its label and measures
+// nothing.
 #include <JuceHeader.h>
 #include <benchmark/benchmark.h>
 
@@ -16,7 +20,7 @@ namespace
 {
 juce::File vst3Bundle()
 {
-    return juce::File (TINDREL_BENCH_VST3_PATH);
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("TINDREL_BENCH_VST3", TINDREL_BENCH_VST3_PATH));
 }
 
 /** Marks the run as skipped without failing it: one empty iteration and the reason as its label. */
@@ -40,6 +44,36 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (juce::String& error)
     return format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
 }
 
+/** Processor time per second of wall time while the message loop idles for the benchmark's seconds. */
+struct IdleCost
+{
+    double processMsPerSecond = 0.0, messageMsPerSecond = 0.0, wallSeconds = 0.0;
+};
+
+IdleCost idle()
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double messageStart = tindrel::bench::callingThreadCpuMs();
+    const double processStart = tindrel::bench::processCpuMs();
+    tindrel::bench::pumpMessages ((int) (tindrel::bench::idleSecondsPerIteration() * 1000.0));
+    IdleCost cost;
+    cost.wallSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    cost.processMsPerSecond = (tindrel::bench::processCpuMs() - processStart) / cost.wallSeconds;
+    cost.messageMsPerSecond = (tindrel::bench::callingThreadCpuMs() - messageStart) / cost.wallSeconds;
+    return cost;
+}
+
+/** Puts the mouse in the display's far corner, off the window: the user works elsewhere. */
+void restMouseOutside (const juce::Component& window)
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto corner = display->totalArea.getBottomRight() - juce::Point<int> (1, 1);
+        if (! window.getScreenBounds().contains (corner))
+            juce::Desktop::setMousePosition (corner);
+    }
+}
+
 void BM_EditorIdleInVst3Host (benchmark::State& state)
 {
     if (! vst3Bundle().getChildFile ("Contents/x86_64-linux/Tindrel.so").existsAsFile())
@@ -54,51 +88,62 @@ void BM_EditorIdleInVst3Host (benchmark::State& state)
         return;
     }
 
-    juce::String error;
-    auto plugin = loadVst3 (error);
-    if (plugin == nullptr)
-    {
-        skip (state, "the plug-in could not be loaded: " + error);
-        return;
-    }
-    plugin->setPlayConfigDetails (0, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
+    // The host's window, first with a blank component (nothing repaints it, so its size is of no
+    // account), then with the plug-in's editor.
+    juce::Component blank;
+    blank.setSize (800, 600);
+    juce::DocumentWindow window ("Tindrel host benchmark", juce::Colours::black, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&blank, true);
+    window.setTopLeftPosition (0, 0);
+    restMouseOutside (window);
+    window.addToDesktop();
+    window.setVisible (true);
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    if (editor == nullptr)
+    for (auto _ : state)
     {
-        plugin->releaseResources();
-        skip (state, "the plug-in made no editor");
-        return;
-    }
+        tindrel::bench::pumpMessages (1500);
+        const auto host = idle();
 
-    {
-        juce::DocumentWindow window ("Tindrel host benchmark", juce::Colours::black, 0);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.addToDesktop();
-        window.setVisible (true);
-
-        tindrel::bench::pumpMessages (1500); // past the first paint and the views' first steps
-        for (auto _ : state)
+        juce::String error;
+        auto plugin = loadVst3 (error);
+        if (plugin == nullptr)
         {
-            const auto wallStart = std::chrono::steady_clock::now();
-            const double messageStart = tindrel::bench::callingThreadCpuMs();
-            const double processStart = tindrel::bench::processCpuMs();
-            tindrel::bench::pumpMessages ((int) (tindrel::bench::idleSecondsPerIteration() * 1000.0));
-            const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
-            const double processMsPerSecond = (tindrel::bench::processCpuMs() - processStart) / wall;
-            state.counters["process_ms_per_s"] = processMsPerSecond;
-            state.counters["message_thread_ms_per_s"] = (tindrel::bench::callingThreadCpuMs() - messageStart) / wall;
-            state.counters["percent_of_one_core"] = processMsPerSecond / 10.0;
-            state.SetIterationTime (wall);
+            state.SkipWithError (("the plug-in could not be loaded: " + error).toRawUTF8());
+            break;
         }
-        window.clearContentComponent();
+        plugin->setPlayConfigDetails (0, 2, 48000.0, 512);
+        plugin->prepareToPlay (48000.0, 512);
+        tindrel::bench::pumpMessages (1500);
+        const auto closed = idle();
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            state.SkipWithError ("the plug-in made no editor");
+            break;
+        }
+        window.setContentNonOwned (editor.get(), true);
+        restMouseOutside (window);
+        tindrel::bench::pumpMessages (1500); // past the first paint and the views' first steps
+        const auto open = idle();
+
+        window.setContentNonOwned (&blank, true);
+        editor.reset();
+        tindrel::bench::pumpMessages (200);
+        plugin->releaseResources();
+        plugin.reset();
+
+        state.counters["process_ms_per_s"] = open.processMsPerSecond;
+        state.counters["message_thread_ms_per_s"] = open.messageMsPerSecond;
+        state.counters["percent_of_one_core"] = open.processMsPerSecond / 10.0;
+        state.counters["host_ms_per_s"] = host.processMsPerSecond;
+        state.counters["plugin_ms_per_s"] = open.processMsPerSecond - host.processMsPerSecond;
+        state.counters["plugin_percent_of_one_core"] = (open.processMsPerSecond - host.processMsPerSecond) / 10.0;
+        state.counters["closed_editor_ms_per_s"] = closed.processMsPerSecond;
+        state.SetIterationTime (open.wallSeconds);
     }
-    editor.reset();
-    tindrel::bench::pumpMessages (200);
-    plugin->releaseResources();
-    plugin.reset();
+    window.clearContentComponent();
 }
 BENCHMARK (BM_EditorIdleInVst3Host)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "editor/PageLayout.h"
 #include "library/PresetBrowserModel.h"
+#include "ui/TextField.h"
 
 /** The page's preset browser: category, search and tag boxes, Favorites and Random, the count of
     shown entries and the list with its stars. It keeps the browser's model and tells its listener
@@ -73,7 +74,7 @@ private:
     Listener& listener;
     vorn::browser::PresetBrowserModel browser;
 
-    juce::TextEditor search;
+    ui::TextField search;
     juce::ComboBox category;
     juce::ComboBox tag;
     juce::TextButton favoritesOnly { "Favorites" };

@@ -5,7 +5,7 @@
 
 FooterSection::FooterSection (VornProcessor& p, Listener& listener)
     : processor (p),
-      keys (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      keys (p.keyboardState),
       spectrumView (p),
       outputMeter (p)
 {

@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "editor/OnScreenKeyboard.h"
 #include "editor/OutputMeter.h"
 #include "editor/PageLayout.h"
 #include "editor/SpectrumView.h"
@@ -46,7 +47,7 @@ public:
 private:
     VornProcessor& processor;
     StatusLine status;
-    juce::MidiKeyboardComponent keys;
+    OnScreenKeyboard keys;
     SpectrumView spectrumView;
     OutputMeter outputMeter;
 

@@ -149,15 +149,19 @@ void ModulationSection::refreshRows()
         const auto values = routerow::readRouteValues (processor, r);
         auto& box = routeTarget[(size_t) r];
         const int id = routerow::targetItemId (values);
-        if (box.getSelectedId() != id)
+        // The box's id as it stands (the boxes cannot be typed in): no search of its items on a tick.
+        if ((int) box.getSelectedIdAsValue().getValue() != id)
             box.setSelectedId (id, juce::dontSendNotification);
 
         const int oscillator = routerow::targetOscillator (routerow::targetOf (values));
         const bool removed = oscillator >= 2
                              && processor.rawParameters[(size_t) routerow::oscillatorEnableParameter (oscillator)]->load() < 0.5f;
         const char* tip = removed ? routerow::removedTargetTooltipText : routerow::targetTooltipText;
-        if (box.getTooltip() != tip) // compared as it stands: no text is made on a tick that changes nothing
+        if (routeTargetTips[(size_t) r] != tip) // which text was given, not the text compared
+        {
             box.setTooltip (tip);
+            routeTargetTips[(size_t) r] = tip;
+        }
     }
 }
 

@@ -105,6 +105,7 @@ private:
 
     ParameterWidgets knobs; // source boxes and amount knobs of the rows, then the macros
     std::array<ui::MidiComboBox, vorn::routeCount> routeTarget;
+    std::array<const char*, vorn::routeCount> routeTargetTips {}; // the tooltip text each row was given last
     std::array<juce::TextButton, vorn::routeCount> routeMute;
     juce::ComboBox pageBox;
     juce::TextButton showWiring { "Show wiring" };

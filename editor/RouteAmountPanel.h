@@ -3,6 +3,7 @@
 #include <JuceHeader.h>
 
 #include "ui/CloseRequest.h"
+#include "ui/TextField.h"
 
 #include <functional>
 
@@ -35,7 +36,7 @@ public:
     const juce::Label& errorText() const noexcept { return errorLabel; }
 
 private:
-    juce::TextEditor valueEditor;
+    ui::TextField valueEditor;
     juce::TextButton applyButton { "Apply" };
     juce::TextButton cancelButton { "Cancel" };
     juce::Label titleLabel;

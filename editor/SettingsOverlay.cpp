@@ -35,7 +35,6 @@ SettingsOverlay::SettingsOverlay (VornProcessor& p)
     buildControls();
     attachCallbacks();
     refresh();
-    startTimerHz (4);
 }
 
 SettingsOverlay::~SettingsOverlay() = default;
@@ -227,6 +226,14 @@ void SettingsOverlay::timerCallback()
 {
     if (isVisible())
         refresh();
+}
+
+void SettingsOverlay::visibilityChanged()
+{
+    if (isVisible())
+        startTimerHz (4);
+    else
+        stopTimer();
 }
 
 void SettingsOverlay::paint (juce::Graphics& g)

@@ -31,6 +31,8 @@ public:
 
     /** The 4 Hz tick: refreshes while the page is visible, nothing while it is hidden. */
     void timerCallback() override;
+    /** The tick's timer runs only while the page is visible. */
+    void visibilityChanged() override;
 
     /** Told the interface size (percent) the user chose. */
     void setOnInterfaceScale (std::function<void (int)> callback) { onInterfaceScale = std::move (callback); }

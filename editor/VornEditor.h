@@ -2,6 +2,7 @@
 
 #include <JuceHeader.h>
 
+#include "editor/HoverTooltips.h"
 #include "editor/MainPage.h"
 #include "editor/OverlayHost.h"
 #include "editor/TickPacing.h"
@@ -63,7 +64,7 @@ private:
     ui::Look look;
     int themeKey = 0;
     ui::Canvas canvas;
-    juce::TooltipWindow tooltipWindow { this, 700 };
+    HoverTooltips tooltips { *this, 700 };
     std::unique_ptr<OverlayHost> overlayHost; // made before the page, which asks it for every overlay
     std::unique_ptr<MainPage> mainPage;
     juce::Point<int> availableSpace; // zero: no limit

@@ -4,6 +4,7 @@
 
 #include "library/SavePanelFields.h"
 #include "ui/CloseRequest.h"
+#include "ui/TextField.h"
 
 #include <functional>
 
@@ -42,9 +43,9 @@ public:
     const juce::Label& errorLabel() const noexcept { return errorText; }
 
 private:
-    juce::TextEditor nameField;
-    juce::TextEditor categoryField;
-    juce::TextEditor notesField;
+    ui::TextField nameField;
+    ui::TextField categoryField;
+    ui::TextField notesField;
     juce::Label errorText;
     juce::TextButton saveVariationButton { "Save variation" };
     juce::TextButton exportPatchButton { "Export .vorn..." };

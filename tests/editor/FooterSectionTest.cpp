@@ -1,5 +1,5 @@
-// The page's bottom row on its own: the status line's posts, the spectrum's expansion told upward and
-// the widgets placed from the page layout.
+// The page's bottom row on its own: the status line's posts, the spectrum's expansion told upward, the
+// keys repainted when their notes move and the widgets placed from the page layout.
 #include "tests/editor/GuiTestSupport.h"
 
 #include "editor/FooterSection.h"
@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace
@@ -15,6 +17,21 @@ struct ExpansionLog final : FooterSection::Listener
 {
     void footerSpectrumExpanded (bool expanded) override { told.push_back (expanded); }
     std::vector<bool> told;
+};
+
+/** Set as a component's cached image, it hears of every area the component asks to repaint. */
+struct FooterRepaintLog final : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { whole = true; return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    void releaseResources() override {}
+
+    bool nothing() const { return ! whole && areas.isEmpty(); }
+    void clear() { areas.clear(); whole = false; }
+
+    juce::RectangleList<int> areas;
+    bool whole = false;
 };
 
 class FooterSectionTest : public guitest::GuiTest
@@ -54,6 +71,40 @@ TEST_F (FooterSectionTest, SpectrumExpansionIsToldToTheListener)
     footer.spectrum().setExpanded (true);
     footer.spectrum().setExpanded (false);
     EXPECT_EQ (log.told, (std::vector<bool> { true, false }));
+}
+
+TEST_F (FooterSectionTest, KeysRepaintWhenTheirNotesMove)
+{
+    auto& keys = footer.keyboard();
+    keys.setBounds (0, 0, 1000, 60);
+    keys.setVisible (true);
+    auto* log = new FooterRepaintLog();
+    keys.setCachedComponentImage (log); // the keyboard owns it
+
+    const auto hostNote = [this] (juce::uint8 status, juce::uint8 note)
+    {
+        const std::array<juce::uint8, 3> message { status, note, 100 };
+        processor.keyboardLink.showHostEvent (message.data(), 3);
+        footer.tick();
+    };
+    struct Step { const char* what; std::function<void()> act; int repaintedKey; };
+    const Step steps[] = {
+        { "the host plays C4, shown at the tick", [&] { hostNote (0x90, 60); }, 60 },
+        { "a tick with nothing new", [&] { footer.tick(); }, -1 },
+        { "a key played on the keyboard", [&] { processor.keyboardState.noteOn (1, 64, 1.0f); }, 64 },
+        { "the host lets C4 go", [&] { hostNote (0x80, 60); }, 60 },
+        { "a note below the keyboard's range", [&] { processor.keyboardState.noteOn (1, 10, 1.0f); }, -1 },
+    };
+    for (const auto& step : steps)
+    {
+        log->clear();
+        step.act();
+        if (step.repaintedKey < 0)
+            EXPECT_TRUE (log->nothing()) << step.what;
+        else
+            EXPECT_TRUE (log->whole || log->areas.containsRectangle (keys.getRectangleForKey (step.repaintedKey).getSmallestIntegerContainer()))
+                << step.what;
+    }
 }
 
 TEST_F (FooterSectionTest, WidgetsTakeTheirPlacesFromThePageLayout)
