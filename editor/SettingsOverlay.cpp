@@ -234,6 +234,8 @@ void SettingsOverlay::visibilityChanged()
         startTimerHz (4);
     else
         stopTimer();
+
+    updatesPanel.setRefreshing (isVisible());
 }
 
 void SettingsOverlay::paint (juce::Graphics& g)

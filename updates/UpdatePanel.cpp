@@ -28,7 +28,6 @@ UpdatePanel::UpdatePanel (vorn::updates::Manager& m) : manager (m)
     notesButton.onClick = [this] { openLink (true); };
 
     refresh();
-    startTimerHz (2);
 }
 
 UpdatePanel::~UpdatePanel() = default;
@@ -39,6 +38,22 @@ void UpdatePanel::resized()
     viewButton.setBounds (190, 0, 135, 28);
     notesButton.setBounds (339, 0, 145, 28);
     statusText.setBounds (0, 31, getWidth(), 49);
+}
+
+void UpdatePanel::setRefreshing (bool shouldRefresh)
+{
+    if (shouldRefresh == isTimerRunning())
+        return;
+
+    if (shouldRefresh)
+    {
+        refresh();
+        startTimerHz (2);
+    }
+    else
+    {
+        stopTimer();
+    }
 }
 
 void UpdatePanel::timerCallback()

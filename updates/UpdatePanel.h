@@ -18,6 +18,11 @@ public:
     /** Rebuilds texts, colours, visibility and enablement from one status copy. */
     void refresh();
 
+    /** While on, the panel refreshes itself twice a second (a check's progress, a theme change); its
+        owner turns it on while the panel can be seen, so a closed settings page costs nothing. */
+    void setRefreshing (bool shouldRefresh);
+    bool isRefreshing() const noexcept { return isTimerRunning(); }
+
     /** Opens the release page (or its notes) when an update is available and the link is trusted by
         the manager's own configuration; nothing otherwise. */
     void openLink (bool releaseNotes);

@@ -229,10 +229,15 @@ TEST_F (SettingsPageTest, TimerRefreshesOnlyWhileVisible)
     processor->midiCcMap[3] = 130;
     p.timerCallback();
     EXPECT_TRUE (p.mappingSnapshot().isEmpty());
+    EXPECT_FALSE (p.updatePanel().isRefreshing());
 
     p.setVisible (true);
     p.timerCallback();
     EXPECT_EQ (p.mappingSnapshot(), (juce::StringArray { "3:130" }));
+    EXPECT_TRUE (p.updatePanel().isRefreshing());
+
+    p.setVisible (false);
+    EXPECT_FALSE (p.updatePanel().isRefreshing());
 }
 
 TEST_F (SettingsPageTest, CopiesTheSystemInformationToTheClipboard)
