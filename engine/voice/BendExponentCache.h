@@ -24,6 +24,16 @@ struct BendExponentCache
     and remembered. A NaN bend never matches and is computed every time. */
 float bendExponent (float bend, BendExponentCache& cache) noexcept;
 
+/** The asymmetry's knee and its two slopes (below and above the knee). */
+struct AsymmetrySlopes
+{
+    double knee, rise, fall;
+};
+
+/** The slopes of an asymmetry setting, taken from cache when its key equals asymmetry, else worked
+    out and remembered (a NaN setting never matches and is worked out every time). */
+AsymmetrySlopes asymmetrySlopes (float asymmetry, BendExponentCache& cache) noexcept;
+
 /** shapePhase with the bend exponent and the asymmetry slopes taken through cache: the same result,
     bit for bit. */
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion,

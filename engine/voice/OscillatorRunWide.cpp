@@ -192,6 +192,52 @@ VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shape
                                : low;
     _mm256_storeu_ps (out, v);
 }
+
+VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
+                                bool rewrap, bool fastPath, float* out) noexcept
+{
+    __m128i wholeLow, wholeHigh;
+    __m128 weightLow, weightHigh;
+    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
+    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
+    const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
+    const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 oneMinusT = _mm256_sub_ps (one, t);
+    const auto tap = [&] (int table) VORN_AVX2
+    {
+        const __m256i offset = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[table] + first));
+        return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i0), 4)),
+                              _mm256_mul_ps (t, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i1), 4)));
+    };
+
+    // The lanes that mix frames and levels: all of them, or on the fast path those of non-zero weight
+    // (a NaN weight mixes, as the scalar comparison does).
+    const __m256 u = _mm256_loadu_ps (lanes.u + first);
+    const __m256 w = _mm256_loadu_ps (lanes.w + first);
+    const __m256 allLanes = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+    const __m256 frameLanes = fastPath ? _mm256_cmp_ps (u, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
+    const __m256 levelLanes = fastPath ? _mm256_cmp_ps (w, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
+    const bool anyFrame = _mm256_movemask_ps (frameLanes) != 0;
+    const auto mixFrames = [&] (int table) VORN_AVX2
+    {
+        const __m256 a = tap (table);
+        if (! anyFrame)
+            return a;
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, u), a), _mm256_mul_ps (u, tap (table + 1)));
+        return _mm256_blendv_ps (a, mixed, frameLanes);
+    };
+    const __m256 low = mixFrames (0);
+    __m256 v = low;
+    if (_mm256_movemask_ps (levelLanes) != 0)
+    {
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, w), low), _mm256_mul_ps (w, mixFrames (2)));
+        v = _mm256_blendv_ps (low, mixed, levelLanes);
+    }
+    _mm256_storeu_ps (out, v);
+}
 #undef VORN_AVX2
 
 // Asked once while the program loads, so the audio thread's first run neither asks nor waits.
@@ -218,8 +264,14 @@ void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool re
 {
     avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
 }
+void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
+                          bool fastPath, float* out) noexcept
+{
+    avx2Lanes::readMovingEight (levels, lanes, first, shaped, rewrap, fastPath, out);
+}
 #else
 bool wideRunAvailable() noexcept { return false; }
+void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
 #endif

@@ -319,7 +319,7 @@ namespace
 // One oscillator over a run of read phases: at one frequency when it holds (frequencies[0]), else at
 // each sub-sample's.
 // Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
-// from its offset) are read sub-sample by sub-sample; rows that all agree serve as a settled run's.
+// from its offset) are read with each sub-sample's own; rows that all agree serve as a settled run's.
 void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
                         const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                         MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
@@ -331,10 +331,8 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
             groupHolds = std::memcmp (movingGroups, movingGroups + i * shapingRowSize, sizeof (float) * shapingGroupSize) == 0;
         if (! groupHolds)
         {
-            for (int i = 0; i < n; ++i)
-                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i],
-                                           frequencyHolds ? frequencies[0] : frequencies[i], rate,
-                                           fastPath, &cache, &bendCache);
+            shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
+                                      fastPath, cache, bendCache, out);
             return;
         }
         group = movingGroups;
