@@ -355,6 +355,66 @@ inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noe
     return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
 }
 
+// The read plans of a chunk's sub-samples at one mip level, each at its own scan: planWavetableRead's
+// arithmetic, four sub-samples per instruction.
+void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float level, MovingChunk& chunk) noexcept
+{
+    auto& lanes = chunk.lanes;
+    const int frames = bank.framesInUse();
+    const PlannedLevels m = planLevels (level);
+    constexpr int levelSize = Bank::frameSize;
+    constexpr int frameSize = Bank::numMipLevels * Bank::frameSize; // one frame's levels
+    const auto store = [&] (int i, int f0, int f1, float u) noexcept
+    {
+        lanes.tables[0][i] = f0 * frameSize + m.m0 * levelSize;
+        lanes.tables[1][i] = f1 * frameSize + m.m0 * levelSize;
+        lanes.tables[2][i] = f0 * frameSize + m.m1 * levelSize;
+        lanes.tables[3][i] = f1 * frameSize + m.m1 * levelSize;
+        lanes.u[i] = u;
+        lanes.w[i] = m.w;
+    };
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    const int last = frames > 0 ? frames - 1 : 0;
+    const auto lastLanes = _mm_set1_epi32 (last);
+    const auto one = _mm_set1_ps (1.0f);
+    const auto zero = _mm_setzero_ps();
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    // f x frameSize as shifts (SSE2 has no 32-bit multiply): frameSize is 10 x 1024.
+    static_assert (frameSize == (1 << 13) + (1 << 11));
+    const auto timesFrameSize = [] (__m128i f) noexcept { return _mm_add_epi32 (_mm_slli_epi32 (f, 13), _mm_slli_epi32 (f, 11)); };
+    const auto low = _mm_set1_epi32 (m.m0 * levelSize);
+    const auto high = _mm_set1_epi32 (m.m1 * levelSize);
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (scans + i);
+        const auto s = select (_mm_cmpgt_ps (x, zero), select (_mm_cmplt_ps (x, one), x, one), zero);
+        const auto q = _mm_mul_ps (_mm_cvtepi32_ps (lastLanes), s);
+        const auto f0 = _mm_cvttps_epi32 (q);
+        const auto next = _mm_add_epi32 (f0, _mm_set1_epi32 (1));
+        const auto below = _mm_cmplt_epi32 (next, lastLanes);
+        const auto f1 = _mm_or_si128 (_mm_and_si128 (below, next), _mm_andnot_si128 (below, lastLanes));
+        const auto first = timesFrameSize (f0);
+        const auto second = timesFrameSize (f1);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), _mm_add_epi32 (first, low));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), _mm_add_epi32 (second, low));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), _mm_add_epi32 (first, high));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), _mm_add_epi32 (second, high));
+        _mm_storeu_ps (lanes.u + i, _mm_sub_ps (q, _mm_cvtepi32_ps (f0)));
+        _mm_storeu_ps (lanes.w + i, _mm_set1_ps (m.w));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const PlannedFrames f = planFrames (frames, scans[i]);
+        store (i, f.f0, f.f1, f.u);
+    }
+    bool holds = true;
+    for (int j = 1; j < count && holds; ++j)
+        holds = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.u[j] == lanes.u[0];
+    chunk.planHolds = holds;
+}
+
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
 void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
@@ -362,7 +422,9 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
                         MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
-    WavetableReadPlan plan = cache.plan;
+    float scans[MovingRunLanes::size];
+    const float firstSync = groups[start * stride + 3];
+    bool levelHolds = frequencyHolds && firstSync == firstSync;
     chunk.shaped = false;
     chunk.rewrap = false;
     chunk.planHolds = true;
@@ -408,7 +470,28 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         }
         lanes.steps[i] = steps;
         chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
+        levelHolds = levelHolds && sync == firstSync;
+        scans[i] = group[0];
+    }
 
+    if (levelHolds)
+    {
+        // One mip level for the chunk (the first sub-sample's call settles it in the cache, the later
+        // ones find it there): only the frame pairs move with the scan.
+        const double frequency = frequencies[0];
+        const float level = cache.frequency == frequency && cache.sync == firstSync
+                                ? cache.level
+                                : cacheMipLevel (frequency, firstSync, rate, &cache);
+        planScansAtOneLevel (bank, scans, count, level, chunk);
+        planWavetableRead (bank, scans[count - 1], level, cache.plan);
+        return;
+    }
+
+    WavetableReadPlan plan = cache.plan;
+    for (int i = 0; i < count; ++i)
+    {
+        const float* group = chunk.groups[i];
+        const float sync = group[3];
         // A new level clears the cached plan; planning anew gives the plan kept here.
         const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
         const float level = cache.frequency == frequency && cache.sync == sync ? cache.level
@@ -468,12 +551,11 @@ inline __m128d selectPair (__m128d mask, __m128d a, __m128d b) noexcept
     return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b));
 }
 
-// shapePairs with each lane's own settings: a lane skips the steps its sub-sample does not take.
-// Returns where it stopped; scalarLanes as for shapePairs.
-int shapeMovingPairs (const double* phases, int n, const MovingRunLanes& l, double* shaped, std::uint8_t* scalarLanes) noexcept
+// shapePairs with each lane's own settings from i on: a lane skips the steps its sub-sample does not
+// take. Returns where it stopped; scalarLanes as for shapePairs.
+int shapeMovingPairs (const double* phases, int i, int n, const MovingRunLanes& l, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
     namespace lanes = phaseLanes;
-    int i = 0;
     for (; i + 2 <= n; i += 2)
     {
         const int steps = l.steps[i] | l.steps[i + 1];
@@ -559,9 +641,9 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     _mm_storeu_ps (out, v);
 }
 #else
-int shapeMovingPairs (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
+int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
 {
-    return 0;
+    return i;
 }
 #endif
 } // namespace
@@ -680,7 +762,12 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
         int i = 0;
         if (chunk.shaped)
         {
-            i = shapeMovingPairs (chunkPhases, count, chunk.lanes, shaped, scalarLanes);
+            if (wide)
+            {
+                i = count & ~3;
+                shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes);
+            }
+            i = shapeMovingPairs (chunkPhases, i, count, chunk.lanes, shaped, scalarLanes);
             for (int j = 0; j < i; ++j)
                 if (scalarLanes[j] != 0)
                     shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j);

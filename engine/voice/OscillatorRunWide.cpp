@@ -5,6 +5,8 @@
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhaseWrap.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
  #define VORN_WIDE_RUN 1
@@ -77,14 +79,16 @@ VORN_AVX2 inline Wide exp2Polynomial (Wide x) noexcept
     return _mm256_mul_pd (e, _mm256_castsi256_pd (scaleBits));
 }
 
-VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept
+VORN_AVX2 inline Wide power (Wide p, Wide exponent, int& inRange) noexcept
 {
     const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, set1 (0x1p-1000), _CMP_GE_OQ), _mm256_cmp_pd (p, set1 (1.0), _CMP_LE_OQ));
-    const Wide y = _mm256_mul_pd (set1 (exponent), log2Polynomial (select (inside, p, set1 (1.0))));
+    const Wide y = _mm256_mul_pd (exponent, log2Polynomial (select (inside, p, set1 (1.0))));
     const Wide normal = _mm256_cmp_pd (y, set1 (-1022.0), _CMP_GE_OQ);
     inRange = _mm256_movemask_pd (_mm256_and_pd (inside, normal));
     return exp2Polynomial (_mm256_max_pd (y, set1 (-1022.0)));
 }
+
+VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept { return power (p, set1 (exponent), inRange); }
 
 VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
 {
@@ -132,6 +136,58 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
             scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
     }
 }
+
+// shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
+// not take, and a scalarOnly lane goes to the scalar code.
+VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
+                                std::uint8_t* scalarLanes) noexcept
+{
+    for (int i = 0; i + 4 <= n; i += 4)
+    {
+        std::int32_t fourSteps = 0;
+        std::memcpy (&fourSteps, l.steps + i, sizeof (fourSteps));
+        const __m256i steps = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (fourSteps));
+        const int any = l.steps[i] | l.steps[i + 1] | l.steps[i + 2] | l.steps[i + 3];
+        const auto taking = [&] (int step) VORN_AVX2
+        {
+            const __m256i bit = _mm256_set1_epi64x (step);
+            return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (steps, bit), bit));
+        };
+
+        int inRange = 0;
+        Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if ((any & MovingRunLanes::bendStep) != 0)
+        {
+            const Wide on = taking (MovingRunLanes::bendStep);
+            p = select (on, power (p, _mm256_loadu_pd (l.exponent + i), inRange), p);
+            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+        }
+        if ((any & MovingRunLanes::asymmetryStep) != 0)
+        {
+            const Wide knee = _mm256_loadu_pd (l.knee + i);
+            const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
+                                      _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
+            p = select (taking (MovingRunLanes::asymmetryStep), bent, p);
+        }
+        if ((any & MovingRunLanes::syncStep) != 0)
+        {
+            const Wide on = taking (MovingRunLanes::syncStep);
+            p = select (on, wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange), p);
+            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+        }
+        if ((any & MovingRunLanes::distortionStep) != 0)
+        {
+            const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
+            p = select (taking (MovingRunLanes::distortionStep), distorted, p);
+        }
+        _mm256_storeu_pd (shaped + i, p);
+        allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
+        for (int lane = 0; lane < 4; ++lane)
+            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+    }
+}
+
 // The taps of four phases: i0 in the low ints, the weights t as four floats.
 VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& whole, __m128& weight) noexcept
 {
@@ -264,6 +320,12 @@ void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool re
 {
     avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
 }
+void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
+                            std::uint8_t* scalarLanes) noexcept
+{
+    avx2Lanes::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
+}
+
 void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
                           bool fastPath, float* out) noexcept
 {
@@ -271,6 +333,7 @@ void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int 
 }
 #else
 bool wideRunAvailable() noexcept { return false; }
+void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
 void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}

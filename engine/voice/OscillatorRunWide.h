@@ -54,6 +54,12 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
 void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
                     float* out) noexcept;
 
+/** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
+    lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
+    wideRunAvailable(). */
+void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
+                            std::uint8_t* scalarLanes) noexcept;
+
 /** The table reads of eight shaped phases of a moving run from sub-sample first on, each through its
     own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit; the fast path leaves out a
     lane's second frame at a zero frame weight and its upper level at a zero level weight); levels is

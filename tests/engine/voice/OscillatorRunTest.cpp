@@ -174,6 +174,11 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
               g[4] = i % 2 == 0 ? 0.0f : 2.0f;
               g[5] = std::sin (0.13f * x);
           } },
+        { "scans outside 0-1", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [nan] (int i, float* g)
+          {
+              const float scans[] { -0.5f, 0.0f, 1.0f, 1.5f, nan, 0.999999f, -0.0f, 0.33f };
+              g[0] = scans[i % 8];
+          } },
         { "odd values", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [nan] (int i, float* g)
           {
               g[1] = i % 9 == 0 ? 40.0f : (i % 9 == 3 ? nan : 0.25f);
