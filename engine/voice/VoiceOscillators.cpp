@@ -352,11 +352,17 @@ bool allEqual (const double* x, int n) noexcept
 }
 } // namespace
 
-void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                               const float* semitones) noexcept
+namespace
 {
+// renderVoiceOscillatorRun with sub-sample i's settings at (i): what they choose (the extra
+// oscillators and their banks, the modulation sources, the routing, the rate) taken from the first,
+// their amounts and levels from each sub-sample's.
+template <typename SettingsAt>
+void renderOscillatorRun (const EngineLayer& layer, Voice& voice, SettingsAt&& at, const Bank& bankA, const Bank& bankB,
+                          const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
+                          const float* shapingRows, const float* semitones) noexcept
+{
+    const OscillatorSettings& s = at (0);
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
     if (n == 0)
@@ -402,13 +408,22 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
     // offer A and B (what a missing source offers: zero times the amount).
     float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
+    float aExtraPM[maxN], aExtraFM[maxN], bExtraPM[maxN], bExtraFM[maxN];
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    std::fill (aPM, aPM + n, sourceA >= 0 ? 0.0f * s.aExtraPM : 0.0f);
-    std::fill (aFM, aFM + n, sourceA >= 0 ? 0.0f * s.aExtraFM : 0.0f);
-    std::fill (bPM, bPM + n, sourceB >= 0 ? 0.0f * s.bExtraPM : 0.0f);
-    std::fill (bFM, bFM + n, sourceB >= 0 ? 0.0f * s.bExtraFM : 0.0f);
+    for (int i = 0; i < n; ++i)
+    {
+        const OscillatorSettings& si = at (i);
+        aExtraPM[i] = si.aExtraPM;
+        aExtraFM[i] = si.aExtraFM;
+        bExtraPM[i] = si.bExtraPM;
+        bExtraFM[i] = si.bExtraFM;
+        aPM[i] = sourceA >= 0 ? 0.0f * aExtraPM[i] : 0.0f;
+        aFM[i] = sourceA >= 0 ? 0.0f * aExtraFM[i] : 0.0f;
+        bPM[i] = sourceB >= 0 ? 0.0f * bExtraPM[i] : 0.0f;
+        bFM[i] = sourceB >= 0 ? 0.0f * bExtraFM[i] : 0.0f;
+    }
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
@@ -418,9 +433,21 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
+        float enabled[maxN], level[maxN];
+        double ratio[maxN];
+        bool ratioHolds = true;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& extraAt = at (i).extras[(size_t) e];
+            enabled[i] = extraAt.enabled;
+            level[i] = extraAt.level;
+            ratio[i] = extraAt.ratio;
+            ratioHolds = ratioHolds && ratio[i] == ratio[0];
+        }
+        const bool frequencyHolds = baseHolds && ratioHolds;
 
         double phase = voice.extraPhases[sk];
-        if (baseHolds)
+        if (frequencyHolds)
         {
             frequencies[0] = base[0] * extra.ratio;
             const double step = frequencies[0] / rate;
@@ -436,7 +463,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         {
             for (int i = 0; i < n; ++i)
             {
-                frequencies[i] = base[i] * extra.ratio;
+                frequencies[i] = base[i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
                 cycleEnds[i] = next >= 1.0;
@@ -445,31 +472,43 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
-                           phases, frequencies, baseHolds, n, rate, true,
+                           phases, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
         for (int i = 0; i < n; ++i)
         {
-            const float pmOut = x[i] * extra.enabled;
-            const float fmOut = (x[i] - voice.extraMeans[sk]) * extra.enabled;
+            const float pmOut = x[i] * enabled[i];
+            const float fmOut = (x[i] - voice.extraMeans[sk]) * enabled[i];
             if (k == sourceA)
             {
-                aPM[i] = pmOut * s.aExtraPM;
-                aFM[i] = fmOut * s.aExtraFM;
+                aPM[i] = pmOut * aExtraPM[i];
+                aFM[i] = fmOut * aExtraFM[i];
             }
             if (k == sourceB)
             {
-                bPM[i] = pmOut * s.bExtraPM;
-                bFM[i] = fmOut * s.bExtraFM;
+                bPM[i] = pmOut * bExtraPM[i];
+                bFM[i] = fmOut * bExtraFM[i];
             }
-            extraMix[i] += x[i] * extra.enabled * extra.level;
+            extraMix[i] += x[i] * enabled[i] * level[i];
             trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
         }
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
-    const float pm = s.pm;
-    const float fm = s.fm;
+    float pm[maxN], fm[maxN], subLevel[maxN], noiseLevel[maxN], levelA[maxN], levelB[maxN], ring[maxN];
+    bool subHeard = false;
+    for (int i = 0; i < n; ++i)
+    {
+        const OscillatorSettings& si = at (i);
+        pm[i] = si.pm;
+        fm[i] = si.fm;
+        subLevel[i] = si.subLevel;
+        noiseLevel[i] = si.noiseLevel;
+        levelA[i] = si.levelA;
+        levelB[i] = si.levelB;
+        ring[i] = si.ring;
+        subHeard = subHeard || subLevel[i] != 0.0f;
+    }
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN], meanBefore[maxN];
@@ -504,8 +543,8 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         double phase = phaseState;
         for (int i = 0; i < n; ++i)
         {
-            phases[i] = phase + (double) (modulator[i] * pm) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
         }
         phaseState = phase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
@@ -524,7 +563,6 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     }
 
     // The sub sine one octave below the note, read over the run where it is heard.
-    const float subLevel = s.subLevel;
     float sub[maxN];
     {
         double phase = voice.subPhase;
@@ -536,28 +574,52 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         }
         voice.subPhase = phase;
     }
-    if (subLevel != 0.0f)
+    if (subHeard)
     {
         cycleSineRun (phases, n, sub);
         for (int i = 0; i < n; ++i)
-            sub[i] = sub[i] * subLevel;
+            sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
     else
     {
         std::fill (sub, sub + n, 0.0f);
     }
 
-    const float noiseLevel = s.noiseLevel;
-    const float levelA = s.levelA;
-    const float levelB = s.levelB;
-    const float ringLevel = bModulatesA ? levelA : levelB;
-    const float ring = s.ring;
     for (int i = 0; i < n; ++i)
     {
-        const float ringProduct = vA[i] * vB[i] * ringLevel;
-        const float oscillatorMix = levelA * vA[i] + levelB * vB[i];
-        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * noiseLevel + extraMix[i];
+        const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
+        const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
+        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + sub[i] + noise[i] * noiseLevel[i] + extraMix[i];
     }
+}
+} // namespace
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones) noexcept
+{
+    renderOscillatorRun (layer, voice, [&s] (int) -> const OscillatorSettings& { return s; }, bankA, bankB, noise, n,
+                         frequenciesHold, out, pitches, shapingRows, semitones);
+}
+
+bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept
+{
+    if (a.extraCount != b.extraCount || a.sourceA != b.sourceA || a.sourceB != b.sourceB || a.fastPath != b.fastPath
+        || a.bModulatesA != b.bModulatesA || ! (a.rate == b.rate))
+        return false;
+    for (int e = 0; e < a.extraCount; ++e)
+        if (a.extras[(size_t) e].index != b.extras[(size_t) e].index || a.extras[(size_t) e].bank != b.extras[(size_t) e].bank)
+            return false;
+    return true;
+}
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
+                               float* pitches, const float* shapingRows, const float* semitones) noexcept
+{
+    renderOscillatorRun (layer, voice, [settings] (int i) -> const OscillatorSettings& { return settings[i]; }, bankA, bankB,
+                         noise, n, false, out, pitches, shapingRows, semitones);
 }
 
 } // namespace vorn
