@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace vorn
 {
@@ -354,15 +355,39 @@ bool allEqual (const double* x, int n) noexcept
 
 namespace
 {
-// renderVoiceOscillatorRun with sub-sample i's settings at (i): what they choose (the extra
-// oscillators and their banks, the modulation sources, the routing, the rate) taken from the first,
-// their amounts and levels from each sub-sample's.
-template <typename SettingsAt>
-void renderOscillatorRun (const EngineLayer& layer, Voice& voice, SettingsAt&& at, const Bank& bankA, const Bank& bankB,
-                          const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
+// One amount or level over a run: each sub-sample's where the settings move (row), else the first's.
+template <typename T>
+struct RunSetting
+{
+    const T* row;
+    T first;
+    T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
+};
+
+// renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
+// what they choose (the extra oscillators and their banks, the modulation sources, the routing, the
+// rate) taken from the first, their amounts, levels and ratios from each sub-sample's.
+template <bool Moving>
+void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings, const Bank& bankA,
+                          const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
                           const float* shapingRows, const float* semitones) noexcept
 {
-    const OscillatorSettings& s = at (0);
+    const OscillatorSettings& s = settings[0];
+    // A setting's run: gathered into storage where the settings move.
+    const auto runOf = [&] (auto field, auto* storage) noexcept
+    {
+        using T = std::remove_pointer_t<decltype (storage)>;
+        if constexpr (Moving)
+        {
+            for (int i = 0; i < n; ++i)
+                storage[i] = field (settings[i]);
+            return RunSetting<T> { storage, storage[0] };
+        }
+        else
+        {
+            return RunSetting<T> { nullptr, field (s) };
+        }
+    };
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
     if (n == 0)
@@ -408,17 +433,16 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, SettingsAt&& a
     // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
     // offer A and B (what a missing source offers: zero times the amount).
     float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
-    float aExtraPM[maxN], aExtraFM[maxN], bExtraPM[maxN], bExtraFM[maxN];
+    float storage[11][maxN];
+    const auto aExtraPM = runOf ([] (const OscillatorSettings& x) { return x.aExtraPM; }, storage[0]);
+    const auto aExtraFM = runOf ([] (const OscillatorSettings& x) { return x.aExtraFM; }, storage[1]);
+    const auto bExtraPM = runOf ([] (const OscillatorSettings& x) { return x.bExtraPM; }, storage[2]);
+    const auto bExtraFM = runOf ([] (const OscillatorSettings& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
     for (int i = 0; i < n; ++i)
     {
-        const OscillatorSettings& si = at (i);
-        aExtraPM[i] = si.aExtraPM;
-        aExtraFM[i] = si.aExtraFM;
-        bExtraPM[i] = si.bExtraPM;
-        bExtraFM[i] = si.bExtraFM;
         aPM[i] = sourceA >= 0 ? 0.0f * aExtraPM[i] : 0.0f;
         aFM[i] = sourceA >= 0 ? 0.0f * aExtraFM[i] : 0.0f;
         bPM[i] = sourceB >= 0 ? 0.0f * bExtraPM[i] : 0.0f;
@@ -433,23 +457,21 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, SettingsAt&& a
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
-        float enabled[maxN], level[maxN];
-        double ratio[maxN];
+        float extraStorage[2][maxN];
+        double ratioStorage[maxN];
+        const auto enabled = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[0]);
+        const auto level = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[1]);
+        const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
         bool ratioHolds = true;
-        for (int i = 0; i < n; ++i)
-        {
-            const auto& extraAt = at (i).extras[(size_t) e];
-            enabled[i] = extraAt.enabled;
-            level[i] = extraAt.level;
-            ratio[i] = extraAt.ratio;
-            ratioHolds = ratioHolds && ratio[i] == ratio[0];
-        }
+        if constexpr (Moving)
+            for (int i = 1; i < n; ++i)
+                ratioHolds = ratioHolds && ratio[i] == ratio[0];
         const bool frequencyHolds = baseHolds && ratioHolds;
 
         double phase = voice.extraPhases[sk];
         if (frequencyHolds)
         {
-            frequencies[0] = base[0] * extra.ratio;
+            frequencies[0] = base[0] * ratio[0];
             const double step = frequencies[0] / rate;
             for (int i = 0; i < n; ++i)
             {
@@ -495,20 +517,16 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, SettingsAt&& a
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
-    float pm[maxN], fm[maxN], subLevel[maxN], noiseLevel[maxN], levelA[maxN], levelB[maxN], ring[maxN];
+    const auto pm = runOf ([] (const OscillatorSettings& x) { return x.pm; }, storage[4]);
+    const auto fm = runOf ([] (const OscillatorSettings& x) { return x.fm; }, storage[5]);
+    const auto subLevel = runOf ([] (const OscillatorSettings& x) { return x.subLevel; }, storage[6]);
+    const auto noiseLevel = runOf ([] (const OscillatorSettings& x) { return x.noiseLevel; }, storage[7]);
+    const auto levelA = runOf ([] (const OscillatorSettings& x) { return x.levelA; }, storage[8]);
+    const auto levelB = runOf ([] (const OscillatorSettings& x) { return x.levelB; }, storage[9]);
+    const auto ring = runOf ([] (const OscillatorSettings& x) { return x.ring; }, storage[10]);
     bool subHeard = false;
     for (int i = 0; i < n; ++i)
-    {
-        const OscillatorSettings& si = at (i);
-        pm[i] = si.pm;
-        fm[i] = si.fm;
-        subLevel[i] = si.subLevel;
-        noiseLevel[i] = si.noiseLevel;
-        levelA[i] = si.levelA;
-        levelB[i] = si.levelB;
-        ring[i] = si.ring;
         subHeard = subHeard || subLevel[i] != 0.0f;
-    }
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN], meanBefore[maxN];
@@ -599,8 +617,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
                                const float* semitones) noexcept
 {
-    renderOscillatorRun (layer, voice, [&s] (int) -> const OscillatorSettings& { return s; }, bankA, bankB, noise, n,
-                         frequenciesHold, out, pitches, shapingRows, semitones);
+    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones);
 }
 
 bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept
@@ -618,8 +635,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept
 {
-    renderOscillatorRun (layer, voice, [settings] (int i) -> const OscillatorSettings& { return settings[i]; }, bankA, bankB,
-                         noise, n, false, out, pitches, shapingRows, semitones);
+    renderOscillatorRun<true> (layer, voice, settings, bankA, bankB, noise, n, false, out, pitches, shapingRows, semitones);
 }
 
 } // namespace vorn
