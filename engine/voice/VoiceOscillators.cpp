@@ -2,6 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/CycleSine.h"
+#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -603,7 +604,23 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         std::fill (sub, sub + n, 0.0f);
     }
 
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    if constexpr (! Moving)
+    {
+        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+        using L = FloatLanes;
+        const L ringLevel = L::broadcast (bModulatesA ? levelA.first : levelB.first);
+        const L a = L::broadcast (levelA.first), b = L::broadcast (levelB.first), r = L::broadcast (ring.first);
+        const L unringed = L::broadcast (1.0f - ring.first), noiseGain = L::broadcast (noiseLevel.first);
+        for (; i + L::size <= n; i += L::size)
+        {
+            const L va = L::load (vA + i), vb = L::load (vB + i);
+            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (sub + i)
+                          + L::load (noise + i) * noiseGain + L::load (extraMix + i);
+            mixed.store (out + i);
+        }
+    }
+    for (; i < n; ++i)
     {
         const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
         const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
