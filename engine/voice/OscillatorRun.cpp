@@ -312,8 +312,23 @@ RunSettings runSettings (const float* group, RunInstructions instructions) noexc
              instructions == RunInstructions::wide && wideRunAvailable() };
 }
 
-// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases to
-// readChunk (shaped, first index, count), which reads them into out, then folds them.
+// Whether the reads wrap unshaped phases themselves: the wide reads do it in lanes faster than a
+// scalar pass of wrapPhase (whose results the lanes' wrap gives), the baseline ones do not.
+bool readsWrapUnshaped (bool wide) noexcept
+{
+    return wide;
+}
+
+// Whether the reads must wrap the phases they are handed: shaped phases that may leave [0, 1], and
+// unshaped ones that shapeAndRead hands over unwrapped.
+bool readsWrap (const RunSettings& settings) noexcept
+{
+    return settings.shape.mayLeaveTheCycle() || (! settings.shape.shaped() && readsWrapUnshaped (settings.wide));
+}
+
+// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases (the phases as
+// they are where nothing shapes them) to readChunk (shaped, first index, count), which reads them into
+// out, then folds them.
 template <typename ReadChunk>
 void shapeAndRead (const RunSettings& settings, const double* phases, int n, BendExponentCache& bendCache, float* out,
                    ReadChunk&& readChunk) noexcept
@@ -325,13 +340,18 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
         if (settings.shape.shaped())
         {
             shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide);
+            readChunk ((const double*) shaped, start, count);
+        }
+        else if (readsWrapUnshaped (settings.wide))
+        {
+            readChunk (phases + start, start, count);
         }
         else
         {
             for (int i = 0; i < count; ++i)
                 shaped[i] = wrapPhase (phases[start + i]);
+            readChunk ((const double*) shaped, start, count);
         }
-        readChunk ((const double*) shaped, start, count);
         foldValues (out + start, count, settings.fold);
     }
 }
@@ -672,7 +692,7 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                             : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
     planWavetableRead (bank, settings.scan, level, cache.plan);
     const FourPhaseReader reader (cache.plan, fastPath);
-    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const bool rewrap = readsWrap (settings);
 
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
@@ -696,7 +716,7 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
 
     const RunSettings settings = runSettings (group, instructions);
     const float sync = settings.shape.sync;
-    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const bool rewrap = readsWrap (settings);
     const auto levelAt = [&] (int i) noexcept
     {
         const double frequency = frequencies[i];
@@ -758,9 +778,13 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
         const int count = n - start < runChunk ? n - start : runChunk;
         settleMovingChunk (bank, groups, stride, frequencies, frequencyHolds, start, count, rate, cache, bendCache, chunk);
 
+        // Unshaped phases go to the wide reads as they are, the reads wrapping them.
         const double* chunkPhases = phases + start;
+        const bool handOver = ! chunk.shaped && readsWrapUnshaped (wide);
+        const double* read = handOver ? chunkPhases : shaped;
+        const bool rewrap = chunk.rewrap || handOver;
         int i = 0;
-        if (chunk.shaped)
+        if (! handOver)
         {
             if (wide)
             {
@@ -771,9 +795,9 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
             for (int j = 0; j < i; ++j)
                 if (scalarLanes[j] != 0)
                     shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j);
+            for (; i < count; ++i)
+                shaped[i] = shapeMovingPhase (chunkPhases[i], chunk, i);
         }
-        for (; i < count; ++i)
-            shaped[i] = shapeMovingPhase (chunkPhases[i], chunk, i);
 
         float* chunkOut = out + start;
         i = 0;
@@ -784,22 +808,22 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
             const FourPhaseReader reader (plan, fastPath);
             if (wide)
                 for (; i + 8 <= count; i += 8)
-                    readEightWide (plan, shaped + i, chunk.rewrap, reader.withFrame, reader.withLevel, chunkOut + i);
+                    readEightWide (plan, read + i, rewrap, reader.withFrame, reader.withLevel, chunkOut + i);
             for (; i + 4 <= count; i += 4)
-                reader.read (shaped + i, chunk.rewrap, chunkOut + i);
+                reader.read (read + i, rewrap, chunkOut + i);
         }
         else
         {
             if (wide)
                 for (; i + 8 <= count; i += 8)
-                    readMovingEightWide (levels, chunk.lanes, i, shaped + i, chunk.rewrap, fastPath, chunkOut + i);
+                    readMovingEightWide (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
 #if VORN_FLOAT_LANES_SSE2
             for (; i + 4 <= count; i += 4)
-                readMovingFour (levels, chunk.lanes, i, shaped + i, chunk.rewrap, fastPath, chunkOut + i);
+                readMovingFour (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
 #endif
         }
         for (; i < count; ++i)
-            chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), shaped[i], fastPath);
+            chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
 
         if (chunk.foldHolds)
         {
