@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -159,15 +160,35 @@ bool oscillatorSettingsTake (int parameter) noexcept
     }
 }
 
+namespace
+{
+// One oscillator's shaping values, copied as a fixed-size block (no library call).
+inline void copyShapingGroup (const float* from, float* to) noexcept
+{
+    std::memcpy (to, from, sizeof (float) * shapingGroupSize);
+}
+
+// Whether two oscillators' shaping values are the same bit for bit.
+inline bool sameShapingGroup (const float* a, const float* b) noexcept
+{
+    std::uint32_t x[shapingGroupSize], y[shapingGroupSize];
+    std::memcpy (x, a, sizeof (x));
+    std::memcpy (y, b, sizeof (y));
+    std::uint32_t differ = 0;
+    for (int i = 0; i < shapingGroupSize; ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+} // namespace
+
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
 {
-    std::copy (values + param::aScan, values + param::aScan + shapingGroupSize, row);
-    std::copy (values + param::bScan, values + param::bScan + shapingGroupSize, row + shapingGroupSize);
+    copyShapingGroup (values + param::aScan, row);
+    copyShapingGroup (values + param::bScan, row + shapingGroupSize);
     for (int e = 0; e < settings.extraCount; ++e)
     {
         const int k = settings.extras[(size_t) e].index;
-        const float* group = values + param::cScan + k * extraGroupSize;
-        std::copy (group, group + shapingGroupSize, row + (2 + k) * shapingGroupSize);
+        copyShapingGroup (values + param::cScan + k * extraGroupSize, row + (2 + k) * shapingGroupSize);
     }
 }
 
@@ -330,7 +351,7 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
     {
         bool groupHolds = true;
         for (int i = 1; i < n && groupHolds; ++i)
-            groupHolds = std::memcmp (movingGroups, movingGroups + i * shapingRowSize, sizeof (float) * shapingGroupSize) == 0;
+            groupHolds = sameShapingGroup (movingGroups, movingGroups + i * shapingRowSize);
         if (! groupHolds)
         {
             shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
