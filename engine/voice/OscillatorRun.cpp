@@ -450,49 +450,53 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     chunk.planHolds = true;
     chunk.foldHolds = true;
     const float firstFold = groups[start * stride + 4];
+    // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
+    // is neutral) and the constants that need no cache, without branches.
+    int anySteps = 0;
+    bool mayLeave = false;
     for (int i = 0; i < count; ++i)
     {
         const float* group = groups + (start + i) * stride;
         chunk.groups[i] = group;
         const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
-        std::uint8_t steps = 0;
+        const int steps = (bend != 0.0f ? MovingRunLanes::bendStep : 0) | (asymmetry != 0.0f ? MovingRunLanes::asymmetryStep : 0)
+                        | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
+        lanes.steps[i] = (std::uint8_t) steps;
+        anySteps |= steps;
+        mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
         lanes.exponent[i] = 1.0;
         lanes.knee[i] = 0.5;
         lanes.rise[i] = 1.0;
         lanes.fall[i] = 1.0;
         lanes.sync[i] = (double) sync;
         lanes.distortion[i] = (double) distortion;
-        if (bend != 0.0f || asymmetry != 0.0f || sync != 1.0f || distortion != 0.0f)
-        {
-            if (bend != 0.0f)
-            {
-                steps |= MovingRunLanes::bendStep;
-                const double exponent = (double) bendExponent (bend, bendCache);
-                if (exponent > 0.0 && exponent <= 64.0)
-                    lanes.exponent[i] = exponent;
-                else
-                    steps |= MovingRunLanes::scalarOnly;
-            }
-            if (asymmetry != 0.0f)
-            {
-                steps |= MovingRunLanes::asymmetryStep;
-                const AsymmetrySlopes slopes = asymmetrySlopes (asymmetry, bendCache);
-                lanes.knee[i] = slopes.knee;
-                lanes.rise[i] = slopes.rise;
-                lanes.fall[i] = slopes.fall;
-            }
-            if (sync != 1.0f)
-                steps |= MovingRunLanes::syncStep;
-            if (distortion != 0.0f)
-                steps |= MovingRunLanes::distortionStep;
-            chunk.shaped = true;
-            chunk.rewrap = chunk.rewrap || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
-        }
-        lanes.steps[i] = steps;
         chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
         levelHolds = levelHolds && sync == firstSync;
         scans[i] = group[0];
     }
+    chunk.shaped = anySteps != 0;
+    chunk.rewrap = mayLeave;
+
+    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample.
+    if ((anySteps & MovingRunLanes::bendStep) != 0)
+        for (int i = 0; i < count; ++i)
+            if ((lanes.steps[i] & MovingRunLanes::bendStep) != 0)
+            {
+                const double exponent = (double) bendExponent (chunk.groups[i][1], bendCache);
+                if (exponent > 0.0 && exponent <= 64.0)
+                    lanes.exponent[i] = exponent;
+                else
+                    lanes.steps[i] |= MovingRunLanes::scalarOnly;
+            }
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0)
+        for (int i = 0; i < count; ++i)
+            if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) != 0)
+            {
+                const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+                lanes.knee[i] = slopes.knee;
+                lanes.rise[i] = slopes.rise;
+                lanes.fall[i] = slopes.fall;
+            }
 
     if (levelHolds)
     {

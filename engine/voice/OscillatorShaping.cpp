@@ -59,16 +59,6 @@ double shapePhase (double p, float bend, float asymmetry, float sync, float dist
                            [] (float a) { return asymmetrySlopes (a); });
 }
 
-float bendExponent (float bend, BendExponentCache& cache) noexcept
-{
-    if (! (bend == cache.bend))
-    {
-        cache.bend = bend;
-        cache.exponent = std::exp2 (2.0f * bend);
-    }
-    return cache.exponent;
-}
-
 AsymmetrySlopes asymmetrySlopes (float asymmetry, BendExponentCache& cache) noexcept
 {
     if (! (asymmetry == cache.asymmetry))
