@@ -110,7 +110,8 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
     frequenciesHold is for the first sub-sample (the later ones hold by the settings). shapingRows,
     where the shaping values move through the run, holds n rows (gatherShapingRow) of each
-    sub-sample's: an oscillator whose values move is then read sub-sample by sub-sample. semitones,
+    sub-sample's: an oscillator whose values move is then read with each sub-sample's
+    (shapeOscillatorRunMoving). semitones,
     where the semitone values of A and B move through the run, holds each sub-sample's two (A, B), the
     frequencies then worked out at every sub-sample as the calls do when their settings move. */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
