@@ -42,6 +42,38 @@ struct WavetableReadPlan
     float w = 0.0f;                     // level weight
 };
 
+/** The frame pair of a plan for a bank with frames frames in use at frame position scan: frames f0
+    and f1 and the weight u between them. */
+struct PlannedFrames
+{
+    int f0, f1;
+    float u;
+};
+
+inline PlannedFrames planFrames (int frames, float scan) noexcept
+{
+    const int last = frames > 0 ? frames - 1 : 0;
+    const float s = clampOrLow (scan, 0.0f, 1.0f);
+    const float q = (float) last * s;
+    const int f0 = (int) q;
+    return { f0, f0 + 1 < last ? f0 + 1 : last, q - (float) f0 };
+}
+
+/** The level pair of a plan at a fractional mip level: levels m0 and m1 and the weight w between them. */
+struct PlannedLevels
+{
+    int m0, m1;
+    float w;
+};
+
+inline PlannedLevels planLevels (float mipLevel) noexcept
+{
+    constexpr int topLevel = Bank::numMipLevels - 1;
+    const float m = clampOrLow (mipLevel, 0.0f, (float) topLevel);
+    const int m0 = (int) m;
+    return { m0, m0 + 1 < topLevel ? m0 + 1 : topLevel, m - (float) m0 };
+}
+
 /** Makes plan the plan of (bank, scan, mipLevel) unless it already is (compared by value: a
     non-number scan or level is planned anew every time, which gives the same plan). */
 inline void planWavetableRead (const Bank& bank, float scan, float mipLevel, WavetableReadPlan& plan) noexcept
@@ -50,27 +82,18 @@ inline void planWavetableRead (const Bank& bank, float scan, float mipLevel, Wav
     if (plan.bank == &bank && plan.frames == frames && plan.scan == scan && plan.mipLevel == mipLevel)
         return;
 
-    const int last = frames > 0 ? frames - 1 : 0;
-    const float s = clampOrLow (scan, 0.0f, 1.0f);
-    const float q = (float) last * s;
-    const int f0 = (int) q;
-    const int f1 = f0 + 1 < last ? f0 + 1 : last;
-
-    constexpr int topLevel = Bank::numMipLevels - 1;
-    const float m = clampOrLow (mipLevel, 0.0f, (float) topLevel);
-    const int m0 = (int) m;
-    const int m1 = m0 + 1 < topLevel ? m0 + 1 : topLevel;
-
+    const PlannedFrames f = planFrames (frames, scan);
+    const PlannedLevels m = planLevels (mipLevel);
     plan.bank = &bank;
     plan.frames = frames;
     plan.scan = scan;
     plan.mipLevel = mipLevel;
-    plan.low0 = &bank.mipLevels[(size_t) f0][(size_t) m0];
-    plan.low1 = &bank.mipLevels[(size_t) f1][(size_t) m0];
-    plan.high0 = &bank.mipLevels[(size_t) f0][(size_t) m1];
-    plan.high1 = &bank.mipLevels[(size_t) f1][(size_t) m1];
-    plan.u = q - (float) f0;
-    plan.w = m - (float) m0;
+    plan.low0 = &bank.mipLevels[(size_t) f.f0][(size_t) m.m0];
+    plan.low1 = &bank.mipLevels[(size_t) f.f1][(size_t) m.m0];
+    plan.high0 = &bank.mipLevels[(size_t) f.f0][(size_t) m.m1];
+    plan.high1 = &bank.mipLevels[(size_t) f.f1][(size_t) m.m1];
+    plan.u = f.u;
+    plan.w = m.w;
 }
 
 /** readWavetable with its frame and level choice taken from a plan made for the same bank, scan

@@ -82,18 +82,21 @@ inline Lanes exp2Polynomial (Lanes x) noexcept
     return _mm_mul_pd (e, _mm_castsi128_pd (scaleBits));
 }
 
-/** phasePower (p, exponent) for exponent in (0, 64] (the caller checks it once): the lanes of the
+/** phasePower (p, exponent) lane by lane, each lane's exponent in (0, 64] (the caller checks them): the lanes of the
     mask have p in [2^-1000, 1] and a normal result, as the scalar code's polynomial path. */
-inline Lanes power (Lanes p, double exponent, int& inRange) noexcept
+inline Lanes power (Lanes p, Lanes exponent, int& inRange) noexcept
 {
     const Lanes inside = _mm_and_pd (_mm_cmpge_pd (p, _mm_set1_pd (0x1p-1000)), _mm_cmple_pd (p, _mm_set1_pd (1.0)));
     // Lanes outside take 1 here so that the bit arithmetic stays harmless; the caller replaces them.
     const Lanes safe = _mm_or_pd (_mm_and_pd (inside, p), _mm_andnot_pd (inside, _mm_set1_pd (1.0)));
-    const Lanes y = _mm_mul_pd (_mm_set1_pd (exponent), log2Polynomial (safe));
+    const Lanes y = _mm_mul_pd (exponent, log2Polynomial (safe));
     const Lanes normal = _mm_cmpge_pd (y, _mm_set1_pd (-1022.0));
     inRange = _mm_movemask_pd (_mm_and_pd (inside, normal));
     return exp2Polynomial (_mm_max_pd (y, _mm_set1_pd (-1022.0)));
 }
+
+/** The same with one exponent for both lanes. */
+inline Lanes power (Lanes p, double exponent, int& inRange) noexcept { return power (p, _mm_set1_pd (exponent), inRange); }
 
 /** cycleSine, lane by lane, for any lanes (NaN and infinities give NaN as the scalar code does). */
 inline Lanes cycleSine (Lanes x) noexcept

@@ -6,6 +6,8 @@
 #include "engine/voice/VoiceOscillators.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace vorn
 {
@@ -43,6 +45,44 @@ bool filtersRead (int parameter) noexcept
     return parameter >= param::filter1On && parameter <= param::filterRouting;
 }
 
+namespace
+{
+static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
+
+// The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
+// semitone values gathered, then one run where the settings all choose alike. False (nothing
+// rendered, settings as they came) where they do not, or where they hold.
+bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                              RunHolds holds, const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                              float* signal, float* pitches) noexcept
+{
+    constexpr int maxN = EngineLayer::maxRunSubSamples;
+    if (! holds.settingsMove)
+        return false;
+    // Storage for n settings, each a copy of the first remade from its sub-sample's values (left
+    // unconstructed beyond n: no setting up of records the run does not use).
+    alignas (OscillatorSettings) unsigned char storage[maxN * sizeof (OscillatorSettings)];
+    auto* moving = reinterpret_cast<OscillatorSettings*> (storage);
+    float shapingRows[maxN * shapingRowSize];
+    float semitones[2 * maxN];
+    for (int i = 0; i < n; ++i)
+    {
+        const float* v = values.at (i);
+        new (moving + i) OscillatorSettings (settings);
+        if (i > 0)
+            makeOscillatorSettings (layer, v, moving[i]);
+        if (! settingsChooseAlike (moving[i], moving[0]))
+            return false;
+        gatherShapingRow (v, moving[i], shapingRows + i * shapingRowSize);
+        semitones[2 * i] = moving[i].semitonesA;
+        semitones[2 * i + 1] = moving[i].semitonesB;
+    }
+    renderVoiceOscillatorRun (layer, voice, moving, bankA, bankB, noise, n, signal, pitches, shapingRows, semitones);
+    settings = moving[n - 1];
+    return true;
+}
+} // namespace
+
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept
@@ -73,7 +113,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
                                   shapingRows, holds.semitones ? nullptr : semitones);
     }
-    else
+    else if (! renderMovingSettingsRun (layer, voice, settings, values, holds, bankA, bankB, noise, n, signal, pitches))
     {
         for (int i = 0; i < n; ++i)
         {

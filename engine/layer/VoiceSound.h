@@ -58,9 +58,10 @@ bool filtersRead (int parameter) noexcept;
     i-th of n calls gives, bit for bit, with values.at (i), ampEnvelopeOutputs[i] and noise[i] its
     inputs, settings made from values.at (0) (and remade at every sub-sample where they move while
     the oscillators' values move). Stage by stage over the run: the oscillators
-    (renderVoiceOscillatorRun where their values hold), the filter section (filterVoiceRun where its
-    values and the pitch hold), then the amplifier; a stage whose values move goes sub-sample by
-    sub-sample. frequenciesHold is for the first sub-sample. */
+    (renderVoiceOscillatorRun, with each sub-sample's shaping rows where those move and each
+    sub-sample's settings where those move but choose alike), the filter section (filterVoiceRun
+    where its values and the pitch hold), then the amplifier; a stage whose values move otherwise goes
+    sub-sample by sub-sample. frequenciesHold is for the first sub-sample. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;

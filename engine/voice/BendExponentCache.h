@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 namespace vorn
@@ -22,7 +23,25 @@ struct BendExponentCache
 /** exp2(2 x bend) in single precision, as the phase shaping raises the phase to it; taken from cache
     when its key equals bend (equal values give equal exponents, +0 and -0 included), else computed
     and remembered. A NaN bend never matches and is computed every time. */
-float bendExponent (float bend, BendExponentCache& cache) noexcept;
+inline float bendExponent (float bend, BendExponentCache& cache) noexcept
+{
+    if (! (bend == cache.bend))
+    {
+        cache.bend = bend;
+        cache.exponent = std::exp2 (2.0f * bend);
+    }
+    return cache.exponent;
+}
+
+/** The asymmetry's knee and its two slopes (below and above the knee). */
+struct AsymmetrySlopes
+{
+    double knee, rise, fall;
+};
+
+/** The slopes of an asymmetry setting, taken from cache when its key equals asymmetry, else worked
+    out and remembered (a NaN setting never matches and is worked out every time). */
+AsymmetrySlopes asymmetrySlopes (float asymmetry, BendExponentCache& cache) noexcept;
 
 /** shapePhase with the bend exponent and the asymmetry slopes taken through cache: the same result,
     bit for bit. */

@@ -312,8 +312,23 @@ RunSettings runSettings (const float* group, RunInstructions instructions) noexc
              instructions == RunInstructions::wide && wideRunAvailable() };
 }
 
-// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases to
-// readChunk (shaped, first index, count), which reads them into out, then folds them.
+// Whether the reads wrap unshaped phases themselves: the wide reads do it in lanes faster than a
+// scalar pass of wrapPhase (whose results the lanes' wrap gives), the baseline ones do not.
+bool readsWrapUnshaped (bool wide) noexcept
+{
+    return wide;
+}
+
+// Whether the reads must wrap the phases they are handed: shaped phases that may leave [0, 1], and
+// unshaped ones that shapeAndRead hands over unwrapped.
+bool readsWrap (const RunSettings& settings) noexcept
+{
+    return settings.shape.mayLeaveTheCycle() || (! settings.shape.shaped() && readsWrapUnshaped (settings.wide));
+}
+
+// Shapes the run's phases a chunk at a time and hands each chunk's shaped phases (the phases as
+// they are where nothing shapes them) to readChunk (shaped, first index, count), which reads them into
+// out, then folds them.
 template <typename ReadChunk>
 void shapeAndRead (const RunSettings& settings, const double* phases, int n, BendExponentCache& bendCache, float* out,
                    ReadChunk&& readChunk) noexcept
@@ -325,16 +340,336 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
         if (settings.shape.shaped())
         {
             shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide);
+            readChunk ((const double*) shaped, start, count);
+        }
+        else if (readsWrapUnshaped (settings.wide))
+        {
+            readChunk (phases + start, start, count);
         }
         else
         {
             for (int i = 0; i < count; ++i)
                 shaped[i] = wrapPhase (phases[start + i]);
+            readChunk ((const double*) shaped, start, count);
         }
-        readChunk ((const double*) shaped, start, count);
         foldValues (out + start, count, settings.fold);
     }
 }
+
+// A moving run's chunk: each sub-sample's shaping values and what they settle (MovingRunLanes), and
+// what holds over the chunk.
+struct MovingChunk
+{
+    MovingRunLanes lanes;
+    const float* groups[MovingRunLanes::size];
+    bool shaped;    // some sub-sample shapes its phase
+    bool rewrap;    // some shaped phase may leave [0, 1]
+    bool planHolds; // every sub-sample reads through the first one's plan
+    bool foldHolds; // every sub-sample folds alike
+};
+static_assert (MovingRunLanes::size == runChunk);
+
+// The offset of a table from the bank's first level table.
+inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noexcept
+{
+    return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
+}
+
+// The read plans of a chunk's sub-samples at one mip level, each at its own scan: planWavetableRead's
+// arithmetic, four sub-samples per instruction.
+void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float level, MovingChunk& chunk) noexcept
+{
+    auto& lanes = chunk.lanes;
+    const int frames = bank.framesInUse();
+    const PlannedLevels m = planLevels (level);
+    constexpr int levelSize = Bank::frameSize;
+    constexpr int frameSize = Bank::numMipLevels * Bank::frameSize; // one frame's levels
+    const auto store = [&] (int i, int f0, int f1, float u) noexcept
+    {
+        lanes.tables[0][i] = f0 * frameSize + m.m0 * levelSize;
+        lanes.tables[1][i] = f1 * frameSize + m.m0 * levelSize;
+        lanes.tables[2][i] = f0 * frameSize + m.m1 * levelSize;
+        lanes.tables[3][i] = f1 * frameSize + m.m1 * levelSize;
+        lanes.u[i] = u;
+        lanes.w[i] = m.w;
+    };
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    const int last = frames > 0 ? frames - 1 : 0;
+    const auto lastLanes = _mm_set1_epi32 (last);
+    const auto one = _mm_set1_ps (1.0f);
+    const auto zero = _mm_setzero_ps();
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
+    // f x frameSize as shifts (SSE2 has no 32-bit multiply): frameSize is 10 x 1024.
+    static_assert (frameSize == (1 << 13) + (1 << 11));
+    const auto timesFrameSize = [] (__m128i f) noexcept { return _mm_add_epi32 (_mm_slli_epi32 (f, 13), _mm_slli_epi32 (f, 11)); };
+    const auto low = _mm_set1_epi32 (m.m0 * levelSize);
+    const auto high = _mm_set1_epi32 (m.m1 * levelSize);
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_loadu_ps (scans + i);
+        const auto s = select (_mm_cmpgt_ps (x, zero), select (_mm_cmplt_ps (x, one), x, one), zero);
+        const auto q = _mm_mul_ps (_mm_cvtepi32_ps (lastLanes), s);
+        const auto f0 = _mm_cvttps_epi32 (q);
+        const auto next = _mm_add_epi32 (f0, _mm_set1_epi32 (1));
+        const auto below = _mm_cmplt_epi32 (next, lastLanes);
+        const auto f1 = _mm_or_si128 (_mm_and_si128 (below, next), _mm_andnot_si128 (below, lastLanes));
+        const auto first = timesFrameSize (f0);
+        const auto second = timesFrameSize (f1);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), _mm_add_epi32 (first, low));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), _mm_add_epi32 (second, low));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), _mm_add_epi32 (first, high));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), _mm_add_epi32 (second, high));
+        _mm_storeu_ps (lanes.u + i, _mm_sub_ps (q, _mm_cvtepi32_ps (f0)));
+        _mm_storeu_ps (lanes.w + i, _mm_set1_ps (m.w));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const PlannedFrames f = planFrames (frames, scans[i]);
+        store (i, f.f0, f.f1, f.u);
+    }
+    bool holds = true;
+    for (int j = 1; j < count && holds; ++j)
+        holds = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.u[j] == lanes.u[0];
+    chunk.planHolds = holds;
+}
+
+// Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
+// the caches as the calls one by one take them, so the caches end as those calls leave them.
+void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
+                        int start, int count, double rate, MipCache& cache, BendExponentCache& bendCache,
+                        MovingChunk& chunk) noexcept
+{
+    auto& lanes = chunk.lanes;
+    float scans[MovingRunLanes::size];
+    const float firstSync = groups[start * stride + 3];
+    bool levelHolds = frequencyHolds && firstSync == firstSync;
+    chunk.shaped = false;
+    chunk.rewrap = false;
+    chunk.planHolds = true;
+    chunk.foldHolds = true;
+    const float firstFold = groups[start * stride + 4];
+    // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
+    // is neutral) and the constants that need no cache, without branches.
+    int anySteps = 0;
+    bool mayLeave = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const float* group = groups + (start + i) * stride;
+        chunk.groups[i] = group;
+        const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
+        const int steps = (bend != 0.0f ? MovingRunLanes::bendStep : 0) | (asymmetry != 0.0f ? MovingRunLanes::asymmetryStep : 0)
+                        | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
+        lanes.steps[i] = (std::uint8_t) steps;
+        anySteps |= steps;
+        mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
+        lanes.exponent[i] = 1.0;
+        lanes.knee[i] = 0.5;
+        lanes.rise[i] = 1.0;
+        lanes.fall[i] = 1.0;
+        lanes.sync[i] = (double) sync;
+        lanes.distortion[i] = (double) distortion;
+        chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
+        levelHolds = levelHolds && sync == firstSync;
+        scans[i] = group[0];
+    }
+    chunk.shaped = anySteps != 0;
+    chunk.rewrap = mayLeave;
+
+    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample.
+    if ((anySteps & MovingRunLanes::bendStep) != 0)
+        for (int i = 0; i < count; ++i)
+            if ((lanes.steps[i] & MovingRunLanes::bendStep) != 0)
+            {
+                const double exponent = (double) bendExponent (chunk.groups[i][1], bendCache);
+                if (exponent > 0.0 && exponent <= 64.0)
+                    lanes.exponent[i] = exponent;
+                else
+                    lanes.steps[i] |= MovingRunLanes::scalarOnly;
+            }
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0)
+        for (int i = 0; i < count; ++i)
+            if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) != 0)
+            {
+                const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+                lanes.knee[i] = slopes.knee;
+                lanes.rise[i] = slopes.rise;
+                lanes.fall[i] = slopes.fall;
+            }
+
+    if (levelHolds)
+    {
+        // One mip level for the chunk (the first sub-sample's call settles it in the cache, the later
+        // ones find it there): only the frame pairs move with the scan.
+        const double frequency = frequencies[0];
+        const float level = cache.frequency == frequency && cache.sync == firstSync
+                                ? cache.level
+                                : cacheMipLevel (frequency, firstSync, rate, &cache);
+        planScansAtOneLevel (bank, scans, count, level, chunk);
+        planWavetableRead (bank, scans[count - 1], level, cache.plan);
+        return;
+    }
+
+    WavetableReadPlan plan = cache.plan;
+    for (int i = 0; i < count; ++i)
+    {
+        const float* group = chunk.groups[i];
+        const float sync = group[3];
+        // A new level clears the cached plan; planning anew gives the plan kept here.
+        const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
+        const float level = cache.frequency == frequency && cache.sync == sync ? cache.level
+                                                                                : cacheMipLevel (frequency, sync, rate, &cache);
+        planWavetableRead (bank, group[0], level, plan);
+        lanes.tables[0][i] = tableOffset (bank, plan.low0);
+        lanes.tables[1][i] = tableOffset (bank, plan.low1);
+        lanes.tables[2][i] = tableOffset (bank, plan.high0);
+        lanes.tables[3][i] = tableOffset (bank, plan.high1);
+        lanes.u[i] = plan.u;
+        lanes.w[i] = plan.w;
+        chunk.planHolds = chunk.planHolds && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
+                       && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
+                       && lanes.u[i] == lanes.u[0] && lanes.w[i] == lanes.w[0];
+    }
+    cache.plan = plan;
+}
+
+// Sub-sample i's plan as readPlannedWavetable takes it.
+WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lanes, int i) noexcept
+{
+    const auto frame = [&] (int table) noexcept
+    {
+        const int offset = lanes.tables[table][i];
+        return &bank.mipLevels[(size_t) (offset / (Bank::numMipLevels * Bank::frameSize))]
+                              [(size_t) (offset / Bank::frameSize % Bank::numMipLevels)];
+    };
+    WavetableReadPlan plan;
+    plan.low0 = frame (0);
+    plan.low1 = frame (1);
+    plan.high0 = frame (2);
+    plan.high1 = frame (3);
+    plan.u = lanes.u[i];
+    plan.w = lanes.w[i];
+    return plan;
+}
+
+// The wrap and shaping of sub-sample i's phase as its shapeOscillator call does it (the uncached
+// shapePhase gives what the cached one gives).
+double shapeMovingPhase (double phase, const MovingChunk& chunk, int i) noexcept
+{
+    const double p = wrapPhase (phase);
+    if (chunk.lanes.steps[i] == 0)
+        return p;
+    const float* g = chunk.groups[i];
+    return shapePhase (p, g[1], g[2], g[3], g[5]);
+}
+
+#if VORN_FLOAT_LANES_SSE2
+inline __m128d pairMask (int lanes) noexcept
+{
+    return _mm_castsi128_pd (_mm_set_epi64x ((lanes & 2) != 0 ? -1 : 0, (lanes & 1) != 0 ? -1 : 0));
+}
+
+inline __m128d selectPair (__m128d mask, __m128d a, __m128d b) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b));
+}
+
+// shapePairs with each lane's own settings from i on: a lane skips the steps its sub-sample does not
+// take. Returns where it stopped; scalarLanes as for shapePairs.
+int shapeMovingPairs (const double* phases, int i, int n, const MovingRunLanes& l, double* shaped, std::uint8_t* scalarLanes) noexcept
+{
+    namespace lanes = phaseLanes;
+    for (; i + 2 <= n; i += 2)
+    {
+        const int steps = l.steps[i] | l.steps[i + 1];
+        const auto lanesTaking = [&] (int step) noexcept { return ((l.steps[i] & step) != 0 ? 1 : 0) | ((l.steps[i + 1] & step) != 0 ? 2 : 0); };
+        int inRange = 0;
+        auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if ((steps & MovingRunLanes::bendStep) != 0)
+        {
+            const int on = lanesTaking (MovingRunLanes::bendStep);
+            const auto powered = lanes::power (p, _mm_loadu_pd (l.exponent + i), inRange);
+            p = selectPair (pairMask (on), powered, p);
+            allInRange &= inRange | (~on & 3);
+        }
+        if ((steps & MovingRunLanes::asymmetryStep) != 0)
+        {
+            const auto knee = _mm_loadu_pd (l.knee + i);
+            const auto below = _mm_cmplt_pd (p, knee);
+            const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), _mm_loadu_pd (l.fall + i)), lanes::broadcast (0.5));
+            const auto bent = selectPair (below, _mm_mul_pd (p, _mm_loadu_pd (l.rise + i)), fallen);
+            p = selectPair (pairMask (lanesTaking (MovingRunLanes::asymmetryStep)), bent, p);
+        }
+        if ((steps & MovingRunLanes::syncStep) != 0)
+        {
+            const int on = lanesTaking (MovingRunLanes::syncStep);
+            const auto synced = lanes::wrap (_mm_mul_pd (_mm_loadu_pd (l.sync + i), p), inRange);
+            p = selectPair (pairMask (on), synced, p);
+            allInRange &= inRange | (~on & 3);
+        }
+        if ((steps & MovingRunLanes::distortionStep) != 0)
+        {
+            const auto amount = _mm_loadu_pd (l.distortion + i);
+            const auto distorted = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), amount), lanes::broadcast (0.45)));
+            p = selectPair (pairMask (lanesTaking (MovingRunLanes::distortionStep)), distorted, p);
+        }
+        _mm_storeu_pd (shaped + i, p);
+        allInRange &= ~lanesTaking (MovingRunLanes::scalarOnly) & 3;
+        scalarLanes[i] = (std::uint8_t) ((allInRange & 1) ^ 1);
+        scalarLanes[i + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
+    }
+    return i;
+}
+
+// Four sub-samples read from first on, each through its own plan: readPlannedWavetable's arithmetic
+// lane by lane, the fast path's left-out tables chosen per lane.
+void readMovingFour (const float* levels, const MovingRunLanes& l, int first, const double* shaped, bool rewrap,
+                     bool fastPath, float* out) noexcept
+{
+    const FourTaps taps = tapsOf (shaped, rewrap);
+    const auto tap = [&] (int table) noexcept
+    {
+        const std::int32_t* offsets = l.tables[table] + first;
+        const auto at = [&] (const int* index, int j) noexcept { return levels[offsets[j] + index[j]]; };
+        const auto a = _mm_set_ps (at (taps.i0, 3), at (taps.i0, 2), at (taps.i0, 1), at (taps.i0, 0));
+        const auto b = _mm_set_ps (at (taps.i1, 3), at (taps.i1, 2), at (taps.i1, 1), at (taps.i1, 0));
+        const auto t = _mm_load_ps (taps.t);
+        return _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), t), a), _mm_mul_ps (t, b));
+    };
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    };
+    // The lanes that mix frames and levels: all, or on the fast path those of non-zero weight (a NaN
+    // weight mixes, as the scalar comparison does).
+    const auto one = _mm_set1_ps (1.0f);
+    const auto u = _mm_loadu_ps (l.u + first);
+    const auto w = _mm_loadu_ps (l.w + first);
+    const auto allLanes = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+    const auto frameLanes = fastPath ? _mm_cmpneq_ps (u, _mm_setzero_ps()) : allLanes;
+    const auto levelLanes = fastPath ? _mm_cmpneq_ps (w, _mm_setzero_ps()) : allLanes;
+    const bool anyFrame = _mm_movemask_ps (frameLanes) != 0;
+    const auto mixFrames = [&] (int table) noexcept
+    {
+        const auto a = tap (table);
+        if (! anyFrame)
+            return a;
+        return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, tap (table + 1))), a);
+    };
+    const auto low = mixFrames (0);
+    auto v = low;
+    if (_mm_movemask_ps (levelLanes) != 0)
+        v = select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, mixFrames (2))), low);
+    _mm_storeu_ps (out, v);
+}
+#else
+int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
+{
+    return i;
+}
+#endif
 } // namespace
 
 RunInstructions fastestRunInstructions() noexcept
@@ -361,7 +696,7 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                             : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
     planWavetableRead (bank, settings.scan, level, cache.plan);
     const FourPhaseReader reader (cache.plan, fastPath);
-    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const bool rewrap = readsWrap (settings);
 
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
@@ -385,7 +720,7 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
 
     const RunSettings settings = runSettings (group, instructions);
     const float sync = settings.shape.sync;
-    const bool rewrap = settings.shape.mayLeaveTheCycle();
+    const bool rewrap = readsWrap (settings);
     const auto levelAt = [&] (int i) noexcept
     {
         const double frequency = frequencies[i];
@@ -426,6 +761,96 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
 {
     shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out,
                                      fastestRunInstructions());
+}
+
+} // namespace vorn
+
+namespace vorn
+{
+
+void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+{
+    const bool wide = instructions == RunInstructions::wide && wideRunAvailable();
+    const float* levels = bank.mipLevels[0][0].data();
+    MovingChunk chunk;
+    double shaped[runChunk];
+    std::uint8_t scalarLanes[runChunk];
+    for (int start = 0; start < n; start += runChunk)
+    {
+        const int count = n - start < runChunk ? n - start : runChunk;
+        settleMovingChunk (bank, groups, stride, frequencies, frequencyHolds, start, count, rate, cache, bendCache, chunk);
+
+        // Unshaped phases go to the wide reads as they are, the reads wrapping them.
+        const double* chunkPhases = phases + start;
+        const bool handOver = ! chunk.shaped && readsWrapUnshaped (wide);
+        const double* read = handOver ? chunkPhases : shaped;
+        const bool rewrap = chunk.rewrap || handOver;
+        int i = 0;
+        if (! handOver)
+        {
+            if (wide)
+            {
+                i = count & ~3;
+                shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes);
+            }
+            i = shapeMovingPairs (chunkPhases, i, count, chunk.lanes, shaped, scalarLanes);
+            for (int j = 0; j < i; ++j)
+                if (scalarLanes[j] != 0)
+                    shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j);
+            for (; i < count; ++i)
+                shaped[i] = shapeMovingPhase (chunkPhases[i], chunk, i);
+        }
+
+        float* chunkOut = out + start;
+        i = 0;
+        if (chunk.planHolds)
+        {
+            // Only the phase shaping moves: the settled run's reads.
+            const WavetableReadPlan plan = movingPlan (bank, chunk.lanes, 0);
+            const FourPhaseReader reader (plan, fastPath);
+            if (wide)
+                for (; i + 8 <= count; i += 8)
+                    readEightWide (plan, read + i, rewrap, reader.withFrame, reader.withLevel, chunkOut + i);
+            for (; i + 4 <= count; i += 4)
+                reader.read (read + i, rewrap, chunkOut + i);
+        }
+        else
+        {
+            if (wide)
+                for (; i + 8 <= count; i += 8)
+                    readMovingEightWide (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
+#if VORN_FLOAT_LANES_SSE2
+            for (; i + 4 <= count; i += 4)
+                readMovingFour (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
+#endif
+        }
+        for (; i < count; ++i)
+            chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
+
+        if (chunk.foldHolds)
+        {
+            foldValues (chunkOut, count, chunk.groups[0][4]);
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const float fold = chunk.groups[j][4];
+                if (! foldLeavesUnchanged (chunkOut[j], fold))
+                    chunkOut[j] = wavefold (chunkOut[j], fold);
+            }
+        }
+    }
+}
+
+void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
+{
+    shapeOscillatorRunMoving (bank, groups, stride, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache,
+                              out, fastestRunInstructions());
 }
 
 } // namespace vorn

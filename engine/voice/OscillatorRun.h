@@ -43,6 +43,23 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
                                       float* out) noexcept;
 
+/** shapeOscillatorRun for a run whose shaping values move from sub-sample to sub-sample (a route
+    moving the scan, bend, asymmetry, sync, fold or phase distortion): sub-sample i's values are the
+    six from groups + i x stride, and its frequency frequencies[i] (frequencies[0] for all when
+    frequencyHolds), so out[i] is what shapeOscillator (bank, groups + i x stride, phases[i], frequency,
+    rate, fastPath, &cache, &bendCache) gives, in order, leaving cache and bendCache as those calls
+    would. The caches and read plans are settled sub-sample by sub-sample; the phase shaping runs two
+    phases per instruction with each lane's own settings, and the table reads four sub-samples at a
+    time, each lane through its own plan. */
+void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
+
+/** shapeOscillatorRunMoving with its instructions chosen. */
+void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept;
+
 /** shapeOscillatorRunAtFrequencies with its instructions chosen. */
 void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,

@@ -5,6 +5,8 @@
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhaseWrap.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
  #define VORN_WIDE_RUN 1
@@ -77,14 +79,16 @@ VORN_AVX2 inline Wide exp2Polynomial (Wide x) noexcept
     return _mm256_mul_pd (e, _mm256_castsi256_pd (scaleBits));
 }
 
-VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept
+VORN_AVX2 inline Wide power (Wide p, Wide exponent, int& inRange) noexcept
 {
     const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, set1 (0x1p-1000), _CMP_GE_OQ), _mm256_cmp_pd (p, set1 (1.0), _CMP_LE_OQ));
-    const Wide y = _mm256_mul_pd (set1 (exponent), log2Polynomial (select (inside, p, set1 (1.0))));
+    const Wide y = _mm256_mul_pd (exponent, log2Polynomial (select (inside, p, set1 (1.0))));
     const Wide normal = _mm256_cmp_pd (y, set1 (-1022.0), _CMP_GE_OQ);
     inRange = _mm256_movemask_pd (_mm256_and_pd (inside, normal));
     return exp2Polynomial (_mm256_max_pd (y, set1 (-1022.0)));
 }
+
+VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept { return power (p, set1 (exponent), inRange); }
 
 VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
 {
@@ -132,6 +136,58 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
             scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
     }
 }
+
+// shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
+// not take, and a scalarOnly lane goes to the scalar code.
+VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
+                                std::uint8_t* scalarLanes) noexcept
+{
+    for (int i = 0; i + 4 <= n; i += 4)
+    {
+        std::int32_t fourSteps = 0;
+        std::memcpy (&fourSteps, l.steps + i, sizeof (fourSteps));
+        const __m256i steps = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (fourSteps));
+        const int any = l.steps[i] | l.steps[i + 1] | l.steps[i + 2] | l.steps[i + 3];
+        const auto taking = [&] (int step) VORN_AVX2
+        {
+            const __m256i bit = _mm256_set1_epi64x (step);
+            return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (steps, bit), bit));
+        };
+
+        int inRange = 0;
+        Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
+        int allInRange = inRange;
+        if ((any & MovingRunLanes::bendStep) != 0)
+        {
+            const Wide on = taking (MovingRunLanes::bendStep);
+            p = select (on, power (p, _mm256_loadu_pd (l.exponent + i), inRange), p);
+            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+        }
+        if ((any & MovingRunLanes::asymmetryStep) != 0)
+        {
+            const Wide knee = _mm256_loadu_pd (l.knee + i);
+            const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
+                                      _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
+            p = select (taking (MovingRunLanes::asymmetryStep), bent, p);
+        }
+        if ((any & MovingRunLanes::syncStep) != 0)
+        {
+            const Wide on = taking (MovingRunLanes::syncStep);
+            p = select (on, wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange), p);
+            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+        }
+        if ((any & MovingRunLanes::distortionStep) != 0)
+        {
+            const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
+            p = select (taking (MovingRunLanes::distortionStep), distorted, p);
+        }
+        _mm256_storeu_pd (shaped + i, p);
+        allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
+        for (int lane = 0; lane < 4; ++lane)
+            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+    }
+}
+
 // The taps of four phases: i0 in the low ints, the weights t as four floats.
 VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& whole, __m128& weight) noexcept
 {
@@ -192,6 +248,52 @@ VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shape
                                : low;
     _mm256_storeu_ps (out, v);
 }
+
+VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
+                                bool rewrap, bool fastPath, float* out) noexcept
+{
+    __m128i wholeLow, wholeHigh;
+    __m128 weightLow, weightHigh;
+    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
+    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
+    const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
+    const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 oneMinusT = _mm256_sub_ps (one, t);
+    const auto tap = [&] (int table) VORN_AVX2
+    {
+        const __m256i offset = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[table] + first));
+        return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i0), 4)),
+                              _mm256_mul_ps (t, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i1), 4)));
+    };
+
+    // The lanes that mix frames and levels: all of them, or on the fast path those of non-zero weight
+    // (a NaN weight mixes, as the scalar comparison does).
+    const __m256 u = _mm256_loadu_ps (lanes.u + first);
+    const __m256 w = _mm256_loadu_ps (lanes.w + first);
+    const __m256 allLanes = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+    const __m256 frameLanes = fastPath ? _mm256_cmp_ps (u, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
+    const __m256 levelLanes = fastPath ? _mm256_cmp_ps (w, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
+    const bool anyFrame = _mm256_movemask_ps (frameLanes) != 0;
+    const auto mixFrames = [&] (int table) VORN_AVX2
+    {
+        const __m256 a = tap (table);
+        if (! anyFrame)
+            return a;
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, u), a), _mm256_mul_ps (u, tap (table + 1)));
+        return _mm256_blendv_ps (a, mixed, frameLanes);
+    };
+    const __m256 low = mixFrames (0);
+    __m256 v = low;
+    if (_mm256_movemask_ps (levelLanes) != 0)
+    {
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, w), low), _mm256_mul_ps (w, mixFrames (2)));
+        v = _mm256_blendv_ps (low, mixed, levelLanes);
+    }
+    _mm256_storeu_ps (out, v);
+}
 #undef VORN_AVX2
 
 // Asked once while the program loads, so the audio thread's first run neither asks nor waits.
@@ -218,8 +320,21 @@ void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool re
 {
     avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
 }
+void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
+                            std::uint8_t* scalarLanes) noexcept
+{
+    avx2Lanes::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
+}
+
+void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
+                          bool fastPath, float* out) noexcept
+{
+    avx2Lanes::readMovingEight (levels, lanes, first, shaped, rewrap, fastPath, out);
+}
 #else
 bool wideRunAvailable() noexcept { return false; }
+void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
+void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
 #endif

@@ -15,6 +15,27 @@ struct RunPhaseShape
     double exponent = 1.0, knee = 0.5, rise = 1.0, fall = 1.0, syncMultiple = 1.0, distortionAmount = 0.0;
 };
 
+/** A run whose shaping values move, sub-sample by sub-sample (up to size of them): the phase shaping
+    steps each sub-sample takes with their constants (a sub-sample whose bend exponent lies outside
+    (0, 64] is marked scalarOnly), and its read plan as the offsets of its four tables (low0, low1,
+    high0, high1) from the first table of the bank's levels, with its frame and level weights. */
+struct MovingRunLanes
+{
+    static constexpr int size = 64;
+    enum : std::uint8_t
+    {
+        bendStep = 1,
+        asymmetryStep = 2,
+        syncStep = 4,
+        distortionStep = 8,
+        scalarOnly = 16
+    };
+    std::uint8_t steps[size];
+    double exponent[size], knee[size], rise[size], fall[size], sync[size], distortion[size];
+    std::int32_t tables[4][size];
+    float u[size], w[size];
+};
+
 /** Whether the processor has AVX2, so that the oscillator run's wide steps below may run (asked once,
     while the program loads). */
 bool wideRunAvailable() noexcept;
@@ -32,5 +53,18 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
     wideRunAvailable(). */
 void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
                     float* out) noexcept;
+
+/** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
+    lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
+    wideRunAvailable(). */
+void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
+                            std::uint8_t* scalarLanes) noexcept;
+
+/** The table reads of eight shaped phases of a moving run from sub-sample first on, each through its
+    own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit; the fast path leaves out a
+    lane's second frame at a zero frame weight and its upper level at a zero level weight); levels is
+    the bank's first table. Only where wideRunAvailable(). */
+void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
+                          bool fastPath, float* out) noexcept;
 
 } // namespace vorn

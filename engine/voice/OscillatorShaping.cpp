@@ -24,11 +24,6 @@ namespace
 {
 // The asymmetry's knee m and its two slopes: they depend on the setting alone, so their divisions
 // stay off the phase's chain.
-struct AsymmetrySlopes
-{
-    double knee, rise, fall;
-};
-
 AsymmetrySlopes asymmetrySlopes (float asymmetry) noexcept
 {
     const double m = (double) (0.49f * asymmetry + 0.5f);
@@ -61,37 +56,27 @@ double shapePhaseWith (double p, float bend, float asymmetry, float sync, float 
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
 {
     return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return std::exp2 (2.0f * b); },
-                           asymmetrySlopes);
+                           [] (float a) { return asymmetrySlopes (a); });
 }
 
-float bendExponent (float bend, BendExponentCache& cache) noexcept
+AsymmetrySlopes asymmetrySlopes (float asymmetry, BendExponentCache& cache) noexcept
 {
-    if (! (bend == cache.bend))
+    if (! (asymmetry == cache.asymmetry))
     {
-        cache.bend = bend;
-        cache.exponent = std::exp2 (2.0f * bend);
+        const AsymmetrySlopes fresh = asymmetrySlopes (asymmetry);
+        cache.asymmetry = asymmetry;
+        cache.knee = fresh.knee;
+        cache.rise = fresh.rise;
+        cache.fall = fresh.fall;
     }
-    return cache.exponent;
+    return { cache.knee, cache.rise, cache.fall };
 }
 
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion,
                    BendExponentCache& cache) noexcept
 {
-    const auto cachedSlopes = [&cache] (float a) noexcept
-    {
-        // A NaN setting never matches and is worked out every time.
-        if (! (a == cache.asymmetry))
-        {
-            const AsymmetrySlopes fresh = asymmetrySlopes (a);
-            cache.asymmetry = a;
-            cache.knee = fresh.knee;
-            cache.rise = fresh.rise;
-            cache.fall = fresh.fall;
-        }
-        return AsymmetrySlopes { cache.knee, cache.rise, cache.fall };
-    };
-    return shapePhaseWith (p, bend, asymmetry, sync, distortion,
-                           [&cache] (float b) { return bendExponent (b, cache); }, cachedSlopes);
+    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [&cache] (float b) { return bendExponent (b, cache); },
+                           [&cache] (float a) { return asymmetrySlopes (a, cache); });
 }
 
 float cacheMipLevel (double frequency, float sync, double rate, MipCache* cache) noexcept

@@ -2,6 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/CycleSine.h"
+#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace vorn
 {
@@ -157,15 +160,35 @@ bool oscillatorSettingsTake (int parameter) noexcept
     }
 }
 
+namespace
+{
+// One oscillator's shaping values, copied as a fixed-size block (no library call).
+inline void copyShapingGroup (const float* from, float* to) noexcept
+{
+    std::memcpy (to, from, sizeof (float) * shapingGroupSize);
+}
+
+// Whether two oscillators' shaping values are the same bit for bit.
+inline bool sameShapingGroup (const float* a, const float* b) noexcept
+{
+    std::uint32_t x[shapingGroupSize], y[shapingGroupSize];
+    std::memcpy (x, a, sizeof (x));
+    std::memcpy (y, b, sizeof (y));
+    std::uint32_t differ = 0;
+    for (int i = 0; i < shapingGroupSize; ++i)
+        differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+} // namespace
+
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
 {
-    std::copy (values + param::aScan, values + param::aScan + shapingGroupSize, row);
-    std::copy (values + param::bScan, values + param::bScan + shapingGroupSize, row + shapingGroupSize);
+    copyShapingGroup (values + param::aScan, row);
+    copyShapingGroup (values + param::bScan, row + shapingGroupSize);
     for (int e = 0; e < settings.extraCount; ++e)
     {
         const int k = settings.extras[(size_t) e].index;
-        const float* group = values + param::cScan + k * extraGroupSize;
-        std::copy (group, group + shapingGroupSize, row + (2 + k) * shapingGroupSize);
+        copyShapingGroup (values + param::cScan + k * extraGroupSize, row + (2 + k) * shapingGroupSize);
     }
 }
 
@@ -319,7 +342,7 @@ namespace
 // One oscillator over a run of read phases: at one frequency when it holds (frequencies[0]), else at
 // each sub-sample's.
 // Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
-// from its offset) are read sub-sample by sub-sample; rows that all agree serve as a settled run's.
+// from its offset) are read with each sub-sample's own; rows that all agree serve as a settled run's.
 void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
                         const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                         MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
@@ -328,13 +351,11 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
     {
         bool groupHolds = true;
         for (int i = 1; i < n && groupHolds; ++i)
-            groupHolds = std::memcmp (movingGroups, movingGroups + i * shapingRowSize, sizeof (float) * shapingGroupSize) == 0;
+            groupHolds = sameShapingGroup (movingGroups, movingGroups + i * shapingRowSize);
         if (! groupHolds)
         {
-            for (int i = 0; i < n; ++i)
-                out[i] = oscillatorSample (bank, movingGroups + i * shapingRowSize, phases[i],
-                                           frequencyHolds ? frequencies[0] : frequencies[i], rate,
-                                           fastPath, &cache, &bendCache);
+            shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
+                                      fastPath, cache, bendCache, out);
             return;
         }
         group = movingGroups;
@@ -354,11 +375,41 @@ bool allEqual (const double* x, int n) noexcept
 }
 } // namespace
 
-void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
-                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
-                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                               const float* semitones) noexcept
+namespace
 {
+// One amount or level over a run: each sub-sample's where the settings move (row), else the first's.
+template <typename T>
+struct RunSetting
+{
+    const T* row;
+    T first;
+    T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
+};
+
+// renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
+// what they choose (the extra oscillators and their banks, the modulation sources, the routing, the
+// rate) taken from the first, their amounts, levels and ratios from each sub-sample's.
+template <bool Moving>
+void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings, const Bank& bankA,
+                          const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
+                          const float* shapingRows, const float* semitones) noexcept
+{
+    const OscillatorSettings& s = settings[0];
+    // A setting's run: gathered into storage where the settings move.
+    const auto runOf = [&] (auto field, auto* storage) noexcept
+    {
+        using T = std::remove_pointer_t<decltype (storage)>;
+        if constexpr (Moving)
+        {
+            for (int i = 0; i < n; ++i)
+                storage[i] = field (settings[i]);
+            return RunSetting<T> { storage, storage[0] };
+        }
+        else
+        {
+            return RunSetting<T> { nullptr, field (s) };
+        }
+    };
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
     if (n == 0)
@@ -404,13 +455,21 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     // Extra oscillators C-F over the run: their mix, and the phase and frequency modulation they
     // offer A and B (what a missing source offers: zero times the amount).
     float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
+    float storage[11][maxN];
+    const auto aExtraPM = runOf ([] (const OscillatorSettings& x) { return x.aExtraPM; }, storage[0]);
+    const auto aExtraFM = runOf ([] (const OscillatorSettings& x) { return x.aExtraFM; }, storage[1]);
+    const auto bExtraPM = runOf ([] (const OscillatorSettings& x) { return x.bExtraPM; }, storage[2]);
+    const auto bExtraFM = runOf ([] (const OscillatorSettings& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    std::fill (aPM, aPM + n, sourceA >= 0 ? 0.0f * s.aExtraPM : 0.0f);
-    std::fill (aFM, aFM + n, sourceA >= 0 ? 0.0f * s.aExtraFM : 0.0f);
-    std::fill (bPM, bPM + n, sourceB >= 0 ? 0.0f * s.bExtraPM : 0.0f);
-    std::fill (bFM, bFM + n, sourceB >= 0 ? 0.0f * s.bExtraFM : 0.0f);
+    for (int i = 0; i < n; ++i)
+    {
+        aPM[i] = sourceA >= 0 ? 0.0f * aExtraPM[i] : 0.0f;
+        aFM[i] = sourceA >= 0 ? 0.0f * aExtraFM[i] : 0.0f;
+        bPM[i] = sourceB >= 0 ? 0.0f * bExtraPM[i] : 0.0f;
+        bFM[i] = sourceB >= 0 ? 0.0f * bExtraFM[i] : 0.0f;
+    }
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
@@ -420,11 +479,21 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
+        float extraStorage[2][maxN];
+        double ratioStorage[maxN];
+        const auto enabled = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[0]);
+        const auto level = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[1]);
+        const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
+        bool ratioHolds = true;
+        if constexpr (Moving)
+            for (int i = 1; i < n; ++i)
+                ratioHolds = ratioHolds && ratio[i] == ratio[0];
+        const bool frequencyHolds = baseHolds && ratioHolds;
 
         double phase = voice.extraPhases[sk];
-        if (baseHolds)
+        if (frequencyHolds)
         {
-            frequencies[0] = base[0] * extra.ratio;
+            frequencies[0] = base[0] * ratio[0];
             const double step = frequencies[0] / rate;
             for (int i = 0; i < n; ++i)
             {
@@ -438,7 +507,7 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         {
             for (int i = 0; i < n; ++i)
             {
-                frequencies[i] = base[i] * extra.ratio;
+                frequencies[i] = base[i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
                 cycleEnds[i] = next >= 1.0;
@@ -447,31 +516,39 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
-                           phases, frequencies, baseHolds, n, rate, true,
+                           phases, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
         for (int i = 0; i < n; ++i)
         {
-            const float pmOut = x[i] * extra.enabled;
-            const float fmOut = (x[i] - voice.extraMeans[sk]) * extra.enabled;
+            const float pmOut = x[i] * enabled[i];
+            const float fmOut = (x[i] - voice.extraMeans[sk]) * enabled[i];
             if (k == sourceA)
             {
-                aPM[i] = pmOut * s.aExtraPM;
-                aFM[i] = fmOut * s.aExtraFM;
+                aPM[i] = pmOut * aExtraPM[i];
+                aFM[i] = fmOut * aExtraFM[i];
             }
             if (k == sourceB)
             {
-                bPM[i] = pmOut * s.bExtraPM;
-                bFM[i] = fmOut * s.bExtraFM;
+                bPM[i] = pmOut * bExtraPM[i];
+                bFM[i] = fmOut * bExtraFM[i];
             }
-            extraMix[i] += x[i] * extra.enabled * extra.level;
+            extraMix[i] += x[i] * enabled[i] * level[i];
             trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
         }
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
-    const float pm = s.pm;
-    const float fm = s.fm;
+    const auto pm = runOf ([] (const OscillatorSettings& x) { return x.pm; }, storage[4]);
+    const auto fm = runOf ([] (const OscillatorSettings& x) { return x.fm; }, storage[5]);
+    const auto subLevel = runOf ([] (const OscillatorSettings& x) { return x.subLevel; }, storage[6]);
+    const auto noiseLevel = runOf ([] (const OscillatorSettings& x) { return x.noiseLevel; }, storage[7]);
+    const auto levelA = runOf ([] (const OscillatorSettings& x) { return x.levelA; }, storage[8]);
+    const auto levelB = runOf ([] (const OscillatorSettings& x) { return x.levelB; }, storage[9]);
+    const auto ring = runOf ([] (const OscillatorSettings& x) { return x.ring; }, storage[10]);
+    bool subHeard = false;
+    for (int i = 0; i < n; ++i)
+        subHeard = subHeard || subLevel[i] != 0.0f;
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN], meanBefore[maxN];
@@ -506,8 +583,8 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         double phase = phaseState;
         for (int i = 0; i < n; ++i)
         {
-            phases[i] = phase + (double) (modulator[i] * pm) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
         }
         phaseState = phase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
@@ -526,7 +603,6 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     }
 
     // The sub sine one octave below the note, read over the run where it is heard.
-    const float subLevel = s.subLevel;
     float sub[maxN];
     {
         double phase = voice.subPhase;
@@ -538,28 +614,66 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
         }
         voice.subPhase = phase;
     }
-    if (subLevel != 0.0f)
+    if (subHeard)
     {
         cycleSineRun (phases, n, sub);
         for (int i = 0; i < n; ++i)
-            sub[i] = sub[i] * subLevel;
+            sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
     else
     {
         std::fill (sub, sub + n, 0.0f);
     }
 
-    const float noiseLevel = s.noiseLevel;
-    const float levelA = s.levelA;
-    const float levelB = s.levelB;
-    const float ringLevel = bModulatesA ? levelA : levelB;
-    const float ring = s.ring;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    if constexpr (! Moving)
     {
-        const float ringProduct = vA[i] * vB[i] * ringLevel;
-        const float oscillatorMix = levelA * vA[i] + levelB * vB[i];
-        out[i] = ring * ringProduct + (1.0f - ring) * oscillatorMix + sub[i] + noise[i] * noiseLevel + extraMix[i];
+        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+        using L = FloatLanes;
+        const L ringLevel = L::broadcast (bModulatesA ? levelA.first : levelB.first);
+        const L a = L::broadcast (levelA.first), b = L::broadcast (levelB.first), r = L::broadcast (ring.first);
+        const L unringed = L::broadcast (1.0f - ring.first), noiseGain = L::broadcast (noiseLevel.first);
+        for (; i + L::size <= n; i += L::size)
+        {
+            const L va = L::load (vA + i), vb = L::load (vB + i);
+            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (sub + i)
+                          + L::load (noise + i) * noiseGain + L::load (extraMix + i);
+            mixed.store (out + i);
+        }
     }
+    for (; i < n; ++i)
+    {
+        const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
+        const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
+        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + sub[i] + noise[i] * noiseLevel[i] + extraMix[i];
+    }
+}
+} // namespace
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                               bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
+                               const float* semitones) noexcept
+{
+    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones);
+}
+
+bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept
+{
+    if (a.extraCount != b.extraCount || a.sourceA != b.sourceA || a.sourceB != b.sourceB || a.fastPath != b.fastPath
+        || a.bModulatesA != b.bModulatesA || ! (a.rate == b.rate))
+        return false;
+    for (int e = 0; e < a.extraCount; ++e)
+        if (a.extras[(size_t) e].index != b.extras[(size_t) e].index || a.extras[(size_t) e].bank != b.extras[(size_t) e].bank)
+            return false;
+    return true;
+}
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
+                               float* pitches, const float* shapingRows, const float* semitones) noexcept
+{
+    renderOscillatorRun<true> (layer, voice, settings, bankA, bankB, noise, n, false, out, pitches, shapingRows, semitones);
 }
 
 } // namespace vorn

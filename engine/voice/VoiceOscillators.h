@@ -110,13 +110,26 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
     frequenciesHold is for the first sub-sample (the later ones hold by the settings). shapingRows,
     where the shaping values move through the run, holds n rows (gatherShapingRow) of each
-    sub-sample's: an oscillator whose values move is then read sub-sample by sub-sample. semitones,
+    sub-sample's: an oscillator whose values move is then read with each sub-sample's
+    (shapeOscillatorRunMoving). semitones,
     where the semitone values of A and B move through the run, holds each sub-sample's two (A, B), the
     frequencies then worked out at every sub-sample as the calls do when their settings move. */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr,
                                const float* semitones = nullptr) noexcept;
+
+/** Whether two settings choose alike: the same extra oscillators with the same banks, modulation
+    sources, routing, fast path and rate (their amounts, levels and ratios may differ). */
+bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept;
+
+/** renderVoiceOscillatorRun for a run whose settings move: settings[i] is sub-sample i's (all
+    choosing alike, settingsChooseAlike), shapingRows and semitones hold every sub-sample's, and the
+    frequencies are worked out at every sub-sample as calls whose settings move do. out[i] is what the
+    i-th of n renderVoiceOscillators calls with settings[i] gives, bit for bit. */
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings,
+                               const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
+                               float* pitches, const float* shapingRows, const float* semitones) noexcept;
 
 /** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
     row of them for all six (A, B, C, D, E, F). */

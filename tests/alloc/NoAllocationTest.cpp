@@ -533,6 +533,14 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
     const float groups[][6] { { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, { 0.4f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f },
                               { 0.0f, 40.0f, 0.0f, 1.0f, 0.0f, 0.0f } };
 
+    // Shaping values moving every sub-sample, each row through the three groups above with its scan moving.
+    std::vector<float> rows (phases.size() * 6);
+    for (size_t i = 0; i < phases.size(); ++i)
+    {
+        std::copy (groups[i % 3], groups[i % 3] + 6, rows.data() + 6 * i);
+        rows[6 * i] = 0.005f * (float) i;
+    }
+
     AllocationCounter counter;
     const long before = allocationCount.load(), releasesBefore = releaseCount.load();
     counter.arm();
@@ -544,6 +552,13 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
                                   out.data());
         vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
                                                true, cache, bendCache, out.data());
+    }
+    for (const bool frequencyHolds : { true, false })
+    {
+        vorn::MipCache cache;
+        vorn::BendExponentCache bendCache;
+        vorn::shapeOscillatorRunMoving (*bank, rows.data(), 6, phases.data(), frequencies.data(), frequencyHolds,
+                                        (int) phases.size(), 192000.0, true, cache, bendCache, out.data());
     }
     counter.disarm();
 
@@ -576,8 +591,8 @@ TEST (NoAllocationTest, FilterRunsAllocateNothing)
     EXPECT_TRUE (voice->filter1.settingsAtRest); // the settled path ran
 }
 
-// A voice's sound over runs of sub-samples: values holding, shaping and oscillator settings moving,
-// the filters' values moving.
+// A voice's sound over runs of sub-samples: values holding, shaping and oscillator settings moving
+// (their choice flipping inside a run too), the filters' values moving.
 TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
 {
     struct Moving final : vorn::RunValues
@@ -610,6 +625,8 @@ TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
         { param::aScan, { true, true, true, true, false } }, // every stage over the whole run
         { param::aScan, { false, true, true, true, false } },
         { param::pm, { false, false, true, true, true } },
+        { param::aBend, { false, true, true, true, false } },
+        { param::route, { false, false, true, true, true } }, // the settings' choice flips inside the run
         { param::filter1Cutoff, { true, true, true, false, false } },
     };
 

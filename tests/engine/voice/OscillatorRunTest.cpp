@@ -143,4 +143,101 @@ TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBi
                 }
 }
 
+TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
+{
+    const auto bank = vorn::makeDefaultBank();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Sub-sample i's value of one shaping setting (scan, bend, asymmetry, sync, fold, phase distortion)
+    // on top of a base group: each setting sweeping and stepping through its neutral value, all at
+    // once, and moving through values the vector forms leave to the scalar code.
+    struct Moving
+    {
+        const char* name;
+        std::array<float, 6> base;
+        std::function<void (int, float*)> move;
+    };
+    const Moving cases[] {
+        { "scan", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[0] = 0.5f + 0.5f * std::sin (0.1f * (float) i); } },
+        { "scan, shaped and folded", { 0.0f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f }, [] (int i, float* g) { g[0] = 0.01f * (float) (i % 100); } },
+        { "bend through 0", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[1] = (i % 5 == 0) ? 0.0f : 0.8f * std::sin (0.2f * (float) i); } },
+        { "asymmetry through 0", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[2] = (i % 3 == 0) ? 0.0f : -0.9f + 0.015f * (float) i; } },
+        { "sync through 1", { 0.6f, 0.2f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[3] = (i % 4 == 0) ? 1.0f : 1.0f + 0.05f * (float) i; } },
+        { "fold", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[4] = (i % 6 < 2) ? 0.0f : 0.05f * (float) i; } },
+        { "distortion through 0", { 0.2f, 0.0f, 0.4f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[5] = (i % 7 == 0) ? 0.0f : std::cos (0.3f * (float) i); } },
+        { "everything", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g)
+          {
+              const float x = (float) i;
+              g[0] = 0.5f + 0.5f * std::sin (0.05f * x);
+              g[1] = std::sin (0.11f * x);
+              g[2] = 0.9f * std::sin (0.07f * x);
+              g[3] = 1.0f + 3.0f * std::abs (std::sin (0.03f * x));
+              g[4] = i % 2 == 0 ? 0.0f : 2.0f;
+              g[5] = std::sin (0.13f * x);
+          } },
+        { "scans outside 0-1", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [nan] (int i, float* g)
+          {
+              const float scans[] { -0.5f, 0.0f, 1.0f, 1.5f, nan, 0.999999f, -0.0f, 0.33f };
+              g[0] = scans[i % 8];
+          } },
+        { "odd values", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [nan] (int i, float* g)
+          {
+              g[1] = i % 9 == 0 ? 40.0f : (i % 9 == 3 ? nan : 0.25f);
+              g[2] = i % 11 == 5 ? nan : 0.1f;
+              g[3] = i % 13 == 7 ? nan : 2.0f;
+              g[4] = i % 17 == 1 ? nan : 0.0f;
+          } },
+    };
+    constexpr int stride = 7; // rows wider than one group, as the voice's rows are
+    const int counts[] { 1, 3, 5, 16, 64, 131 };
+    const auto steadyFrequency = [] (int) { return 440.0; };
+    const auto glidingFrequency = [] (int i) { return 220.0 * std::exp2 (i / 40.0); };
+    const std::function<double (int)> frequencyPatterns[] { steadyFrequency, glidingFrequency };
+
+    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+    for (const auto& c : cases)
+        for (const int n : counts)
+            for (const auto& frequencyOf : frequencyPatterns)
+                for (const bool fastPath : { false, true })
+                {
+                    SCOPED_TRACE (testing::Message() << c.name << ", n " << n << ", fast " << fastPath << ", wide "
+                                                     << (instructions == vorn::RunInstructions::wide));
+                    const bool frequencyHolds = &frequencyOf == frequencyPatterns;
+                    const auto phases = voicePhases (n, true);
+                    std::vector<float> rows ((size_t) (n * stride), -5.0f);
+                    std::vector<double> frequencies;
+                    for (int i = 0; i < n; ++i)
+                    {
+                        float* g = rows.data() + i * stride;
+                        std::copy (c.base.begin(), c.base.end(), g);
+                        c.move (i, g);
+                        frequencies.push_back (frequencyOf (i));
+                    }
+                    vorn::MipCache scalarCache, runCache;
+                    vorn::BendExponentCache scalarBend, runBend;
+                    std::vector<float> out ((size_t) n + 1, 123.0f);
+                    vorn::shapeOscillatorRunMoving (*bank, rows.data(), stride, phases.data(), frequencies.data(), frequencyHolds,
+                                                    n, 192000.0, fastPath, runCache, runBend, out.data(), instructions);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float expected = vorn::shapeOscillator (*bank, rows.data() + i * stride, phases[(size_t) i],
+                                                                      frequencies[(size_t) i], 192000.0, fastPath, &scalarCache,
+                                                                      &scalarBend);
+                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                            << "i " << i << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
+                    }
+                    EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
+                    EXPECT_EQ (runCache.frequency, scalarCache.frequency);
+                    EXPECT_TRUE (sameBits (runCache.sync, scalarCache.sync));
+                    EXPECT_EQ (runCache.level, scalarCache.level);
+                    EXPECT_EQ (runCache.plan.low0, scalarCache.plan.low0);
+                    EXPECT_TRUE (sameBits (runCache.plan.scan, scalarCache.plan.scan));
+                    EXPECT_EQ (runCache.plan.u, scalarCache.plan.u);
+                    EXPECT_TRUE (sameBits (runBend.bend, scalarBend.bend));
+                    EXPECT_TRUE (sameBits (runBend.exponent, scalarBend.exponent));
+                    EXPECT_TRUE (sameBits (runBend.asymmetry, scalarBend.asymmetry));
+                    EXPECT_EQ (std::memcmp (&runBend.knee, &scalarBend.knee, sizeof (double)), 0);
+                    EXPECT_EQ (std::memcmp (&runBend.fall, &scalarBend.fall, sizeof (double)), 0);
+                }
+}
+
 } // namespace oscillatorRun
