@@ -99,15 +99,18 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     }
     else
     {
-        for (int i = 0; i < n; ++i)
+        // Values that move: each stretch's sub-samples prepared one after another, then stepped.
+        FilterSectionRows rows;
+        for (int start = 0; start < n; start += FilterSectionRows::maxSubSamples)
         {
-            const VoiceFilterContext context { values.at (i), pitches[i], rate, coefficient };
-            signal[i] = filterVoiceSignal (voice, context, signal[i]);
+            const int m = std::min (n - start, FilterSectionRows::maxSubSamples);
+            for (int i = start; i < start + m; ++i)
+                prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
+            filterPreparedRows (voice, rows, signal + start, signal + start);
         }
     }
 
-    for (int i = 0; i < n; ++i)
-        out[i] = amplifyVoice (voice, signal[i], ampEnvelopeOutputs[i], rate);
+    amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);
 }
 
 } // namespace vorn

@@ -22,4 +22,20 @@ float amplifyVoice (Voice& voice, float filteredSignal, float ampEnvelopeOutput,
     return out;
 }
 
+void amplifyVoiceRun (Voice& voice, const float* filtered, const float* ampEnvelopeOutputs, int n, double rate,
+                      float* out) noexcept
+{
+    int i = 0;
+    for (; i < n && voice.declickRemaining > 0; ++i)
+        out[i] = amplifyVoice (voice, filtered[i], ampEnvelopeOutputs[i], rate);
+    if (i == n)
+        return;
+
+    // Past the declick every sub-sample is the plain product.
+    const float velocity = voice.velocity;
+    for (; i < n; ++i)
+        out[i] = filtered[i] * ampEnvelopeOutputs[i] * velocity;
+    voice.lastOutput = out[n - 1];
+}
+
 } // namespace vorn

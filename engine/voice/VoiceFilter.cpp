@@ -46,26 +46,32 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
 bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
                           double rate, float coefficient) noexcept
 {
+    const Preparation p = prepareSettings (enable, type, cutoffIn, resonanceIn, driveIn, mix, rate, coefficient);
+    if (p == Preparation::switchedOff)
+        stages = {};
+    return p == Preparation::on;
+}
+
+VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, float cutoffIn, float resonanceIn,
+                                                       float driveIn, float mix, double rate, float coefficient) noexcept
+{
     // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
     if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
         && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
         && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
         && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
-        return true;
+        return Preparation::on;
     lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
 
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
     if (target < 1.0e-8f && amount < 1.0e-7f)
     {
-        if (initialized)
-        {
-            stages = {};
-            initialized = false;
-        }
+        const bool wasOn = initialized;
+        initialized = false;
         amount = 0.0f;
         settingsAtRest = false;
-        return false;
+        return wasOn ? Preparation::switchedOff : Preparation::off;
     }
 
     type = std::clamp (type, 0, numTypes - 1);
@@ -147,23 +153,27 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
     {
         mainStageFrequency = g;
         mainStageDamping = damping;
-        mainStage = SvfCoefficients::of (g, damping);
+        coefficients.mainStage = SvfCoefficients::of (g, damping);
     }
     if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
     {
         butterworthFrequency = g;
-        butterworthStage = SvfCoefficients::of (g, 1.41421356);
+        coefficients.butterworthStage = SvfCoefficients::of (g, 1.41421356);
     }
     if (levelMoved || weightsMoved)
         for (size_t i = 0; i < (size_t) numTypes; ++i)
-            scaledWeights[i] = (double) typeWeights[i] * levelScale;
+            coefficients.scaledWeights[i] = (double) typeWeights[i] * levelScale;
     if (drive >= 1.0e-5f && drive != gainDrive)
     {
         gainDrive = drive;
-        driveGain = std::exp2 (drive / 6.0206f);
-        driveGainRootInverse = 1.0f / std::sqrt (driveGain);
+        coefficients.driveGain = std::exp2 (drive / 6.0206f);
+        coefficients.driveGainRootInverse = 1.0f / std::sqrt (coefficients.driveGain);
     }
-    return true;
+    coefficients.amount = amount;
+    coefficients.driven = drive >= 1.0e-5f;
+    coefficients.secondLowpass = typeWeights[1] > 1.0e-7f;
+    coefficients.secondHighpass = typeWeights[3] > 1.0e-7f;
+    return Preparation::on;
 }
 
 float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,

@@ -78,6 +78,50 @@ float routingTargetOf (const float* values) noexcept
     return y2s + ((y1 + y2p) * 0.5f - y2s) * routingMix;
 }
 
+VoiceFilter::Preparation prepareVoiceFilterSettings (const VoiceFilterContext& context, VoiceFilter& filter,
+                                                     int firstIndex) noexcept
+{
+    const float* v = context.values + firstIndex;
+    const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
+    return filter.prepareSettings (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
+                                   context.coefficient);
+}
+
+// A filter's row at sub-sample i from its preparation; true when it is on.
+bool recordPreparation (FilterSectionRows::FilterRows& rows, int i, const VoiceFilter& filter,
+                        VoiceFilter::Preparation p) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    if (p == VoiceFilter::Preparation::on)
+    {
+        rows.coefficients[i] = filter.coefficients;
+        rows.steps[i] = Step::step;
+        return true;
+    }
+    rows.steps[i] = p == VoiceFilter::Preparation::switchedOff ? Step::clearThenPass : Step::pass;
+    return false;
+}
+
+// One filter's output at sub-sample i of its rows.
+[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const FilterSectionRows::FilterRows& rows, int i,
+                                             float input) noexcept
+{
+    switch (rows.steps[i])
+    {
+        case FilterSectionRows::Step::step:
+        {
+            const auto& c = rows.coefficients[i];
+            return filter.finish (c, input, VoiceFilter::driveStage (c, input));
+        }
+        case FilterSectionRows::Step::clearThenPass:
+            filter.stages = {};
+            return input;
+        case FilterSectionRows::Step::pass:
+            break;
+    }
+    return input;
+}
+
 // A filter whose next preparation with the same inputs would change nothing and return the same:
 // off and faded out, or on with every setting glide at rest.
 bool filterSettled (const VoiceFilter& filter) noexcept
@@ -157,6 +201,51 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
     const FiltersOn on = prepareVoiceFilters (voice, context);
     return runPreparedFilters (voice.filter1, voice.filter2Serial, voice.filter2Parallel, voice.routingMix, on,
                                routingTargetOf (context.values), context.coefficient, voiceSignal);
+}
+
+void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    const int i = rows.count++;
+    if (sectionBypassed (voice, context.values))
+    {
+        rows.bypassed[i] = true;
+        rows.first.steps[i] = rows.serial.steps[i] = rows.parallel.steps[i] = Step::pass;
+        return;
+    }
+    rows.bypassed[i] = false;
+    recordPreparation (rows.first, i, voice.filter1, prepareVoiceFilterSettings (context, voice.filter1, param::filter1On));
+    recordPreparation (rows.serial, i, voice.filter2Serial,
+                       prepareVoiceFilterSettings (context, voice.filter2Serial, param::filter2On));
+    const bool parallelOn = recordPreparation (rows.parallel, i, voice.filter2Parallel,
+                                               prepareVoiceFilterSettings (context, voice.filter2Parallel,
+                                                                           param::filter2On));
+
+    // As runPreparedFilters: the parallel filter is cleared and skipped while the routing is wholly serial.
+    const float routingTarget = routingTargetOf (context.values);
+    if (parallelOn && ! (routingTarget > 0.0f || voice.routingMix != 0.0f))
+        rows.parallel.steps[i] = Step::clearThenPass;
+    voice.routingMix += (routingTarget - voice.routingMix) * context.coefficient;
+    rows.routing[i] = voice.routingMix;
+}
+
+void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept
+{
+    const int m = rows.count;
+    rows.count = 0;
+
+    // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
+    float first[FilterSectionRows::maxSubSamples], parallelOut[FilterSectionRows::maxSubSamples];
+    for (int i = 0; i < m; ++i)
+    {
+        first[i] = stepRow (voice.filter1, rows.first, i, in[i]);
+        parallelOut[i] = stepRow (voice.filter2Parallel, rows.parallel, i, in[i]);
+    }
+    for (int i = 0; i < m; ++i)
+    {
+        const float serial = stepRow (voice.filter2Serial, rows.serial, i, first[i]);
+        out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
+    }
 }
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept

@@ -33,4 +33,42 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
     in and out may be the same array. */
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept;
 
+/** The filter section's preparations for up to maxSubSamples sub-samples whose values or pitch may
+    move from one to the next, kept as one row of coefficients per filter and sub-sample:
+    prepareFilterRow prepares the next sub-sample as filterVoiceSignal does before its steps (the
+    settings glides, the routing glide, which filters step), then filterPreparedRows runs the steps
+    of every prepared sub-sample. Together they give what filterVoiceSignal gives sub-sample after
+    sub-sample, bit for bit: the settings never depend on the stages, so they can run ahead. */
+struct FilterSectionRows
+{
+    static constexpr int maxSubSamples = 16;
+
+    // What one filter does at a sub-sample: passes its input, clears its stages and passes its input,
+    // or steps with that sub-sample's coefficients.
+    enum class Step : unsigned char
+    {
+        pass,
+        clearThenPass,
+        step
+    };
+
+    struct FilterRows
+    {
+        VoiceFilterCoefficients coefficients[maxSubSamples];
+        Step steps[maxSubSamples];
+    };
+
+    FilterRows first, serial, parallel;
+    float routing[maxSubSamples];
+    bool bypassed[maxSubSamples];
+    int count = 0;
+};
+
+/** Prepares the next sub-sample of rows (at most maxSubSamples before filterPreparedRows). */
+void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept;
+
+/** The steps of the rows.count prepared sub-samples: out[i] for in[i]; then rows.count is 0. in and
+    out may be the same array. */
+void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept;
+
 } // namespace vorn
