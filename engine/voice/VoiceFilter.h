@@ -3,6 +3,13 @@
 #include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/SvfStage.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define VORN_VOICE_FILTER_SSE2 1
+#else
+ #define VORN_VOICE_FILTER_SSE2 0
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,18 +19,20 @@ namespace vorn
 {
 
 /** What one step of a filter's stages reads, as its last preparation left it: the stage constants,
-    the type weights times the level scale, the dry/wet amount, the drive gain and which stages run. */
+    the type weights times the level scale, the dry/wet amount, the drive gain and which stages run.
+    No default values (a filter's own are zeroed with it), so that arrays of rows cost nothing until
+    they are filled. */
 struct VoiceFilterCoefficients
 {
-    SvfCoefficients mainStage {};        // (g, k) of the main stage
-    SvfCoefficients butterworthStage {}; // (g, sqrt 2) of the second low-pass and high-pass stages
-    std::array<double, 6> scaledWeights {}; // type weights x levelScale
-    float amount = 0.0f;
-    float driveGain = 1.0f;
-    float driveGainRootInverse = 1.0f; // 1 / sqrt(driveGain)
-    bool driven = false;         // drive at or above 1e-5 dB
-    bool secondLowpass = false;  // the 24 dB low-pass weight is heard
-    bool secondHighpass = false; // the 24 dB high-pass weight is heard
+    SvfCoefficients mainStage;        // (g, k) of the main stage
+    SvfCoefficients butterworthStage; // (g, sqrt 2) of the second low-pass and high-pass stages
+    std::array<double, 6> scaledWeights; // type weights x levelScale
+    float amount;
+    float driveGain;
+    float driveGainRootInverse; // 1 / sqrt(driveGain)
+    bool driven;         // drive at or above 1e-5 dB
+    bool secondLowpass;  // the 24 dB low-pass weight is heard
+    bool secondHighpass; // the 24 dB high-pass weight is heard
 };
 
 /** One multimode filter of a voice: a state-variable main stage with optional second low-pass and
@@ -109,7 +118,20 @@ struct VoiceFilter
         prepareSettings, then stages cleared for switchedOff, true for on. A caller that prepares
         several sub-samples before it runs their steps clears them at that sub-sample itself. */
     Preparation prepareSettings (float enable, int type, float cutoff, float resonance, float drive, float mix,
-                                 double rate, float coefficient) noexcept;
+                                 double rate, float coefficient, bool deferStageCoefficients = false) noexcept;
+
+    /** With deferStageCoefficients, a preparation that leaves the filter on does not work out the
+        stage constants of the cutoff and damping (coefficients.mainStage and butterworthStage stay
+        as they were): the caller works them out from stageWarpArgument() and damping, for several
+        sub-samples together (stageCoefficientRows), and hands the last ones back with
+        takeStageCoefficients before the filter is prepared or stepped without deferring again. */
+    double stageWarpArgument() const noexcept { return piOverRate * (double) cutoff; }
+
+    /** The stage constants of the current cutoff and damping: g = warpFrequency (stageWarpArgument()),
+        main = SvfCoefficients::of (g, damping); and, when second is not null, those of the 24 dB
+        stages as last worked out while they were heard (*secondFrequency, second). */
+    void takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,
+                                const SvfCoefficients* second) noexcept;
 
     [[gnu::always_inline]] float driveStage (float input) const noexcept { return driveStage (coefficients, input); }
 
@@ -146,10 +168,30 @@ struct VoiceFilter
         return input + (y - input) * c.amount;
     }
 
+    /** Takes every setting of other (glides, caches, coefficients), keeping its own stages and flush count. */
+    void takeSettingsOf (const VoiceFilter& other) noexcept
+    {
+        const auto ownStages = stages;
+        const int ownSteps = stepsSinceFlush;
+        *this = other;
+        stages = ownStages;
+        stepsSinceFlush = ownSteps;
+    }
+
     /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
         the last (pitch, tracking) pair. */
     float keyTrackingFactor (float pitch, float tracking) noexcept;
 };
+
+/** The damping of the second low-pass and high-pass stages (sqrt 2: Butterworth with the main stage). */
+inline constexpr double butterworthDamping = 1.41421356;
+
+/** The stage constants of n sub-samples' rows: frequencies[i] = warpFrequency (arguments[i]),
+    rows[i].mainStage = SvfCoefficients::of (frequencies[i], dampings[i]) and rows[i].butterworthStage
+    = SvfCoefficients::of (frequencies[i], butterworthDamping), bit for bit; two rows per SSE2
+    instruction. */
+void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
+                           VoiceFilterCoefficients* rows) noexcept;
 
 /** tan(x) by its Taylor series up to x^9: relative error below 3e-7 for the angles of audio cutoffs
     (0 <= x <= pi x 0.1125, the highest cutoff the filter allows), odd, NaN stays NaN. */

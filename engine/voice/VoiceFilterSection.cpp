@@ -28,10 +28,11 @@ bool prepareVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter,
                            context.coefficient);
 }
 
+// The parallel filter 2's amount is always the serial one's (they are prepared alike).
 bool sectionBypassed (const Voice& voice, const float* values) noexcept
 {
     return ! (values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filter1.amount > 0.0f
-              || voice.filter2Serial.amount > 0.0f || voice.filter2Parallel.amount > 0.0f);
+              || voice.filter2Serial.amount > 0.0f);
 }
 
 // Which of the three filters run in this sub-sample, after their settings were prepared.
@@ -78,41 +79,57 @@ float routingTargetOf (const float* values) noexcept
     return y2s + ((y1 + y2p) * 0.5f - y2s) * routingMix;
 }
 
-VoiceFilter::Preparation prepareVoiceFilterSettings (const VoiceFilterContext& context, VoiceFilter& filter,
-                                                     int firstIndex) noexcept
+// One filter's row at sub-sample i: its preparation with the stage constants deferred.
+FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex,
+                                            FilterSectionRows::FilterRows& rows, int i) noexcept
 {
     const float* v = context.values + firstIndex;
     const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
-    return filter.prepareSettings (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
-                                   context.coefficient);
-}
-
-// A filter's row at sub-sample i from its preparation; true when it is on.
-bool recordPreparation (FilterSectionRows::FilterRows& rows, int i, const VoiceFilter& filter,
-                        VoiceFilter::Preparation p) noexcept
-{
-    using Step = FilterSectionRows::Step;
+    const auto p = filter.prepareSettings (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
+                                           context.coefficient, true);
     if (p == VoiceFilter::Preparation::on)
     {
         rows.coefficients[i] = filter.coefficients;
-        rows.steps[i] = Step::step;
-        return true;
+        rows.warpArguments[i] = filter.stageWarpArgument();
+        rows.dampings[i] = filter.damping;
+        return FilterSectionRows::Step::step;
     }
-    rows.steps[i] = p == VoiceFilter::Preparation::switchedOff ? Step::clearThenPass : Step::pass;
-    return false;
+    rows.warpArguments[i] = 0.0;
+    rows.dampings[i] = 0.0;
+    return p == VoiceFilter::Preparation::switchedOff ? FilterSectionRows::Step::clearThenPass
+                                                      : FilterSectionRows::Step::pass;
 }
 
-// One filter's output at sub-sample i of its rows.
-[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const FilterSectionRows::FilterRows& rows, int i,
-                                             float input) noexcept
+// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                         int m) noexcept
 {
-    switch (rows.steps[i])
+    int last = -1, lastSecond = -1;
+    for (int i = 0; i < m; ++i)
+        if (steps[i] == FilterSectionRows::Step::step)
+        {
+            last = i;
+            const auto& c = rows.coefficients[i];
+            lastSecond = c.secondLowpass || c.secondHighpass ? i : lastSecond;
+        }
+    if (last < 0)
+        return;
+    double frequencies[FilterSectionRows::maxSubSamples];
+    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.coefficients);
+    filter.takeStageCoefficients (frequencies[last], rows.coefficients[last].mainStage,
+                                  lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
+                                  lastSecond >= 0 ? &rows.coefficients[lastSecond].butterworthStage : nullptr);
+}
+
+// One filter's output at sub-sample i of the rows, its drive stage's output for the input given.
+[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const VoiceFilterCoefficients* coefficients,
+                                             const FilterSectionRows::Step* steps, int i, float input,
+                                             float driven) noexcept
+{
+    switch (steps[i])
     {
         case FilterSectionRows::Step::step:
-        {
-            const auto& c = rows.coefficients[i];
-            return filter.finish (c, input, VoiceFilter::driveStage (c, input));
-        }
+            return filter.finish (coefficients[i], input, driven);
         case FilterSectionRows::Step::clearThenPass:
             filter.stages = {};
             return input;
@@ -120,6 +137,15 @@ bool recordPreparation (FilterSectionRows::FilterRows& rows, int i, const VoiceF
             break;
     }
     return input;
+}
+
+// The drive stage's outputs of a filter's stepping rows (the input elsewhere): they do not depend on
+// the stages, so they are worked out apart from the recursions.
+void driveRows (const VoiceFilterCoefficients* coefficients, const FilterSectionRows::Step* steps, const float* in,
+                int m, float* driven) noexcept
+{
+    for (int i = 0; i < m; ++i)
+        driven[i] = steps[i] == FilterSectionRows::Step::step ? VoiceFilter::driveStage (coefficients[i], in[i]) : in[i];
 }
 
 // A filter whose next preparation with the same inputs would change nothing and return the same:
@@ -210,21 +236,18 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     if (sectionBypassed (voice, context.values))
     {
         rows.bypassed[i] = true;
-        rows.first.steps[i] = rows.serial.steps[i] = rows.parallel.steps[i] = Step::pass;
+        rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
         return;
     }
     rows.bypassed[i] = false;
-    recordPreparation (rows.first, i, voice.filter1, prepareVoiceFilterSettings (context, voice.filter1, param::filter1On));
-    recordPreparation (rows.serial, i, voice.filter2Serial,
-                       prepareVoiceFilterSettings (context, voice.filter2Serial, param::filter2On));
-    const bool parallelOn = recordPreparation (rows.parallel, i, voice.filter2Parallel,
-                                               prepareVoiceFilterSettings (context, voice.filter2Parallel,
-                                                                           param::filter2On));
+    rows.firstSteps[i] = prepareFilterRowOf (context, voice.filter1, param::filter1On, rows.first, i);
+    const Step second = prepareFilterRowOf (context, voice.filter2Serial, param::filter2On, rows.second, i);
+    rows.serialSteps[i] = second;
 
     // As runPreparedFilters: the parallel filter is cleared and skipped while the routing is wholly serial.
     const float routingTarget = routingTargetOf (context.values);
-    if (parallelOn && ! (routingTarget > 0.0f || voice.routingMix != 0.0f))
-        rows.parallel.steps[i] = Step::clearThenPass;
+    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
+    rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
     voice.routingMix += (routingTarget - voice.routingMix) * context.coefficient;
     rows.routing[i] = voice.routingMix;
 }
@@ -233,32 +256,47 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
 {
     const int m = rows.count;
     rows.count = 0;
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
+    voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
-    float first[FilterSectionRows::maxSubSamples], parallelOut[FilterSectionRows::maxSubSamples];
+    constexpr int size = FilterSectionRows::maxSubSamples;
+    float first[size], parallelOut[size], driven[size], parallelDriven[size];
+    driveRows (rows.first.coefficients, rows.firstSteps, in, m, driven);
+    driveRows (rows.second.coefficients, rows.parallelSteps, in, m, parallelDriven);
     for (int i = 0; i < m; ++i)
     {
-        first[i] = stepRow (voice.filter1, rows.first, i, in[i]);
-        parallelOut[i] = stepRow (voice.filter2Parallel, rows.parallel, i, in[i]);
+        first[i] = stepRow (voice.filter1, rows.first.coefficients, rows.firstSteps, i, in[i], driven[i]);
+        parallelOut[i] = stepRow (voice.filter2Parallel, rows.second.coefficients, rows.parallelSteps, i, in[i],
+                                  parallelDriven[i]);
     }
+    driveRows (rows.second.coefficients, rows.serialSteps, first, m, driven);
     for (int i = 0; i < m; ++i)
     {
-        const float serial = stepRow (voice.filter2Serial, rows.serial, i, first[i]);
+        const float serial = stepRow (voice.filter2Serial, rows.second.coefficients, rows.serialSteps, i, first[i], driven[i]);
         out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
     }
 }
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept
 {
+    // Prepared sub-sample by sub-sample until the settings glides of all three filters have come to
+    // rest (filter 2's two alike), stepped in stretches.
     int i = 0;
-    // Sub-sample by sub-sample until the settings glides of all three filters have come to rest.
-    while (i < n)
+    bool settled = false;
+    FilterSectionRows rows;
+    while (i < n && ! settled)
     {
-        out[i] = filterVoiceSignal (voice, context, in[i]);
-        ++i;
-        if (filterSettled (voice.filter1) && filterSettled (voice.filter2Serial)
-            && filterSettled (voice.filter2Parallel))
-            break;
+        const int end = std::min (n, i + FilterSectionRows::maxSubSamples);
+        const int start = i;
+        while (i < end && ! settled)
+        {
+            prepareFilterRow (voice, context, rows);
+            ++i;
+            settled = filterSettled (voice.filter1) && filterSettled (voice.filter2Serial);
+        }
+        filterPreparedRows (voice, rows, in + start, out + start);
     }
     if (i == n)
         return;

@@ -125,6 +125,39 @@ TEST (VoiceFilterRowsTest, RowsGiveWhatSubSampleCallsGiveBitForBit)
             EXPECT_EQ (std::memcmp (&(byRows.*pair).stages, &(byCall.*pair).stages, sizeof (byCall.filter1.stages)), 0)
                 << c.name;
             EXPECT_TRUE (sameBits ((byRows.*pair).amount, (byCall.*pair).amount)) << c.name;
+            EXPECT_TRUE (sameBits ((byRows.*pair).cutoff, (byCall.*pair).cutoff)) << c.name;
+            EXPECT_EQ (std::memcmp (&(byRows.*pair).coefficients.mainStage, &(byCall.*pair).coefficients.mainStage,
+                                    sizeof (vorn::SvfCoefficients)),
+                       0)
+                << c.name;
+        }
+    }
+}
+
+// The stage constants worked out two rows at a time against warpFrequency and SvfCoefficients::of,
+// over every angle the filter can ask for and every damping, odd and even row counts.
+TEST (VoiceFilterRowsTest, StageCoefficientRowsAreTheScalarOnesBitForBit)
+{
+    constexpr int n = 15;
+    double arguments[n], dampings[n], frequencies[n];
+    vorn::VoiceFilterCoefficients rows[n];
+    for (int sweep = 0; sweep < 4000; ++sweep)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            arguments[i] = 3.141592653589793 * 0.1125 * (double) ((sweep * n + i) % 4001) / 4000.0;
+            dampings[i] = 1.0 / ((double) ((sweep * 7 + i) % 101) / 100.0 * 7.29289322 + 0.70710678);
+        }
+        const int count = 1 + sweep % n;
+        vorn::stageCoefficientRows (arguments, dampings, count, frequencies, rows);
+        for (int i = 0; i < count; ++i)
+        {
+            const double g = vorn::warpFrequency (arguments[i]);
+            const auto main = vorn::SvfCoefficients::of (g, dampings[i]);
+            const auto second = vorn::SvfCoefficients::of (g, vorn::butterworthDamping);
+            ASSERT_EQ (std::memcmp (&frequencies[i], &g, sizeof (g)), 0) << sweep << ", " << i;
+            ASSERT_EQ (std::memcmp (&rows[i].mainStage, &main, sizeof (main)), 0) << sweep << ", " << i;
+            ASSERT_EQ (std::memcmp (&rows[i].butterworthStage, &second, sizeof (second)), 0) << sweep << ", " << i;
         }
     }
 }
