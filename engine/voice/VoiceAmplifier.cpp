@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceAmplifier.h"
 
+#include "engine/dsp/FloatLanes.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
@@ -31,8 +32,11 @@ void amplifyVoiceRun (Voice& voice, const float* filtered, const float* ampEnvel
     if (i == n)
         return;
 
-    // Past the declick every sub-sample is the plain product.
+    // Past the declick every sub-sample is the plain product, four at a time.
     const float velocity = voice.velocity;
+    const auto lanesVelocity = FloatLanes::broadcast (velocity);
+    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+        (FloatLanes::load (filtered + i) * FloatLanes::load (ampEnvelopeOutputs + i) * lanesVelocity).store (out + i);
     for (; i < n; ++i)
         out[i] = filtered[i] * ampEnvelopeOutputs[i] * velocity;
     voice.lastOutput = out[n - 1];

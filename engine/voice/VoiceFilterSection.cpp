@@ -258,7 +258,8 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     rows.count = 0;
     completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
     completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
-    voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
+    if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
+        voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
     constexpr int size = FilterSectionRows::maxSubSamples;
@@ -281,6 +282,14 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept
 {
+    // Both filters off and faded out: every sub-sample passes unchanged.
+    if (sectionBypassed (voice, context.values) && filterSettled (voice.filter1) && filterSettled (voice.filter2Serial))
+    {
+        if (out != in)
+            std::copy (in, in + n, out);
+        return;
+    }
+
     // Prepared sub-sample by sub-sample until the settings glides of all three filters have come to
     // rest (filter 2's two alike), stepped in stretches.
     int i = 0;
