@@ -38,6 +38,23 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
 }
 
+namespace
+{
+// Whether p[1..n) all equal p[0] (as ==: NaN never does), four comparisons per branch.
+bool allEqualFirst (const float* p, int n) noexcept
+{
+    const float first = p[0];
+    int i = 1;
+    for (; i + 4 <= n; i += 4)
+        if (! ((p[i] == first) & (p[i + 1] == first) & (p[i + 2] == first) & (p[i + 3] == first)))
+            return false;
+    for (; i < n; ++i)
+        if (! (p[i] == first))
+            return false;
+    return true;
+}
+} // namespace
+
 bool filtersRead (int parameter) noexcept
 {
     return parameter >= param::filter1On && parameter <= param::filterRouting;
@@ -88,11 +105,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
 
     const double rate = layer.subSampleRate();
     const float coefficient = layer.smoothingCoefficient * 0.25f;
-    bool pitchHolds = true;
-    for (int i = 1; i < n; ++i)
-        pitchHolds = pitchHolds && pitches[i] == pitches[0];
-
-    if (holds.filters && pitchHolds)
+    if (holds.filters && allEqualFirst (pitches, n))
     {
         const VoiceFilterContext context { values.at (0), pitches[0], rate, coefficient };
         filterVoiceRun (voice, context, signal, signal, n);
