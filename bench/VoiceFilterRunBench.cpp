@@ -1,7 +1,8 @@
 // The voice's filter section over a run of 64 sub-samples with settled settings: filter 1 a 24 dB
 // low-pass with drive and key tracking into filter 2 a 24 dB high-pass with drive, half parallel.
 // Argument 0: one filterVoiceSignal call per sub-sample; 1: one filterVoiceRun call for the run.
-// One iteration is one run; items are sub-samples.
+// One iteration is one run; items are sub-samples. voiceFilterMovingRun: the same filters with both
+// cutoffs moving every sub-sample; argument 0: filterVoiceSignal calls, 1: prepared rows of 16.
 #include <benchmark/benchmark.h>
 
 #include "engine/dsp/SubSampling.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -60,4 +62,53 @@ void voiceFilterRun (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * runLength);
 }
 BENCHMARK (voiceFilterRun)->ArgName ("run")->Arg (0)->Arg (1);
+
+void voiceFilterMovingRun (benchmark::State& state)
+{
+    std::array<float, vorn::parameterCount> values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    const std::pair<int, float> settings[] {
+        { param::filter1On, 1.0f },      { param::filter1Type, 1.0f }, { param::filter1Res, 0.4f },
+        { param::filter1Drive, 6.0f },   { param::filter1Key, 0.5f },  { param::filter2On, 1.0f },
+        { param::filter2Type, 3.0f },    { param::filter2Drive, 3.0f }, { param::filterRouting, 0.5f },
+    };
+    for (const auto& [index, value] : settings)
+        values[(size_t) index] = value;
+
+    const double rate = vorn::subSampleRateOf (48000.0);
+    const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
+    std::array<float, runLength> in {}, out {}, cutoffs {};
+    for (int i = 0; i < runLength; ++i)
+    {
+        in[(size_t) i] = 0.5f * (float) std::sin (0.05 * i) + 0.1f * (float) ((i * 37) % 11 - 5) / 5.0f;
+        cutoffs[(size_t) i] = 2500.0f + 1000.0f * (float) std::sin (0.1 * i);
+    }
+
+    vorn::Voice voice;
+    vorn::FilterSectionRows rows;
+    const bool asRows = state.range (0) != 0;
+    for (auto _ : state)
+    {
+        for (int start = 0; start < runLength; start += vorn::FilterSectionRows::maxSubSamples)
+        {
+            for (int i = start; i < start + vorn::FilterSectionRows::maxSubSamples; ++i)
+            {
+                values[param::filter1Cutoff] = cutoffs[(size_t) i];
+                values[param::filter2Cutoff] = 0.2f * cutoffs[(size_t) i];
+                const vorn::VoiceFilterContext context { values.data(), 57.0f, rate, coefficient };
+                if (asRows)
+                    vorn::prepareFilterRow (voice, context, rows);
+                else
+                    out[(size_t) i] = vorn::filterVoiceSignal (voice, context, in[(size_t) i]);
+            }
+            if (asRows)
+                vorn::filterPreparedRows (voice, rows, in.data() + start, out.data() + start);
+        }
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * runLength);
+}
+BENCHMARK (voiceFilterMovingRun)->ArgName ("rows")->Arg (0)->Arg (1);
 } // namespace

@@ -28,10 +28,11 @@ struct SvfSignals
     division and its integrator states depend on each other through two products only. */
 struct SvfCoefficients
 {
-    double k = 0.0;
-    double a1 = 1.0;
-    double a2 = 0.0;
-    double a3 = 0.0;
+    // No default values, so that arrays of rows cost nothing until they are filled.
+    double k;
+    double a1;
+    double a2;
+    double a3;
 
     static SvfCoefficients of (double g, double k) noexcept
     {

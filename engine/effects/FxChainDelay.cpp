@@ -28,7 +28,7 @@ void FxChain::processDelay (float& left, float& right, const float* in, double t
     const float xR = right;
 
     const int clock = fxCode (in[param::delayClock], 0, clockDivisionCount - 1);
-    const double seconds = clock != 0 ? clockDivisionBeats (clock) * 60.0 / std::fmax (tempo, 1.0)
+    const double seconds = clock != 0 ? clockDivisionBeats (clock) * 60.0 / (tempo > 1.0 ? tempo : 1.0)
                                       : (double) values[(size_t) param::delayTime];
     const float target = (float) (seconds < 0.001 ? 0.001 : (seconds > 8.0 ? 8.0 : seconds));
     fxGlide (delaySeconds, target, smoothing);

@@ -47,7 +47,10 @@ void FxChain::processModulation (float& left, float& right, const float* in, dou
         flangerFeedback[c] = flangerTap;
 
         // depth x lfo lies in -1..1, so the exponent in 0..6.
-        const double centre = std::fmin (0.4 * sampleRate, 300.0 * exp2Polynomial (3.0 * ((double) depth * lfo + 1.0)));
+        // fmin (0.4 x rate, swept) without a library call: a swept value that is not a number gives the limit.
+        const double limit = 0.4 * sampleRate;
+        const double swept = 300.0 * exp2Polynomial (3.0 * ((double) depth * lfo + 1.0));
+        const double centre = swept < limit ? swept : limit;
         const float g = (float) phaserAllpassCoefficient (centre / sampleRate);
         float u = driveTanh (phaserFeedback[c]) * feedback + x;
         for (auto& z : phaserStages[c])

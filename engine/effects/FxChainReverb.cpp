@@ -51,7 +51,9 @@ void FxChain::processReverb (float& left, float& right) noexcept
         sum += tankDamping[k];
     }
 
-    const double preDelay = std::fmax ((double) values[(size_t) param::verbPre] * sampleRate * 0.001, 1.0);
+    // fmax (pre-delay in samples, 1) without a library call: a value that is not a number gives 1.
+    const double preDelaySamples = (double) values[(size_t) param::verbPre] * sampleRate * 0.001;
+    const double preDelay = preDelaySamples > 1.0 ? preDelaySamples : 1.0;
     float diffused[2];
     for (size_t c = 0; c < 2; ++c)
     {

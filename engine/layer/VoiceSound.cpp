@@ -40,6 +40,23 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
     return amplifyVoice (voice, filtered, ampEnvelopeOutput, rate);
 }
 
+namespace
+{
+// Whether p[1..n) all equal p[0] (as ==: NaN never does), four comparisons per branch.
+bool allEqualFirst (const float* p, int n) noexcept
+{
+    const float first = p[0];
+    int i = 1;
+    for (; i + 4 <= n; i += 4)
+        if (! ((p[i] == first) & (p[i + 1] == first) & (p[i + 2] == first) & (p[i + 3] == first)))
+            return false;
+    for (; i < n; ++i)
+        if (! (p[i] == first))
+            return false;
+    return true;
+}
+} // namespace
+
 bool filtersRead (int parameter) noexcept
 {
     return parameter >= param::filter1On && parameter <= param::filterRouting;
@@ -128,26 +145,25 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
 
     const double rate = layer.subSampleRate();
     const float coefficient = layer.smoothingCoefficient * 0.25f;
-    bool pitchHolds = true;
-    for (int i = 1; i < n; ++i)
-        pitchHolds = pitchHolds && pitches[i] == pitches[0];
-
-    if (holds.filters && pitchHolds)
+    if (holds.filters && allEqualFirst (pitches, n))
     {
         const VoiceFilterContext context { values.at (0), pitches[0], rate, coefficient };
         filterVoiceRun (voice, context, signal, signal, n);
     }
     else
     {
-        for (int i = 0; i < n; ++i)
+        // Values that move: each stretch's sub-samples prepared one after another, then stepped.
+        FilterSectionRows rows;
+        for (int start = 0; start < n; start += FilterSectionRows::maxSubSamples)
         {
-            const VoiceFilterContext context { values.at (i), pitches[i], rate, coefficient };
-            signal[i] = filterVoiceSignal (voice, context, signal[i]);
+            const int m = std::min (n - start, FilterSectionRows::maxSubSamples);
+            for (int i = start; i < start + m; ++i)
+                prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
+            filterPreparedRows (voice, rows, signal + start, signal + start);
         }
     }
 
-    for (int i = 0; i < n; ++i)
-        out[i] = amplifyVoice (voice, signal[i], ampEnvelopeOutputs[i], rate);
+    amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);
 }
 
 } // namespace vorn

@@ -46,26 +46,33 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
 bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
                           double rate, float coefficient) noexcept
 {
+    const Preparation p = prepareSettings (enable, type, cutoffIn, resonanceIn, driveIn, mix, rate, coefficient);
+    if (p == Preparation::switchedOff)
+        stages = {};
+    return p == Preparation::on;
+}
+
+VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, float cutoffIn, float resonanceIn,
+                                                       float driveIn, float mix, double rate, float coefficient,
+                                                       bool deferStageCoefficients) noexcept
+{
     // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
     if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
         && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
         && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
         && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
-        return true;
+        return Preparation::on;
     lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
 
     const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
 
     if (target < 1.0e-8f && amount < 1.0e-7f)
     {
-        if (initialized)
-        {
-            stages = {};
-            initialized = false;
-        }
+        const bool wasOn = initialized;
+        initialized = false;
         amount = 0.0f;
         settingsAtRest = false;
-        return false;
+        return wasOn ? Preparation::switchedOff : Preparation::off;
     }
 
     type = std::clamp (type, 0, numTypes - 1);
@@ -127,13 +134,6 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
         piOverRate = pi / rate;
         warpedCutoff = std::numeric_limits<float>::quiet_NaN();
     }
-    if (cutoff != warpedCutoff)
-    {
-        warpedCutoff = cutoff;
-        warpedFrequency = warpFrequency (piOverRate * (double) cutoff);
-    }
-    const double g = warpedFrequency;
-
     bool levelMoved = false;
     if (resonance != dampedResonance)
     {
@@ -143,27 +143,108 @@ bool VoiceFilter::prepare (float enable, int type, float cutoffIn, float resonan
         levelScale = 1.0 / std::sqrt (q / 0.70710678);
         levelMoved = true;
     }
-    if (g != mainStageFrequency || damping != mainStageDamping)
+    if (! deferStageCoefficients)
     {
-        mainStageFrequency = g;
-        mainStageDamping = damping;
-        mainStage = SvfCoefficients::of (g, damping);
-    }
-    if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
-    {
-        butterworthFrequency = g;
-        butterworthStage = SvfCoefficients::of (g, 1.41421356);
+        if (cutoff != warpedCutoff)
+        {
+            warpedCutoff = cutoff;
+            warpedFrequency = warpFrequency (piOverRate * (double) cutoff);
+        }
+        const double g = warpedFrequency;
+        if (g != mainStageFrequency || damping != mainStageDamping)
+        {
+            mainStageFrequency = g;
+            mainStageDamping = damping;
+            coefficients.mainStage = SvfCoefficients::of (g, damping);
+        }
+        if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
+        {
+            butterworthFrequency = g;
+            coefficients.butterworthStage = SvfCoefficients::of (g, butterworthDamping);
+        }
     }
     if (levelMoved || weightsMoved)
         for (size_t i = 0; i < (size_t) numTypes; ++i)
-            scaledWeights[i] = (double) typeWeights[i] * levelScale;
+            coefficients.scaledWeights[i] = (double) typeWeights[i] * levelScale;
     if (drive >= 1.0e-5f && drive != gainDrive)
     {
         gainDrive = drive;
-        driveGain = std::exp2 (drive / 6.0206f);
-        driveGainRootInverse = 1.0f / std::sqrt (driveGain);
+        coefficients.driveGain = std::exp2 (drive / 6.0206f);
+        coefficients.driveGainRootInverse = 1.0f / std::sqrt (coefficients.driveGain);
     }
-    return true;
+    coefficients.amount = amount;
+    coefficients.driven = drive >= 1.0e-5f;
+    coefficients.secondLowpass = typeWeights[1] > 1.0e-7f;
+    coefficients.secondHighpass = typeWeights[3] > 1.0e-7f;
+    return Preparation::on;
+}
+
+void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,
+                                         const SvfCoefficients* second) noexcept
+{
+    warpedCutoff = cutoff;
+    warpedFrequency = g;
+    mainStageFrequency = g;
+    mainStageDamping = damping;
+    coefficients.mainStage = main;
+    if (second != nullptr)
+    {
+        butterworthFrequency = *secondFrequency;
+        coefficients.butterworthStage = *second;
+    }
+}
+
+void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
+                           VoiceFilterCoefficients* rows) noexcept
+{
+    int i = 0;
+#if VORN_VOICE_FILTER_SSE2
+    // The scalar operations of warpFrequency and SvfCoefficients::of, in the same order, two rows at once.
+    const auto constant = [] (double v) { return _mm_set1_pd (v); };
+    const __m128d one = constant (1.0);
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m128d x = _mm_loadu_pd (arguments + i);
+        const __m128d x2 = _mm_mul_pd (x, x);
+        __m128d p = _mm_add_pd (constant (17.0 / 315.0), _mm_mul_pd (x2, constant (62.0 / 2835.0)));
+        p = _mm_add_pd (constant (2.0 / 15.0), _mm_mul_pd (x2, p));
+        p = _mm_add_pd (constant (1.0 / 3.0), _mm_mul_pd (x2, p));
+        p = _mm_add_pd (one, _mm_mul_pd (x2, p));
+        const __m128d g = _mm_mul_pd (x, p);
+        _mm_storeu_pd (frequencies + i, g);
+
+        const __m128d k = _mm_loadu_pd (dampings + i);
+        const __m128d a1 = _mm_div_pd (one, _mm_add_pd (one, _mm_mul_pd (g, _mm_add_pd (g, k))));
+        const __m128d a2 = _mm_mul_pd (g, a1);
+        const __m128d a3 = _mm_mul_pd (g, a2);
+        const __m128d kb = constant (butterworthDamping);
+        const __m128d b1 = _mm_div_pd (one, _mm_add_pd (one, _mm_mul_pd (g, _mm_add_pd (g, kb))));
+        const __m128d b2 = _mm_mul_pd (g, b1);
+        const __m128d b3 = _mm_mul_pd (g, b2);
+
+        const auto store = [&rows, i] (SvfCoefficients VoiceFilterCoefficients::* stage, double SvfCoefficients::* field,
+                                        __m128d v)
+        {
+            _mm_storel_pd (&(rows[i].*stage.*field), v);
+            _mm_storeh_pd (&(rows[i + 1].*stage.*field), v);
+        };
+        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::k, k);
+        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a1, a1);
+        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a2, a2);
+        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a3, a3);
+        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::k, kb);
+        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a1, b1);
+        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a2, b2);
+        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a3, b3);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const double g = warpFrequency (arguments[i]);
+        frequencies[i] = g;
+        rows[i].mainStage = SvfCoefficients::of (g, dampings[i]);
+        rows[i].butterworthStage = SvfCoefficients::of (g, butterworthDamping);
+    }
 }
 
 float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,

@@ -3,6 +3,13 @@
 #include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/SvfStage.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define VORN_VOICE_FILTER_SSE2 1
+#else
+ #define VORN_VOICE_FILTER_SSE2 0
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +17,23 @@
 
 namespace vorn
 {
+
+/** What one step of a filter's stages reads, as its last preparation left it: the stage constants,
+    the type weights times the level scale, the dry/wet amount, the drive gain and which stages run.
+    No default values (a filter's own are zeroed with it), so that arrays of rows cost nothing until
+    they are filled. */
+struct VoiceFilterCoefficients
+{
+    SvfCoefficients mainStage;        // (g, k) of the main stage
+    SvfCoefficients butterworthStage; // (g, sqrt 2) of the second low-pass and high-pass stages
+    std::array<double, 6> scaledWeights; // type weights x levelScale
+    float amount;
+    float driveGain;
+    float driveGainRootInverse; // 1 / sqrt(driveGain)
+    bool driven;         // drive at or above 1e-5 dB
+    bool secondLowpass;  // the 24 dB low-pass weight is heard
+    bool secondHighpass; // the 24 dB high-pass weight is heard
+};
 
 /** One multimode filter of a voice: a state-variable main stage with optional second low-pass and
     high-pass stages, types crossfaded by smoothed weights, an input drive and a dry/wet amount.
@@ -39,17 +63,13 @@ struct VoiceFilter
     double damping = 0.0;
     double levelScale = 1.0;        // 1 / sqrt(q / sqrt 1/2): the level kept steady across resonance
     float gainDrive = std::numeric_limits<float>::quiet_NaN();
-    float driveGain = 1.0f;
-    float driveGainRootInverse = 1.0f; // 1 / sqrt(driveGain)
     float keyPitch = std::numeric_limits<float>::quiet_NaN();
     float keyTracking = std::numeric_limits<float>::quiet_NaN();
     float keyFactor = 1.0f;
-    SvfCoefficients mainStage {};        // (g, k) of the main stage
-    SvfCoefficients butterworthStage {}; // (g, sqrt 2) of the second low-pass and high-pass stages
+    VoiceFilterCoefficients coefficients {};
     double mainStageFrequency = std::numeric_limits<double>::quiet_NaN();
     double mainStageDamping = std::numeric_limits<double>::quiet_NaN();
     double butterworthFrequency = std::numeric_limits<double>::quiet_NaN(); // worked out while a 24 dB type is heard
-    std::array<double, numTypes> scaledWeights {}; // typeWeights x levelScale
 
     // The inputs of the last preparation (as given, before clamping).
     struct PrepareInputs
@@ -85,12 +105,49 @@ struct VoiceFilter
     bool prepare (float enable, int type, float cutoff, float resonance, float drive, float mix, double rate,
                   float coefficient) noexcept;
 
-    [[gnu::always_inline]] float driveStage (float input) const noexcept
+    /** What a preparation found: the filter is off (its stages at rest), has just been switched off
+        and faded out (its stages are to be cleared before any further step), or is on. */
+    enum class Preparation
     {
-        return drive >= 1.0e-5f ? driveTanh (driveGain * input) * driveGainRootInverse : input;
-    }
+        off,
+        switchedOff,
+        on
+    };
+
+    /** prepare without clearing the stages of a filter that has just been switched off: prepare is
+        prepareSettings, then stages cleared for switchedOff, true for on. A caller that prepares
+        several sub-samples before it runs their steps clears them at that sub-sample itself. */
+    Preparation prepareSettings (float enable, int type, float cutoff, float resonance, float drive, float mix,
+                                 double rate, float coefficient, bool deferStageCoefficients = false) noexcept;
+
+    /** With deferStageCoefficients, a preparation that leaves the filter on does not work out the
+        stage constants of the cutoff and damping (coefficients.mainStage and butterworthStage stay
+        as they were): the caller works them out from stageWarpArgument() and damping, for several
+        sub-samples together (stageCoefficientRows), and hands the last ones back with
+        takeStageCoefficients before the filter is prepared or stepped without deferring again. */
+    double stageWarpArgument() const noexcept { return piOverRate * (double) cutoff; }
+
+    /** The stage constants of the current cutoff and damping: g = warpFrequency (stageWarpArgument()),
+        main = SvfCoefficients::of (g, damping); and, when second is not null, those of the 24 dB
+        stages as last worked out while they were heard (*secondFrequency, second). */
+    void takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,
+                                const SvfCoefficients* second) noexcept;
+
+    [[gnu::always_inline]] float driveStage (float input) const noexcept { return driveStage (coefficients, input); }
 
     [[gnu::always_inline]] float finish (float input, float stageInput) noexcept
+    {
+        return finish (coefficients, input, stageInput);
+    }
+
+    /** driveStage and finish with the coefficients of an earlier preparation, so that a caller can
+        prepare several sub-samples before it runs their steps. */
+    [[gnu::always_inline]] static float driveStage (const VoiceFilterCoefficients& c, float input) noexcept
+    {
+        return c.driven ? driveTanh (c.driveGain * input) * c.driveGainRootInverse : input;
+    }
+
+    [[gnu::always_inline]] float finish (const VoiceFilterCoefficients& c, float input, float stageInput) noexcept
     {
         // Every 64th step the states that a decaying tail has made tiny are cleared (flushTiny).
         if (++stepsSinceFlush == 64)
@@ -99,22 +156,42 @@ struct VoiceFilter
             for (auto& stage : stages)
                 stage.flushTiny();
         }
-        const SvfSignals o1 = stages[0].step ((double) stageInput, mainStage);
-        const double lp2 = typeWeights[1] > 1.0e-7f ? stages[1].step (o1.lowpass, butterworthStage).lowpass : 0.0;
-        const double hp3 = typeWeights[3] > 1.0e-7f ? stages[2].step (o1.highpass, butterworthStage).highpass : 0.0;
+        const SvfSignals o1 = stages[0].step ((double) stageInput, c.mainStage);
+        const double lp2 = c.secondLowpass ? stages[1].step (o1.lowpass, c.butterworthStage).lowpass : 0.0;
+        const double hp3 = c.secondHighpass ? stages[2].step (o1.highpass, c.butterworthStage).highpass : 0.0;
 
-        const auto& w = scaledWeights;
+        const auto& w = c.scaledWeights;
         const double mixed = w[0] * o1.lowpass + w[1] * lp2 + w[2] * o1.highpass + w[3] * hp3
                            + w[4] * o1.bandpass + w[5] * (o1.lowpass + o1.highpass);
         const float y = std::clamp ((float) mixed, -16.0f, 16.0f);
 
-        return input + (y - input) * amount;
+        return input + (y - input) * c.amount;
+    }
+
+    /** Takes every setting of other (glides, caches, coefficients), keeping its own stages and flush count. */
+    void takeSettingsOf (const VoiceFilter& other) noexcept
+    {
+        const auto ownStages = stages;
+        const int ownSteps = stepsSinceFlush;
+        *this = other;
+        stages = ownStages;
+        stepsSinceFlush = ownSteps;
     }
 
     /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
         the last (pitch, tracking) pair. */
     float keyTrackingFactor (float pitch, float tracking) noexcept;
 };
+
+/** The damping of the second low-pass and high-pass stages (sqrt 2: Butterworth with the main stage). */
+inline constexpr double butterworthDamping = 1.41421356;
+
+/** The stage constants of n sub-samples' rows: frequencies[i] = warpFrequency (arguments[i]),
+    rows[i].mainStage = SvfCoefficients::of (frequencies[i], dampings[i]) and rows[i].butterworthStage
+    = SvfCoefficients::of (frequencies[i], butterworthDamping), bit for bit; two rows per SSE2
+    instruction. */
+void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
+                           VoiceFilterCoefficients* rows) noexcept;
 
 /** tan(x) by its Taylor series up to x^9: relative error below 3e-7 for the angles of audio cutoffs
     (0 <= x <= pi x 0.1125, the highest cutoff the filter allows), odd, NaN stays NaN. */

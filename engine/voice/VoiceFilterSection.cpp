@@ -28,10 +28,11 @@ bool prepareVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter,
                            context.coefficient);
 }
 
+// The parallel filter 2's amount is always the serial one's (they are prepared alike).
 bool sectionBypassed (const Voice& voice, const float* values) noexcept
 {
     return ! (values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filter1.amount > 0.0f
-              || voice.filter2Serial.amount > 0.0f || voice.filter2Parallel.amount > 0.0f);
+              || voice.filter2Serial.amount > 0.0f);
 }
 
 // Which of the three filters run in this sub-sample, after their settings were prepared.
@@ -76,6 +77,75 @@ float routingTargetOf (const float* values) noexcept
 
     routingMix += (routingTarget - routingMix) * coefficient;
     return y2s + ((y1 + y2p) * 0.5f - y2s) * routingMix;
+}
+
+// One filter's row at sub-sample i: its preparation with the stage constants deferred.
+FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex,
+                                            FilterSectionRows::FilterRows& rows, int i) noexcept
+{
+    const float* v = context.values + firstIndex;
+    const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
+    const auto p = filter.prepareSettings (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
+                                           context.coefficient, true);
+    if (p == VoiceFilter::Preparation::on)
+    {
+        rows.coefficients[i] = filter.coefficients;
+        rows.warpArguments[i] = filter.stageWarpArgument();
+        rows.dampings[i] = filter.damping;
+        return FilterSectionRows::Step::step;
+    }
+    rows.warpArguments[i] = 0.0;
+    rows.dampings[i] = 0.0;
+    return p == VoiceFilter::Preparation::switchedOff ? FilterSectionRows::Step::clearThenPass
+                                                      : FilterSectionRows::Step::pass;
+}
+
+// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                         int m) noexcept
+{
+    int last = -1, lastSecond = -1;
+    for (int i = 0; i < m; ++i)
+        if (steps[i] == FilterSectionRows::Step::step)
+        {
+            last = i;
+            const auto& c = rows.coefficients[i];
+            lastSecond = c.secondLowpass || c.secondHighpass ? i : lastSecond;
+        }
+    if (last < 0)
+        return;
+    double frequencies[FilterSectionRows::maxSubSamples];
+    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.coefficients);
+    filter.takeStageCoefficients (frequencies[last], rows.coefficients[last].mainStage,
+                                  lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
+                                  lastSecond >= 0 ? &rows.coefficients[lastSecond].butterworthStage : nullptr);
+}
+
+// One filter's output at sub-sample i of the rows, its drive stage's output for the input given.
+[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const VoiceFilterCoefficients* coefficients,
+                                             const FilterSectionRows::Step* steps, int i, float input,
+                                             float driven) noexcept
+{
+    switch (steps[i])
+    {
+        case FilterSectionRows::Step::step:
+            return filter.finish (coefficients[i], input, driven);
+        case FilterSectionRows::Step::clearThenPass:
+            filter.stages = {};
+            return input;
+        case FilterSectionRows::Step::pass:
+            break;
+    }
+    return input;
+}
+
+// The drive stage's outputs of a filter's stepping rows (the input elsewhere): they do not depend on
+// the stages, so they are worked out apart from the recursions.
+void driveRows (const VoiceFilterCoefficients* coefficients, const FilterSectionRows::Step* steps, const float* in,
+                int m, float* driven) noexcept
+{
+    for (int i = 0; i < m; ++i)
+        driven[i] = steps[i] == FilterSectionRows::Step::step ? VoiceFilter::driveStage (coefficients[i], in[i]) : in[i];
 }
 
 // A filter whose next preparation with the same inputs would change nothing and return the same:
@@ -159,17 +229,83 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
                                routingTargetOf (context.values), context.coefficient, voiceSignal);
 }
 
+void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    const int i = rows.count++;
+    if (sectionBypassed (voice, context.values))
+    {
+        rows.bypassed[i] = true;
+        rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
+        return;
+    }
+    rows.bypassed[i] = false;
+    rows.firstSteps[i] = prepareFilterRowOf (context, voice.filter1, param::filter1On, rows.first, i);
+    const Step second = prepareFilterRowOf (context, voice.filter2Serial, param::filter2On, rows.second, i);
+    rows.serialSteps[i] = second;
+
+    // As runPreparedFilters: the parallel filter is cleared and skipped while the routing is wholly serial.
+    const float routingTarget = routingTargetOf (context.values);
+    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
+    rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
+    voice.routingMix += (routingTarget - voice.routingMix) * context.coefficient;
+    rows.routing[i] = voice.routingMix;
+}
+
+void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept
+{
+    const int m = rows.count;
+    rows.count = 0;
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
+    if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
+        voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
+
+    // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
+    constexpr int size = FilterSectionRows::maxSubSamples;
+    float first[size], parallelOut[size], driven[size], parallelDriven[size];
+    driveRows (rows.first.coefficients, rows.firstSteps, in, m, driven);
+    driveRows (rows.second.coefficients, rows.parallelSteps, in, m, parallelDriven);
+    for (int i = 0; i < m; ++i)
+    {
+        first[i] = stepRow (voice.filter1, rows.first.coefficients, rows.firstSteps, i, in[i], driven[i]);
+        parallelOut[i] = stepRow (voice.filter2Parallel, rows.second.coefficients, rows.parallelSteps, i, in[i],
+                                  parallelDriven[i]);
+    }
+    driveRows (rows.second.coefficients, rows.serialSteps, first, m, driven);
+    for (int i = 0; i < m; ++i)
+    {
+        const float serial = stepRow (voice.filter2Serial, rows.second.coefficients, rows.serialSteps, i, first[i], driven[i]);
+        out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
+    }
+}
+
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept
 {
-    int i = 0;
-    // Sub-sample by sub-sample until the settings glides of all three filters have come to rest.
-    while (i < n)
+    // Both filters off and faded out: every sub-sample passes unchanged.
+    if (sectionBypassed (voice, context.values) && filterSettled (voice.filter1) && filterSettled (voice.filter2Serial))
     {
-        out[i] = filterVoiceSignal (voice, context, in[i]);
-        ++i;
-        if (filterSettled (voice.filter1) && filterSettled (voice.filter2Serial)
-            && filterSettled (voice.filter2Parallel))
-            break;
+        if (out != in)
+            std::copy (in, in + n, out);
+        return;
+    }
+
+    // Prepared sub-sample by sub-sample until the settings glides of all three filters have come to
+    // rest (filter 2's two alike), stepped in stretches.
+    int i = 0;
+    bool settled = false;
+    FilterSectionRows rows;
+    while (i < n && ! settled)
+    {
+        const int end = std::min (n, i + FilterSectionRows::maxSubSamples);
+        const int start = i;
+        while (i < end && ! settled)
+        {
+            prepareFilterRow (voice, context, rows);
+            ++i;
+            settled = filterSettled (voice.filter1) && filterSettled (voice.filter2Serial);
+        }
+        filterPreparedRows (voice, rows, in + start, out + start);
     }
     if (i == n)
         return;

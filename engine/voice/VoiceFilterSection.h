@@ -33,4 +33,50 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
     in and out may be the same array. */
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept;
 
+/** The filter section's preparations for up to maxSubSamples sub-samples whose values or pitch may
+    move from one to the next, kept as one row of coefficients per filter and sub-sample:
+    prepareFilterRow prepares the next sub-sample as filterVoiceSignal does before its steps (the
+    settings glides, the routing glide, which filters step), then filterPreparedRows runs the steps
+    of every prepared sub-sample. Together they give what filterVoiceSignal gives sub-sample after
+    sub-sample, bit for bit: the settings never depend on the stages, so they can run ahead.
+    Filter 2 after filter 1 and filter 2 on the oscillator signal are prepared alike from the same
+    values, so their settings are always the same: the serial one is prepared, and the parallel one
+    takes its settings when the rows are stepped. */
+struct FilterSectionRows
+{
+    static constexpr int maxSubSamples = 16;
+
+    // What one filter does at a sub-sample: passes its input, clears its stages and passes its input,
+    // or steps with that sub-sample's coefficients.
+    enum class Step : unsigned char
+    {
+        pass,
+        clearThenPass,
+        step
+    };
+
+    // One filter's rows; the stage constants of its cutoff and damping are worked out for all rows
+    // together when they are stepped (0 arguments and dampings where it does not step).
+    struct FilterRows
+    {
+        VoiceFilterCoefficients coefficients[maxSubSamples];
+        double warpArguments[maxSubSamples];
+        double dampings[maxSubSamples];
+    };
+
+    FilterRows first;  // filter 1
+    FilterRows second; // filter 2, serial and parallel
+    Step firstSteps[maxSubSamples], serialSteps[maxSubSamples], parallelSteps[maxSubSamples];
+    float routing[maxSubSamples];
+    bool bypassed[maxSubSamples];
+    int count = 0;
+};
+
+/** Prepares the next sub-sample of rows (at most maxSubSamples before filterPreparedRows). */
+void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept;
+
+/** The steps of the rows.count prepared sub-samples: out[i] for in[i]; then rows.count is 0. in and
+    out may be the same array. Prepared rows are stepped before the voice's filters serve anything else. */
+void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept;
+
 } // namespace vorn
