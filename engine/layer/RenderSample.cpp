@@ -24,13 +24,16 @@ namespace
 {
 using Values = std::array<float, parameterCount>;
 using RouteResultRows = decltype (EngineLayer::routeResultCache);
+using ModulationRows = decltype (EngineLayer::modulationCache);
 
 int channelIndex (const Voice& voice) noexcept
 {
     return std::clamp (voice.channel, 1, EngineLayer::numChannels) - 1;
 }
 
-ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m) noexcept
+// The random sources are passed apart: a voice run through a whole run at once keeps them per sub-sample.
+ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m,
+                                     float randomHold, float randomSmooth) noexcept
 {
     const auto& current = layer.currentValues;
     const int channel = channelIndex (voice);
@@ -41,8 +44,8 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
     s[(size_t) ModSource::keyTracking] = (float) (voice.note - 60) / 60.0f;
     s[(size_t) ModSource::lfo2] = m.lfoValues[1];
     s[(size_t) ModSource::lfo3] = m.lfoValues[2];
-    s[(size_t) ModSource::randomHold] = voice.randomHold;
-    s[(size_t) ModSource::randomSmooth] = voice.randomSmooth;
+    s[(size_t) ModSource::randomHold] = randomHold;
+    s[(size_t) ModSource::randomSmooth] = randomSmooth;
     s[(size_t) ModSource::modWheel] = layer.modWheel[(size_t) channel];
     s[(size_t) ModSource::pressure] = layer.channelPressure[(size_t) channel];
     s[(size_t) ModSource::macro1] = current[(size_t) param::macro1];
@@ -153,6 +156,167 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     else
     {
         renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
+    }
+}
+
+// Where a voice run through a whole run at once keeps what the routes and displays read.
+struct VoiceRunSources
+{
+    float randomHold[EngineLayer::maxRunSubSamples];
+    float randomSmooth[EngineLayer::maxRunSubSamples];
+    float sequencerDisplayPosition = 0.0f;
+};
+
+// The LFOs and random sources of the voices that sound through a run (active), side by side over
+// the run: each position's additions and each glide wait on their last step, so the voices' chains
+// interleave. What computeVoiceModulation does for them, bit for bit: the values of routed LFOs (and
+// from sub-sample readsFrom on those of lastVoice, for the displays) into the entries, the display
+// positions, the positions with the rate offsets taking rateOffsets after the first sub-sample, and
+// the random sources, which also go into sources for the routes.
+void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], const SharedClockReading* clocks,
+                              const bool* active, int lastVoice, int readsFrom, const bool (&lfoRouted)[3],
+                              const float (&rateOffsets)[3], int subCount, VoiceRunSources* sources,
+                              ModulationRows& cache) noexcept
+{
+    constexpr int numVoices = EngineLayer::numVoices;
+    const double rate = layer.subSampleRate();
+    const float coefficient = layer.slowCoefficient;
+
+    int voices[numVoices];
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+        if (active[v])
+            voices[count++] = v;
+
+    double steps[3];
+    for (int k = 0; k < 3; ++k)
+        steps[k] = voiceLfoStep (lfos[k], rate, rateOffsets[k]);
+    double phases[numVoices][3];
+    double firstSteps[numVoices][3];
+    float hold[numVoices];
+    float smooth[numVoices];
+    for (int j = 0; j < count; ++j)
+    {
+        const auto& voice = layer.voices[(size_t) voices[j]];
+        for (int k = 0; k < 3; ++k)
+        {
+            phases[j][k] = voice.lfoPhases[(size_t) k];
+            firstSteps[j][k] = voiceLfoStep (lfos[k], rate, voice.lfoRateOffsets[(size_t) k]);
+        }
+        hold[j] = voice.randomHold;
+        smooth[j] = voice.randomSmooth;
+    }
+
+    float displayPositions[3] {};
+    bool displayed[3] {};
+    for (int i = 0; i < subCount; ++i)
+        for (int j = 0; j < count; ++j)
+        {
+            const int v = voices[j];
+            for (int k = 0; k < 3; ++k)
+            {
+                if (lfoRouted[k] || (v == lastVoice && i >= readsFrom))
+                {
+                    const double phase = voiceLfoReadPhase (lfos[k], clocks[i].lfoPhases[k], phases[j][k]);
+                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfos[k], phase);
+                    displayPositions[k] = (float) phase;
+                    displayed[k] = true;
+                }
+                const bool cycleCompleted = moveVoiceLfoPosition (lfos[k], i == 0 ? firstSteps[j][k] : steps[k], phases[j][k]);
+                // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
+                if (k == 2 && cycleCompleted)
+                    drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
+            }
+            glideRandomSmooth (smooth[j], hold[j], coefficient);
+            sources[v].randomHold[i] = hold[j];
+            sources[v].randomSmooth[i] = smooth[j];
+        }
+
+    for (int j = 0; j < count; ++j)
+    {
+        auto& voice = layer.voices[(size_t) voices[j]];
+        for (int k = 0; k < 3; ++k)
+        {
+            voice.lfoPhases[(size_t) k] = phases[j][k];
+            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
+        }
+        voice.randomHold = hold[j];
+        voice.randomSmooth = smooth[j];
+    }
+    for (int k = 0; k < 3; ++k)
+        if (displayed[k])
+            layer.displayPositions[(size_t) k] = displayPositions[k];
+}
+
+// computeVoiceModulation for each of subCount sub-samples of a voice that sounds through all of them,
+// source by source over the run, with the same results and end state bit for bit once
+// advanceLfosAndRandomRun has run for it: column[i * numVoices] receives sub-sample i's entry (the
+// LFO values 0 until then). The values are read from sub-sample readsFrom on (the displays) or where
+// routed, and the sequencer's output is exact at the run's end.
+void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const SequencerSettings& sequencer,
+                                const double* sequencePositions, int subCount, int readsFrom, bool sequencerRouted,
+                                VoiceRunSources& sources, ModulationCacheEntry* column) noexcept
+{
+    constexpr int stride = EngineLayer::numVoices;
+    const float* current = layer.currentValues.data();
+    const double rate = layer.subSampleRate();
+
+    for (int i = 0; i < subCount; ++i)
+    {
+        auto& m = column[i * stride];
+        m.active = true;
+        m.sequencerValue = 0.0f;
+        m.lfoValues = {};
+        m.stepCounter = 0;
+        m.stepIndex = 0;
+        m.stepFraction = 0.0f;
+    }
+
+    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
+    {
+        // A sustain that does not loop holds its value through the run.
+        if (envelope.stage == EnvelopeState::sustainStage && ! (parameters.loop >= 0 && current[parameters.loop] > 0.5f))
+        {
+            const float sustain = advanceEnvelope (envelope, parameters, current, rate);
+            for (int i = 0; i < subCount; ++i)
+                column[i * stride].*output = sustain;
+            return;
+        }
+        for (int i = 0; i < subCount; ++i)
+            column[i * stride].*output = advanceEnvelope (envelope, parameters, current, rate);
+    };
+    envelopeRun (voice.ampEnvelope, ampEnvelopeParameters, &ModulationCacheEntry::ampEnvelopeOutput);
+    envelopeRun (voice.modEnvelope, modEnvelopeParameters, &ModulationCacheEntry::modEnvelopeOutput);
+    envelopeRun (voice.envelope2, envelope2Parameters, &ModulationCacheEntry::envelope2Output);
+
+    const SequencerVoiceState state = sequencerStateOf (voice);
+    QuietSequencerSteps quiet;
+    sources.sequencerDisplayPosition = 0.0f;
+    for (int i = 0; i < subCount; ++i)
+    {
+        const bool read = sequencerRouted || i >= readsFrom;
+        if (! read && ! sequencer.smoothing && i < subCount - 1)
+        {
+            if (quiet.pending == 0)
+                quiet.first = i;
+            ++quiet.pending;
+            continue;
+        }
+        catchUpSequencer (sequencer, sequencePositions, state, quiet);
+        if (read)
+        {
+            auto& m = column[i * stride];
+            const auto step = renderSequencer (sequencer, sequencePositions[i], state);
+            m.sequencerValue = step.value;
+            m.stepCounter = step.stepCounter;
+            m.stepIndex = step.stepIndex;
+            m.stepFraction = (float) step.fraction;
+            sources.sequencerDisplayPosition = i == subCount - 1 ? step.displayPosition : 0.0f;
+        }
+        else
+        {
+            renderSequencerValue (sequencer, sequencePositions[i], state);
+        }
     }
 }
 
@@ -283,12 +447,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
     // route sums, kept per route. Only the targets of working change (they are reset here first).
-    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationCacheEntry& m)
+    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationCacheEntry& m, float randomHold, float randomSmooth)
     {
         auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
         for (int r = 0; r < activeRouteCount; ++r)
             working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, layer.voices[(size_t) v], m), working.data());
+        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, layer.voices[(size_t) v], m, randomHold, randomSmooth),
+                     working.data());
         for (int r = 0; r < activeRouteCount; ++r)
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
@@ -344,9 +509,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         {
             // The same voices throughout and no route into an LFO rate: a voice's modulation depends
             // on nothing another voice or a route does within the run (its rate offsets take the
-            // smoothed rates' own difference from the first sub-sample on), so each voice runs
-            // through the whole run in turn.
-            const int lastSampleStart = subCount - EngineLayer::subSamples;
+            // smoothed rates' own difference from the second sub-sample on), so each voice runs
+            // through the whole run in turn, source by source.
+            float rateOffsets[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                const int rateParameter = lfoRateParameters[(size_t) k];
+                rateOffsets[k] = current[rateParameter] - current[rateParameter];
+            }
+            VoiceRunSources sources[EngineLayer::numVoices];
             for (int v = 0; v < EngineLayer::numVoices; ++v)
             {
                 if (! active[v])
@@ -356,19 +527,19 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     continue;
                 }
                 auto& voice = layer.voices[(size_t) v];
-                for (int sub = 0; sub < subCount; ++sub)
-                {
-                    modulate (sub, v, v == lastVoice && sub >= lastSampleStart, sub == subCount - 1);
-                    // The routes read the voice's random sources as they stand after this sub-sample.
-                    if (activeRouteCount > 0)
-                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v]);
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        const int rateParameter = lfoRateParameters[(size_t) k];
-                        voice.lfoRateOffsets[(size_t) k] = current[rateParameter] - current[rateParameter];
-                    }
-                }
+                const int readsFrom = v == lastVoice ? subCount - EngineLayer::subSamples : subCount;
+                computeVoiceModulationRun (layer, voice, sequencer, sequencePositions, subCount, readsFrom, sequencerRouted,
+                                           sources[v], &cache[0][(size_t) v]);
+                sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
             }
+            advanceLfosAndRandomRun (layer, lfos, clocks, active, lastVoice, subCount - EngineLayer::subSamples, lfoRouted,
+                                     rateOffsets, subCount, sources, cache);
+            if (activeRouteCount > 0)
+                for (int v = 0; v < EngineLayer::numVoices; ++v)
+                    if (active[v])
+                        for (int sub = 0; sub < subCount; ++sub)
+                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], sources[v].randomHold[sub],
+                                              sources[v].randomSmooth[sub]);
         }
         else
         {
@@ -395,7 +566,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     const float* values = current;
                     if (activeRouteCount > 0)
                     {
-                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v]);
+                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], voice.randomHold, voice.randomSmooth);
                         values = working.data();
                     }
                     for (int k = 0; k < 3; ++k)
@@ -414,7 +585,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         for (int sub = 0; sub < subCount; ++sub)
             for (int v = 0; v < EngineLayer::numVoices; ++v)
                 if (const auto& m = modulation[(size_t) sub][(size_t) v]; m.active)
-                    applyVoiceRoutes (sub, v, m);
+                    applyVoiceRoutes (sub, v, m, layer.voices[(size_t) v].randomHold, layer.voices[(size_t) v].randomSmooth);
     }
 
     // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.
