@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace vorn
 {
@@ -105,9 +106,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     m.active = true;
     m.sequencerValue = 0.0f;
     m.lfoValues = {};
-    m.stepCounter = 0;
     m.stepIndex = 0;
-    m.stepFraction = 0.0f;
     m.ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
     m.modEnvelopeOutput = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
     m.envelope2Output = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
@@ -148,9 +147,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     {
         const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
         m.sequencerValue = step.value;
-        m.stepCounter = step.stepCounter;
         m.stepIndex = step.stepIndex;
-        m.stepFraction = (float) step.fraction;
         sequencerDisplayPosition = step.displayPosition;
     }
     else
@@ -188,64 +185,74 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         if (active[v])
             voices[count++] = v;
 
-    double steps[3];
-    for (int k = 0; k < 3; ++k)
-        steps[k] = voiceLfoStep (lfos[k], rate, rateOffsets[k]);
-    double phases[numVoices][3];
-    double firstSteps[numVoices][3];
     float hold[numVoices];
     float smooth[numVoices];
     for (int j = 0; j < count; ++j)
     {
-        const auto& voice = layer.voices[(size_t) voices[j]];
-        for (int k = 0; k < 3; ++k)
-        {
-            phases[j][k] = voice.lfoPhases[(size_t) k];
-            firstSteps[j][k] = voiceLfoStep (lfos[k], rate, voice.lfoRateOffsets[(size_t) k]);
-        }
-        hold[j] = voice.randomHold;
-        smooth[j] = voice.randomSmooth;
+        hold[j] = layer.voices[(size_t) voices[j]].randomHold;
+        smooth[j] = layer.voices[(size_t) voices[j]].randomSmooth;
     }
 
-    float displayPositions[3] {};
-    bool displayed[3] {};
-    for (int i = 0; i < subCount; ++i)
+    // One LFO after another, each over the run with the voices side by side; LFO 3 with the random
+    // sources it clocks.
+    const auto lfoRun = [&] (int k, auto withRandom)
+    {
+        const auto& lfo = lfos[k];
+        const double step = voiceLfoStep (lfo, rate, rateOffsets[k]);
+        double phases[numVoices];
+        double firstSteps[numVoices];
+        int readFrom[numVoices];
         for (int j = 0; j < count; ++j)
         {
-            const int v = voices[j];
-            for (int k = 0; k < 3; ++k)
-            {
-                if (lfoRouted[k] || (v == lastVoice && i >= readsFrom))
-                {
-                    const double phase = voiceLfoReadPhase (lfos[k], clocks[i].lfoPhases[k], phases[j][k]);
-                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfos[k], phase);
-                    displayPositions[k] = (float) phase;
-                    displayed[k] = true;
-                }
-                const bool cycleCompleted = moveVoiceLfoPosition (lfos[k], i == 0 ? firstSteps[j][k] : steps[k], phases[j][k]);
-                // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
-                if (k == 2 && cycleCompleted)
-                    drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
-            }
-            glideRandomSmooth (smooth[j], hold[j], coefficient);
-            sources[v].randomHold[i] = hold[j];
-            sources[v].randomSmooth[i] = smooth[j];
+            const auto& voice = layer.voices[(size_t) voices[j]];
+            phases[j] = voice.lfoPhases[(size_t) k];
+            firstSteps[j] = voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]);
+            readFrom[j] = lfoRouted[k] ? 0 : (voices[j] == lastVoice ? readsFrom : subCount);
         }
+
+        bool displayed = false;
+        float displayPosition = 0.0f;
+        for (int i = 0; i < subCount; ++i)
+            for (int j = 0; j < count; ++j)
+            {
+                const int v = voices[j];
+                if (i >= readFrom[j])
+                {
+                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], phases[j]);
+                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfo, phase);
+                    displayPosition = (float) phase;
+                    displayed = true;
+                }
+                const bool cycleCompleted = moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[j] : step, phases[j]);
+                if constexpr (decltype (withRandom)::value)
+                {
+                    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
+                    if (cycleCompleted)
+                        drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
+                    glideRandomSmooth (smooth[j], hold[j], coefficient);
+                    sources[v].randomHold[i] = hold[j];
+                    sources[v].randomSmooth[i] = smooth[j];
+                }
+            }
+
+        for (int j = 0; j < count; ++j)
+        {
+            auto& voice = layer.voices[(size_t) voices[j]];
+            voice.lfoPhases[(size_t) k] = phases[j];
+            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
+        }
+        if (displayed)
+            layer.displayPositions[(size_t) k] = displayPosition;
+    };
+    lfoRun (0, std::false_type {});
+    lfoRun (1, std::false_type {});
+    lfoRun (2, std::true_type {});
 
     for (int j = 0; j < count; ++j)
     {
-        auto& voice = layer.voices[(size_t) voices[j]];
-        for (int k = 0; k < 3; ++k)
-        {
-            voice.lfoPhases[(size_t) k] = phases[j][k];
-            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
-        }
-        voice.randomHold = hold[j];
-        voice.randomSmooth = smooth[j];
+        layer.voices[(size_t) voices[j]].randomHold = hold[j];
+        layer.voices[(size_t) voices[j]].randomSmooth = smooth[j];
     }
-    for (int k = 0; k < 3; ++k)
-        if (displayed[k])
-            layer.displayPositions[(size_t) k] = displayPositions[k];
 }
 
 // computeVoiceModulation for each of subCount sub-samples of a voice that sounds through all of them,
@@ -267,9 +274,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
         m.active = true;
         m.sequencerValue = 0.0f;
         m.lfoValues = {};
-        m.stepCounter = 0;
         m.stepIndex = 0;
-        m.stepFraction = 0.0f;
     }
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
@@ -308,9 +313,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
             auto& m = column[i * stride];
             const auto step = renderSequencer (sequencer, sequencePositions[i], state);
             m.sequencerValue = step.value;
-            m.stepCounter = step.stepCounter;
             m.stepIndex = step.stepIndex;
-            m.stepFraction = (float) step.fraction;
             sources.sequencerDisplayPosition = i == subCount - 1 ? step.displayPosition : 0.0f;
         }
         else
