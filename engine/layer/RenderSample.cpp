@@ -728,19 +728,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     ++end;
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
+                // A route's result moves when any sub-sample's bits differ from the first's.
                 const auto& first = routeResults[(size_t) sub][(size_t) v];
-                for (int k = sub + 1; k < end; ++k)
-                {
-                    const auto& kept = routeResults[(size_t) k][(size_t) v];
-                    for (int r = 0; r < activeRouteCount; ++r)
-                        if (std::memcmp (&kept[(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
+                for (int r = 0; r < activeRouteCount; ++r)
+                    for (int k = sub + 1; k < end; ++k)
+                        if (std::memcmp (&routeResults[(size_t) k][(size_t) v][(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
                         {
                             holds.oscillators = holds.oscillators && ! routeToOscillators[r];
                             holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
                             holds.semitones = holds.semitones && ! routeToSemitones[r];
                             holds.filters = holds.filters && ! routeToFilters[r];
+                            break;
                         }
-                }
 
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;
