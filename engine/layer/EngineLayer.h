@@ -62,6 +62,12 @@ struct EngineLayer
     std::array<std::array<float, routeCount>, maxRunSamples> runTargetValues {};
     std::array<int, routeCount> runTargets {};
     int runTargetCount = 0;
+    // The noise draws of the last run per sub-sample and voice (where the voice rendered and the
+    // layer could sound) and the noise seed before them: a layer that takes this layer's modulation
+    // from the same seed draws the same values.
+    std::array<std::array<float, numVoices>, maxRunSubSamples> runNoise {};
+    std::uint32_t runNoiseSeed = 0;
+    bool runNoiseValid = false;
     ActiveRouteList cachedRoutes {};
     int cachedRouteCount = 0;
     bool routeResultCacheValid = false;

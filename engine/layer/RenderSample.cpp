@@ -593,10 +593,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.
     bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-    float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+
     bool voiceRenders[EngineLayer::numVoices] {};
     int lastRendered[EngineLayer::maxRunSamples]; // per output sample: sub-sample x voices + voice, or -1
+    // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
+    // what layer 0 drew.
+    const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
+                        && sharedSource->runNoiseSeed == layer.layerSeed;
+    const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
+    layer.runNoiseSeed = layer.layerSeed;
+    layer.runNoiseValid = canSound && ! takeNoise;
     std::uint32_t noiseSeed = layer.layerSeed;
+    const bool drawsNoise = canSound && ! takeNoise;
     for (int sample = 0; sample < numSamples; ++sample)
     {
         lastRendered[sample] = -1;
@@ -608,11 +616,11 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     continue;
                 voiceRenders[v] = true;
                 lastRendered[sample] = sub * EngineLayer::numVoices + v;
-                if (canSound)
-                    noise[sub][v] = drawNoise (noiseSeed);
+                if (drawsNoise)
+                    layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
             }
     }
-    layer.layerSeed = noiseSeed;
+    layer.layerSeed = takeNoise ? sharedSource->layerSeed : noiseSeed;
 
     // The effects read the last rendered voice's values of each output sample (selectRunSample).
     for (int sample = 0; sample < numSamples; ++sample)
@@ -756,7 +764,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 for (int k = 0; k < length; ++k)
                 {
                     envelope[k] = modulation[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                    draws[k] = noise[sub + k][v];
+                    draws[k] = noise[(size_t) (sub + k)][(size_t) v];
                 }
                 renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
                                      frequenciesHold, &voiceOutput[v][sub]);
@@ -824,6 +832,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
     layer.modulationCacheValid = sharing;
     layer.routeResultCacheValid = false;
+    layer.runNoiseValid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         for (auto& row : layer.modulationCache)
