@@ -50,7 +50,9 @@ struct EngineLayer
     static constexpr int maxRunSamples = 16;
     static constexpr int maxRunSubSamples = maxRunSamples * subSamples;
 
-    // Per sub-sample of the last run and voice: the voice's modulation results (active when it rendered).
+    // Per sub-sample of the last run and voice: the voice's modulation results (active when it
+    // rendered). A layer that takes layer 0's results (and route results) reads layer 0's rows in
+    // place and leaves its own as they were.
     std::array<std::array<ModulationCacheEntry, numVoices>, maxRunSubSamples> modulationCache {};
     bool modulationCacheValid = false;
     // The route results of the last run, which layers sharing modulation may take when valid
