@@ -162,18 +162,19 @@ struct VoiceRunSources
     float randomHold[EngineLayer::maxRunSubSamples];
     float randomSmooth[EngineLayer::maxRunSubSamples];
     float sequencerDisplayPosition = 0.0f;
+    int end = 0;       // the voice renders the run's sub-samples before end
+    int readsFrom = 0; // the displays read its values from this sub-sample on
 };
 
-// The LFOs and random sources of the voices that sound through a run (active), side by side over
-// the run: each position's additions and each glide wait on their last step, so the voices' chains
-// interleave. What computeVoiceModulation does for them, bit for bit: the values of routed LFOs (and
-// from sub-sample readsFrom on those of lastVoice, for the displays) into the entries, the display
-// positions, the positions with the rate offsets taking rateOffsets after the first sub-sample, and
-// the random sources, which also go into sources for the routes.
+// The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
+// end), side by side over the run: each position's additions and each glide wait on their last step,
+// so the voices' chains interleave. What computeVoiceModulation does for them, bit for bit: the
+// values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
+// display positions, the positions with the rate offsets taking rateOffsets after the first
+// sub-sample, and the random sources, which also go into sources for the routes.
 void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], const SharedClockReading* clocks,
-                              const bool* active, int lastVoice, int readsFrom, const bool (&lfoRouted)[3],
-                              const float (&rateOffsets)[3], int subCount, VoiceRunSources* sources,
-                              ModulationRows& cache) noexcept
+                              const bool* active, const bool (&lfoRouted)[3], const float (&rateOffsets)[3],
+                              int subCount, VoiceRunSources* sources, ModulationRows& cache) noexcept
 {
     constexpr int numVoices = EngineLayer::numVoices;
     const double rate = layer.subSampleRate();
@@ -202,12 +203,14 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         double phases[numVoices];
         double firstSteps[numVoices];
         int readFrom[numVoices];
+        int end[numVoices];
         for (int j = 0; j < count; ++j)
         {
             const auto& voice = layer.voices[(size_t) voices[j]];
             phases[j] = voice.lfoPhases[(size_t) k];
             firstSteps[j] = voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]);
-            readFrom[j] = lfoRouted[k] ? 0 : (voices[j] == lastVoice ? readsFrom : subCount);
+            readFrom[j] = lfoRouted[k] ? 0 : sources[voices[j]].readsFrom;
+            end[j] = sources[voices[j]].end;
         }
 
         bool displayed = false;
@@ -216,6 +219,8 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
             for (int j = 0; j < count; ++j)
             {
                 const int v = voices[j];
+                if (i >= end[j])
+                    continue;
                 if (i >= readFrom[j])
                 {
                     const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], phases[j]);
@@ -255,23 +260,54 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
     }
 }
 
-// computeVoiceModulation for each of subCount sub-samples of a voice that sounds through all of them,
-// source by source over the run, with the same results and end state bit for bit once
-// advanceLfosAndRandomRun has run for it: column[i * numVoices] receives sub-sample i's entry (the
-// LFO values 0 until then). The values are read from sub-sample readsFrom on (the displays) or where
-// routed, and the sequencer's output is exact at the run's end.
+// computeVoiceModulation for a voice over a run in which no route moves its LFO rates, source by
+// source, with the same results and end state bit for bit once advanceLfosAndRandomRun has run for
+// it: column[i * numVoices] receives sub-sample i's entry (the LFO values 0 until then). The voice
+// renders until its amplitude envelope ends (sources.end, the run's end when it sounds on); its values
+// are read from sources.readsFrom on (the displays) or where routed. The sequencer's output is exact
+// where exactEvery says (every fourth sub-sample's last, or only the run's last: 4 or subCount) and
+// where the voice ends.
 void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const SequencerSettings& sequencer,
-                                const double* sequencePositions, int subCount, int readsFrom, bool sequencerRouted,
+                                const double* sequencePositions, int subCount, int exactEvery, bool sequencerRouted,
                                 VoiceRunSources& sources, ModulationCacheEntry* column) noexcept
 {
     constexpr int stride = EngineLayer::numVoices;
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
 
+    // A sustain that does not loop holds its value through the run.
+    const auto holdsSustain = [current] (const EnvelopeState& envelope, const EnvelopeParameters& parameters)
+    {
+        return envelope.stage == EnvelopeState::sustainStage && ! (parameters.loop >= 0 && current[parameters.loop] > 0.5f);
+    };
+
+    // The amplitude envelope first: the voice renders up to and including the sub-sample it ends in.
+    int end = subCount;
+    if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
+    {
+        const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+        for (int i = 0; i < subCount; ++i)
+            column[i * stride].ampEnvelopeOutput = sustain;
+    }
+    else
+    {
+        for (int i = 0; i < subCount; ++i)
+        {
+            column[i * stride].ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+            if (! voice.isActive())
+            {
+                end = i + 1;
+                break;
+            }
+        }
+    }
+    const bool ends = ! voice.isActive();
+    sources.end = end;
+
     for (int i = 0; i < subCount; ++i)
     {
         auto& m = column[i * stride];
-        m.active = true;
+        m.active = i < end;
         m.sequencerValue = 0.0f;
         m.lfoValues = {};
         m.stepIndex = 0;
@@ -279,28 +315,27 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
     {
-        // A sustain that does not loop holds its value through the run.
-        if (envelope.stage == EnvelopeState::sustainStage && ! (parameters.loop >= 0 && current[parameters.loop] > 0.5f))
+        if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            for (int i = 0; i < subCount; ++i)
+            for (int i = 0; i < end; ++i)
                 column[i * stride].*output = sustain;
             return;
         }
-        for (int i = 0; i < subCount; ++i)
+        for (int i = 0; i < end; ++i)
             column[i * stride].*output = advanceEnvelope (envelope, parameters, current, rate);
     };
-    envelopeRun (voice.ampEnvelope, ampEnvelopeParameters, &ModulationCacheEntry::ampEnvelopeOutput);
     envelopeRun (voice.modEnvelope, modEnvelopeParameters, &ModulationCacheEntry::modEnvelopeOutput);
     envelopeRun (voice.envelope2, envelope2Parameters, &ModulationCacheEntry::envelope2Output);
 
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
     sources.sequencerDisplayPosition = 0.0f;
-    for (int i = 0; i < subCount; ++i)
+    for (int i = 0; i < end; ++i)
     {
-        const bool read = sequencerRouted || i >= readsFrom;
-        if (! read && ! sequencer.smoothing && i < subCount - 1)
+        const bool read = sequencerRouted || i >= sources.readsFrom;
+        const bool exact = (i + 1) % exactEvery == 0 || (ends && i == end - 1);
+        if (! read && ! sequencer.smoothing && ! exact)
         {
             if (quiet.pending == 0)
                 quiet.first = i;
@@ -314,13 +349,14 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
             const auto step = renderSequencer (sequencer, sequencePositions[i], state);
             m.sequencerValue = step.value;
             m.stepIndex = step.stepIndex;
-            sources.sequencerDisplayPosition = i == subCount - 1 ? step.displayPosition : 0.0f;
+            sources.sequencerDisplayPosition = i == end - 1 ? step.displayPosition : 0.0f;
         }
         else
         {
             renderSequencerValue (sequencer, sequencePositions[i], state);
         }
     }
+    catchUpSequencer (sequencer, sequencePositions, state, quiet);
 }
 
 // After a call that took layer 0's modulation: the layer keeps layer 0's modulation state, so that
@@ -472,13 +508,11 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     {
         bool voicesHold = true;
         bool active[EngineLayer::numVoices];
-        int lastVoice = -1;
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             const auto& voice = layer.voices[(size_t) v];
             voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
             active[v] = voice.isActive();
-            lastVoice = active[v] ? v : lastVoice;
         }
         bool rateRouted = false;
         for (int r = 0; r < activeRouteCount; ++r)
@@ -508,12 +542,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                     cache[(size_t) sub][(size_t) v]);
         };
 
-        if (voicesHold && ! rateRouted)
+        if (! rateRouted)
         {
-            // The same voices throughout and no route into an LFO rate: a voice's modulation depends
-            // on nothing another voice or a route does within the run (its rate offsets take the
-            // smoothed rates' own difference from the second sub-sample on), so each voice runs
-            // through the whole run in turn, source by source.
+            // No route into an LFO rate: a voice's modulation depends on nothing another voice or a
+            // route does within the run (its rate offsets take the smoothed rates' own difference
+            // from the second sub-sample on), so each voice runs through the run in turn, source by
+            // source, and the LFOs of all voices side by side. Voices only end: the last voice of a
+            // sub-sample, whose values the displays read, is a voice from the sub-sample where every
+            // voice above it has ended. Voices from the highest down, so that this is known.
             float rateOffsets[3];
             for (int k = 0; k < 3; ++k)
             {
@@ -521,7 +557,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 rateOffsets[k] = current[rateParameter] - current[rateParameter];
             }
             VoiceRunSources sources[EngineLayer::numVoices];
-            for (int v = 0; v < EngineLayer::numVoices; ++v)
+            int endOfHigher = 0;
+            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
             {
                 if (! active[v])
                 {
@@ -529,18 +566,19 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         cache[(size_t) sub][(size_t) v].active = false;
                     continue;
                 }
-                auto& voice = layer.voices[(size_t) v];
-                const int readsFrom = v == lastVoice ? subCount - EngineLayer::subSamples : subCount;
-                computeVoiceModulationRun (layer, voice, sequencer, sequencePositions, subCount, readsFrom, sequencerRouted,
-                                           sources[v], &cache[0][(size_t) v]);
+                // Holding voices show only the run's last sample.
+                sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
+                computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
+                                           voicesHold ? subCount : EngineLayer::subSamples, sequencerRouted, sources[v],
+                                           &cache[0][(size_t) v]);
                 sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
+                endOfHigher = std::max (endOfHigher, sources[v].end);
             }
-            advanceLfosAndRandomRun (layer, lfos, clocks, active, lastVoice, subCount - EngineLayer::subSamples, lfoRouted,
-                                     rateOffsets, subCount, sources, cache);
+            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, cache);
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
-                        for (int sub = 0; sub < subCount; ++sub)
+                        for (int sub = 0; sub < sources[v].end; ++sub)
                             applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], sources[v].randomHold[sub],
                                               sources[v].randomSmooth[sub]);
         }
@@ -552,7 +590,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             {
                 const int sample = sub / EngineLayer::subSamples;
                 const int s = sub % EngineLayer::subSamples;
-                lastVoice = -1;
+                int lastVoice = -1;
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (layer.voices[(size_t) v].isActive())
                         lastVoice = v;
