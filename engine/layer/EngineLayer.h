@@ -50,7 +50,9 @@ struct EngineLayer
     static constexpr int maxRunSamples = 16;
     static constexpr int maxRunSubSamples = maxRunSamples * subSamples;
 
-    // Per sub-sample of the last run and voice: the voice's modulation results (active when it rendered).
+    // Per sub-sample of the last run and voice: the voice's modulation results (active when it
+    // rendered). A layer that takes layer 0's results (and route results) reads layer 0's rows in
+    // place and leaves its own as they were.
     std::array<std::array<ModulationCacheEntry, numVoices>, maxRunSubSamples> modulationCache {};
     bool modulationCacheValid = false;
     // The route results of the last run, which layers sharing modulation may take when valid
@@ -62,6 +64,12 @@ struct EngineLayer
     std::array<std::array<float, routeCount>, maxRunSamples> runTargetValues {};
     std::array<int, routeCount> runTargets {};
     int runTargetCount = 0;
+    // The noise draws of the last run per sub-sample and voice (where the voice rendered and the
+    // layer could sound) and the noise seed before them: a layer that takes this layer's modulation
+    // from the same seed draws the same values.
+    std::array<std::array<float, numVoices>, maxRunSubSamples> runNoise {};
+    std::uint32_t runNoiseSeed = 0;
+    bool runNoiseValid = false;
     ActiveRouteList cachedRoutes {};
     int cachedRouteCount = 0;
     bool routeResultCacheValid = false;

@@ -16,9 +16,7 @@ struct ModulationCacheEntry
     float envelope2Output = 0.0f;
     float sequencerValue = 0.0f;
     std::array<float, 3> lfoValues {};
-    std::int64_t stepCounter = 0;
     std::int32_t stepIndex = 0;
-    float stepFraction = 0.0f;
 };
 
 } // namespace vorn

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace vorn
 {
@@ -23,13 +24,17 @@ namespace vorn
 namespace
 {
 using Values = std::array<float, parameterCount>;
+using RouteResultRows = decltype (EngineLayer::routeResultCache);
+using ModulationRows = decltype (EngineLayer::modulationCache);
 
 int channelIndex (const Voice& voice) noexcept
 {
     return std::clamp (voice.channel, 1, EngineLayer::numChannels) - 1;
 }
 
-ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m) noexcept
+// The random sources are passed apart: a voice run through a whole run at once keeps them per sub-sample.
+ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m,
+                                     float randomHold, float randomSmooth) noexcept
 {
     const auto& current = layer.currentValues;
     const int channel = channelIndex (voice);
@@ -40,8 +45,8 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
     s[(size_t) ModSource::keyTracking] = (float) (voice.note - 60) / 60.0f;
     s[(size_t) ModSource::lfo2] = m.lfoValues[1];
     s[(size_t) ModSource::lfo3] = m.lfoValues[2];
-    s[(size_t) ModSource::randomHold] = voice.randomHold;
-    s[(size_t) ModSource::randomSmooth] = voice.randomSmooth;
+    s[(size_t) ModSource::randomHold] = randomHold;
+    s[(size_t) ModSource::randomSmooth] = randomSmooth;
     s[(size_t) ModSource::modWheel] = layer.modWheel[(size_t) channel];
     s[(size_t) ModSource::pressure] = layer.channelPressure[(size_t) channel];
     s[(size_t) ModSource::macro1] = current[(size_t) param::macro1];
@@ -63,11 +68,35 @@ struct ModulationReads
     bool sequencer;
 };
 
+SequencerVoiceState sequencerStateOf (Voice& voice) noexcept
+{
+    return { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted, voice.lastStepCounter,
+             voice.lastSequenceRevision, voice.groupStep, voice.stepFires, voice.tieContinues };
+}
+
+// The sequencer steps of a voice that nothing reads wait here (pending, from the run's sub-sample
+// first on) until a step that must be worked out, or the run's end, takes them in one go.
+struct QuietSequencerSteps
+{
+    int first = 0;
+    int pending = 0;
+};
+
+void catchUpSequencer (const SequencerSettings& sequencer, const double* sequencePositions,
+                       const SequencerVoiceState& state, QuietSequencerSteps& quiet) noexcept
+{
+    advanceSequencerQuietlyBy (sequencer, sequencePositions + quiet.first, quiet.pending, state);
+    quiet.pending = 0;
+}
+
 // A voice's envelopes, LFOs, random sources and sequencer for one sub-sample. Values nothing reads
-// are left out (0 in the result); the voice's state lands where computing them would put it.
-// Written field by field into m (building a whole entry and copying it stalls on the partial stores).
+// are left out (0 in the result); the voice's state lands where computing them would put it (the
+// quiet sequencer steps once caught up). Written field by field into m (building a whole entry and
+// copying it stalls on the partial stores). sequencePositions holds the run's shared sequencer
+// positions up to sub-sample sub.
 void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
+                             const double* sequencePositions, int sub, QuietSequencerSteps& quiet,
                              float& sequencerDisplayPosition, const ModulationReads& reads,
                              bool exactOutput, ModulationCacheEntry& m) noexcept
 {
@@ -77,9 +106,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     m.active = true;
     m.sequencerValue = 0.0f;
     m.lfoValues = {};
-    m.stepCounter = 0;
     m.stepIndex = 0;
-    m.stepFraction = 0.0f;
     m.ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
     m.modEnvelopeOutput = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
     m.envelope2Output = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
@@ -107,26 +134,229 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
 
     glideRandomSmooth (voice.randomSmooth, voice.randomHold, layer.slowCoefficient);
 
-    const SequencerVoiceState sequencerState { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted,
-                                               voice.lastStepCounter, voice.lastSequenceRevision, voice.groupStep,
-                                               voice.stepFires, voice.tieContinues };
+    const SequencerVoiceState sequencerState = sequencerStateOf (voice);
+    if (! reads.sequencer && ! sequencer.smoothing && ! exactOutput && voice.isActive())
+    {
+        if (quiet.pending == 0)
+            quiet.first = sub;
+        ++quiet.pending;
+        return;
+    }
+    catchUpSequencer (sequencer, sequencePositions, sequencerState, quiet);
     if (reads.sequencer)
     {
         const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
         m.sequencerValue = step.value;
-        m.stepCounter = step.stepCounter;
         m.stepIndex = step.stepIndex;
-        m.stepFraction = (float) step.fraction;
         sequencerDisplayPosition = step.displayPosition;
-    }
-    else if (sequencer.smoothing || exactOutput || ! voice.isActive())
-    {
-        renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
     }
     else
     {
-        advanceSequencerQuietly (sequencer, clocks.sequencePosition, sequencerState);
+        renderSequencerValue (sequencer, clocks.sequencePosition, sequencerState);
     }
+}
+
+// Where a voice run through a whole run at once keeps what the routes and displays read.
+struct VoiceRunSources
+{
+    float randomHold[EngineLayer::maxRunSubSamples];
+    float randomSmooth[EngineLayer::maxRunSubSamples];
+    float sequencerDisplayPosition = 0.0f;
+    int end = 0;       // the voice renders the run's sub-samples before end
+    int readsFrom = 0; // the displays read its values from this sub-sample on
+};
+
+// The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
+// end), side by side over the run: each position's additions and each glide wait on their last step,
+// so the voices' chains interleave. What computeVoiceModulation does for them, bit for bit: the
+// values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
+// display positions, the positions with the rate offsets taking rateOffsets after the first
+// sub-sample, and the random sources, which also go into sources for the routes.
+void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], const SharedClockReading* clocks,
+                              const bool* active, const bool (&lfoRouted)[3], const float (&rateOffsets)[3],
+                              int subCount, VoiceRunSources* sources, ModulationRows& cache) noexcept
+{
+    constexpr int numVoices = EngineLayer::numVoices;
+    const double rate = layer.subSampleRate();
+    const float coefficient = layer.slowCoefficient;
+
+    int voices[numVoices];
+    int count = 0;
+    for (int v = 0; v < numVoices; ++v)
+        if (active[v])
+            voices[count++] = v;
+
+    float hold[numVoices];
+    float smooth[numVoices];
+    for (int j = 0; j < count; ++j)
+    {
+        hold[j] = layer.voices[(size_t) voices[j]].randomHold;
+        smooth[j] = layer.voices[(size_t) voices[j]].randomSmooth;
+    }
+
+    // One LFO after another, each over the run with the voices side by side; LFO 3 with the random
+    // sources it clocks.
+    const auto lfoRun = [&] (int k, auto withRandom)
+    {
+        const auto& lfo = lfos[k];
+        const double step = voiceLfoStep (lfo, rate, rateOffsets[k]);
+        double phases[numVoices];
+        double firstSteps[numVoices];
+        int readFrom[numVoices];
+        int end[numVoices];
+        for (int j = 0; j < count; ++j)
+        {
+            const auto& voice = layer.voices[(size_t) voices[j]];
+            phases[j] = voice.lfoPhases[(size_t) k];
+            firstSteps[j] = voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]);
+            readFrom[j] = lfoRouted[k] ? 0 : sources[voices[j]].readsFrom;
+            end[j] = sources[voices[j]].end;
+        }
+
+        bool displayed = false;
+        float displayPosition = 0.0f;
+        for (int i = 0; i < subCount; ++i)
+            for (int j = 0; j < count; ++j)
+            {
+                const int v = voices[j];
+                if (i >= end[j])
+                    continue;
+                if (i >= readFrom[j])
+                {
+                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], phases[j]);
+                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfo, phase);
+                    displayPosition = (float) phase;
+                    displayed = true;
+                }
+                const bool cycleCompleted = moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[j] : step, phases[j]);
+                if constexpr (decltype (withRandom)::value)
+                {
+                    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
+                    if (cycleCompleted)
+                        drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
+                    glideRandomSmooth (smooth[j], hold[j], coefficient);
+                    sources[v].randomHold[i] = hold[j];
+                    sources[v].randomSmooth[i] = smooth[j];
+                }
+            }
+
+        for (int j = 0; j < count; ++j)
+        {
+            auto& voice = layer.voices[(size_t) voices[j]];
+            voice.lfoPhases[(size_t) k] = phases[j];
+            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
+        }
+        if (displayed)
+            layer.displayPositions[(size_t) k] = displayPosition;
+    };
+    lfoRun (0, std::false_type {});
+    lfoRun (1, std::false_type {});
+    lfoRun (2, std::true_type {});
+
+    for (int j = 0; j < count; ++j)
+    {
+        layer.voices[(size_t) voices[j]].randomHold = hold[j];
+        layer.voices[(size_t) voices[j]].randomSmooth = smooth[j];
+    }
+}
+
+// computeVoiceModulation for a voice over a run in which no route moves its LFO rates, source by
+// source, with the same results and end state bit for bit once advanceLfosAndRandomRun has run for
+// it: column[i * numVoices] receives sub-sample i's entry (the LFO values 0 until then). The voice
+// renders until its amplitude envelope ends (sources.end, the run's end when it sounds on); its values
+// are read from sources.readsFrom on (the displays) or where routed. The sequencer's output is exact
+// where exactEvery says (every fourth sub-sample's last, or only the run's last: 4 or subCount) and
+// where the voice ends.
+void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const SequencerSettings& sequencer,
+                                const double* sequencePositions, int subCount, int exactEvery, bool sequencerRouted,
+                                VoiceRunSources& sources, ModulationCacheEntry* column) noexcept
+{
+    constexpr int stride = EngineLayer::numVoices;
+    const float* current = layer.currentValues.data();
+    const double rate = layer.subSampleRate();
+
+    // A sustain that does not loop holds its value through the run.
+    const auto holdsSustain = [current] (const EnvelopeState& envelope, const EnvelopeParameters& parameters)
+    {
+        return envelope.stage == EnvelopeState::sustainStage && ! (parameters.loop >= 0 && current[parameters.loop] > 0.5f);
+    };
+
+    // The amplitude envelope first: the voice renders up to and including the sub-sample it ends in.
+    int end = subCount;
+    if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
+    {
+        const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+        for (int i = 0; i < subCount; ++i)
+            column[i * stride].ampEnvelopeOutput = sustain;
+    }
+    else
+    {
+        for (int i = 0; i < subCount; ++i)
+        {
+            column[i * stride].ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+            if (! voice.isActive())
+            {
+                end = i + 1;
+                break;
+            }
+        }
+    }
+    const bool ends = ! voice.isActive();
+    sources.end = end;
+
+    for (int i = 0; i < subCount; ++i)
+    {
+        auto& m = column[i * stride];
+        m.active = i < end;
+        m.sequencerValue = 0.0f;
+        m.lfoValues = {};
+        m.stepIndex = 0;
+    }
+
+    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
+    {
+        if (holdsSustain (envelope, parameters))
+        {
+            const float sustain = advanceEnvelope (envelope, parameters, current, rate);
+            for (int i = 0; i < end; ++i)
+                column[i * stride].*output = sustain;
+            return;
+        }
+        for (int i = 0; i < end; ++i)
+            column[i * stride].*output = advanceEnvelope (envelope, parameters, current, rate);
+    };
+    envelopeRun (voice.modEnvelope, modEnvelopeParameters, &ModulationCacheEntry::modEnvelopeOutput);
+    envelopeRun (voice.envelope2, envelope2Parameters, &ModulationCacheEntry::envelope2Output);
+
+    const SequencerVoiceState state = sequencerStateOf (voice);
+    QuietSequencerSteps quiet;
+    sources.sequencerDisplayPosition = 0.0f;
+    for (int i = 0; i < end; ++i)
+    {
+        const bool read = sequencerRouted || i >= sources.readsFrom;
+        const bool exact = (i + 1) % exactEvery == 0 || (ends && i == end - 1);
+        if (! read && ! sequencer.smoothing && ! exact)
+        {
+            if (quiet.pending == 0)
+                quiet.first = i;
+            ++quiet.pending;
+            continue;
+        }
+        catchUpSequencer (sequencer, sequencePositions, state, quiet);
+        if (read)
+        {
+            auto& m = column[i * stride];
+            const auto step = renderSequencer (sequencer, sequencePositions[i], state);
+            m.sequencerValue = step.value;
+            m.stepIndex = step.stepIndex;
+            sources.sequencerDisplayPosition = i == end - 1 ? step.displayPosition : 0.0f;
+        }
+        else
+        {
+            renderSequencerValue (sequencer, sequencePositions[i], state);
+        }
+    }
+    catchUpSequencer (sequencer, sequencePositions, state, quiet);
 }
 
 // After a call that took layer 0's modulation: the layer keeps layer 0's modulation state, so that
@@ -244,154 +474,232 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     }
 
     Values working;
-    bool workingFilled = false;
+    if (activeRouteCount > 0)
+        working = layer.currentValues;
     const double rate = layer.subSampleRate();
     const bool canSound = bankA != nullptr && bankB != nullptr;
     const int subCount = numSamples * EngineLayer::subSamples;
 
-    // First the control pass, sub-sample after sub-sample as the voices' modulation depends on the
-    // last sub-sample's routes (LFO rate offsets): per voice whether it renders, its modulation and
-    // route results, and its draw of the layer's noise stream, in the order the stream is drawn.
-    // Voices leave only through their release and enter only by note-on, so that without a voice in
-    // its release the same voices sound through the whole run. Then only the run's last sample reads
-    // values for the displays (each sample's displays replace the last's), and the sequencer's output
-    // needs to be exact only at the run's end (no smoothing reads it before).
-    bool voicesHold = true;
-    if (! takeShared)
-        for (const auto& voice : layer.voices)
-            voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
+    // A layer that takes shared modulation (and route results) reads layer 0's rows in place.
+    const auto& modulation = takeShared ? sharedSource->modulationCache : layer.modulationCache;
+    const auto& routeResults = takeRoutes ? sharedSource->routeResultCache : layer.routeResultCache;
 
-    // The shared clocks' inputs hold for the run (made once: building them anew each sub-sample
-    // stalls on the copy of what was just written).
-    const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
-                                        layer.hostTempo, layer.ppqValid, layer.hostPlaying };
-
-    // The layer's noise stream, held here for the control pass (nothing else in it draws from it).
-    std::uint32_t noiseSeed = layer.layerSeed;
-
-    bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-    float noise[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-    bool voiceRenders[EngineLayer::numVoices] {};
-
-    for (int sample = 0; sample < numSamples; ++sample)
+    // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
+    // route sums, kept per route. Only the targets of working change (they are reset here first).
+    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationCacheEntry& m, float randomHold, float randomSmooth)
     {
-        layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
-        layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
-        bool sampleFilled = false;
+        auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
+        for (int r = 0; r < activeRouteCount; ++r)
+            working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
+        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, layer.voices[(size_t) v], m, randomHold, randomSmooth),
+                     working.data());
+        for (int r = 0; r < activeRouteCount; ++r)
+            kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
+    };
 
-        for (int s = 0; s < EngineLayer::subSamples; ++s)
+    // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
+    // through their release and enter only by note-on, so that without a voice in its release the
+    // same voices sound through the whole run. Then only the run's last sample reads values for the
+    // displays (each sample's displays replace the last's), and the sequencer's output needs to be
+    // exact only at the run's end (no smoothing reads it before). The displays show the values of
+    // the last voice rendered, set once after the pass.
+    float sequencerDisplayPositions[EngineLayer::numVoices] {};
+    if (! takeShared)
+    {
+        bool voicesHold = true;
+        bool active[EngineLayer::numVoices];
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
-            const int sub = sample * EngineLayer::subSamples + s;
-            const auto subIndex = (size_t) sub;
+            const auto& voice = layer.voices[(size_t) v];
+            voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
+            active[v] = voice.isActive();
+        }
+        bool rateRouted = false;
+        for (int r = 0; r < activeRouteCount; ++r)
+            for (const int rateParameter : lfoRateParameters)
+                rateRouted = rateRouted || routes[(size_t) r].target == rateParameter;
 
-            SharedClockReading clocks;
-            if (! takeShared)
-                clocks = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
+        // The shared clocks move on alike whatever the voices do (their inputs hold for the run).
+        const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
+                                            layer.hostTempo, layer.ppqValid, layer.hostPlaying };
+        SharedClockReading clocks[EngineLayer::maxRunSubSamples];
+        double sequencePositions[EngineLayer::maxRunSubSamples];
+        for (int sub = 0; sub < subCount; ++sub)
+        {
+            clocks[sub] = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
+            sequencePositions[sub] = clocks[sub].sequencePosition;
+        }
 
-            // The last voice that renders in this sub-sample (rendering a voice never changes another's state).
-            int lastVoice = -1;
-            if (! takeShared)
+        QuietSequencerSteps quietSteps[EngineLayer::numVoices] {};
+        auto& cache = layer.modulationCache;
+        const auto modulate = [&] (int sub, int v, bool last, bool exactOutput)
+        {
+            const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
+                                          sequencerRouted || last };
+            sequencerDisplayPositions[v] = 0.0f;
+            computeVoiceModulation (layer, layer.voices[(size_t) v], lfos, sequencer, clocks[sub], sequencePositions, sub,
+                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput,
+                                    cache[(size_t) sub][(size_t) v]);
+        };
+
+        if (! rateRouted)
+        {
+            // No route into an LFO rate: a voice's modulation depends on nothing another voice or a
+            // route does within the run (its rate offsets take the smoothed rates' own difference
+            // from the second sub-sample on), so each voice runs through the run in turn, source by
+            // source, and the LFOs of all voices side by side. Voices only end: the last voice of a
+            // sub-sample, whose values the displays read, is a voice from the sub-sample where every
+            // voice above it has ended. Voices from the highest down, so that this is known.
+            float rateOffsets[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                const int rateParameter = lfoRateParameters[(size_t) k];
+                rateOffsets[k] = current[rateParameter] - current[rateParameter];
+            }
+            VoiceRunSources sources[EngineLayer::numVoices];
+            int endOfHigher = 0;
+            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
+            {
+                if (! active[v])
+                {
+                    for (int sub = 0; sub < subCount; ++sub)
+                        cache[(size_t) sub][(size_t) v].active = false;
+                    continue;
+                }
+                // Holding voices show only the run's last sample.
+                sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
+                computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
+                                           voicesHold ? subCount : EngineLayer::subSamples, sequencerRouted, sources[v],
+                                           &cache[0][(size_t) v]);
+                sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
+                endOfHigher = std::max (endOfHigher, sources[v].end);
+            }
+            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, cache);
+            if (activeRouteCount > 0)
+                for (int v = 0; v < EngineLayer::numVoices; ++v)
+                    if (active[v])
+                        for (int sub = 0; sub < sources[v].end; ++sub)
+                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], sources[v].randomHold[sub],
+                                              sources[v].randomSmooth[sub]);
+        }
+        else
+        {
+            // Sub-sample after sub-sample: a voice's LFO rates at one sub-sample are the route
+            // results of the last.
+            for (int sub = 0; sub < subCount; ++sub)
+            {
+                const int sample = sub / EngineLayer::subSamples;
+                const int s = sub % EngineLayer::subSamples;
+                int lastVoice = -1;
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (layer.voices[(size_t) v].isActive())
                         lastVoice = v;
-
-            for (int v = 0; v < EngineLayer::numVoices; ++v)
-            {
-                auto& voice = layer.voices[(size_t) v];
-                auto& m = layer.modulationCache[subIndex][(size_t) v];
-                renders[sub][v] = false;
-
-                float sequencerPosition = 0.0f;
-                if (takeShared)
+                for (int v = 0; v < EngineLayer::numVoices; ++v)
                 {
-                    m = sharedSource->modulationCache[subIndex][(size_t) v];
-                    if (! m.active)
-                        continue;
-                    // The display positions come from layer 0 after the call (copyModulationState).
-                }
-                else
-                {
+                    auto& voice = layer.voices[(size_t) v];
                     if (! voice.isActive())
                     {
-                        m.active = false;
+                        cache[(size_t) sub][(size_t) v].active = false;
                         continue;
                     }
                     const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
-                    const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
-                                                  sequencerRouted || last };
-                    const bool exactOutput = voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1;
-                    computeVoiceModulation (layer, voice, lfos, sequencer, clocks, sequencerPosition, reads,
-                                            exactOutput, m);
-                }
-                renders[sub][v] = true;
-                voiceRenders[v] = true;
-                if (canSound)
-                    noise[sub][v] = drawNoise (noiseSeed);
-
-                layer.sequencerStepDisplay = m.stepIndex;
-
-                // The voice's route results: its parameter values are the smoothed values plus its route sums.
-                if (activeRouteCount > 0)
-                {
-                    if (! workingFilled)
+                    modulate (sub, v, last, voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1);
+                    const float* values = current;
+                    if (activeRouteCount > 0)
                     {
-                        working = layer.currentValues;
-                        workingFilled = true;
+                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], voice.randomHold, voice.randomSmooth);
+                        values = working.data();
                     }
-                    sampleFilled = true;
-                    auto& kept = layer.routeResultCache[subIndex][(size_t) v];
-                    if (takeRoutes)
-                    {
-                        const auto& taken = sharedSource->routeResultCache[subIndex][(size_t) v];
-                        for (int r = 0; r < activeRouteCount; ++r)
-                        {
-                            kept[(size_t) r] = taken[(size_t) r];
-                            working[(size_t) routes[(size_t) r].target] = taken[(size_t) r];
-                        }
-                    }
-                    else
-                    {
-                        for (int r = 0; r < activeRouteCount; ++r)
-                            working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-                        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, voice, m), working.data());
-                        for (int r = 0; r < activeRouteCount; ++r)
-                            kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
-                    }
-                }
-                const float* values = activeRouteCount > 0 ? working.data() : current;
-
-                // A layer that takes shared modulation takes the rate offsets with it after the call.
-                if (! takeShared)
-                {
                     for (int k = 0; k < 3; ++k)
                     {
                         const int rateParameter = lfoRateParameters[(size_t) k];
                         voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
                     }
-                    layer.displayPositions[3] = sequencerPosition;
-                    layer.displayPositions[4] = voice.modEnvelope.displayPosition;
-                    layer.displayPositions[5] = voice.envelope2.displayPosition;
-                    layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
                 }
-                layer.lfo1Display = m.lfoValues[0];
-                layer.lfo2Display = m.lfoValues[1];
-                layer.lfo3Display = m.lfoValues[2];
-                layer.modEnvelopeDisplay = m.modEnvelopeOutput;
-                layer.envelope2Display = m.envelope2Output;
-                layer.sequencerDisplay = m.sequencerValue;
             }
         }
-
-        // The effects read the last rendered voice's values of each output sample (selectRunSample).
-        auto& targetValues = layer.runTargetValues[(size_t) sample];
-        for (int r = 0; r < activeRouteCount; ++r)
-        {
-            const int target = routes[(size_t) r].target;
-            targetValues[(size_t) r] = sampleFilled ? working[(size_t) target] : current[target];
-        }
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+            catchUpSequencer (sequencer, sequencePositions, sequencerStateOf (layer.voices[(size_t) v]), quietSteps[v]);
+    }
+    else if (activeRouteCount > 0 && ! takeRoutes)
+    {
+        for (int sub = 0; sub < subCount; ++sub)
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
+                if (const auto& m = modulation[(size_t) sub][(size_t) v]; m.active)
+                    applyVoiceRoutes (sub, v, m, layer.voices[(size_t) v].randomHold, layer.voices[(size_t) v].randomSmooth);
     }
 
-    layer.layerSeed = noiseSeed;
+    // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.
+    bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+
+    bool voiceRenders[EngineLayer::numVoices] {};
+    int lastRendered[EngineLayer::maxRunSamples]; // per output sample: sub-sample x voices + voice, or -1
+    // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
+    // what layer 0 drew.
+    const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
+                        && sharedSource->runNoiseSeed == layer.layerSeed;
+    const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
+    layer.runNoiseSeed = layer.layerSeed;
+    layer.runNoiseValid = canSound && ! takeNoise;
+    std::uint32_t noiseSeed = layer.layerSeed;
+    const bool drawsNoise = canSound && ! takeNoise;
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        lastRendered[sample] = -1;
+        for (int sub = sample * EngineLayer::subSamples; sub < (sample + 1) * EngineLayer::subSamples; ++sub)
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
+            {
+                renders[sub][v] = modulation[(size_t) sub][(size_t) v].active;
+                if (! renders[sub][v])
+                    continue;
+                voiceRenders[v] = true;
+                lastRendered[sample] = sub * EngineLayer::numVoices + v;
+                if (drawsNoise)
+                    layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
+            }
+    }
+    layer.layerSeed = takeNoise ? sharedSource->layerSeed : noiseSeed;
+
+    // The effects read the last rendered voice's values of each output sample (selectRunSample).
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        auto& targetValues = layer.runTargetValues[(size_t) sample];
+        const int at = lastRendered[sample];
+        for (int r = 0; r < activeRouteCount; ++r)
+            targetValues[(size_t) r] = at >= 0 ? routeResults[(size_t) (at / EngineLayer::numVoices)][(size_t) (at % EngineLayer::numVoices)][(size_t) r]
+                                               : current[routes[(size_t) r].target];
+    }
+
+    // The displays: the last rendered voice's values, its sources those of the run's last sample.
+    int lastOfRun = -1;
+    for (int sample = 0; sample < numSamples; ++sample)
+        lastOfRun = lastRendered[sample] >= 0 ? lastRendered[sample] : lastOfRun;
+    if (lastOfRun >= 0)
+    {
+        const int v = lastOfRun % EngineLayer::numVoices;
+        const auto& m = modulation[(size_t) (lastOfRun / EngineLayer::numVoices)][(size_t) v];
+        layer.sequencerStepDisplay = m.stepIndex;
+        if (! takeShared)
+        {
+            // A voice's state changes no more after the last sub-sample it renders.
+            const auto& voice = layer.voices[(size_t) v];
+            layer.displayPositions[3] = sequencerDisplayPositions[v];
+            layer.displayPositions[4] = voice.modEnvelope.displayPosition;
+            layer.displayPositions[5] = voice.envelope2.displayPosition;
+            layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
+        }
+    }
+    const ModulationCacheEntry none {};
+    const auto& shown = lastRendered[numSamples - 1] >= 0
+                          ? modulation[(size_t) (lastRendered[numSamples - 1] / EngineLayer::numVoices)]
+                                      [(size_t) (lastRendered[numSamples - 1] % EngineLayer::numVoices)]
+                          : none;
+    layer.lfo1Display = shown.lfoValues[0];
+    layer.lfo2Display = shown.lfoValues[1];
+    layer.lfo3Display = shown.lfoValues[2];
+    layer.modEnvelopeDisplay = shown.modEnvelopeOutput;
+    layer.envelope2Display = shown.envelope2Output;
+    layer.sequencerDisplay = shown.sequencerValue;
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
@@ -429,7 +737,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             // The voice's values at a sub-sample: the smoothed values with its route results.
             struct VoiceRunValues final : RunValues
             {
-                const EngineLayer& layer;
+                const RouteResultRows& results;
                 const ActiveRouteList& routes;
                 int routeCount;
                 int voiceIndex;
@@ -437,14 +745,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 Values& working;
                 const float* current;
 
-                VoiceRunValues (const EngineLayer& l, const ActiveRouteList& r, int count, int v, int f, Values& w, const float* c) noexcept
-                    : layer (l), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c) {}
+                VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, int f, Values& w,
+                                const float* c) noexcept
+                    : results (rows), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c) {}
 
                 const float* at (int subSample) noexcept override
                 {
                     if (routeCount == 0)
                         return current;
-                    const auto& kept = layer.routeResultCache[(size_t) (first + subSample)][(size_t) voiceIndex];
+                    const auto& kept = results[(size_t) (first + subSample)][(size_t) voiceIndex];
                     for (int r = 0; r < routeCount; ++r)
                         working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
                     return working.data();
@@ -465,24 +774,23 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     ++end;
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
-                const auto& first = layer.routeResultCache[(size_t) sub][(size_t) v];
-                for (int k = sub + 1; k < end; ++k)
-                {
-                    const auto& kept = layer.routeResultCache[(size_t) k][(size_t) v];
-                    for (int r = 0; r < activeRouteCount; ++r)
-                        if (std::memcmp (&kept[(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
+                // A route's result moves when any sub-sample's bits differ from the first's.
+                const auto& first = routeResults[(size_t) sub][(size_t) v];
+                for (int r = 0; r < activeRouteCount; ++r)
+                    for (int k = sub + 1; k < end; ++k)
+                        if (std::memcmp (&routeResults[(size_t) k][(size_t) v][(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
                         {
                             holds.oscillators = holds.oscillators && ! routeToOscillators[r];
                             holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
                             holds.semitones = holds.semitones && ! routeToSemitones[r];
                             holds.filters = holds.filters && ! routeToFilters[r];
+                            break;
                         }
-                }
 
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;
                 firstSub = false;
-                VoiceRunValues values (layer, routes, activeRouteCount, v, sub, working, current);
+                VoiceRunValues values (routeResults, routes, activeRouteCount, v, sub, working, current);
                 if (settingsMove || ! settingsMade)
                 {
                     makeOscillatorSettings (layer, values.at (0), settings);
@@ -493,8 +801,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 float draws[EngineLayer::maxRunSubSamples];
                 for (int k = 0; k < length; ++k)
                 {
-                    envelope[k] = layer.modulationCache[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                    draws[k] = noise[sub + k][v];
+                    envelope[k] = modulation[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
+                    draws[k] = noise[(size_t) (sub + k)][(size_t) v];
                 }
                 renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
                                      frequenciesHold, &voiceOutput[v][sub]);
@@ -562,6 +870,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
     layer.modulationCacheValid = sharing;
     layer.routeResultCacheValid = false;
+    layer.runNoiseValid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         for (auto& row : layer.modulationCache)

@@ -53,19 +53,12 @@ struct LfoOutput
     bool cycleCompleted = false;  // the voice's own position finished a cycle (clocks the random source)
 };
 
-/** Advances a voice's own LFO position voicePhase by one sub-sample (the second half of
-    renderVoiceLfo) and returns whether it finished a cycle (which clocks the random source).
-    rateOffset is the route modulation of the rate, ignored when the LFO is clock-synced. Inline:
-    every voice calls it three times per sub-sample. */
-inline bool advanceVoiceLfoPosition (const LfoSettings& lfo, double subSampleRate, double& voicePhase,
-                                     float rateOffset) noexcept
+/** The step per sub-sample of a voice's own LFO position: rateOffset is the route modulation of the
+    rate, ignored when the LFO is clock-synced. An offset of +-0 leaves the smoothed rate as it is (up
+    to the sign of a zero rate, which the clamp removes), so every unmodulated voice takes the same
+    step, computed once. */
+inline double voiceLfoStep (const LfoSettings& lfo, double subSampleRate, float rateOffset) noexcept
 {
-    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
-
-    // The voice's own position runs in every playback mode; a synced LFO ignores rate modulation.
-    // An offset of +-0 leaves the smoothed rate as it is (up to the sign of a zero rate, which the
-    // clamp removes), so every unmodulated voice takes the same step, computed once.
-    double step;
     if (lfo.clock != 0 || rateOffset == 0.0f)
     {
         if (! (lfo.stepRate == subSampleRate))
@@ -75,17 +68,30 @@ inline bool advanceVoiceLfoPosition (const LfoSettings& lfo, double subSampleRat
             lfo.step = rate / subSampleRate;
             lfo.stepRate = subSampleRate;
         }
-        step = lfo.step;
+        return lfo.step;
     }
-    else
-    {
-        step = (double) std::clamp (lfo.smoothedRate + rateOffset, lfoMinimumRate, lfoMaximumRate) / subSampleRate;
-    }
+    return (double) std::clamp (lfo.smoothedRate + rateOffset, lfoMinimumRate, lfoMaximumRate) / subSampleRate;
+}
 
+/** Moves a voice's own LFO position voicePhase by step (voiceLfoStep) and returns whether it
+    finished a cycle (which clocks the random source). The position runs in every playback mode. */
+inline bool moveVoiceLfoPosition (const LfoSettings& lfo, double step, double& voicePhase) noexcept
+{
+    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
     const double old = voicePhase;
     const double next = old + step;
     voicePhase = oneShot ? std::min (next, 1.0) : wrapPhase (next);
     return next >= 1.0 && ! (oneShot && old >= 1.0);
+}
+
+/** Advances a voice's own LFO position voicePhase by one sub-sample (the second half of
+    renderVoiceLfo) and returns whether it finished a cycle (which clocks the random source).
+    rateOffset is the route modulation of the rate, ignored when the LFO is clock-synced. Inline:
+    every voice calls it three times per sub-sample. */
+inline bool advanceVoiceLfoPosition (const LfoSettings& lfo, double subSampleRate, double& voicePhase,
+                                     float rateOffset) noexcept
+{
+    return moveVoiceLfoPosition (lfo, voiceLfoStep (lfo, subSampleRate, rateOffset), voicePhase);
 }
 
 /** The phase an LFO reads for a voice in this sub-sample (its display position): the shared clock
@@ -106,6 +112,17 @@ inline double voiceLfoReadPhase (const LfoSettings& lfo, double sharedPhase, dou
     return phase;
 }
 
+/** The LFO's value at a read phase (voiceLfoReadPhase): the contour, or the drawn table (its last
+    step from the end of a one-shot cycle on). */
+inline float readVoiceLfoValue (const LfoSettings& lfo, double phase) noexcept
+{
+    if (lfo.contour != nullptr)
+        return readContour (*lfo.contour, phase);
+    if (lfo.playback == (int) LfoPlayback::oneShot && phase >= 1.0)
+        return lfo.table[31];
+    return readStepTable (lfo.table, phase);
+}
+
 /** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
     sub-sample's shared clock phase (used in free-running and transport playback); rateOffset is the
     route modulation of the rate, ignored when the LFO is clock-synced. With readValue false the
@@ -115,18 +132,10 @@ inline double voiceLfoReadPhase (const LfoSettings& lfo, double sharedPhase, dou
 inline LfoOutput renderVoiceLfo (const LfoSettings& lfo, double sharedPhase, double subSampleRate, double& voicePhase,
                                  float rateOffset, bool readValue = true) noexcept
 {
-    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
     const double phase = voiceLfoReadPhase (lfo, sharedPhase, voicePhase);
 
     LfoOutput out;
-    if (! readValue)
-        out.value = 0.0f;
-    else if (lfo.contour != nullptr)
-        out.value = readContour (*lfo.contour, phase);
-    else if (oneShot && phase >= 1.0)
-        out.value = lfo.table[31];
-    else
-        out.value = readStepTable (lfo.table, phase);
+    out.value = readValue ? readVoiceLfoValue (lfo, phase) : 0.0f;
     out.displayPosition = (float) phase;
     out.cycleCompleted = advanceVoiceLfoPosition (lfo, subSampleRate, voicePhase, rateOffset);
     return out;

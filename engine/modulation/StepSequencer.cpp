@@ -83,16 +83,13 @@ template <bool withReading>
 SequencerReading stepSequencer (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
 {
     using namespace stepSequencerDetail;
-    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+    const auto place = stepPlaceAt (s, s.transport ? sharedPosition : voice.position);
+    const double pos = place.pos;
     const int n = s.steps;
-    const double w = (double) s.swing;
-
-    // Swing pairs: the first step of each pair lasts 1 + w step lengths, the second 1 - w.
-    const double pair = std::floor (pos * 0.5);
-    const double r = pos - 2.0 * pair;
-    const double longStep = 1.0 + w;
-    const bool second = r >= longStep;
-    const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
+    const double r = place.r;
+    const double longStep = place.longStep;
+    const bool second = place.second;
+    const std::int64_t stepCounter = place.counter;
     const auto fraction = [&] { return second ? (r - longStep) / (2.0 - longStep) : r / longStep; };
 
     const int idx = stepIndexAt (s, pos, stepCounter);
@@ -136,6 +133,46 @@ SequencerReading renderSequencer (const SequencerSettings& s, double sharedPosit
 float renderSequencerValue (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
 {
     return stepSequencer<false> (s, sharedPosition, voice).value;
+}
+
+void advanceSequencerQuietlyBy (const SequencerSettings& s, const double* sharedPositions, int count,
+                                const SequencerVoiceState& voice) noexcept
+{
+    using namespace stepSequencerDetail;
+    if (count <= 0)
+        return;
+
+    // The own position read by the last call, reached by the same additions the calls make.
+    double position = voice.position;
+    for (int i = 1; i < count; ++i)
+        position += s.stepsPerSubSample;
+
+    bool grows;
+    double first, last;
+    if (s.transport)
+    {
+        grows = true;
+        for (int i = 1; i < count; ++i)
+            grows = grows && sharedPositions[i - 1] <= sharedPositions[i];
+        first = sharedPositions[0];
+        last = sharedPositions[count - 1];
+    }
+    else
+    {
+        grows = s.stepsPerSubSample >= 0.0;
+        first = voice.position;
+        last = position;
+    }
+
+    if (grows && first <= last && voice.started && s.revision == voice.lastSequenceRevision
+        && stepPlaceAt (s, first).counter == voice.lastStepCounter && stepPlaceAt (s, last).counter == voice.lastStepCounter)
+    {
+        voice.position = position + s.stepsPerSubSample;
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+        advanceSequencerQuietly (s, sharedPositions[i], voice);
 }
 
 } // namespace vorn

@@ -78,6 +78,29 @@ constexpr double positionLimit = 1.0e12;
     tied group, whether it continues one, and the group's probability decision. */
 void enterStep (const SequencerSettings& s, std::int64_t stepCounter, int idx, const SequencerVoiceState& voice) noexcept;
 
+/** Where a position falls among the swing pairs: the first step of each pair lasts 1 + swing step
+    lengths, the second 1 - swing. */
+struct StepPlace
+{
+    double pos;          // the position, clamped to +-positionLimit
+    double r;            // position inside the pair, 0-2
+    double longStep;     // 1 + swing
+    bool second;         // in the pair's second step
+    std::int64_t counter;
+};
+
+inline StepPlace stepPlaceAt (const SequencerSettings& s, double position) noexcept
+{
+    StepPlace p;
+    p.pos = std::clamp (position, -positionLimit, positionLimit);
+    const double pair = std::floor (p.pos * 0.5);
+    p.r = p.pos - 2.0 * pair;
+    p.longStep = 1.0 + (double) s.swing;
+    p.second = p.r >= p.longStep;
+    p.counter = 2 * (std::int64_t) pair + (p.second ? 1 : 0);
+    return p;
+}
+
 /** The step played by step counter stepCounter at position pos. */
 inline int stepIndexAt (const SequencerSettings& s, double pos, std::int64_t stepCounter) noexcept
 {
@@ -96,19 +119,21 @@ inline int stepIndexAt (const SequencerSettings& s, double pos, std::int64_t ste
 inline void advanceSequencerQuietly (const SequencerSettings& s, double sharedPosition, const SequencerVoiceState& voice) noexcept
 {
     using namespace stepSequencerDetail;
-    const double pos = std::clamp (s.transport ? sharedPosition : voice.position, -positionLimit, positionLimit);
+    const auto place = stepPlaceAt (s, s.transport ? sharedPosition : voice.position);
 
-    const double pair = std::floor (pos * 0.5);
-    const double r = pos - 2.0 * pair;
-    const double longStep = 1.0 + (double) s.swing;
-    const bool second = r >= longStep;
-    const std::int64_t stepCounter = 2 * (std::int64_t) pair + (second ? 1 : 0);
-
-    if (stepCounter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
-        enterStep (s, stepCounter, stepIndexAt (s, pos, stepCounter), voice);
+    if (place.counter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! voice.started)
+        enterStep (s, place.counter, stepIndexAt (s, place.pos, place.counter), voice);
 
     voice.started = true;
     voice.position += s.stepsPerSubSample;
 }
+
+/** count calls of advanceSequencerQuietly in a row, call i with sharedPositions[i] (read in transport
+    mode only), with the same end state bit for bit. The step counter never falls while the position
+    grows, so that where the positions grow and the first and last call play the step the bookkeeping
+    already holds, no call between enters a step: then only the voice's own position moves (by the
+    same additions). Otherwise call by call. */
+void advanceSequencerQuietlyBy (const SequencerSettings& s, const double* sharedPositions, int count,
+                                const SequencerVoiceState& voice) noexcept;
 
 } // namespace vorn

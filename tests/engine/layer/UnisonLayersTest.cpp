@@ -345,6 +345,7 @@ void setModulatedSound (UnisonFixture& f)
 {
     f.setLive (param::bLevel, 0.6f);
     f.setLive (param::bTune, 7.0f);
+    f.setLive (param::noise, 0.4f); // the voices' draws of each layer's noise stream
     f.setLive (param::filter1On, 1.0f);
     f.setLive (param::filter1Res, 0.5f);
     f.setLive (param::filter1Cutoff, 2500.0f);
@@ -405,6 +406,9 @@ TEST (UnisonLayersTest, SharedModulationSoundsExactlyLikeEveryLayerComputingItsO
             auto plain = f.copyLayers();
             for (int i = 0; i < count; ++i)
                 (*plain)[(size_t) i].unisonActive = false;
+            // The last layer's noise stream parts from layer 0's, so it cannot take layer 0's draws.
+            for (auto* layers : { shared.get(), computed.get(), plain.get() })
+                (*layers)[(size_t) count - 1].layerSeed ^= 0x5a5a5a5au;
             auto mixShared = f.p->unisonState, mixComputed = f.p->unisonState, mixPlain = f.p->unisonState;
 
             for (int n = 0; n < 4800; ++n)

@@ -366,4 +366,69 @@ TEST (StepSequencerTest, QuietStepsLandWhereFullStepsDo)
     }
 }
 
+TEST (StepSequencerTest, QuietStepsInOneGoLandWhereStepByStepLands)
+{
+    // Stretches of 1 to 64 quiet steps taken in one go (advanceSequencerQuietlyBy) against the same
+    // steps one by one, each stretch followed by a full step: every field bit for bit, across step
+    // boundaries, swing pairs, a fresh voice, revision changes and falling positions.
+    struct Case { int dir; float swing; bool transport; double tempo; float clock; double start; double sharedStep; };
+    const Case cases[] = {
+        { 0, 0.0f, false, 120.0, 8.0f, 0.0, 0.0 },       // 1/32 steps: a boundary every 12000 sub-samples
+        { 2, 0.6f, false, 999.0, 8.0f, 0.0, 0.0 },       // short swung steps: every 1440 sub-samples
+        { 0, 0.5f, true, 120.0, 8.0f, 0.0, 0.05 },       // boundaries inside most stretches
+        { 3, 0.2f, false, 0.0, 8.0f, 0.0, 0.0 },         // a stopped position
+        { 0, 0.0f, true, 120.0, 8.0f, -3.3, 0.0021 },    // host pre-roll
+        { 1, 0.3f, true, 120.0, 8.0f, 40.0, -0.0013 },   // a position running backwards
+        { 0, 0.0f, true, 120.0, 8.0f, 2.0e12, 1.0e-3 },  // beyond the position limit
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dir " << c.dir << " swing " << c.swing << " transport " << c.transport
+                                         << " tempo " << c.tempo << " start " << c.start);
+        SequencerFixture f;
+        f.sampleRate = 48000.0;
+        f.tempo = c.tempo;
+        f.values[seqDirection] = (float) c.dir;
+        f.values[seqSteps] = 7.0f;
+        f.values[seqSwing] = c.swing;
+        f.values[seqClock] = c.clock;
+        for (int i = 0; i < 32; ++i)
+        {
+            f.tie (i, i % 3 == 1);
+            f.values[(size_t) (seqChance1 + i)] = (float) (i % 4) / 3.0f;
+        }
+        if (c.transport)
+            f.transport();
+        SequencerVoice byStep, inOneGo;
+        double shared = c.start;
+        double positions[64];
+        for (int stretch = 0; stretch < 400; ++stretch)
+        {
+            if (stretch % 37 == 36)
+                ++f.revision;
+            const auto s = vorn::makeSequencerSettings (f.values.data(), f.table.data(), f.revision, f.tempo, f.sampleRate);
+            const int count = 1 + (stretch * 29) % 64;
+            for (int i = 0; i < count; ++i, shared += c.sharedStep)
+            {
+                positions[i] = shared;
+                vorn::advanceSequencerQuietly (s, shared, byStep.state());
+            }
+            vorn::advanceSequencerQuietlyBy (s, positions, count, inOneGo.state());
+
+            ASSERT_EQ (std::memcmp (&byStep.position, &inOneGo.position, sizeof (double)), 0) << stretch;
+            ASSERT_EQ (byStep.started, inOneGo.started);
+            ASSERT_EQ (byStep.lastStepCounter, inOneGo.lastStepCounter) << stretch;
+            ASSERT_EQ (byStep.lastSequenceRevision, inOneGo.lastSequenceRevision) << stretch;
+            ASSERT_EQ (byStep.groupStep, inOneGo.groupStep) << stretch;
+            ASSERT_EQ (byStep.stepFires, inOneGo.stepFires) << stretch;
+            ASSERT_EQ (byStep.tieContinues, inOneGo.tieContinues) << stretch;
+
+            const auto a = vorn::renderSequencer (s, shared, byStep.state());
+            const auto b = vorn::renderSequencer (s, shared, inOneGo.state());
+            shared += c.sharedStep;
+            ASSERT_EQ (std::memcmp (&a.value, &b.value, sizeof (float)), 0) << stretch;
+        }
+    }
+}
+
 } // namespace
