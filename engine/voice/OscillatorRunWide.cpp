@@ -216,14 +216,14 @@ VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& wh
     weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
 }
 
-VORN_AVX2 inline __m256 readEight (const float* table, __m256i i0, __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+// Eight sub-samples' table taps: both indices of each interpolated read and its weights.
+struct EightTaps
 {
-    return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (table, i0, 4)),
-                          _mm256_mul_ps (t, _mm256_i32gather_ps (table, i1, 4)));
-}
+    __m256i i0, i1;
+    __m256 t, oneMinusT;
+};
 
-VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
-                              float* out) noexcept
+VORN_AVX2 inline EightTaps eightTaps (const double* shaped, bool rewrap) noexcept
 {
     __m128i wholeLow, wholeHigh;
     __m128 weightLow, weightHigh;
@@ -233,7 +233,21 @@ VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shape
     const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
     const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
     const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
-    const __m256 oneMinusT = _mm256_sub_ps (_mm256_set1_ps (1.0f), t);
+    return { i0, i1, t, _mm256_sub_ps (_mm256_set1_ps (1.0f), t) };
+}
+
+VORN_AVX2 inline __m256 readEight (const float* table, __m256i i0, __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+{
+    return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (table, i0, 4)),
+                          _mm256_mul_ps (t, _mm256_i32gather_ps (table, i1, 4)));
+}
+
+VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
+                              float* out) noexcept
+{
+    const EightTaps taps = eightTaps (shaped, rewrap);
+    const __m256i i0 = taps.i0, i1 = taps.i1;
+    const __m256 t = taps.t, oneMinusT = taps.oneMinusT;
 
     const __m256 u = _mm256_set1_ps (plan.u), oneMinusU = _mm256_set1_ps (1.0f - plan.u);
     const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
@@ -252,16 +266,10 @@ VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shape
 VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
                                 bool rewrap, bool fastPath, float* out) noexcept
 {
-    __m128i wholeLow, wholeHigh;
-    __m128 weightLow, weightHigh;
-    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
-    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
-    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
-    const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
-    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
-    const __m256 t = _mm256_setr_m128 (weightLow, weightHigh);
+    const EightTaps taps = eightTaps (shaped, rewrap);
+    const __m256i i0 = taps.i0, i1 = taps.i1;
+    const __m256 t = taps.t, oneMinusT = taps.oneMinusT;
     const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 oneMinusT = _mm256_sub_ps (one, t);
     const auto tap = [&] (int table) VORN_AVX2
     {
         const __m256i offset = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[table] + first));
