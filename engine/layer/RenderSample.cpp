@@ -56,6 +56,33 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
     return s;
 }
 
+// A voice's route sources over a run: its modulation values from its column of the cache (sub-sample i
+// at column[i * numVoices]), the random sources from hold and smooth (randomStride 0 holds them), the
+// rest held from fixed (voiceSources).
+RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const ModulationCacheEntry* column,
+                               const float* hold, const float* smooth, int randomStride) noexcept
+{
+    static_assert (sizeof (ModulationCacheEntry) % sizeof (float) == 0);
+    constexpr int entryStride = EngineLayer::numVoices * (int) (sizeof (ModulationCacheEntry) / sizeof (float));
+    RouteSourceRun run;
+    for (int s = 0; s < modSourceCount; ++s)
+        run.values[s] = &fixed[(size_t) s];
+    const auto take = [&run] (ModSource source, const float* values, int stride)
+    {
+        run.values[(int) source] = values;
+        run.strides[(int) source] = stride;
+    };
+    take (ModSource::lfo1, &column->lfoValues[0], entryStride);
+    take (ModSource::lfo2, &column->lfoValues[1], entryStride);
+    take (ModSource::lfo3, &column->lfoValues[2], entryStride);
+    take (ModSource::modEnvelope, &column->modEnvelopeOutput, entryStride);
+    take (ModSource::modEnvelope2, &column->envelope2Output, entryStride);
+    take (ModSource::sequencer, &column->sequencerValue, entryStride);
+    take (ModSource::randomHold, hold, randomStride);
+    take (ModSource::randomSmooth, smooth, randomStride);
+    return run;
+}
+
 // Which of a voice's modulation values someone reads in this sub-sample: the routes read the routed
 // sources of every voice; the displays read the last voice's values (only the last sub-sample's
 // survive, but every sub-sample's last voice writes them). The sequencer's output is also state: it
@@ -496,6 +523,16 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         for (int r = 0; r < activeRouteCount; ++r)
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
+    // The same for a voice over the sub-samples first to end, route by route.
+    const auto routeOrder = orderRoutesByTarget (routes.data(), activeRouteCount);
+    const auto applyVoiceRoutesRun = [&] (int first, int end, int v, const float* hold, const float* smooth, int randomStride)
+    {
+        const auto& column = modulation[(size_t) first][(size_t) v];
+        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], column, 0.0f, 0.0f);
+        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, &column, hold, smooth, randomStride),
+                        end - first, current, layer.routeResultCache[(size_t) first][(size_t) v].data(),
+                        EngineLayer::numVoices * routeCount);
+    };
 
     // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
     // through their release and enter only by note-on, so that without a voice in its release the
@@ -578,9 +615,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
-                        for (int sub = 0; sub < sources[v].end; ++sub)
-                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], sources[v].randomHold[sub],
-                                              sources[v].randomSmooth[sub]);
+                        applyVoiceRoutesRun (0, sources[v].end, v, sources[v].randomHold, sources[v].randomSmooth, 1);
         }
         else
         {
@@ -623,10 +658,21 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     }
     else if (activeRouteCount > 0 && ! takeRoutes)
     {
-        for (int sub = 0; sub < subCount; ++sub)
-            for (int v = 0; v < EngineLayer::numVoices; ++v)
-                if (const auto& m = modulation[(size_t) sub][(size_t) v]; m.active)
-                    applyVoiceRoutes (sub, v, m, layer.voices[(size_t) v].randomHold, layer.voices[(size_t) v].randomSmooth);
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+            for (int sub = 0; sub < subCount;)
+            {
+                if (! modulation[(size_t) sub][(size_t) v].active)
+                {
+                    ++sub;
+                    continue;
+                }
+                int end = sub + 1;
+                while (end < subCount && modulation[(size_t) end][(size_t) v].active)
+                    ++end;
+                const auto& voice = layer.voices[(size_t) v];
+                applyVoiceRoutesRun (sub, end, v, &voice.randomHold, &voice.randomSmooth, 0);
+                sub = end;
+            }
     }
 
     // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.

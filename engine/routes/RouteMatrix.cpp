@@ -4,6 +4,14 @@
 #include "engine/modulation/SequencerPitchQuantize.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define VORN_ROUTE_LANES_SSE2 1
+#else
+ #define VORN_ROUTE_LANES_SSE2 0
+#endif
 
 namespace vorn
 {
@@ -66,6 +74,129 @@ void applyRoutes (const ActiveRoute* routes, int count, const ModulationSourceVa
         const auto& route = routes[i];
         const float value = working[route.target] + routeAmount (route, sources[(size_t) route.source]);
         working[route.target] = std::min (std::max (value, route.minimum), route.maximum);
+    }
+}
+
+namespace
+{
+// Sets the first lanes values (a multiple of four) to value, in the width they are read in.
+void fillChunk (float* values, int lanes, float value) noexcept
+{
+#if VORN_ROUTE_LANES_SSE2
+    const __m128 v = _mm_set1_ps (value);
+    for (int i = 0; i < lanes; i += 4)
+        _mm_store_ps (values + i, v);
+#else
+    for (int i = 0; i < lanes; ++i)
+        values[i] = value;
+#endif
+}
+
+// Sub-sample i of a source, held at its last value past n (lanes past the run read something real).
+float sourceAt (const float* source, int stride, int i, int n) noexcept
+{
+    return source[(std::ptrdiff_t) std::min (i, n - 1) * stride];
+}
+
+// One route over the sub-samples [0, n) of a chunk, added to values (rounded up to whole groups of four).
+void applyRouteToChunk (const ActiveRoute& route, const float* source, int stride, int n, float* values) noexcept
+{
+    const int lanes = (n + 3) & ~3;
+#if VORN_ROUTE_LANES_SSE2
+    // The clamp of applyRoutes: std::max (v, min) is v < min ? min : v and std::min (v, max) is
+    // max < v ? max : v (NaN passes both), which is how maxps (min, v) and minps (max, v) order them.
+    const __m128 lo = _mm_set1_ps (route.minimum);
+    const __m128 hi = _mm_set1_ps (route.maximum);
+    const auto addClamped = [&] (int i, __m128 amount)
+    {
+        const __m128 v = _mm_add_ps (_mm_load_ps (values + i), amount);
+        _mm_store_ps (values + i, _mm_min_ps (hi, _mm_max_ps (lo, v)));
+    };
+    const auto gather = [&] (int i, auto&& amountOf)
+    {
+        return _mm_setr_ps (amountOf (sourceAt (source, stride, i, n)), amountOf (sourceAt (source, stride, i + 1, n)),
+                            amountOf (sourceAt (source, stride, i + 2, n)), amountOf (sourceAt (source, stride, i + 3, n)));
+    };
+    if (stride == 0)
+    {
+        const __m128 amount = _mm_set1_ps (routeAmount (route, *source));
+        for (int i = 0; i < lanes; i += 4)
+            addClamped (i, amount);
+    }
+    else if (route.quantize)
+    {
+        for (int i = 0; i < lanes; i += 4)
+            addClamped (i, gather (i, [&route] (float x) { return routeAmount (route, x); }));
+    }
+    else
+    {
+        // routeAmount's products in its order: ((source x depth) x range) x gain.
+        const __m128 depth = _mm_set1_ps (route.depth);
+        const __m128 range = _mm_set1_ps (route.range);
+        const __m128 gain = _mm_set1_ps (route.gain);
+        for (int i = 0; i < lanes; i += 4)
+        {
+            const __m128 x = gather (i, [] (float v) { return v; });
+            addClamped (i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (x, depth), range), gain));
+        }
+    }
+#else
+    for (int i = 0; i < lanes; ++i)
+        values[i] = std::min (std::max (values[i] + routeAmount (route, sourceAt (source, stride, i, n)), route.minimum),
+                              route.maximum);
+#endif
+}
+} // namespace
+
+RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcept
+{
+    RouteRunOrder o;
+    bool taken[routeCount] {};
+    int k = 0;
+    for (int r = 0; r < count; ++r)
+    {
+        if (taken[r])
+            continue;
+        for (int q = r; q < count; ++q)
+            if (! taken[q] && routes[q].target == routes[r].target)
+            {
+                taken[q] = true;
+                o.routes[k++] = q;
+            }
+        o.groupEnd[o.groupCount++] = k;
+    }
+    return o;
+}
+
+void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int subSamples,
+                     const float* base, float* results, int resultStride) noexcept
+{
+    const int* order = o.routes;
+    const int* groupEnd = o.groupEnd;
+    const int groupCount = o.groupCount;
+    constexpr int chunk = 64;
+    alignas (16) float values[chunk];
+    for (int start = 0; start < subSamples; start += chunk)
+    {
+        const int n = std::min (chunk, subSamples - start);
+        for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
+        {
+            fillChunk (values, (n + 3) & ~3, base[routes[order[first]].target]);
+
+            for (int k = first; k < groupEnd[g]; ++k)
+            {
+                const auto& route = routes[order[k]];
+                const int stride = sources.strides[route.source];
+                applyRouteToChunk (route, sources.values[route.source] + (std::ptrdiff_t) start * stride, stride, n, values);
+            }
+
+            for (int k = first; k < groupEnd[g]; ++k)
+            {
+                float* row = results + (std::ptrdiff_t) start * resultStride + order[k];
+                for (int i = 0; i < n; ++i)
+                    row[(std::ptrdiff_t) i * resultStride] = values[i];
+            }
+        }
     }
 }
 

@@ -37,6 +37,33 @@ float routeAmount (const ActiveRoute& route, float sourceValue) noexcept;
 /** Adds the routes, in order, to the working values, clamping the target to its range after every route. */
 void applyRoutes (const ActiveRoute* routes, int count, const ModulationSourceValues& sources, float* working) noexcept;
 
+/** A voice's source values over a run of sub-samples: source s at sub-sample i is
+    values[s][i * strides[s]] (a stride of 0 holds one value through the run). Entry 0 ("Off") is not read. */
+struct RouteSourceRun
+{
+    const float* values[modSourceCount] {};
+    int strides[modSourceCount] {};
+};
+
+/** The active routes grouped by target (first appearance first), in route order within each group:
+    routes[groupEnd[g - 1] .. groupEnd[g]) are group g's (groupEnd[-1] read as 0). */
+struct RouteRunOrder
+{
+    int routes[routeCount] {};
+    int groupEnd[routeCount] {};
+    int groupCount = 0;
+};
+
+RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcept;
+
+/** applyRoutes for one voice over subSamples sub-samples, each starting from the smoothed values base:
+    results[i * resultStride + r] receives the value of route r's target after all routes at sub-sample
+    i (routes that share a target all receive its final value). Routes to different targets do not
+    meet, so that target after target, route after route over the run (order from orderRoutesByTarget)
+    gives what applyRoutes gives sub-sample by sub-sample, bit for bit. */
+void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& sources,
+                     int subSamples, const float* base, float* results, int resultStride) noexcept;
+
 /** Whether unison layers may take layer 0's envelope, LFO and sequencer results: only with unison on
     and no active route that reads a random source into a parameter that acts per voice (anything
     below the effects parameters, filters included) or modulates an LFO rate. */

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/RouteSetting.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/routes/RouteMatrix.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using namespace vorn::param;
+
+// Source values over a run that reach the clamps, the quantisers' edges and the odd floats.
+float runSourceValue (int source, int i)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float odd[] { std::numeric_limits<float>::quiet_NaN(), inf, -inf, -0.0f, 1.0e-40f, 3.0e38f, -3.0e38f };
+    if ((i + source) % 11 == 5)
+        return odd[(size_t) ((i + source) % 7)];
+    const std::uint32_t h = (std::uint32_t) (source * 7919 + i * 104729) * 2654435761u;
+    return ((float) (h >> 8) / 16777216.0f) * 3.0f - 1.5f;
+}
+
+struct RouteRunCase
+{
+    const char* name;
+    struct Route { int source, target; float depth, mute; } routes[vorn::routeCount];
+    int routeCount;
+    float seqQuant;
+};
+
+// The results of applyRoutes sub-sample by sub-sample against applyRoutesRun over the whole run,
+// bit for bit, each source kept at its own stride (0 holds it).
+void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples)
+{
+    std::array<float, vorn::parameterCount> values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    for (int r = 0; r < vorn::routeCount; ++r)
+        vorn::testing::setRouteValues (r, 0, aScan, 0.0f, 0.0f, [&] (int index, float value) { values[(size_t) index] = value; });
+    for (int r = 0; r < c.routeCount; ++r)
+        vorn::testing::setRouteValues (r, c.routes[r].source, c.routes[r].target, c.routes[r].depth, c.routes[r].mute,
+                                       [&] (int index, float value) { values[(size_t) index] = value; });
+    values[seqQuant] = c.seqQuant;
+
+    vorn::ActiveRouteList routes {};
+    const int count = vorn::collectActiveRoutes (values.data(), routes);
+
+    constexpr int maxStride = 3;
+    std::vector<float> sourceRows[vorn::modSourceCount];
+    vorn::RouteSourceRun run;
+    for (int s = 1; s < vorn::modSourceCount; ++s)
+    {
+        const int stride = s % (maxStride + 1);
+        sourceRows[s].assign ((size_t) std::max (1, subSamples * stride), 0.0f);
+        for (int i = 0; i < (stride == 0 ? 1 : subSamples); ++i)
+            sourceRows[s][(size_t) (i * stride)] = runSourceValue (s, i);
+        run.values[s] = sourceRows[s].data();
+        run.strides[s] = stride;
+    }
+
+    constexpr int resultStride = vorn::routeCount + 5;
+    std::vector<float> results ((size_t) (subSamples * resultStride), -12345.0f);
+    vorn::applyRoutesRun (routes.data(), vorn::orderRoutesByTarget (routes.data(), count), run, subSamples, values.data(), results.data(), resultStride);
+
+    for (int i = 0; i < subSamples; ++i)
+    {
+        vorn::ModulationSourceValues sources {};
+        for (int s = 1; s < vorn::modSourceCount; ++s)
+            sources[(size_t) s] = run.values[s][(size_t) (i * run.strides[s])];
+        auto working = values;
+        vorn::applyRoutes (routes.data(), count, sources, working.data());
+        for (int r = 0; r < resultStride; ++r)
+        {
+            const float expected = r < count ? working[(size_t) routes[(size_t) r].target] : -12345.0f;
+            const float got = results[(size_t) (i * resultStride + r)];
+            ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
+                << c.name << ": " << subSamples << " sub-samples, sub-sample " << i << " route " << r << ": " << got
+                << " instead of " << expected;
+        }
+    }
+}
+
+TEST (RouteRunTest, RunMatchesSubSampleBySubSample)
+{
+    const RouteRunCase cases[] = {
+        { "every source, targets shared and clamped, some muted",
+          { { 1, aScan, 0.7f, 0.0f }, { 2, aScan, -0.9f, 0.0f }, { 3, filter1Cutoff, 0.5f, 0.3f }, { 4, aTune, 1.0f, 0.0f },
+            { 5, pm, -0.4f, 0.0f }, { 6, bLevel, 1.0f, 0.0f }, { 7, aFold, 0.25f, 0.5f }, { 8, verbMix, 0.6f, 0.0f },
+            { 9, aScan, 1.0f, 0.0f }, { 10, lfo2Rate, 0.1f, 0.0f }, { 11, bLevel, -1.0f, 0.0f }, { 14, filter2Res, 0.8f, 0.0f } },
+          12, 0.0f },
+        { "sequencer to semitones, whole semitones",
+          { { 13, aTune, 0.3f, 0.0f }, { 13, cTune, -0.2f, 0.0f }, { 1, aTune, 0.1f, 0.0f }, { 13, aScan, 0.5f, 0.0f } },
+          4, 1.0f },
+        { "sequencer to semitones, minor scale",
+          { { 13, bTune, 0.9f, 0.0f }, { 12, bTune, 0.05f, 0.0f }, { 13, fTune, 1.0f, 0.25f } }, 3, 2.0f },
+        { "held sources only", { { 3, aFold, 0.5f, 0.0f }, { 4, aFold, 0.5f, 0.0f }, { 8, bScan, 1.0f, 0.0f } }, 3, 0.0f },
+        { "no route", {}, 0, 0.0f },
+    };
+    for (const auto& c : cases)
+        for (const int subSamples : { 1, 3, 4, 7, 64, 133 })
+            expectRunMatchesSubSamples (c, subSamples);
+}
+
+} // namespace
