@@ -358,11 +358,12 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
     sources.sequencerDisplayPosition = 0.0f;
-    for (int i = 0; i < end; ++i)
+    // From the first sub-sample read on, every one is read: those in one go.
+    const int firstRead = sequencerRouted ? 0 : std::min (sources.readsFrom, end);
+    for (int i = 0; i < firstRead; ++i)
     {
-        const bool read = sequencerRouted || i >= sources.readsFrom;
         const bool exact = (i + 1) % exactEvery == 0 || (ends && i == end - 1);
-        if (! read && ! sequencer.smoothing && ! exact)
+        if (! sequencer.smoothing && ! exact)
         {
             if (quiet.pending == 0)
                 quiet.first = i;
@@ -370,20 +371,14 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
             continue;
         }
         catchUpSequencer (sequencer, sequencePositions, state, quiet);
-        if (read)
-        {
-            auto& m = column[i * stride];
-            const auto step = renderSequencer (sequencer, sequencePositions[i], state);
-            m.sequencerValue = step.value;
-            m.stepIndex = step.stepIndex;
-            sources.sequencerDisplayPosition = i == end - 1 ? step.displayPosition : 0.0f;
-        }
-        else
-        {
-            renderSequencerValue (sequencer, sequencePositions[i], state);
-        }
+        renderSequencerValue (sequencer, sequencePositions[i], state);
     }
     catchUpSequencer (sequencer, sequencePositions, state, quiet);
+    if (firstRead < end)
+        sources.sequencerDisplayPosition = renderSequencerRun (sequencer, sequencePositions + firstRead, end - firstRead, state,
+                                                               &column[firstRead * stride].sequencerValue,
+                                                               &column[firstRead * stride].stepIndex,
+                                                               stride * (int) (sizeof (ModulationCacheEntry) / sizeof (float)));
 }
 
 // After a call that took layer 0's modulation: the layer keeps layer 0's modulation state, so that

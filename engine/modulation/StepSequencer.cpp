@@ -135,6 +135,141 @@ float renderSequencerValue (const SequencerSettings& s, double sharedPosition, c
     return stepSequencer<false> (s, sharedPosition, voice).value;
 }
 
+namespace
+{
+// What places a position among the steps, in values that never fall while the position grows: the
+// step counter and, for the forward walk without swing (whose step is worked out from the position
+// within the cycle), the cycle and the step within it as stepIndexAt computes it. Two positions with
+// the same key play the same step, and so does every position between them.
+struct StepKey
+{
+    std::int64_t counter;
+    double cycle;
+    double stepInCycle;
+
+    bool operator== (const StepKey& o) const noexcept
+    {
+        return counter == o.counter && cycle == o.cycle && stepInCycle == o.stepInCycle;
+    }
+};
+
+StepKey stepKeyAt (const SequencerSettings& s, double position) noexcept
+{
+    using namespace stepSequencerDetail;
+    const auto place = stepPlaceAt (s, position);
+    if (! (s.direction == 0 && s.swing == 0.0f))
+        return { place.counter, 0.0, 0.0 };
+    const int n = s.steps;
+    const double q = place.pos / n;
+    return { place.counter, std::floor (q), std::floor (wrapPhase (q) * n) };
+}
+
+// renderSequencerRun over at most runChunk calls.
+constexpr int runChunk = 64;
+
+float renderSequencerChunk (const SequencerSettings& s, const double* sharedPositions, int count,
+                            const SequencerVoiceState& voice, float* values, std::int32_t* stepIndices, int stride) noexcept
+{
+    using namespace stepSequencerDetail;
+    constexpr int chunk = runChunk;
+    // The positions read, and the voice's own position after each call (the same additions).
+    double positions[chunk];
+    double own = voice.position;
+    bool grows = true;
+    for (int i = 0; i < count; ++i)
+    {
+        positions[i] = s.transport ? sharedPositions[i] : own;
+        own += s.stepsPerSubSample;
+        grows = grows && (i == 0 || positions[i - 1] <= positions[i]);
+    }
+
+    if (! grows)
+    {
+        SequencerReading reading;
+        for (int i = 0; i < count; ++i)
+        {
+            reading = renderSequencer (s, sharedPositions[i], voice);
+            values[(std::ptrdiff_t) i * stride] = reading.value;
+            stepIndices[(std::ptrdiff_t) i * stride] = reading.stepIndex;
+        }
+        return reading.displayPosition;
+    }
+
+    // Stretch by stretch of one step: its end found by halving (the keys never fall), the step entered
+    // at its start, then only the gate and smoothing per sub-sample.
+    float output = voice.output;
+    bool started = voice.started;
+    double lastFraction = 0.0;
+    int lastStep = 0;
+    for (int a = 0; a < count;)
+    {
+        const StepKey key = stepKeyAt (s, positions[a]);
+        int b = count - 1;
+        if (! (stepKeyAt (s, positions[b]) == key))
+        {
+            int lo = a, hi = b; // key holds at lo, not at hi
+            while (hi - lo > 1)
+            {
+                const int mid = (lo + hi) / 2;
+                (stepKeyAt (s, positions[mid]) == key ? lo : hi) = mid;
+            }
+            b = lo;
+        }
+
+        const auto place = stepPlaceAt (s, positions[a]);
+        const int idx = stepIndexAt (s, place.pos, place.counter);
+        if (place.counter != voice.lastStepCounter || s.revision != voice.lastSequenceRevision || ! started)
+            enterStep (s, place.counter, idx, voice);
+
+        const double pairStart = 2.0 * std::floor (place.pos * 0.5); // as stepPlaceAt subtracts it
+        const double longStep = place.longStep;
+        const bool second = place.second;
+        const auto fractionAt = [&] (int i)
+        {
+            const double r = std::clamp (positions[i], -positionLimit, positionLimit) - pairStart;
+            return second ? (r - longStep) / (2.0 - longStep) : r / longStep;
+        };
+
+        const bool held = voice.tieContinues || s.ties[idx] > 0.5f;
+        const float gate = s.gates[idx];
+        const float stepValue = s.values[voice.tieContinues ? ((unsigned) voice.groupStep % 32u) : (unsigned) idx];
+        const bool gated = voice.stepFires && ! (held || gate >= 1.0f); // the gate decides sub-sample by sub-sample
+        const float fixedValue = voice.stepFires ? stepValue : 0.0f;
+        for (int i = a; i <= b; ++i)
+        {
+            float value = gated ? ((double) gate > fractionAt (i) ? stepValue : 0.0f) : fixedValue;
+            if (started && s.smoothing)
+                value = output + (value - output) * s.smoothCoefficient;
+            output = value;
+            started = true;
+            values[(std::ptrdiff_t) i * stride] = value;
+            stepIndices[(std::ptrdiff_t) i * stride] = idx;
+        }
+        lastFraction = fractionAt (b);
+        lastStep = idx;
+        a = b + 1;
+    }
+
+    voice.output = output;
+    voice.started = true;
+    voice.position = own;
+    return (float) ((lastStep + lastFraction) / s.steps);
+}
+} // namespace
+
+float renderSequencerRun (const SequencerSettings& s, const double* sharedPositions, int count,
+                          const SequencerVoiceState& voice, float* values, std::int32_t* stepIndices, int stride) noexcept
+{
+    float display = 0.0f;
+    for (int start = 0; start < count; start += runChunk)
+    {
+        const std::ptrdiff_t at = (std::ptrdiff_t) start * stride;
+        display = renderSequencerChunk (s, sharedPositions + start, std::min (runChunk, count - start), voice,
+                                        values + at, stepIndices + at, stride);
+    }
+    return display;
+}
+
 void advanceSequencerQuietlyBy (const SequencerSettings& s, const double* sharedPositions, int count,
                                 const SequencerVoiceState& voice) noexcept
 {

@@ -70,6 +70,13 @@ SequencerReading renderSequencer (const SequencerSettings& settings, double shar
 float renderSequencerValue (const SequencerSettings& settings, double sharedPosition,
                             const SequencerVoiceState& voice) noexcept;
 
+/** count calls of renderSequencer in a row, call i with sharedPositions[i] (read in transport mode
+    only): values[i * stride] and stepIndices[i * stride] receive each call's value and step; returns the
+    last call's display position. The same results and end state bit for bit; the steps are looked up
+    once per step (the positions only grow within a run), not per sub-sample. count >= 1. */
+float renderSequencerRun (const SequencerSettings& settings, const double* sharedPositions, int count,
+                          const SequencerVoiceState& voice, float* values, std::int32_t* stepIndices, int stride) noexcept;
+
 namespace stepSequencerDetail
 {
 constexpr double positionLimit = 1.0e12;

@@ -431,4 +431,85 @@ TEST (StepSequencerTest, QuietStepsInOneGoLandWhereStepByStepLands)
     }
 }
 
+TEST (StepSequencerTest, RunLandsWhereCallByCallLands)
+{
+    // Runs of 1 to 140 calls in one go (renderSequencerRun) against renderSequencer call by call: every
+    // value, step, display position and state field bit for bit, across step boundaries inside runs,
+    // gates, ties, chances, smoothing, swing, every direction, a fresh voice, revision changes, host
+    // pre-roll, positions that fall, stand still or pass the position limit.
+    struct Case { int dir; float swing; bool transport; double tempo; float clock; double start; double sharedStep; float smooth; };
+    const Case cases[] = {
+        { 0, 0.0f, false, 120.0, 8.0f, 0.0, 0.0, 0.0f },
+        { 0, 0.0f, false, 6000.0, 8.0f, 0.0, 0.0, 0.0f },    // a step every 240 sub-samples
+        { 2, 0.6f, false, 999.0, 8.0f, 0.0, 0.0, 0.01f },     // swung ping-pong, smoothed
+        { 1, 0.0f, true, 120.0, 8.0f, 0.0, 0.013, 0.0f },     // several steps inside a run
+        { 3, 0.2f, false, 0.0, 8.0f, 0.0, 0.0, 0.002f },      // a stopped position
+        { 0, 0.0f, true, 120.0, 8.0f, -3.3, 0.0021, 0.0f },   // host pre-roll
+        { 1, 0.3f, true, 120.0, 8.0f, 40.0, -0.0013, 0.0f },  // a position running backwards
+        { 0, 0.0f, true, 120.0, 8.0f, 2.0e12, 1.0e-3, 0.0f }, // beyond the position limit
+        { 0, 0.0f, true, 120.0, 8.0f, 6.999999, 1.0e-9, 0.0f }, // creeping over a cycle's end
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dir " << c.dir << " swing " << c.swing << " transport " << c.transport
+                                         << " tempo " << c.tempo << " start " << c.start);
+        SequencerFixture f;
+        f.sampleRate = 48000.0;
+        f.tempo = c.tempo;
+        f.values[seqDirection] = (float) c.dir;
+        f.values[seqSteps] = 7.0f;
+        f.values[seqSwing] = c.swing;
+        f.values[seqClock] = c.clock;
+        f.values[seqSmooth] = c.smooth;
+        for (int i = 0; i < 32; ++i)
+        {
+            f.tie (i, i % 3 == 1);
+            f.values[(size_t) (seqChance1 + i)] = (float) (i % 4) / 3.0f;
+            f.values[(size_t) (seqGate1 + i)] = (float) (i % 5) / 4.0f;
+        }
+        if (c.transport)
+            f.transport();
+        SequencerVoice byCall, inOneGo;
+        double shared = c.start;
+        constexpr int stride = 3;
+        std::vector<double> positions;
+        std::vector<float> values;
+        std::vector<std::int32_t> steps;
+        for (int run = 0; run < 300; ++run)
+        {
+            if (run % 37 == 36)
+                ++f.revision;
+            const auto s = vorn::makeSequencerSettings (f.values.data(), f.table.data(), f.revision, f.tempo, f.sampleRate);
+            const int count = 1 + (run * 29) % 140;
+            positions.assign ((size_t) count, 0.0);
+            values.assign ((size_t) (count * stride), 0.0f);
+            steps.assign ((size_t) (count * stride), 0);
+            vorn::SequencerReading last;
+            for (int i = 0; i < count; ++i, shared += c.sharedStep)
+            {
+                positions[(size_t) i] = shared;
+                last = vorn::renderSequencer (s, shared, byCall.state());
+                values[(size_t) (i * stride)] = last.value;
+                steps[(size_t) (i * stride)] = last.stepIndex;
+            }
+            std::vector<float> runValues ((size_t) (count * stride), 0.0f);
+            std::vector<std::int32_t> runSteps ((size_t) (count * stride), 0);
+            const float display = vorn::renderSequencerRun (s, positions.data(), count, inOneGo.state(), runValues.data(),
+                                                            runSteps.data(), stride);
+
+            ASSERT_EQ (std::memcmp (values.data(), runValues.data(), values.size() * sizeof (float)), 0) << run;
+            ASSERT_EQ (steps, runSteps) << run;
+            ASSERT_EQ (std::memcmp (&display, &last.displayPosition, sizeof (float)), 0) << run;
+            ASSERT_EQ (std::memcmp (&byCall.position, &inOneGo.position, sizeof (double)), 0) << run;
+            ASSERT_EQ (std::memcmp (&byCall.output, &inOneGo.output, sizeof (float)), 0) << run;
+            ASSERT_EQ (byCall.started, inOneGo.started);
+            ASSERT_EQ (byCall.lastStepCounter, inOneGo.lastStepCounter) << run;
+            ASSERT_EQ (byCall.lastSequenceRevision, inOneGo.lastSequenceRevision) << run;
+            ASSERT_EQ (byCall.groupStep, inOneGo.groupStep) << run;
+            ASSERT_EQ (byCall.stepFires, inOneGo.stepFires) << run;
+            ASSERT_EQ (byCall.tieContinues, inOneGo.tieContinues) << run;
+        }
+    }
+}
+
 } // namespace
