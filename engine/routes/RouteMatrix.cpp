@@ -175,27 +175,60 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     const int* groupEnd = o.groupEnd;
     const int groupCount = o.groupCount;
     constexpr int chunk = 64;
-    alignas (16) float values[chunk];
+    alignas (16) float values[routeCount][chunk]; // per target group
+    const float* columns[routeCount]; // each route's results: its group's values
+    for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
+        for (int k = first; k < groupEnd[g]; ++k)
+            columns[order[k]] = values[g];
+    int count = 0;
+    if (groupCount > 0)
+        count = groupEnd[groupCount - 1];
+
     for (int start = 0; start < subSamples; start += chunk)
     {
         const int n = std::min (chunk, subSamples - start);
         for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
         {
-            fillChunk (values, (n + 3) & ~3, base[routes[order[first]].target]);
-
+            fillChunk (values[g], (n + 3) & ~3, base[routes[order[first]].target]);
             for (int k = first; k < groupEnd[g]; ++k)
             {
                 const auto& route = routes[order[k]];
                 const int stride = sources.strides[route.source];
-                applyRouteToChunk (route, sources.values[route.source] + (std::ptrdiff_t) start * stride, stride, n, values);
+                applyRouteToChunk (route, sources.values[route.source] + (std::ptrdiff_t) start * stride, stride, n, values[g]);
             }
+        }
 
-            for (int k = first; k < groupEnd[g]; ++k)
+        // Sub-sample by sub-sample, each row of results written whole (four routes by four
+        // sub-samples at a time, turned round in registers).
+        float* rows = results + (std::ptrdiff_t) start * resultStride;
+        int i = 0;
+#if VORN_ROUTE_LANES_SSE2
+        const int wholeRoutes = count & ~3;
+        for (; i + 4 <= n; i += 4)
+        {
+            float* row = rows + (std::ptrdiff_t) i * resultStride;
+            for (int r = 0; r < wholeRoutes; r += 4)
             {
-                float* row = results + (std::ptrdiff_t) start * resultStride + order[k];
-                for (int i = 0; i < n; ++i)
-                    row[(std::ptrdiff_t) i * resultStride] = values[i];
+                __m128 a = _mm_load_ps (columns[r] + i);
+                __m128 b = _mm_load_ps (columns[r + 1] + i);
+                __m128 c = _mm_load_ps (columns[r + 2] + i);
+                __m128 d = _mm_load_ps (columns[r + 3] + i);
+                _MM_TRANSPOSE4_PS (a, b, c, d);
+                _mm_storeu_ps (row + r, a);
+                _mm_storeu_ps (row + resultStride + r, b);
+                _mm_storeu_ps (row + 2 * resultStride + r, c);
+                _mm_storeu_ps (row + 3 * resultStride + r, d);
             }
+            for (int r = wholeRoutes; r < count; ++r)
+                for (int j = 0; j < 4; ++j)
+                    row[(std::ptrdiff_t) j * resultStride + r] = columns[r][i + j];
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            float* row = rows + (std::ptrdiff_t) i * resultStride;
+            for (int r = 0; r < count; ++r)
+                row[r] = columns[r][i];
         }
     }
 }
