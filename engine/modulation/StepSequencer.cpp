@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorn
 {
@@ -270,6 +271,37 @@ float renderSequencerRun (const SequencerSettings& s, const double* sharedPositi
     return display;
 }
 
+double advancePositionBy (double position, double step, int count) noexcept
+{
+    if (count <= 0)
+        return position;
+
+    std::uint64_t bits;
+    std::memcpy (&bits, &position, sizeof bits);
+    const int exponent = (int) (bits >> 52); // the biased exponent; the sign bit makes it 2048 or more
+    if (exponent > 53 && exponent < 2046 && step > 0.0)
+    {
+        // position lies in [2^e, 2^(e + 1)), where the doubles are spaced by 2^(e - 52).
+        const auto powerOfTwo = [] (int biased)
+        {
+            const std::uint64_t b = (std::uint64_t) biased << 52;
+            double x;
+            std::memcpy (&x, &b, sizeof x);
+            return x;
+        };
+        const double spacing = powerOfTwo (exponent - 52);
+        const double top = powerOfTwo (exponent + 1);
+        const double rounded = (position + step) - position; // exact while the sum stays below top
+        const double end = position + (double) count * rounded;
+        if (step >= spacing && std::abs (step - rounded) * 2.0 != spacing && end < top)
+            return end;
+    }
+
+    for (int i = 0; i < count; ++i)
+        position += step;
+    return position;
+}
+
 void advanceSequencerQuietlyBy (const SequencerSettings& s, const double* sharedPositions, int count,
                                 const SequencerVoiceState& voice) noexcept
 {
@@ -278,9 +310,7 @@ void advanceSequencerQuietlyBy (const SequencerSettings& s, const double* shared
         return;
 
     // The own position read by the last call, reached by the same additions the calls make.
-    double position = voice.position;
-    for (int i = 1; i < count; ++i)
-        position += s.stepsPerSubSample;
+    const double position = advancePositionBy (voice.position, s.stepsPerSubSample, count - 1);
 
     bool grows;
     double first, last;

@@ -135,6 +135,12 @@ inline void advanceSequencerQuietly (const SequencerSettings& s, double sharedPo
     voice.position += s.stepsPerSubSample;
 }
 
+/** position + step added count times one after another (as the voice's position moves), bit for bit.
+    Where position is positive and normal, every sum stays below the next power of two and step is
+    neither below the spacing of doubles there nor halfway between two multiples of it, each addition
+    adds the same rounded step: then the sum is worked out in one go, else addition by addition. */
+double advancePositionBy (double position, double step, int count) noexcept;
+
 /** count calls of advanceSequencerQuietly in a row, call i with sharedPositions[i] (read in transport
     mode only), with the same end state bit for bit. The step counter never falls while the position
     grows, so that where the positions grow and the first and last call play the step the bookkeeping

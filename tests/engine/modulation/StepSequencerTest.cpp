@@ -512,4 +512,43 @@ TEST (StepSequencerTest, RunLandsWhereCallByCallLands)
     }
 }
 
+TEST (StepSequencerTest, PositionAdvancedInOneGoLandsWhereAdditionByAdditionLands)
+{
+    // Positions near powers of two (sums that cross them), steps that are ties, below the spacing of
+    // the doubles or not numbers, against the additions one by one, bit for bit.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const double positions[] { 0.0, -0.0, 1.0, 0.75, 1000.3, 1023.9999999, 1024.0, 2047.99999999, 3.0e11, 1.0e12,
+                               std::nextafter (1000.3, 2000.0), -5.5, 4.9e-324, 2.2250738585072014e-308, inf, -inf, nan };
+    const double steps[] { 0.0, 4.1666666666666665e-05, 1.0 / 3.0, 0.5, 1.0e-20, 7.0, -4.0e-5, inf, nan,
+                           1.5 * std::ldexp (1.0, 10 - 52), 2.5 * std::ldexp (1.0, -1 - 52), 2.5 * std::ldexp (1.0, 9 - 52),
+                           std::ldexp (1.0, 10 - 52) };
+    for (const double position : positions)
+        for (const double step : steps)
+            for (const int count : { 0, 1, 2, 3, 17, 63, 64, 1000, 100000 })
+            {
+                double expected = position;
+                for (int i = 0; i < count; ++i)
+                    expected += step;
+                const double got = vorn::advancePositionBy (position, step, count);
+                ASSERT_EQ (std::memcmp (&expected, &got, sizeof (double)), 0)
+                    << "position " << position << " step " << step << " count " << count << ": " << got << " instead of " << expected;
+            }
+
+    // Positions spread over many binades, with steps that make the sums cross a power of two or not.
+    for (int e = -30; e <= 40; ++e)
+        for (const double offset : { 0.0, 0.37, 0.999999 })
+        {
+            const double position = std::ldexp (1.0 + offset, e);
+            for (const double step : { std::ldexp (1.2345, e - 20), std::ldexp (3.3, e - 45), std::ldexp (1.0, e - 3) })
+            {
+                double expected = position;
+                for (int i = 0; i < 64; ++i)
+                    expected += step;
+                const double got = vorn::advancePositionBy (position, step, 64);
+                ASSERT_EQ (std::memcmp (&expected, &got, sizeof (double)), 0) << "position " << position << " step " << step;
+            }
+        }
+}
+
 } // namespace
