@@ -138,6 +138,32 @@ float renderSequencerValue (const SequencerSettings& s, double sharedPosition, c
 
 namespace
 {
+// The step that each of count additions of step to position adds once rounded, where it is the same
+// for all: position positive and normal, every sum below the next power of two, step neither below
+// the spacing of the doubles there nor halfway between two multiples of it. 0 where it is not.
+double steadyRoundedStep (double position, double step, int count) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &position, sizeof bits);
+    const int exponent = (int) (bits >> 52); // the biased exponent; the sign bit makes it 2048 or more
+    if (! (exponent > 53 && exponent < 2046 && step > 0.0))
+        return 0.0;
+
+    // position lies in [2^e, 2^(e + 1)), where the doubles are spaced by 2^(e - 52).
+    const auto powerOfTwo = [] (int biased)
+    {
+        const std::uint64_t b = (std::uint64_t) biased << 52;
+        double x;
+        std::memcpy (&x, &b, sizeof x);
+        return x;
+    };
+    const double spacing = powerOfTwo (exponent - 52);
+    const double top = powerOfTwo (exponent + 1);
+    const double rounded = (position + step) - position; // exact while the sum stays below top
+    const double end = position + (double) count * rounded;
+    return step >= spacing && std::abs (step - rounded) * 2.0 != spacing && end < top ? rounded : 0.0;
+}
+
 // What places a position among the steps, in values that never fall while the position grows: the
 // step counter and, for the forward walk without swing (whose step is worked out from the position
 // within the cycle), the cycle and the step within it as stepIndexAt computes it. Two positions with
@@ -173,16 +199,32 @@ float renderSequencerChunk (const SequencerSettings& s, const double* sharedPosi
 {
     using namespace stepSequencerDetail;
     constexpr int chunk = runChunk;
-    // The positions read, and the voice's own position after each call (the same additions).
+    // The positions read, and the voice's own position after each call (the same additions, in one
+    // go where each adds the same).
     double positions[chunk];
     double own = voice.position;
-    bool grows = true;
-    for (int i = 0; i < count; ++i)
+    if (s.transport)
     {
-        positions[i] = s.transport ? sharedPositions[i] : own;
-        own += s.stepsPerSubSample;
-        grows = grows && (i == 0 || positions[i - 1] <= positions[i]);
+        std::copy (sharedPositions, sharedPositions + count, positions);
+        own = advancePositionBy (own, s.stepsPerSubSample, count);
     }
+    else if (const double rounded = steadyRoundedStep (own, s.stepsPerSubSample, count); rounded > 0.0)
+    {
+        for (int i = 0; i < count; ++i)
+            positions[i] = own + (double) i * rounded;
+        own += (double) count * rounded;
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            positions[i] = own;
+            own += s.stepsPerSubSample;
+        }
+    }
+    bool grows = true;
+    for (int i = 1; i < count; ++i)
+        grows = grows && positions[i - 1] <= positions[i];
 
     if (! grows)
     {
@@ -275,27 +317,8 @@ double advancePositionBy (double position, double step, int count) noexcept
 {
     if (count <= 0)
         return position;
-
-    std::uint64_t bits;
-    std::memcpy (&bits, &position, sizeof bits);
-    const int exponent = (int) (bits >> 52); // the biased exponent; the sign bit makes it 2048 or more
-    if (exponent > 53 && exponent < 2046 && step > 0.0)
-    {
-        // position lies in [2^e, 2^(e + 1)), where the doubles are spaced by 2^(e - 52).
-        const auto powerOfTwo = [] (int biased)
-        {
-            const std::uint64_t b = (std::uint64_t) biased << 52;
-            double x;
-            std::memcpy (&x, &b, sizeof x);
-            return x;
-        };
-        const double spacing = powerOfTwo (exponent - 52);
-        const double top = powerOfTwo (exponent + 1);
-        const double rounded = (position + step) - position; // exact while the sum stays below top
-        const double end = position + (double) count * rounded;
-        if (step >= spacing && std::abs (step - rounded) * 2.0 != spacing && end < top)
-            return end;
-    }
+    if (const double rounded = steadyRoundedStep (position, step, count); rounded > 0.0)
+        return position + (double) count * rounded;
 
     for (int i = 0; i < count; ++i)
         position += step;

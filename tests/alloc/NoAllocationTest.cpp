@@ -25,6 +25,7 @@
 #include "library/PresetIdentity.h"
 #include "library/UserPresetLoading.h"
 #include "tests/workshops/WaveEditLoad.h"
+#include "tests/engine/FullPatchSettings.h"
 #include "updates/SharedUpdateManager.h"
 #include "updates/UpdateManager.h"
 
@@ -811,6 +812,40 @@ TEST (NoAllocationTest, SoundsLoadedWhileUnisonChordsPlayAllocateNothing)
     EXPECT_EQ (allocationsSeen, 0);
     EXPECT_EQ (releasesSeen, 0);
     EXPECT_NE (layerCountsSeen & (1 << 7), 0) << "seven layers played";
+}
+// Every route in use, the sequencer among the sources, at seven unison layers: the route and
+// sequencer runs of the control pass, with and without smoothing.
+TEST (NoAllocationTest, FullPatchRoutesAndSequencerRunsAllocateNothing)
+{
+    for (const float smoothing : { 0.0f, 0.01f })
+    {
+        auto processor = std::make_unique<VornProcessor>();
+        auto& p = *processor;
+        fullpatch::setFullPatch (p);
+        p.rawParameters[(size_t) param::seqSmooth]->store (smoothing);
+        p.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+
+        allocationCount = 0;
+        releaseCount = 0;
+        AllocationCounter counter;
+        for (int b = 0; b < 40; ++b)
+        {
+            midi.clear();
+            if (b == 0)
+                for (int note = 0; note < 8; ++note)
+                    midi.addEvent (MidiMessage::noteOn (1, 48 + note * 3, (juce::uint8) 100), 0);
+            if (b == 30)
+                midi.addEvent (MidiMessage::noteOff (1, 48), 0);
+            counter.arm();
+            p.processBlock (buffer, midi);
+            counter.disarm();
+        }
+        EXPECT_EQ (allocationCount.load(), 0);
+        EXPECT_EQ (releaseCount.load(), 0);
+    }
 }
 #else
 TEST (NoAllocationTest, SkippedUnderSanitizers)
