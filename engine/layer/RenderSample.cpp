@@ -816,17 +816,17 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
                 // A route's result moves when any sub-sample's bits differ from the first's.
-                const auto& first = routeResults[(size_t) sub][(size_t) v];
+                bool moving[routeCount];
+                findMovingRouteResults (routeResults[(size_t) sub][(size_t) v].data(), EngineLayer::numVoices * routeCount,
+                                        end - sub, activeRouteCount, moving);
                 for (int r = 0; r < activeRouteCount; ++r)
-                    for (int k = sub + 1; k < end; ++k)
-                        if (std::memcmp (&routeResults[(size_t) k][(size_t) v][(size_t) r], &first[(size_t) r], sizeof (float)) != 0)
-                        {
-                            holds.oscillators = holds.oscillators && ! routeToOscillators[r];
-                            holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
-                            holds.semitones = holds.semitones && ! routeToSemitones[r];
-                            holds.filters = holds.filters && ! routeToFilters[r];
-                            break;
-                        }
+                    if (moving[r])
+                    {
+                        holds.oscillators = holds.oscillators && ! routeToOscillators[r];
+                        holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
+                        holds.semitones = holds.semitones && ! routeToSemitones[r];
+                        holds.filters = holds.filters && ! routeToFilters[r];
+                    }
 
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;

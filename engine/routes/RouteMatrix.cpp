@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -231,6 +233,47 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
                 row[r] = columns[r][i];
         }
     }
+}
+
+void findMovingRouteResults (const float* results, int rowStride, int rows, int count, bool* moving) noexcept
+{
+    // Every row's bits against the first row's: what differs collects in changed (compared as bits,
+    // so that -0 and +0 differ and a NaN equals its own copy).
+    count = std::clamp (count, 0, routeCount);
+    std::uint32_t changed[routeCount] {};
+#if VORN_ROUTE_LANES_SSE2
+    // Four routes at a time; a row holds routeCount values, so that the last group stays inside it.
+    const int groups = (count + 3) / 4;
+    __m128i first[routeCount / 4];
+    __m128i differs[routeCount / 4];
+    for (int g = 0; g < groups; ++g)
+    {
+        first[g] = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (results + 4 * g));
+        differs[g] = _mm_setzero_si128();
+    }
+    for (int i = 1; i < rows; ++i)
+    {
+        const float* row = results + (std::ptrdiff_t) i * rowStride;
+        for (int g = 0; g < groups; ++g)
+        {
+            const __m128i x = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + 4 * g));
+            differs[g] = _mm_or_si128 (differs[g], _mm_xor_si128 (x, first[g]));
+        }
+    }
+    for (int g = 0; g < groups; ++g)
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 4 * g), differs[g]);
+#else
+    for (int i = 1; i < rows; ++i)
+        for (int r = 0; r < count; ++r)
+        {
+            std::uint32_t x, f;
+            std::memcpy (&x, results + (std::ptrdiff_t) i * rowStride + r, sizeof x);
+            std::memcpy (&f, results + r, sizeof f);
+            changed[r] |= x ^ f;
+        }
+#endif
+    for (int r = 0; r < count; ++r)
+        moving[r] = changed[r] != 0;
 }
 
 bool canShareModulation (bool unisonActive, const ActiveRoute* routes, int count) noexcept

@@ -64,6 +64,11 @@ RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcep
 void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& sources,
                      int subSamples, const float* base, float* results, int resultStride) noexcept;
 
+/** For each of count routes, whether its result moves over rows rows of results (row i at
+    results + i * rowStride, route r at [r], each row routeCount values long): whether any row's bits
+    differ from the first row's. */
+void findMovingRouteResults (const float* results, int rowStride, int rows, int count, bool* moving) noexcept;
+
 /** Whether unison layers may take layer 0's envelope, LFO and sequencer results: only with unison on
     and no active route that reads a random source into a parameter that acts per voice (anything
     below the effects parameters, filters included) or modulates an LFO rate. */

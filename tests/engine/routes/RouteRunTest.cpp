@@ -4,9 +4,11 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -104,6 +106,37 @@ TEST (RouteRunTest, RunMatchesSubSampleBySubSample)
     for (const auto& c : cases)
         for (const int subSamples : { 1, 3, 4, 7, 64, 133 })
             expectRunMatchesSubSamples (c, subSamples);
+}
+
+TEST (RouteRunTest, MovingResultsAreThoseWhoseBitsChange)
+{
+    // Rows of 12 results (stride 20); the change, if any, is written into one row at one route.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { const char* name; int rows; int count; int row; int route; float from; float to; bool moves; } cases[] = {
+        { "no change", 64, 12, 0, 0, 0.0f, 0.0f, false },
+        { "the last row's last route", 64, 12, 63, 11, 0.5f, 0.50000006f, true },
+        { "a route past the counted ones", 64, 5, 40, 6, 1.0f, 2.0f, false },
+        { "the fifth of five", 7, 5, 3, 4, 1.0f, 2.0f, true },
+        { "the first of one", 2, 1, 1, 0, 3.0f, -3.0f, true },
+        { "+0 to -0", 16, 12, 9, 2, 0.0f, -0.0f, true },
+        { "the same NaN", 16, 12, 9, 2, nan, nan, false },
+        { "one row", 1, 12, 0, 3, 1.0f, 2.0f, false },
+    };
+    constexpr int stride = 20;
+    for (const auto& c : cases)
+    {
+        std::vector<float> rows ((size_t) (c.rows * stride), 0.0f);
+        for (int i = 0; i < c.rows; ++i)
+            for (int r = 0; r < vorn::routeCount; ++r)
+                rows[(size_t) (i * stride + r)] = r == c.route ? c.from : (float) r * 0.25f;
+        rows[(size_t) (c.row * stride + c.route)] = c.to;
+
+        bool moving[vorn::routeCount];
+        std::fill (std::begin (moving), std::end (moving), true);
+        vorn::findMovingRouteResults (rows.data(), stride, c.rows, c.count, moving);
+        for (int r = 0; r < c.count; ++r)
+            EXPECT_EQ (moving[r], c.moves && r == c.route) << c.name << ", route " << r;
+    }
 }
 
 } // namespace
