@@ -240,6 +240,8 @@ void findMovingRouteResults (const float* results, int rowStride, int rows, int 
     // Every row's bits against the first row's: what differs collects in changed (compared as bits,
     // so that -0 and +0 differ and a NaN equals its own copy).
     count = std::clamp (count, 0, routeCount);
+    if (count == 0)
+        return;
     std::uint32_t changed[routeCount] {};
 #if VORN_ROUTE_LANES_SSE2
     // Four routes at a time; a row holds routeCount values, so that the last group stays inside it.
