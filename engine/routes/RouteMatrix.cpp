@@ -116,6 +116,11 @@ void applyRouteToChunk (const ActiveRoute& route, const float* source, int strid
     };
     const auto gather = [&] (int i, auto&& amountOf)
     {
+        if (i + 4 <= n)
+        {
+            const float* x = source + (std::ptrdiff_t) i * stride;
+            return _mm_setr_ps (amountOf (x[0]), amountOf (x[stride]), amountOf (x[2 * stride]), amountOf (x[3 * stride]));
+        }
         return _mm_setr_ps (amountOf (sourceAt (source, stride, i, n)), amountOf (sourceAt (source, stride, i + 1, n)),
                             amountOf (sourceAt (source, stride, i + 2, n)), amountOf (sourceAt (source, stride, i + 3, n)));
     };
