@@ -172,6 +172,15 @@ struct VoiceFilter
     [[gnu::always_inline]] float finish (const SvfCoefficients& mainStage, const SvfCoefficients& butterworthStage,
                                          const VoiceFilterMix& mix, float input, float stageInput) noexcept
     {
+        return finish (stages, stepsSinceFlush, mainStage, butterworthStage, mix, input, stageInput);
+    }
+
+    /** finish on stages and a flush count held elsewhere (a caller stepping many sub-samples keeps a
+        filter's in locals, so that they stay in registers between the steps). */
+    [[gnu::always_inline]] static float finish (std::array<SvfStage, 3>& stages, int& stepsSinceFlush,
+                                                const SvfCoefficients& mainStage, const SvfCoefficients& butterworthStage,
+                                                const VoiceFilterMix& mix, float input, float stageInput) noexcept
+    {
         // Every 64th step the states that a decaying tail has made tiny are cleared (flushTiny).
         if (++stepsSinceFlush == 64)
         {

@@ -5,6 +5,7 @@
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vorn
@@ -136,15 +137,39 @@ void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& row
                                   lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
 }
 
+// A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
+// between the steps instead of stored and loaded again), handed back when it ends.
+struct LocalStages
+{
+    VoiceFilter& filter;
+    std::array<SvfStage, 3> stages;
+    int stepsSinceFlush;
+
+    explicit LocalStages (VoiceFilter& f) noexcept : filter (f), stages (f.stages), stepsSinceFlush (f.stepsSinceFlush) {}
+    ~LocalStages()
+    {
+        filter.stages = stages;
+        filter.stepsSinceFlush = stepsSinceFlush;
+    }
+    LocalStages (const LocalStages&) = delete;
+    LocalStages& operator= (const LocalStages&) = delete;
+
+    [[gnu::always_inline]] float finish (const VoiceFilterCoefficients& c, float input, float stageInput) noexcept
+    {
+        return VoiceFilter::finish (stages, stepsSinceFlush, c.mainStage, c.butterworthStage, c.mix, input, stageInput);
+    }
+};
+
 // One filter's output at sub-sample i of the rows, its drive stage's output for the input given.
-[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const FilterSectionRows::FilterRows& rows,
+[[gnu::always_inline]] inline float stepRow (LocalStages& filter, const FilterSectionRows::FilterRows& rows,
                                              const FilterSectionRows::Step* steps, int i, float input,
                                              float driven) noexcept
 {
     switch (steps[i])
     {
         case FilterSectionRows::Step::step:
-            return filter.finish (rows.mainStages[i], rows.butterworthStages[i], rows.mixes[rows.mixOf[i]], input, driven);
+            return VoiceFilter::finish (filter.stages, filter.stepsSinceFlush, rows.mainStages[i], rows.butterworthStages[i],
+                                        rows.mixes[rows.mixOf[i]], input, driven);
         case FilterSectionRows::Step::clearThenPass:
             filter.stages = {};
             return input;
@@ -219,8 +244,8 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
     voice.routingMix = routingMix;
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
-    auto& filter1 = voice.filter1;
-    auto& parallel = voice.filter2Parallel;
+    const auto& filter1 = voice.filter1;
+    const auto& parallel = voice.filter2Parallel;
     float parallelDriven[runBlock];
     if (on.first)
         driveBlock (filter1, in, m, driven);
@@ -230,28 +255,32 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
         driveBlock (parallel, in, m, parallelDriven);
     else
         std::copy (in, in + m, parallelDriven);
-    for (int i = 0; i < m; ++i)
     {
-        first[i] = on.first ? filter1.finish (in[i], driven[i]) : in[i];
-        if (parallelHeard[i])
+        LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
+        for (int i = 0; i < m; ++i)
         {
-            parallelOut[i] = parallel.finish (in[i], parallelDriven[i]);
-        }
-        else
-        {
-            if (on.parallel)
-                parallel.stages = {};
-            parallelOut[i] = in[i];
+            first[i] = on.first ? firstStages.finish (filter1.coefficients, in[i], driven[i]) : in[i];
+            if (parallelHeard[i])
+            {
+                parallelOut[i] = parallelStages.finish (parallel.coefficients, in[i], parallelDriven[i]);
+            }
+            else
+            {
+                if (on.parallel)
+                    parallelStages.stages = {};
+                parallelOut[i] = in[i];
+            }
         }
     }
 
     if (on.serial)
     {
-        auto& filter = voice.filter2Serial;
+        const auto& filter = voice.filter2Serial;
         driveBlock (filter, first, m, driven);
+        LocalStages serialStages (voice.filter2Serial);
         for (int i = 0; i < m; ++i)
         {
-            const float serial = filter.finish (first[i], driven[i]);
+            const float serial = serialStages.finish (filter.coefficients, first[i], driven[i]);
             out[i] = serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * routing[i];
         }
     }
@@ -310,15 +339,19 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     float first[size], parallelOut[size], driven[size], parallelDriven[size];
     driveRows (rows.first, rows.firstSteps, in, m, driven);
     driveRows (rows.second, rows.parallelSteps, in, m, parallelDriven);
-    for (int i = 0; i < m; ++i)
     {
-        first[i] = stepRow (voice.filter1, rows.first, rows.firstSteps, i, in[i], driven[i]);
-        parallelOut[i] = stepRow (voice.filter2Parallel, rows.second, rows.parallelSteps, i, in[i], parallelDriven[i]);
+        LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
+        for (int i = 0; i < m; ++i)
+        {
+            first[i] = stepRow (firstStages, rows.first, rows.firstSteps, i, in[i], driven[i]);
+            parallelOut[i] = stepRow (parallelStages, rows.second, rows.parallelSteps, i, in[i], parallelDriven[i]);
+        }
     }
     driveRows (rows.second, rows.serialSteps, first, m, driven);
+    LocalStages serialStages (voice.filter2Serial);
     for (int i = 0; i < m; ++i)
     {
-        const float serial = stepRow (voice.filter2Serial, rows.second, rows.serialSteps, i, first[i], driven[i]);
+        const float serial = stepRow (serialStages, rows.second, rows.serialSteps, i, first[i], driven[i]);
         out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
     }
 }
