@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DelayLine.h"
+#include "engine/effects/FixedDelayTap.h"
 #include "engine/parameters/ParameterTable.h"
 
 #include <array>
@@ -107,6 +108,7 @@ private:
     std::array<float, 8> tankGains {};
     std::array<double, 8> tankDelays {};     // in samples, for reverbScaleKey
     std::array<double, 8> diffuserDelays {}; // in samples, 0-3 left, 4-7 right
+    std::array<FixedDelayTap, 8> tankTaps {}, diffuserTaps {}; // the reads at those delays
 
     // The antiderivative of each distortion mode at distortionHistory, per channel, kept from the
     // previous sample while that mode was running (bit m of distortionAntiderivativeKnown).

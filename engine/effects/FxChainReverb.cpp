@@ -31,6 +31,11 @@ void FxChain::processReverb (float& left, float& right) noexcept
         for (size_t c = 0; c < 2; ++c)
             for (size_t j = 0; j < 4; ++j)
                 diffuserDelays[4 * c + j] = ((double) c * 0.0007 + diffuserTimes[j]) * sampleRate;
+        for (size_t k = 0; k < 8; ++k)
+        {
+            tankTaps[k] = FixedDelayTap::of (tankLines[k], tankDelays[k]);
+            diffuserTaps[k] = FixedDelayTap::of (diffuserLines[k], diffuserDelays[k]);
+        }
     }
     const float damping = values[(size_t) param::verbDamp];
     if (damping != reverbDampingKey)
@@ -45,7 +50,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
     float sum = 0.0f;
     for (size_t k = 0; k < 8; ++k)
     {
-        taps[k] = tankLines[k].read (tankDelays[k]);
+        taps[k] = tankTaps[k].read (tankLines[k]);
         activity += std::abs (taps[k]);
         tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
         sum += tankDamping[k];
@@ -65,7 +70,7 @@ void FxChain::processReverb (float& left, float& right) noexcept
         for (size_t j = 0; j < 4; ++j)
         {
             auto& line = diffuserLines[4 * c + j];
-            const float r = line.read (diffuserDelays[4 * c + j]);
+            const float r = diffuserTaps[4 * c + j].read (line);
             const float v = r - 0.65f * m;
             line.write (flushTiny (m + 0.65f * v));
             m = v;

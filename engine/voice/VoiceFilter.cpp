@@ -1,10 +1,12 @@
 #include "engine/voice/VoiceFilter.h"
 
 #include "engine/dsp/ClampOrLow.h"
+#include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -38,7 +40,9 @@ float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
     {
         keyPitch = pitch;
         keyTracking = tracking;
-        keyFactor = std::exp2 ((pitch - 60.0f) * tracking / 12.0f);
+        // A pitch and tracking in range give an exponent of a few octaves, well inside the polynomial's.
+        const float octaves = (pitch - 60.0f) * tracking / 12.0f;
+        keyFactor = std::abs (octaves) < 1000.0f ? (float) exp2Polynomial ((double) octaves) : std::exp2 (octaves);
     }
     return keyFactor;
 }
@@ -120,13 +124,7 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         restCoefficient = coefficient;
     }
     if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
-    {
-        const float cutoffBefore = cutoff;
-        cutoff += (c - cutoff) * coefficient;
-        cutoffAtRest = sameBits (cutoff, cutoffBefore);
-        restCutoff = c;
-        restCutoffCoefficient = coefficient;
-    }
+        glideCutoff (c, coefficient);
 
     if (rate != warpedRate)
     {
@@ -165,18 +163,46 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
     }
     if (levelMoved || weightsMoved)
         for (size_t i = 0; i < (size_t) numTypes; ++i)
-            coefficients.scaledWeights[i] = (double) typeWeights[i] * levelScale;
+            coefficients.mix.scaledWeights[i] = (double) typeWeights[i] * levelScale;
     if (drive >= 1.0e-5f && drive != gainDrive)
     {
         gainDrive = drive;
-        coefficients.driveGain = std::exp2 (drive / 6.0206f);
-        coefficients.driveGainRootInverse = 1.0f / std::sqrt (coefficients.driveGain);
+        coefficients.mix.driveGain = std::exp2 (drive / 6.0206f);
+        coefficients.mix.driveGainRootInverse = 1.0f / std::sqrt (coefficients.mix.driveGain);
     }
-    coefficients.amount = amount;
-    coefficients.driven = drive >= 1.0e-5f;
-    coefficients.secondLowpass = typeWeights[1] > 1.0e-7f;
-    coefficients.secondHighpass = typeWeights[3] > 1.0e-7f;
+    coefficients.mix.amount = amount;
+    coefficients.mix.driven = drive >= 1.0e-5f;
+    coefficients.mix.secondLowpass = typeWeights[1] > 1.0e-7f;
+    coefficients.mix.secondHighpass = typeWeights[3] > 1.0e-7f;
     return Preparation::on;
+}
+
+bool VoiceFilter::prepareCutoff (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
+                                 double rate, float coefficient) noexcept
+{
+    // At rest, the last preparation left the filter on, and its glide targets are these inputs clamped.
+    if (! (settingsAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
+           && sameBits (mix, lastInputs.mix) && sameBits (resonanceIn, lastInputs.resonance)
+           && sameBits (driveIn, lastInputs.drive) && sameBits (coefficient, lastInputs.coefficient)
+           && rate == warpedRate))
+        return false;
+    const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
+    if (target < 1.0e-8f && amount < 1.0e-7f)
+        return false;
+    lastInputs.cutoff = cutoffIn;
+    const float c = clampOrLow (cutoffIn, 20.0f, (float) std::min (rate * 0.1125, 20000.0));
+    if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
+        glideCutoff (c, coefficient);
+    return true;
+}
+
+void VoiceFilter::glideCutoff (float target, float coefficient) noexcept
+{
+    const float cutoffBefore = cutoff;
+    cutoff += (target - cutoff) * coefficient;
+    cutoffAtRest = sameBits (cutoff, cutoffBefore);
+    restCutoff = target;
+    restCutoffCoefficient = coefficient;
 }
 
 void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,
@@ -195,10 +221,12 @@ void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, 
 }
 
 void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
-                           VoiceFilterCoefficients* rows) noexcept
+                           SvfCoefficients* mainStages, SvfCoefficients* butterworthStages) noexcept
 {
     int i = 0;
 #if VORN_VOICE_FILTER_SSE2
+    static_assert (offsetof (SvfCoefficients, a1) == offsetof (SvfCoefficients, k) + sizeof (double)
+                   && offsetof (SvfCoefficients, a3) == offsetof (SvfCoefficients, a2) + sizeof (double));
     // The scalar operations of warpFrequency and SvfCoefficients::of, in the same order, two rows at once.
     const auto constant = [] (double v) { return _mm_set1_pd (v); };
     const __m128d one = constant (1.0);
@@ -222,28 +250,24 @@ void stageCoefficientRows (const double* arguments, const double* dampings, int 
         const __m128d b2 = _mm_mul_pd (g, b1);
         const __m128d b3 = _mm_mul_pd (g, b2);
 
-        const auto store = [&rows, i] (SvfCoefficients VoiceFilterCoefficients::* stage, double SvfCoefficients::* field,
-                                        __m128d v)
+        const auto store = [i] (SvfCoefficients* rows, __m128d k, __m128d a1, __m128d a2, __m128d a3)
         {
-            _mm_storel_pd (&(rows[i].*stage.*field), v);
-            _mm_storeh_pd (&(rows[i + 1].*stage.*field), v);
+            // Row i takes the low lanes, row i + 1 the high ones.
+            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (k, a1));
+            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (a2, a3));
+            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (k, a1));
+            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (a2, a3));
         };
-        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::k, k);
-        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a1, a1);
-        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a2, a2);
-        store (&VoiceFilterCoefficients::mainStage, &SvfCoefficients::a3, a3);
-        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::k, kb);
-        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a1, b1);
-        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a2, b2);
-        store (&VoiceFilterCoefficients::butterworthStage, &SvfCoefficients::a3, b3);
+        store (mainStages, k, a1, a2, a3);
+        store (butterworthStages, kb, b1, b2, b3);
     }
 #endif
     for (; i < n; ++i)
     {
         const double g = warpFrequency (arguments[i]);
         frequencies[i] = g;
-        rows[i].mainStage = SvfCoefficients::of (g, dampings[i]);
-        rows[i].butterworthStage = SvfCoefficients::of (g, butterworthDamping);
+        mainStages[i] = SvfCoefficients::of (g, dampings[i]);
+        butterworthStages[i] = SvfCoefficients::of (g, butterworthDamping);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/SvfStage.h"
+#include "engine/voice/VoiceFilterDrive.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -18,14 +18,12 @@
 namespace vorn
 {
 
-/** What one step of a filter's stages reads, as its last preparation left it: the stage constants,
+/** What one step of a filter reads besides its stage constants, as its last preparation left it:
     the type weights times the level scale, the dry/wet amount, the drive gain and which stages run.
     No default values (a filter's own are zeroed with it), so that arrays of rows cost nothing until
     they are filled. */
-struct VoiceFilterCoefficients
+struct VoiceFilterMix
 {
-    SvfCoefficients mainStage;        // (g, k) of the main stage
-    SvfCoefficients butterworthStage; // (g, sqrt 2) of the second low-pass and high-pass stages
     std::array<double, 6> scaledWeights; // type weights x levelScale
     float amount;
     float driveGain;
@@ -33,6 +31,14 @@ struct VoiceFilterCoefficients
     bool driven;         // drive at or above 1e-5 dB
     bool secondLowpass;  // the 24 dB low-pass weight is heard
     bool secondHighpass; // the 24 dB high-pass weight is heard
+};
+
+/** Everything one step of a filter reads: the stage constants and the mix. */
+struct VoiceFilterCoefficients
+{
+    SvfCoefficients mainStage;        // (g, k) of the main stage
+    SvfCoefficients butterworthStage; // (g, sqrt 2) of the second low-pass and high-pass stages
+    VoiceFilterMix mix;
 };
 
 /** One multimode filter of a voice: a state-variable main stage with optional second low-pass and
@@ -120,6 +126,16 @@ struct VoiceFilter
     Preparation prepareSettings (float enable, int type, float cutoff, float resonance, float drive, float mix,
                                  double rate, float coefficient, bool deferStageCoefficients = false) noexcept;
 
+    /** The preparation of a filter that is on with every settings glide but the cutoff's at rest,
+        given the inputs of its last preparation but for the cutoff: glides the cutoff alone, which
+        is all that prepareSettings (..., true) would change then, and returns true. Otherwise false,
+        changing nothing: the caller prepares the settings in full. */
+    bool prepareCutoff (float enable, int type, float cutoff, float resonance, float drive, float mix, double rate,
+                        float coefficient) noexcept;
+
+    /** One step of the cutoff's glide toward target (already clamped), noting whether it has come to rest. */
+    void glideCutoff (float target, float coefficient) noexcept;
+
     /** With deferStageCoefficients, a preparation that leaves the filter on does not work out the
         stage constants of the cutoff and damping (coefficients.mainStage and butterworthStage stay
         as they were): the caller works them out from stageWarpArgument() and damping, for several
@@ -144,10 +160,26 @@ struct VoiceFilter
         prepare several sub-samples before it runs their steps. */
     [[gnu::always_inline]] static float driveStage (const VoiceFilterCoefficients& c, float input) noexcept
     {
-        return c.driven ? driveTanh (c.driveGain * input) * c.driveGainRootInverse : input;
+        return c.mix.driven ? driveTanhFloat (c.mix.driveGain * input) * c.mix.driveGainRootInverse : input;
     }
 
     [[gnu::always_inline]] float finish (const VoiceFilterCoefficients& c, float input, float stageInput) noexcept
+    {
+        return finish (c.mainStage, c.butterworthStage, c.mix, input, stageInput);
+    }
+
+    /** finish with the stage constants and the mix held apart (rows keep them apart). */
+    [[gnu::always_inline]] float finish (const SvfCoefficients& mainStage, const SvfCoefficients& butterworthStage,
+                                         const VoiceFilterMix& mix, float input, float stageInput) noexcept
+    {
+        return finish (stages, stepsSinceFlush, mainStage, butterworthStage, mix, input, stageInput);
+    }
+
+    /** finish on stages and a flush count held elsewhere (a caller stepping many sub-samples keeps a
+        filter's in locals, so that they stay in registers between the steps). */
+    [[gnu::always_inline]] static float finish (std::array<SvfStage, 3>& stages, int& stepsSinceFlush,
+                                                const SvfCoefficients& mainStage, const SvfCoefficients& butterworthStage,
+                                                const VoiceFilterMix& mix, float input, float stageInput) noexcept
     {
         // Every 64th step the states that a decaying tail has made tiny are cleared (flushTiny).
         if (++stepsSinceFlush == 64)
@@ -156,16 +188,16 @@ struct VoiceFilter
             for (auto& stage : stages)
                 stage.flushTiny();
         }
-        const SvfSignals o1 = stages[0].step ((double) stageInput, c.mainStage);
-        const double lp2 = c.secondLowpass ? stages[1].step (o1.lowpass, c.butterworthStage).lowpass : 0.0;
-        const double hp3 = c.secondHighpass ? stages[2].step (o1.highpass, c.butterworthStage).highpass : 0.0;
+        const SvfSignals o1 = stages[0].step ((double) stageInput, mainStage);
+        const double lp2 = mix.secondLowpass ? stages[1].step (o1.lowpass, butterworthStage).lowpass : 0.0;
+        const double hp3 = mix.secondHighpass ? stages[2].step (o1.highpass, butterworthStage).highpass : 0.0;
 
-        const auto& w = c.scaledWeights;
+        const auto& w = mix.scaledWeights;
         const double mixed = w[0] * o1.lowpass + w[1] * lp2 + w[2] * o1.highpass + w[3] * hp3
                            + w[4] * o1.bandpass + w[5] * (o1.lowpass + o1.highpass);
         const float y = std::clamp ((float) mixed, -16.0f, 16.0f);
 
-        return input + (y - input) * c.amount;
+        return input + (y - input) * mix.amount;
     }
 
     /** Takes every setting of other (glides, caches, coefficients), keeping its own stages and flush count. */
@@ -187,11 +219,11 @@ struct VoiceFilter
 inline constexpr double butterworthDamping = 1.41421356;
 
 /** The stage constants of n sub-samples' rows: frequencies[i] = warpFrequency (arguments[i]),
-    rows[i].mainStage = SvfCoefficients::of (frequencies[i], dampings[i]) and rows[i].butterworthStage
+    mainStages[i] = SvfCoefficients::of (frequencies[i], dampings[i]) and butterworthStages[i]
     = SvfCoefficients::of (frequencies[i], butterworthDamping), bit for bit; two rows per SSE2
     instruction. */
 void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
-                           VoiceFilterCoefficients* rows) noexcept;
+                           SvfCoefficients* mainStages, SvfCoefficients* butterworthStages) noexcept;
 
 /** tan(x) by its Taylor series up to x^9: relative error below 3e-7 for the angles of audio cutoffs
     (0 <= x <= pi x 0.1125, the highest cutoff the filter allows), odd, NaN stays NaN. */

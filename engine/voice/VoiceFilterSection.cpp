@@ -5,6 +5,7 @@
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vorn
@@ -79,25 +80,37 @@ float routingTargetOf (const float* values) noexcept
     return y2s + ((y1 + y2p) * 0.5f - y2s) * routingMix;
 }
 
-// One filter's row at sub-sample i: its preparation with the stage constants deferred.
+// One filter's row at sub-sample i: its preparation with the stage constants deferred, the cutoff's
+// glide alone where nothing else moves.
 FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex,
                                             FilterSectionRows::FilterRows& rows, int i) noexcept
 {
     const float* v = context.values + firstIndex;
     const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
-    const auto p = filter.prepareSettings (v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5], context.rate,
-                                           context.coefficient, true);
-    if (p == VoiceFilter::Preparation::on)
+    const int type = truncatedCode (v[1]);
+    const float cutoffIn = v[2] * factor;
+    if (rows.mixCurrent && filter.prepareCutoff (v[0], type, cutoffIn, v[3], v[4], v[5], context.rate, context.coefficient))
     {
-        rows.coefficients[i] = filter.coefficients;
-        rows.warpArguments[i] = filter.stageWarpArgument();
-        rows.dampings[i] = filter.damping;
-        return FilterSectionRows::Step::step;
+        rows.mixOf[i] = (unsigned char) (rows.mixCount - 1);
     }
-    rows.warpArguments[i] = 0.0;
-    rows.dampings[i] = 0.0;
-    return p == VoiceFilter::Preparation::switchedOff ? FilterSectionRows::Step::clearThenPass
-                                                      : FilterSectionRows::Step::pass;
+    else
+    {
+        const auto p = filter.prepareSettings (v[0], type, cutoffIn, v[3], v[4], v[5], context.rate, context.coefficient, true);
+        if (p != VoiceFilter::Preparation::on)
+        {
+            rows.warpArguments[i] = 0.0;
+            rows.dampings[i] = 0.0;
+            rows.mixCurrent = false;
+            return p == VoiceFilter::Preparation::switchedOff ? FilterSectionRows::Step::clearThenPass
+                                                              : FilterSectionRows::Step::pass;
+        }
+        rows.mixes[rows.mixCount] = filter.coefficients.mix;
+        rows.mixOf[i] = (unsigned char) rows.mixCount++;
+        rows.mixCurrent = true;
+    }
+    rows.warpArguments[i] = filter.stageWarpArgument();
+    rows.dampings[i] = filter.damping;
+    return FilterSectionRows::Step::step;
 }
 
 // The stage constants of m rows of a filter; the filter takes those of its last stepping row.
@@ -109,27 +122,54 @@ void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& row
         if (steps[i] == FilterSectionRows::Step::step)
         {
             last = i;
-            const auto& c = rows.coefficients[i];
-            lastSecond = c.secondLowpass || c.secondHighpass ? i : lastSecond;
+            const auto& mix = rows.mixes[rows.mixOf[i]];
+            lastSecond = mix.secondLowpass || mix.secondHighpass ? i : lastSecond;
         }
+    rows.mixCount = 0;
+    rows.mixCurrent = false;
     if (last < 0)
         return;
     double frequencies[FilterSectionRows::maxSubSamples];
-    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.coefficients);
-    filter.takeStageCoefficients (frequencies[last], rows.coefficients[last].mainStage,
+    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
+                          rows.butterworthStages);
+    filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
                                   lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
-                                  lastSecond >= 0 ? &rows.coefficients[lastSecond].butterworthStage : nullptr);
+                                  lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
 }
 
+// A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
+// between the steps instead of stored and loaded again), handed back when it ends.
+struct LocalStages
+{
+    VoiceFilter& filter;
+    std::array<SvfStage, 3> stages;
+    int stepsSinceFlush;
+
+    explicit LocalStages (VoiceFilter& f) noexcept : filter (f), stages (f.stages), stepsSinceFlush (f.stepsSinceFlush) {}
+    ~LocalStages()
+    {
+        filter.stages = stages;
+        filter.stepsSinceFlush = stepsSinceFlush;
+    }
+    LocalStages (const LocalStages&) = delete;
+    LocalStages& operator= (const LocalStages&) = delete;
+
+    [[gnu::always_inline]] float finish (const VoiceFilterCoefficients& c, float input, float stageInput) noexcept
+    {
+        return VoiceFilter::finish (stages, stepsSinceFlush, c.mainStage, c.butterworthStage, c.mix, input, stageInput);
+    }
+};
+
 // One filter's output at sub-sample i of the rows, its drive stage's output for the input given.
-[[gnu::always_inline]] inline float stepRow (VoiceFilter& filter, const VoiceFilterCoefficients* coefficients,
+[[gnu::always_inline]] inline float stepRow (LocalStages& filter, const FilterSectionRows::FilterRows& rows,
                                              const FilterSectionRows::Step* steps, int i, float input,
                                              float driven) noexcept
 {
     switch (steps[i])
     {
         case FilterSectionRows::Step::step:
-            return filter.finish (coefficients[i], input, driven);
+            return VoiceFilter::finish (filter.stages, filter.stepsSinceFlush, rows.mainStages[i], rows.butterworthStages[i],
+                                        rows.mixes[rows.mixOf[i]], input, driven);
         case FilterSectionRows::Step::clearThenPass:
             filter.stages = {};
             return input;
@@ -140,12 +180,39 @@ void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& row
 }
 
 // The drive stage's outputs of a filter's stepping rows (the input elsewhere): they do not depend on
-// the stages, so they are worked out apart from the recursions.
-void driveRows (const VoiceFilterCoefficients* coefficients, const FilterSectionRows::Step* steps, const float* in,
+// the stages, so they are worked out apart from the recursions, four rows per instruction.
+void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps, const float* in,
                 int m, float* driven) noexcept
 {
+    constexpr int size = FilterSectionRows::maxSubSamples;
+    float gains[size], scales[size];
+    bool drives[size];
+    bool any = false;
     for (int i = 0; i < m; ++i)
-        driven[i] = steps[i] == FilterSectionRows::Step::step ? VoiceFilter::driveStage (coefficients[i], in[i]) : in[i];
+    {
+        const auto& c = rows.mixes[rows.mixOf[i]];
+        drives[i] = steps[i] == FilterSectionRows::Step::step && c.driven;
+        gains[i] = drives[i] ? c.driveGain : 0.0f;
+        scales[i] = drives[i] ? c.driveGainRootInverse : 0.0f;
+        any = any || drives[i];
+    }
+    if (any)
+        driveTanhRun (gains, scales, in, m, driven);
+    for (int i = 0; i < m; ++i)
+        if (! drives[i])
+            driven[i] = in[i];
+}
+
+// The drive stage's outputs of m sub-samples with one filter's settled coefficients.
+void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
+{
+    const auto& c = filter.coefficients.mix;
+    if (! c.driven)
+    {
+        std::copy (in, in + m, driven);
+        return;
+    }
+    driveTanhRun (c.driveGain, c.driveGainRootInverse, in, m, driven);
 }
 
 // A filter whose next preparation with the same inputs would change nothing and return the same:
@@ -177,37 +244,43 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
     voice.routingMix = routingMix;
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
-    auto& filter1 = voice.filter1;
-    auto& parallel = voice.filter2Parallel;
+    const auto& filter1 = voice.filter1;
+    const auto& parallel = voice.filter2Parallel;
     float parallelDriven[runBlock];
-    for (int i = 0; i < m; ++i)
+    if (on.first)
+        driveBlock (filter1, in, m, driven);
+    else
+        std::copy (in, in + m, driven);
+    if (on.parallel)
+        driveBlock (parallel, in, m, parallelDriven);
+    else
+        std::copy (in, in + m, parallelDriven);
     {
-        driven[i] = on.first ? filter1.driveStage (in[i]) : in[i];
-        parallelDriven[i] = on.parallel ? parallel.driveStage (in[i]) : in[i];
-    }
-    for (int i = 0; i < m; ++i)
-    {
-        first[i] = on.first ? filter1.finish (in[i], driven[i]) : in[i];
-        if (parallelHeard[i])
+        LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
+        for (int i = 0; i < m; ++i)
         {
-            parallelOut[i] = parallel.finish (in[i], parallelDriven[i]);
-        }
-        else
-        {
-            if (on.parallel)
-                parallel.stages = {};
-            parallelOut[i] = in[i];
+            first[i] = on.first ? firstStages.finish (filter1.coefficients, in[i], driven[i]) : in[i];
+            if (parallelHeard[i])
+            {
+                parallelOut[i] = parallelStages.finish (parallel.coefficients, in[i], parallelDriven[i]);
+            }
+            else
+            {
+                if (on.parallel)
+                    parallelStages.stages = {};
+                parallelOut[i] = in[i];
+            }
         }
     }
 
     if (on.serial)
     {
-        auto& filter = voice.filter2Serial;
-        for (int i = 0; i < m; ++i)
-            driven[i] = filter.driveStage (first[i]);
+        const auto& filter = voice.filter2Serial;
+        driveBlock (filter, first, m, driven);
+        LocalStages serialStages (voice.filter2Serial);
         for (int i = 0; i < m; ++i)
         {
-            const float serial = filter.finish (first[i], driven[i]);
+            const float serial = serialStages.finish (filter.coefficients, first[i], driven[i]);
             out[i] = serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * routing[i];
         }
     }
@@ -264,18 +337,21 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
     constexpr int size = FilterSectionRows::maxSubSamples;
     float first[size], parallelOut[size], driven[size], parallelDriven[size];
-    driveRows (rows.first.coefficients, rows.firstSteps, in, m, driven);
-    driveRows (rows.second.coefficients, rows.parallelSteps, in, m, parallelDriven);
-    for (int i = 0; i < m; ++i)
+    driveRows (rows.first, rows.firstSteps, in, m, driven);
+    driveRows (rows.second, rows.parallelSteps, in, m, parallelDriven);
     {
-        first[i] = stepRow (voice.filter1, rows.first.coefficients, rows.firstSteps, i, in[i], driven[i]);
-        parallelOut[i] = stepRow (voice.filter2Parallel, rows.second.coefficients, rows.parallelSteps, i, in[i],
-                                  parallelDriven[i]);
+        LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
+        for (int i = 0; i < m; ++i)
+        {
+            first[i] = stepRow (firstStages, rows.first, rows.firstSteps, i, in[i], driven[i]);
+            parallelOut[i] = stepRow (parallelStages, rows.second, rows.parallelSteps, i, in[i], parallelDriven[i]);
+        }
     }
-    driveRows (rows.second.coefficients, rows.serialSteps, first, m, driven);
+    driveRows (rows.second, rows.serialSteps, first, m, driven);
+    LocalStages serialStages (voice.filter2Serial);
     for (int i = 0; i < m; ++i)
     {
-        const float serial = stepRow (voice.filter2Serial, rows.second.coefficients, rows.serialSteps, i, first[i], driven[i]);
+        const float serial = stepRow (serialStages, rows.second, rows.serialSteps, i, first[i], driven[i]);
         out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
     }
 }

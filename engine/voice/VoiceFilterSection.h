@@ -56,12 +56,19 @@ struct FilterSectionRows
     };
 
     // One filter's rows; the stage constants of its cutoff and damping are worked out for all rows
-    // together when they are stepped (0 arguments and dampings where it does not step).
+    // together when they are stepped (0 arguments and dampings where it does not step). The mix is
+    // kept once for each stretch of stepping rows where only the cutoff moved: row i reads
+    // mixes[mixOf[i]].
     struct FilterRows
     {
-        VoiceFilterCoefficients coefficients[maxSubSamples];
+        VoiceFilterMix mixes[maxSubSamples];
+        SvfCoefficients mainStages[maxSubSamples];
+        SvfCoefficients butterworthStages[maxSubSamples];
         double warpArguments[maxSubSamples];
         double dampings[maxSubSamples];
+        unsigned char mixOf[maxSubSamples];
+        int mixCount = 0;
+        bool mixCurrent = false; // mixes[mixCount - 1] is the filter's own mix
     };
 
     FilterRows first;  // filter 1

@@ -70,6 +70,13 @@ TEST (VoiceFilterRowsTest, RowsGiveWhatSubSampleCallsGiveBitForBit)
               v[param::filter1Cutoff] = 200.0f + 100.0f * wave (i, 50.0);
               return 60.0f + wave (i, 77.0);
           } },
+        { "the pitch alone moving through key tracking, a resonance step now and then",
+          [&] (Values& v, int i)
+          {
+              v[param::filter1Res] = (i / 3000) % 2 == 1 ? 0.2f : 0.6f;
+              v[param::filter2Type] = (float) ((i / 5000) % 2 * 3);
+              return 60.0f + 0.5f * wave (i, 97.0);
+          } },
         { "values that are not numbers and out of range",
           [&] (Values& v, int i)
           {
@@ -140,7 +147,7 @@ TEST (VoiceFilterRowsTest, StageCoefficientRowsAreTheScalarOnesBitForBit)
 {
     constexpr int n = 15;
     double arguments[n], dampings[n], frequencies[n];
-    vorn::VoiceFilterCoefficients rows[n];
+    vorn::SvfCoefficients mainStages[n], secondStages[n];
     for (int sweep = 0; sweep < 4000; ++sweep)
     {
         for (int i = 0; i < n; ++i)
@@ -149,15 +156,15 @@ TEST (VoiceFilterRowsTest, StageCoefficientRowsAreTheScalarOnesBitForBit)
             dampings[i] = 1.0 / ((double) ((sweep * 7 + i) % 101) / 100.0 * 7.29289322 + 0.70710678);
         }
         const int count = 1 + sweep % n;
-        vorn::stageCoefficientRows (arguments, dampings, count, frequencies, rows);
+        vorn::stageCoefficientRows (arguments, dampings, count, frequencies, mainStages, secondStages);
         for (int i = 0; i < count; ++i)
         {
             const double g = vorn::warpFrequency (arguments[i]);
             const auto main = vorn::SvfCoefficients::of (g, dampings[i]);
             const auto second = vorn::SvfCoefficients::of (g, vorn::butterworthDamping);
             ASSERT_EQ (std::memcmp (&frequencies[i], &g, sizeof (g)), 0) << sweep << ", " << i;
-            ASSERT_EQ (std::memcmp (&rows[i].mainStage, &main, sizeof (main)), 0) << sweep << ", " << i;
-            ASSERT_EQ (std::memcmp (&rows[i].butterworthStage, &second, sizeof (second)), 0) << sweep << ", " << i;
+            ASSERT_EQ (std::memcmp (&mainStages[i], &main, sizeof (main)), 0) << sweep << ", " << i;
+            ASSERT_EQ (std::memcmp (&secondStages[i], &second, sizeof (second)), 0) << sweep << ", " << i;
         }
     }
 }

@@ -1,0 +1,84 @@
+// The filter drive's single-precision tanh swept over every binade against the standard library, its
+// four-lane form against the scalar one bit for bit, and the runs against sub-sample calls.
+#include "engine/voice/VoiceFilterDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+float floatOfBits (std::uint32_t bits)
+{
+    float x = 0.0f;
+    std::memcpy (&x, &bits, sizeof (x));
+    return x;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+TEST (VoiceFilterDriveTest, TanhOverAllFloatsWithinOneMillionth)
+{
+    // Every 127th positive bit pattern (the function is odd: the sign is copied), denormals
+    // included, plus both seams.
+    double worst = 0.0;
+    const auto check = [&worst] (float x)
+    {
+        const double exact = std::tanh ((double) x);
+        const double approximation = vorn::driveTanhFloat (x);
+        worst = std::max (worst, exact == 0.0 ? std::abs (approximation) : std::abs (approximation - exact) / std::abs (exact));
+        EXPECT_TRUE (sameBits (vorn::driveTanhFloat (-x), -vorn::driveTanhFloat (x))) << x;
+    };
+    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 127)
+        check (floatOfBits (bits));
+    for (float seam : { 0.25f, 22.0f, 1.0f })
+        for (float x : { std::nextafter (seam, 0.0f), seam, std::nextafter (seam, 100.0f) })
+            check (x);
+    EXPECT_LT (worst, 1.0e-6);
+
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE (std::signbit (vorn::driveTanhFloat (-0.0f)));
+    EXPECT_EQ (vorn::driveTanhFloat (1.0e-40f), 1.0e-40f);
+    EXPECT_EQ (vorn::driveTanhFloat (inf), 1.0f);
+    EXPECT_EQ (vorn::driveTanhFloat (-inf), -1.0f);
+    EXPECT_EQ (vorn::driveTanhFloat (std::numeric_limits<float>::max()), 1.0f);
+    EXPECT_TRUE (std::isnan (vorn::driveTanhFloat (std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST (VoiceFilterDriveTest, RunsGiveTheScalarBitsInEveryLane)
+{
+    // Inputs across the seams, the special values and ordinary signal levels; lengths that leave
+    // a remainder after the four-lane steps.
+    std::vector<float> in { 0.0f, -0.0f, 1.0e-40f, 0.1f, -0.2499f, 0.25f, -0.2501f, 0.7f, -3.0f, 21.99f, 22.0f, -40.0f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), 1.0e30f, 5.5f };
+    for (std::uint32_t bits = 0x3a000000u; bits < 0x42000000u; bits += 0x2345u)
+        in.push_back (floatOfBits (bits | ((bits & 0x100u) << 23)));
+    const int n = (int) in.size();
+    std::vector<float> gains ((size_t) n), scales ((size_t) n), out ((size_t) n), broadcastOut ((size_t) n);
+    for (int i = 0; i < n; ++i)
+    {
+        gains[(size_t) i] = 1.0f + 0.37f * (float) (i % 5);
+        scales[(size_t) i] = 1.0f / std::sqrt (gains[(size_t) i]);
+    }
+    vorn::driveTanhRun (gains.data(), scales.data(), in.data(), n, out.data());
+    vorn::driveTanhRun (1.5f, 0.8f, in.data(), n, broadcastOut.data());
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = in[(size_t) i];
+        SCOPED_TRACE (x);
+        const float expected = vorn::driveTanhFloat (gains[(size_t) i] * x) * scales[(size_t) i];
+        EXPECT_TRUE (sameBits (out[(size_t) i], expected) || (std::isnan (expected) && std::isnan (out[(size_t) i])));
+        const float broadcastExpected = vorn::driveTanhFloat (1.5f * x) * 0.8f;
+        EXPECT_TRUE (sameBits (broadcastOut[(size_t) i], broadcastExpected)
+                     || (std::isnan (broadcastExpected) && std::isnan (broadcastOut[(size_t) i])));
+    }
+}
+} // namespace
