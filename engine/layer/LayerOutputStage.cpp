@@ -110,4 +110,14 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept
     return out * layer.cachedGain;
 }
 
+void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept
+{
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        for (int s = 0; s < EngineLayer::subSamples; ++s)
+            pushLayerSubSample (layer, subSampleSums[sample * EngineLayer::subSamples + s]);
+        out[sample] = finishLayerOutputSample (layer);
+    }
+}
+
 } // namespace vorn

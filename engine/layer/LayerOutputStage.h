@@ -19,4 +19,9 @@ void pushLayerSubSample (EngineLayer& layer, float sum) noexcept;
     and the output level (the smoothed `gain`, in dB). Returns the layer's output sample. */
 float finishLayerOutputSample (EngineLayer& layer) noexcept;
 
+/** numSamples (up to EngineLayer::maxRunSamples) output samples from their sub-samples' sums
+    (four per sample, in order) into out: pushLayerSubSample four times and
+    finishLayerOutputSample per sample. */
+void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept;
+
 } // namespace vorn

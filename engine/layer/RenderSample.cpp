@@ -4,8 +4,11 @@
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
+#include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
 #include "engine/modulation/Lfo.h"
+#include "engine/modulation/LfoPositionRun.h"
+#include "engine/dsp/FloatLanes.h"
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/routes/RouteMatrix.h"
@@ -159,105 +162,141 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
 // Where a voice run through a whole run at once keeps what the routes and displays read.
 struct VoiceRunSources
 {
-    float randomHold[EngineLayer::maxRunSubSamples];
-    float randomSmooth[EngineLayer::maxRunSubSamples];
     float sequencerDisplayPosition = 0.0f;
     int end = 0;       // the voice renders the run's sub-samples before end
     int readsFrom = 0; // the displays read its values from this sub-sample on
 };
 
+// The random sources of the voices over a run, per sub-sample and voice (for the routes).
+struct RandomSourceRows
+{
+    float hold[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+    float smooth[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+};
+
+static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer::numVoices == lfoRunVoices);
+
 // The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
-// end), side by side over the run: each position's additions and each glide wait on their last step,
-// so the voices' chains interleave. What computeVoiceModulation does for them, bit for bit: the
+// end), side by side over the run. What computeVoiceModulation does for them, bit for bit: the
 // values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
 // display positions, the positions with the rate offsets taking rateOffsets after the first
-// sub-sample, and the random sources, which also go into sources for the routes.
+// sub-sample, and the random sources, which also go into rows for the routes.
 void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], const SharedClockReading* clocks,
                               const bool* active, const bool (&lfoRouted)[3], const float (&rateOffsets)[3],
-                              int subCount, VoiceRunSources* sources, ModulationRows& cache) noexcept
+                              int subCount, const VoiceRunSources* sources, RandomSourceRows& rows,
+                              ModulationRows& cache) noexcept
 {
     constexpr int numVoices = EngineLayer::numVoices;
     const double rate = layer.subSampleRate();
     const float coefficient = layer.slowCoefficient;
 
-    int voices[numVoices];
-    int count = 0;
+    int ends[numVoices];
     for (int v = 0; v < numVoices; ++v)
-        if (active[v])
-            voices[count++] = v;
+        ends[v] = active[v] ? sources[v].end : 0;
 
-    float hold[numVoices];
-    float smooth[numVoices];
-    for (int j = 0; j < count; ++j)
+    // A voice's positions over the run: side by side where they allow it, else one step after another.
+    LfoPositionRun run;
+    const auto movePositions = [&] (const LfoSettings& lfo, double step, const double (&firstSteps)[numVoices],
+                                    double (&phases)[numVoices])
     {
-        hold[j] = layer.voices[(size_t) voices[j]].randomHold;
-        smooth[j] = layer.voices[(size_t) voices[j]].randomSmooth;
-    }
+        if (moveLfoPositionsRun (lfo, step, firstSteps, ends, subCount, phases, run))
+            return;
+        for (int i = 0; i < subCount; ++i)
+        {
+            int cycles = 0;
+            for (int v = 0; v < numVoices; ++v)
+            {
+                run.before[i][v] = phases[v];
+                if (i < ends[v] && moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[v] : step, phases[v]))
+                    cycles |= 1 << v;
+            }
+            run.cycles[i] = (std::uint8_t) cycles;
+        }
+    };
 
-    // One LFO after another, each over the run with the voices side by side; LFO 3 with the random
-    // sources it clocks.
-    const auto lfoRun = [&] (int k, auto withRandom)
+    for (int k = 0; k < 3; ++k)
     {
         const auto& lfo = lfos[k];
         const double step = voiceLfoStep (lfo, rate, rateOffsets[k]);
         double phases[numVoices];
         double firstSteps[numVoices];
         int readFrom[numVoices];
-        int end[numVoices];
-        for (int j = 0; j < count; ++j)
+        int firstRead = subCount;
+        for (int v = 0; v < numVoices; ++v)
         {
-            const auto& voice = layer.voices[(size_t) voices[j]];
-            phases[j] = voice.lfoPhases[(size_t) k];
-            firstSteps[j] = voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]);
-            readFrom[j] = lfoRouted[k] ? 0 : sources[voices[j]].readsFrom;
-            end[j] = sources[voices[j]].end;
+            const auto& voice = layer.voices[(size_t) v];
+            phases[v] = voice.lfoPhases[(size_t) k];
+            firstSteps[v] = ends[v] > 0 ? voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]) : step;
+            readFrom[v] = lfoRouted[k] ? 0 : sources[v].readsFrom;
+            if (readFrom[v] < ends[v])
+                firstRead = std::min (firstRead, readFrom[v]);
         }
+        movePositions (lfo, step, firstSteps, phases);
 
+        // The values read (sub-sample by sub-sample, voice by voice: the display takes the last).
         bool displayed = false;
         float displayPosition = 0.0f;
-        for (int i = 0; i < subCount; ++i)
-            for (int j = 0; j < count; ++j)
-            {
-                const int v = voices[j];
-                if (i >= end[j])
-                    continue;
-                if (i >= readFrom[j])
+        for (int i = firstRead; i < subCount; ++i)
+            for (int v = 0; v < numVoices; ++v)
+                if (i >= readFrom[v] && i < ends[v])
                 {
-                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], phases[j]);
+                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
                     cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfo, phase);
                     displayPosition = (float) phase;
                     displayed = true;
                 }
-                const bool cycleCompleted = moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[j] : step, phases[j]);
-                if constexpr (decltype (withRandom)::value)
-                {
-                    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
-                    if (cycleCompleted)
-                        drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
-                    glideRandomSmooth (smooth[j], hold[j], coefficient);
-                    sources[v].randomHold[i] = hold[j];
-                    sources[v].randomSmooth[i] = smooth[j];
-                }
-            }
-
-        for (int j = 0; j < count; ++j)
-        {
-            auto& voice = layer.voices[(size_t) voices[j]];
-            voice.lfoPhases[(size_t) k] = phases[j];
-            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
-        }
         if (displayed)
             layer.displayPositions[(size_t) k] = displayPosition;
-    };
-    lfoRun (0, std::false_type {});
-    lfoRun (1, std::false_type {});
-    lfoRun (2, std::true_type {});
 
-    for (int j = 0; j < count; ++j)
-    {
-        layer.voices[(size_t) voices[j]].randomHold = hold[j];
-        layer.voices[(size_t) voices[j]].randomSmooth = smooth[j];
+        for (int v = 0; v < numVoices; ++v)
+            if (ends[v] > 0)
+            {
+                auto& voice = layer.voices[(size_t) v];
+                voice.lfoPhases[(size_t) k] = phases[v];
+                voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
+            }
     }
+
+    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows: the glide over all
+    // voices side by side (those that do not sound start from 0 and are not kept), a voice's last
+    // value being that of the last sub-sample it renders.
+    alignas (16) float hold[numVoices];
+    alignas (16) float smooth[numVoices];
+    for (int v = 0; v < numVoices; ++v)
+    {
+        hold[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomHold : 0.0f;
+        smooth[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomSmooth : 0.0f;
+    }
+    const auto glide = FloatLanes::broadcast (coefficient);
+    auto smoothLow = FloatLanes::load (smooth);
+    auto smoothHigh = FloatLanes::load (smooth + 4);
+    auto holdLow = FloatLanes::load (hold);
+    auto holdHigh = FloatLanes::load (hold + 4);
+    for (int i = 0; i < subCount; ++i)
+    {
+        if (const int cycles = run.cycles[i]; cycles != 0)
+        {
+            holdLow.store (hold);
+            holdHigh.store (hold + 4);
+            for (int v = 0; v < numVoices; ++v)
+                if ((cycles >> v) & 1)
+                    drawRandomHold (layer.voices[(size_t) v].randomState, hold[v]);
+            holdLow = FloatLanes::load (hold);
+            holdHigh = FloatLanes::load (hold + 4);
+        }
+        smoothLow = smoothLow + (holdLow - smoothLow) * glide;
+        smoothHigh = smoothHigh + (holdHigh - smoothHigh) * glide;
+        holdLow.store (rows.hold[i]);
+        holdHigh.store (rows.hold[i] + 4);
+        smoothLow.store (rows.smooth[i]);
+        smoothHigh.store (rows.smooth[i] + 4);
+    }
+    for (int v = 0; v < numVoices; ++v)
+        if (ends[v] > 0)
+        {
+            layer.voices[(size_t) v].randomHold = rows.hold[ends[v] - 1][v];
+            layer.voices[(size_t) v].randomSmooth = rows.smooth[ends[v] - 1][v];
+        }
 }
 
 // computeVoiceModulation for a voice over a run in which no route moves its LFO rates, source by
@@ -331,10 +370,14 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
     sources.sequencerDisplayPosition = 0.0f;
+    // Counts down to the next sub-sample whose output must be exact (no division per sub-sample).
+    int untilExact = exactEvery;
     for (int i = 0; i < end; ++i)
     {
         const bool read = sequencerRouted || i >= sources.readsFrom;
-        const bool exact = (i + 1) % exactEvery == 0 || (ends && i == end - 1);
+        const bool exact = --untilExact == 0 || (ends && i == end - 1);
+        if (untilExact == 0)
+            untilExact = exactEvery;
         if (! read && ! sequencer.smoothing && ! exact)
         {
             if (quiet.pending == 0)
@@ -406,6 +449,12 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept
 {
+    return renderSamples (layer, bankA, bankB, sharedSource, numSamples, out, layerCanRenderRun (layer));
+}
+
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out, bool settled) noexcept
+{
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
     applyVoiceModeChange (layer);
 
@@ -414,7 +463,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     // Structural changes switch at once; the layer crossfade hides the jump. Settled values (the
     // usual case) neither change structure nor move, so that everything worked out from them below
     // holds for every sample of the run.
-    if (! parametersSettled (current, layer.targetValues.data()))
+    if (! settled)
     {
         numSamples = 1;
         if (structuralChangePending (current, layer.targetValues.data()))
@@ -574,13 +623,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
                 endOfHigher = std::max (endOfHigher, sources[v].end);
             }
-            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, cache);
+            RandomSourceRows randomRows;
+            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, randomRows, cache);
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
                         for (int sub = 0; sub < sources[v].end; ++sub)
-                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], sources[v].randomHold[sub],
-                                              sources[v].randomSmooth[sub]);
+                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], randomRows.hold[sub][v],
+                                              randomRows.smooth[sub][v]);
         }
         else
         {
@@ -639,10 +689,16 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
                         && sharedSource->runNoiseSeed == layer.layerSeed;
     const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
+    // Noise at level 0 that no route moves is not heard: its draws are skipped (the seed jumps over
+    // them) and the voices read zeros.
+    bool noiseHeard = current[param::noise] != 0.0f;
+    for (int r = 0; r < activeRouteCount; ++r)
+        noiseHeard = noiseHeard || routes[(size_t) r].target == param::noise;
+    const bool drawsNoise = canSound && ! takeNoise && noiseHeard;
     layer.runNoiseSeed = layer.layerSeed;
-    layer.runNoiseValid = canSound && ! takeNoise;
+    layer.runNoiseValid = drawsNoise;
     std::uint32_t noiseSeed = layer.layerSeed;
-    const bool drawsNoise = canSound && ! takeNoise;
+    int skippedDraws = 0;
     for (int sample = 0; sample < numSamples; ++sample)
     {
         lastRendered[sample] = -1;
@@ -656,9 +712,16 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 lastRendered[sample] = sub * EngineLayer::numVoices + v;
                 if (drawsNoise)
                     layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
+                else
+                    ++skippedDraws;
             }
     }
-    layer.layerSeed = takeNoise ? sharedSource->layerSeed : noiseSeed;
+    if (takeNoise)
+        layer.layerSeed = sharedSource->layerSeed;
+    else if (canSound && ! drawsNoise)
+        layer.layerSeed = skipNoiseDraws (noiseSeed, skippedDraws);
+    else
+        layer.layerSeed = noiseSeed;
 
     // The effects read the last rendered voice's values of each output sample (selectRunSample).
     for (int sample = 0; sample < numSamples; ++sample)
@@ -802,7 +865,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 for (int k = 0; k < length; ++k)
                 {
                     envelope[k] = modulation[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                    draws[k] = noise[(size_t) (sub + k)][(size_t) v];
+                    draws[k] = noiseHeard ? noise[(size_t) (sub + k)][(size_t) v] : 0.0f;
                 }
                 renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
                                      frequenciesHold, &voiceOutput[v][sub]);
@@ -811,21 +874,17 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         }
     }
 
-    // The layer's sum in voice order, then decimation, DC blocker and output level per output sample.
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        for (int s = 0; s < EngineLayer::subSamples; ++s)
-        {
-            const int sub = sample * EngineLayer::subSamples + s;
-            float sum = 0.0f;
-            if (canSound)
-                for (int v = 0; v < EngineLayer::numVoices; ++v)
+    // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker
+    // and output level.
+    float sums[EngineLayer::maxRunSubSamples];
+    std::fill (sums, sums + subCount, 0.0f);
+    if (canSound)
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+            if (voiceRenders[v])
+                for (int sub = 0; sub < subCount; ++sub)
                     if (renders[sub][v])
-                        sum += voiceOutput[v][sub];
-            pushLayerSubSample (layer, sum);
-        }
-        out[sample] = finishLayerOutputSample (layer);
-    }
+                        sums[sub] += voiceOutput[v][sub];
+    finishLayerOutputRun (layer, sums, numSamples, out);
 
     if (takeShared)
         copyModulationState (layer, *sharedSource);
