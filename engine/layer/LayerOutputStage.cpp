@@ -4,6 +4,7 @@
 #include "engine/dsp/FloatLanes.h"
 #include "engine/voice/VoiceAmplifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,28 +14,71 @@ namespace vorn
 
 namespace
 {
-// Adds taps[0 .. count-1] times the history read backwards from newest into four running sums (by
-// tap position modulo 4 within the segment), so that the additions need not wait on each other. The
-// four sums are the four lanes of one lane group. The order is fixed: the same history always gives
-// the same result.
-inline void accumulateTaps (const float* taps, const float* newest, int count, FloatLanes& partial) noexcept
+constexpr int numTaps = DecimationFilter::numTaps;
+constexpr int fullTapGroups = numTaps / FloatLanes::size;
+
+// The decimation's dot product of the taps with the history read newest first (newestFirst[j] meets
+// tap j): four running sums by tap position modulo 4, the last taps into the first, then
+// (s0 + s1) + (s2 + s3). A fixed order: the same history always gives the same result. Four outputs
+// at a time, so that their additions need not wait on each other.
+template <std::size_t count>
+void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
-    FloatLanes sums = partial;
-    int j = 0;
-    for (; j + 4 <= count; j += 4)
-        sums += FloatLanes::load (taps + j) * FloatLanes::loadReversed (newest - j);
-    if (j < count)
+    FloatLanes sums[count];
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < count; ++c)
+        sums[c] = FloatLanes::zero();
+    for (int g = 0; g < fullTapGroups; ++g)
     {
-        // The last one to three taps all go to the first sum.
-        float a0 = sums.lane (0);
-        for (; j < count; ++j)
-            a0 += taps[j] * newest[-j];
-        float lanes[FloatLanes::size];
-        sums.store (lanes);
-        lanes[0] = a0;
-        sums = FloatLanes::load (lanes);
+        const auto t = FloatLanes::load (taps + g * FloatLanes::size);
+#pragma GCC unroll 4
+        for (std::size_t c = 0; c < count; ++c)
+            sums[c] = sums[c] + t * FloatLanes::load (newestFirst[c] + g * FloatLanes::size);
     }
-    partial = sums;
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        float lanes[FloatLanes::size];
+        sums[c].store (lanes);
+        for (int j = fullTapGroups * FloatLanes::size; j < numTaps; ++j)
+            lanes[0] += taps[j] * newestFirst[c][j];
+        y[c] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
+}
+
+// The DC blocker and the output level after the decimation's output y.
+float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
+{
+    auto& dc = layer.outputFilterState;
+    float out = y - dc[0] + layer.dcCoefficient * dc[1];
+    if (! std::isfinite (out))
+    {
+        // Keeps a non-finite value out of the blocker's state (it would stay there for good).
+        dc = {};
+        out = 0.0f;
+        y = 0.0f;
+    }
+    dc[0] = y;
+    dc[1] = out;
+
+    const float gainDb = layer.currentValues[(size_t) param::gain];
+    if (gainDb != layer.cachedGainDb)
+    {
+        layer.cachedGainDb = gainDb;
+        layer.cachedGain = std::pow (10.0f, gainDb / 20.0f);
+    }
+    return out * layer.cachedGain;
+}
+
+// The newest count sub-samples of the history, newest first, into to.
+void copyHistoryNewestFirst (const EngineLayer& layer, int count, float* to) noexcept
+{
+    const auto& history = layer.decimationHistory;
+    int k = layer.decimationIndex;
+    for (int j = 0; j < count; ++j)
+    {
+        k = k > 0 ? k - 1 : numTaps - 1;
+        to[j] = history[(size_t) k];
+    }
 }
 } // namespace
 
@@ -72,52 +116,57 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept
 {
     // A history of zeros gives exactly +0 (the sums start at +0 and every product is a zero), so a
     // silent layer skips the 263 products.
-    float y = 0.0f;
-    if (layer.silentSubSamples < DecimationFilter::numTaps)
+    float y[1] { 0.0f };
+    if (layer.silentSubSamples < numTaps)
     {
-        // Newest sub-sample (just before the write position) meets tap 0.
-        const auto& taps = layer.decimationTaps;
-        const auto& history = layer.decimationHistory;
-        const int newest = (layer.decimationIndex + DecimationFilter::numTaps - 1) % DecimationFilter::numTaps;
-
-        auto partial = FloatLanes::zero();
-        accumulateTaps (taps.data(), history.data() + newest, newest + 1, partial);
-        accumulateTaps (taps.data() + newest + 1, history.data() + DecimationFilter::numTaps - 1,
-                        DecimationFilter::numTaps - 1 - newest, partial);
-        float sums[FloatLanes::size];
-        partial.store (sums);
-        y = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+        alignas (16) float history[numTaps];
+        copyHistoryNewestFirst (layer, numTaps, history);
+        const float* const newestFirst[1] { history };
+        decimateGroup (layer.decimationTaps.data(), newestFirst, y);
     }
-
-    auto& dc = layer.outputFilterState;
-    float out = y - dc[0] + layer.dcCoefficient * dc[1];
-    if (! std::isfinite (out))
-    {
-        // Keeps a non-finite value out of the blocker's state (it would stay there for good).
-        dc = {};
-        out = 0.0f;
-        y = 0.0f;
-    }
-    dc[0] = y;
-    dc[1] = out;
-
-    const float gainDb = layer.currentValues[(size_t) param::gain];
-    if (gainDb != layer.cachedGainDb)
-    {
-        layer.cachedGainDb = gainDb;
-        layer.cachedGain = std::pow (10.0f, gainDb / 20.0f);
-    }
-    return out * layer.cachedGain;
+    return blockDcAndApplyGain (layer, y[0]);
 }
 
 void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept
 {
-    for (int sample = 0; sample < numSamples; ++sample)
+    constexpr int maxSubSamples = EngineLayer::maxRunSubSamples;
+    numSamples = std::clamp (numSamples, 0, EngineLayer::maxRunSamples);
+    const int subCount = numSamples * EngineLayer::subSamples;
+
+    // The run's sub-samples as they enter the history, newest first, then the history before them:
+    // output sample k reads from the newest sub-sample of its own four on.
+    alignas (16) float newestFirst[maxSubSamples + numTaps - 1];
+    copyHistoryNewestFirst (layer, numTaps - 1, newestFirst + subCount);
+    bool silent[EngineLayer::maxRunSamples];
+    for (int sub = 0; sub < subCount; ++sub)
     {
-        for (int s = 0; s < EngineLayer::subSamples; ++s)
-            pushLayerSubSample (layer, subSampleSums[sample * EngineLayer::subSamples + s]);
-        out[sample] = finishLayerOutputSample (layer);
+        pushLayerSubSample (layer, subSampleSums[sub]);
+        newestFirst[subCount - 1 - sub] = layer.lastOutput;
+        if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
+            silent[sub / EngineLayer::subSamples] = layer.silentSubSamples >= numTaps;
     }
+
+    const float* taps = layer.decimationTaps.data();
+    const auto historyOf = [&] (int sample) { return newestFirst + subCount - EngineLayer::subSamples * (sample + 1); };
+    float y[EngineLayer::maxRunSamples];
+    int sample = 0;
+    for (; sample + 4 <= numSamples; sample += 4)
+    {
+        const float* const group[4] { historyOf (sample), historyOf (sample + 1), historyOf (sample + 2), historyOf (sample + 3) };
+        float groupOut[4];
+        decimateGroup (taps, group, groupOut);
+        for (int c = 0; c < 4; ++c)
+            y[sample + c] = groupOut[c];
+    }
+    for (; sample < numSamples; ++sample)
+    {
+        const float* const one[1] { historyOf (sample) };
+        float oneOut[1];
+        decimateGroup (taps, one, oneOut);
+        y[sample] = oneOut[0];
+    }
+    for (sample = 0; sample < numSamples; ++sample)
+        out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample]);
 }
 
 } // namespace vorn

@@ -20,8 +20,8 @@ void pushLayerSubSample (EngineLayer& layer, float sum) noexcept;
 float finishLayerOutputSample (EngineLayer& layer) noexcept;
 
 /** numSamples (up to EngineLayer::maxRunSamples) output samples from their sub-samples' sums
-    (four per sample, in order) into out: pushLayerSubSample four times and
-    finishLayerOutputSample per sample. */
+    (four per sample, in order) into out: what pushLayerSubSample four times and
+    finishLayerOutputSample give per sample, bit for bit, with the decimations side by side. */
 void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept;
 
 } // namespace vorn
