@@ -573,11 +573,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                             layer.hostTempo, layer.ppqValid, layer.hostPlaying };
         SharedClockReading clocks[EngineLayer::maxRunSubSamples];
         double sequencePositions[EngineLayer::maxRunSubSamples];
-        for (int sub = 0; sub < subCount; ++sub)
-        {
-            clocks[sub] = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
-            sequencePositions[sub] = clocks[sub].sequencePosition;
-        }
+        advanceSharedClocksRun (lfos, sequencer.stepBeats, rate, clockState, subCount, clocks, sequencePositions);
 
         QuietSequencerSteps quietSteps[EngineLayer::numVoices] {};
         auto& cache = layer.modulationCache;

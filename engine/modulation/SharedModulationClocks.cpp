@@ -70,4 +70,38 @@ void advanceSharedClocksBy (const LfoSettings (&lfos)[3], double sequenceStepBea
     }
 }
 
+void advanceSharedClocksRun (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
+                             SharedClockState state, int subSamples, SharedClockReading* readings,
+                             double* sequencePositions) noexcept
+{
+    // The steps once (the same expressions as per call, hence the same doubles).
+    double steps[3];
+    bool followsHost[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto& lfo = lfos[k];
+        const double rate = lfo.clock != 0 ? lfo.syncedRate : (double) lfo.smoothedRate;
+        steps[k] = rate / subSampleRate;
+        followsHost[k] = lfo.playback == (int) LfoPlayback::transport && lfo.clock != 0 && state.ppqValid;
+    }
+    const double sequenceStep = state.hostTempo / (sequenceStepBeats * 60.0 * subSampleRate);
+    const bool hostMoves = state.ppqValid && state.hostPlaying;
+    const double beatStep = hostMoves ? state.hostTempo / (60.0 * subSampleRate) : 0.0;
+
+    for (int n = 0; n < subSamples; ++n)
+    {
+        auto& reading = readings[n];
+        for (int k = 0; k < 3; ++k)
+        {
+            reading.lfoPhases[k] = followsHost[k] ? wrapPhase (state.ppqPosition / lfos[k].clockBeats) : state.lfoClockPositions[k];
+            state.lfoClockPositions[k] = wrapPhase (state.lfoClockPositions[k] + steps[k]);
+        }
+        reading.sequencePosition = state.ppqValid ? state.ppqPosition / sequenceStepBeats : state.freeSequencePosition;
+        sequencePositions[n] = reading.sequencePosition;
+        state.freeSequencePosition += sequenceStep;
+        if (hostMoves)
+            state.ppqPosition += beatStep;
+    }
+}
+
 } // namespace vorn
