@@ -28,7 +28,6 @@ namespace
 {
 using Values = std::array<float, parameterCount>;
 using RouteResultRows = decltype (EngineLayer::routeResultCache);
-using ModulationRows = decltype (EngineLayer::modulationCache);
 
 int channelIndex (const Voice& voice) noexcept
 {
@@ -36,26 +35,26 @@ int channelIndex (const Voice& voice) noexcept
 }
 
 // The random sources are passed apart: a voice run through a whole run at once keeps them per sub-sample.
-ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m,
-                                     float randomHold, float randomSmooth) noexcept
+ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationRows& m, int v,
+                                     int sub, float randomHold, float randomSmooth) noexcept
 {
     const auto& current = layer.currentValues;
     const int channel = channelIndex (voice);
     ModulationSourceValues s {};
-    s[(size_t) ModSource::lfo1] = m.lfoValues[0];
-    s[(size_t) ModSource::modEnvelope] = m.modEnvelopeOutput;
+    s[(size_t) ModSource::lfo1] = m.lfo[0][(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::modEnvelope] = m.modEnvelope[(size_t) v][(size_t) sub];
     s[(size_t) ModSource::velocity] = voice.velocity;
     s[(size_t) ModSource::keyTracking] = (float) (voice.note - 60) / 60.0f;
-    s[(size_t) ModSource::lfo2] = m.lfoValues[1];
-    s[(size_t) ModSource::lfo3] = m.lfoValues[2];
+    s[(size_t) ModSource::lfo2] = m.lfo[1][(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::lfo3] = m.lfo[2][(size_t) v][(size_t) sub];
     s[(size_t) ModSource::randomHold] = randomHold;
     s[(size_t) ModSource::randomSmooth] = randomSmooth;
     s[(size_t) ModSource::modWheel] = layer.modWheel[(size_t) channel];
     s[(size_t) ModSource::pressure] = layer.channelPressure[(size_t) channel];
     s[(size_t) ModSource::macro1] = current[(size_t) param::macro1];
     s[(size_t) ModSource::macro2] = current[(size_t) param::macro2];
-    s[(size_t) ModSource::sequencer] = m.sequencerValue;
-    s[(size_t) ModSource::modEnvelope2] = m.envelope2Output;
+    s[(size_t) ModSource::sequencer] = m.sequencer[(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::modEnvelope2] = m.envelope2[(size_t) v][(size_t) sub];
     return s;
 }
 
@@ -94,25 +93,26 @@ void catchUpSequencer (const SequencerSettings& sequencer, const double* sequenc
 
 // A voice's envelopes, LFOs, random sources and sequencer for one sub-sample. Values nothing reads
 // are left out (0 in the result); the voice's state lands where computing them would put it (the
-// quiet sequencer steps once caught up). Written field by field into m (building a whole entry and
-// copying it stalls on the partial stores). sequencePositions holds the run's shared sequencer
-// positions up to sub-sample sub.
+// quiet sequencer steps once caught up). Written into voice v's rows of m at sub-sample sub, whose
+// end it moves past sub. sequencePositions holds the run's shared sequencer positions up to sub.
 void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
                              const double* sequencePositions, int sub, QuietSequencerSteps& quiet,
                              float& sequencerDisplayPosition, const ModulationReads& reads,
-                             bool exactOutput, ModulationCacheEntry& m) noexcept
+                             bool exactOutput, ModulationRows& m, int v) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
+    const auto vi = (size_t) v, i = (size_t) sub;
 
-    m.active = true;
-    m.sequencerValue = 0.0f;
-    m.lfoValues = {};
-    m.stepIndex = 0;
-    m.ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-    m.modEnvelopeOutput = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
-    m.envelope2Output = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
+    m.end[vi] = sub + 1;
+    m.sequencer[vi][i] = 0.0f;
+    for (auto& lfo : m.lfo)
+        lfo[vi][i] = 0.0f;
+    m.stepIndex[vi][i] = 0;
+    m.ampEnvelope[vi][i] = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+    m.modEnvelope[vi][i] = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
+    m.envelope2[vi][i] = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
 
     for (int k = 0; k < 3; ++k)
     {
@@ -122,7 +122,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
         if (reads.lfo[k])
         {
             const auto out = renderVoiceLfo (lfos[k], clocks.lfoPhases[k], rate, phase, rateOffset, true);
-            m.lfoValues[(size_t) k] = out.value;
+            m.lfo[(size_t) k][vi][i] = out.value;
             layer.displayPositions[(size_t) k] = out.displayPosition;
             cycleCompleted = out.cycleCompleted;
         }
@@ -149,8 +149,8 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     if (reads.sequencer)
     {
         const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
-        m.sequencerValue = step.value;
-        m.stepIndex = step.stepIndex;
+        m.sequencer[vi][i] = step.value;
+        m.stepIndex[vi][i] = step.stepIndex;
         sequencerDisplayPosition = step.displayPosition;
     }
     else
@@ -241,7 +241,7 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
                 if (i >= readFrom[v] && i < ends[v])
                 {
                     const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
-                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfo, phase);
+                    cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase);
                     displayPosition = (float) phase;
                     displayed = true;
                 }
@@ -301,16 +301,16 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
 
 // computeVoiceModulation for a voice over a run in which no route moves its LFO rates, source by
 // source, with the same results and end state bit for bit once advanceLfosAndRandomRun has run for
-// it: column[i * numVoices] receives sub-sample i's entry (the LFO values 0 until then). The voice
+// it: voice v's rows of m receive its results (the LFO values 0 until then). The voice
 // renders until its amplitude envelope ends (sources.end, the run's end when it sounds on); its values
 // are read from sources.readsFrom on (the displays) or where routed. The sequencer's output is exact
 // where exactEvery says (every fourth sub-sample's last, or only the run's last: 4 or subCount) and
 // where the voice ends.
 void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const SequencerSettings& sequencer,
                                 const double* sequencePositions, int subCount, int exactEvery, bool sequencerRouted,
-                                VoiceRunSources& sources, ModulationCacheEntry* column) noexcept
+                                VoiceRunSources& sources, ModulationRows& m, int v) noexcept
 {
-    constexpr int stride = EngineLayer::numVoices;
+    const auto vi = (size_t) v;
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
 
@@ -325,14 +325,13 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        for (int i = 0; i < subCount; ++i)
-            column[i * stride].ampEnvelopeOutput = sustain;
+        std::fill_n (m.ampEnvelope[vi].begin(), subCount, sustain);
     }
     else
     {
         for (int i = 0; i < subCount; ++i)
         {
-            column[i * stride].ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+            m.ampEnvelope[vi][(size_t) i] = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
             if (! voice.isActive())
             {
                 end = i + 1;
@@ -342,30 +341,26 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     }
     const bool ends = ! voice.isActive();
     sources.end = end;
+    m.end[vi] = end;
 
-    for (int i = 0; i < subCount; ++i)
-    {
-        auto& m = column[i * stride];
-        m.active = i < end;
-        m.sequencerValue = 0.0f;
-        m.lfoValues = {};
-        m.stepIndex = 0;
-    }
+    std::fill_n (m.sequencer[vi].begin(), end, 0.0f);
+    for (auto& lfo : m.lfo)
+        std::fill_n (lfo[vi].begin(), end, 0.0f);
+    std::fill_n (m.stepIndex[vi].begin(), end, 0);
 
-    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
+    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            for (int i = 0; i < end; ++i)
-                column[i * stride].*output = sustain;
+            std::fill_n (output.begin(), end, sustain);
             return;
         }
         for (int i = 0; i < end; ++i)
-            column[i * stride].*output = advanceEnvelope (envelope, parameters, current, rate);
+            output[(size_t) i] = advanceEnvelope (envelope, parameters, current, rate);
     };
-    envelopeRun (voice.modEnvelope, modEnvelopeParameters, &ModulationCacheEntry::modEnvelopeOutput);
-    envelopeRun (voice.envelope2, envelope2Parameters, &ModulationCacheEntry::envelope2Output);
+    envelopeRun (voice.modEnvelope, modEnvelopeParameters, m.modEnvelope[vi]);
+    envelopeRun (voice.envelope2, envelope2Parameters, m.envelope2[vi]);
 
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
@@ -388,10 +383,9 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
         catchUpSequencer (sequencer, sequencePositions, state, quiet);
         if (read)
         {
-            auto& m = column[i * stride];
             const auto step = renderSequencer (sequencer, sequencePositions[i], state);
-            m.sequencerValue = step.value;
-            m.stepIndex = step.stepIndex;
+            m.sequencer[vi][(size_t) i] = step.value;
+            m.stepIndex[vi][(size_t) i] = step.stepIndex;
             sources.sequencerDisplayPosition = i == end - 1 ? step.displayPosition : 0.0f;
         }
         else
@@ -535,13 +529,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
     // route sums, kept per route. Only the targets of working change (they are reset here first).
-    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationCacheEntry& m, float randomHold, float randomSmooth)
+    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationRows& m, float randomHold, float randomSmooth)
     {
         auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
         for (int r = 0; r < activeRouteCount; ++r)
             working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, layer.voices[(size_t) v], m, randomHold, randomSmooth),
-                     working.data());
+        applyRoutes (routes.data(), activeRouteCount,
+                     voiceSources (layer, layer.voices[(size_t) v], m, v, sub, randomHold, randomSmooth), working.data());
         for (int r = 0; r < activeRouteCount; ++r)
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
@@ -583,8 +577,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                           sequencerRouted || last };
             sequencerDisplayPositions[v] = 0.0f;
             computeVoiceModulation (layer, layer.voices[(size_t) v], lfos, sequencer, clocks[sub], sequencePositions, sub,
-                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput,
-                                    cache[(size_t) sub][(size_t) v]);
+                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput, cache, v);
         };
 
         if (! rateRouted)
@@ -607,15 +600,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             {
                 if (! active[v])
                 {
-                    for (int sub = 0; sub < subCount; ++sub)
-                        cache[(size_t) sub][(size_t) v].active = false;
+                    cache.end[(size_t) v] = 0;
                     continue;
                 }
                 // Holding voices show only the run's last sample.
                 sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
                 computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
                                            voicesHold ? subCount : EngineLayer::subSamples, sequencerRouted, sources[v],
-                                           &cache[0][(size_t) v]);
+                                           cache, v);
                 sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
                 endOfHigher = std::max (endOfHigher, sources[v].end);
             }
@@ -625,13 +617,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
                         for (int sub = 0; sub < sources[v].end; ++sub)
-                            applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], randomRows.hold[sub][v],
-                                              randomRows.smooth[sub][v]);
+                            applyVoiceRoutes (sub, v, cache, randomRows.hold[sub][v], randomRows.smooth[sub][v]);
         }
         else
         {
             // Sub-sample after sub-sample: a voice's LFO rates at one sub-sample are the route
             // results of the last.
+            cache.end = {};
             for (int sub = 0; sub < subCount; ++sub)
             {
                 const int sample = sub / EngineLayer::subSamples;
@@ -644,16 +636,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 {
                     auto& voice = layer.voices[(size_t) v];
                     if (! voice.isActive())
-                    {
-                        cache[(size_t) sub][(size_t) v].active = false;
                         continue;
-                    }
                     const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
                     modulate (sub, v, last, voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1);
                     const float* values = current;
                     if (activeRouteCount > 0)
                     {
-                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], voice.randomHold, voice.randomSmooth);
+                        applyVoiceRoutes (sub, v, cache, voice.randomHold, voice.randomSmooth);
                         values = working.data();
                     }
                     for (int k = 0; k < 3; ++k)
@@ -671,15 +660,33 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     {
         for (int sub = 0; sub < subCount; ++sub)
             for (int v = 0; v < EngineLayer::numVoices; ++v)
-                if (const auto& m = modulation[(size_t) sub][(size_t) v]; m.active)
-                    applyVoiceRoutes (sub, v, m, layer.voices[(size_t) v].randomHold, layer.voices[(size_t) v].randomSmooth);
+                if (sub < modulation.end[(size_t) v])
+                    applyVoiceRoutes (sub, v, modulation, layer.voices[(size_t) v].randomHold, layer.voices[(size_t) v].randomSmooth);
     }
 
-    // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.
-    bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-
-    bool voiceRenders[EngineLayer::numVoices] {};
+    // Which voices render where (each the run's sub-samples before its end), and their draws of the
+    // layer's noise stream in the order it is drawn.
+    int ends[EngineLayer::numVoices];
+    bool voiceRenders[EngineLayer::numVoices];
+    int renderings = 0;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        ends[v] = std::clamp (modulation.end[(size_t) v], 0, subCount);
+        voiceRenders[v] = ends[v] > 0;
+        renderings += ends[v];
+    }
     int lastRendered[EngineLayer::maxRunSamples]; // per output sample: sub-sample x voices + voice, or -1
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        lastRendered[sample] = -1;
+        for (int sub = (sample + 1) * EngineLayer::subSamples - 1; sub >= sample * EngineLayer::subSamples && lastRendered[sample] < 0; --sub)
+            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
+                if (sub < ends[v])
+                {
+                    lastRendered[sample] = sub * EngineLayer::numVoices + v;
+                    break;
+                }
+    }
     // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
     // what layer 0 drew.
     const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
@@ -694,28 +701,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     layer.runNoiseSeed = layer.layerSeed;
     layer.runNoiseValid = drawsNoise;
     std::uint32_t noiseSeed = layer.layerSeed;
-    int skippedDraws = 0;
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        lastRendered[sample] = -1;
-        for (int sub = sample * EngineLayer::subSamples; sub < (sample + 1) * EngineLayer::subSamples; ++sub)
+    if (drawsNoise)
+        for (int sub = 0; sub < subCount; ++sub)
             for (int v = 0; v < EngineLayer::numVoices; ++v)
-            {
-                renders[sub][v] = modulation[(size_t) sub][(size_t) v].active;
-                if (! renders[sub][v])
-                    continue;
-                voiceRenders[v] = true;
-                lastRendered[sample] = sub * EngineLayer::numVoices + v;
-                if (drawsNoise)
+                if (sub < ends[v])
                     layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
-                else
-                    ++skippedDraws;
-            }
-    }
     if (takeNoise)
         layer.layerSeed = sharedSource->layerSeed;
     else if (canSound && ! drawsNoise)
-        layer.layerSeed = skipNoiseDraws (noiseSeed, skippedDraws);
+        layer.layerSeed = skipNoiseDraws (noiseSeed, renderings);
     else
         layer.layerSeed = noiseSeed;
 
@@ -736,8 +730,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     if (lastOfRun >= 0)
     {
         const int v = lastOfRun % EngineLayer::numVoices;
-        const auto& m = modulation[(size_t) (lastOfRun / EngineLayer::numVoices)][(size_t) v];
-        layer.sequencerStepDisplay = m.stepIndex;
+        layer.sequencerStepDisplay = modulation.stepIndex[(size_t) v][(size_t) (lastOfRun / EngineLayer::numVoices)];
         if (! takeShared)
         {
             // A voice's state changes no more after the last sub-sample it renders.
@@ -748,17 +741,17 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
         }
     }
-    const ModulationCacheEntry none {};
-    const auto& shown = lastRendered[numSamples - 1] >= 0
-                          ? modulation[(size_t) (lastRendered[numSamples - 1] / EngineLayer::numVoices)]
-                                      [(size_t) (lastRendered[numSamples - 1] % EngineLayer::numVoices)]
-                          : none;
-    layer.lfo1Display = shown.lfoValues[0];
-    layer.lfo2Display = shown.lfoValues[1];
-    layer.lfo3Display = shown.lfoValues[2];
-    layer.modEnvelopeDisplay = shown.modEnvelopeOutput;
-    layer.envelope2Display = shown.envelope2Output;
-    layer.sequencerDisplay = shown.sequencerValue;
+    const int shownAt = lastRendered[numSamples - 1];
+    const auto shown = [&] (const ModulationRows::Rows& rows)
+    {
+        return shownAt >= 0 ? rows[(size_t) (shownAt % EngineLayer::numVoices)][(size_t) (shownAt / EngineLayer::numVoices)] : 0.0f;
+    };
+    layer.lfo1Display = shown (modulation.lfo[0]);
+    layer.lfo2Display = shown (modulation.lfo[1]);
+    layer.lfo3Display = shown (modulation.lfo[2]);
+    layer.modEnvelopeDisplay = shown (modulation.modEnvelope);
+    layer.envelope2Display = shown (modulation.envelope2);
+    layer.sequencerDisplay = shown (modulation.sequencer);
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
@@ -822,14 +815,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             bool firstSub = true;
             for (int sub = 0; sub < subCount;)
             {
-                if (! renders[sub][v])
+                if (sub >= ends[v])
                 {
                     ++sub;
                     continue;
                 }
                 // The stretch of sub-samples the voice renders, and which stages' values hold through it.
                 int end = sub + 1;
-                while (end < subCount && renders[end][v])
+                while (end < ends[v])
                     ++end;
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
@@ -856,15 +849,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     settingsMade = true;
                 }
                 const int length = end - sub;
-                float envelope[EngineLayer::maxRunSubSamples];
-                float draws[EngineLayer::maxRunSubSamples];
-                for (int k = 0; k < length; ++k)
+                static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
+                float drawn[EngineLayer::maxRunSubSamples];
+                const float* draws = noNoise;
+                if (noiseHeard)
                 {
-                    envelope[k] = modulation[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                    draws[k] = noiseHeard ? noise[(size_t) (sub + k)][(size_t) v] : 0.0f;
+                    for (int k = 0; k < length; ++k)
+                        drawn[k] = noise[(size_t) (sub + k)][(size_t) v];
+                    draws = drawn;
                 }
-                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
-                                     frequenciesHold, &voiceOutput[v][sub]);
+                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB,
+                                     modulation.ampEnvelope[(size_t) v].data() + sub, draws, length, frequenciesHold,
+                                     &voiceOutput[v][sub]);
                 sub = end;
             }
         }
@@ -877,9 +873,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     if (canSound)
         for (int v = 0; v < EngineLayer::numVoices; ++v)
             if (voiceRenders[v])
-                for (int sub = 0; sub < subCount; ++sub)
-                    if (renders[sub][v])
-                        sums[sub] += voiceOutput[v][sub];
+                for (int sub = 0; sub < ends[v]; ++sub)
+                    sums[sub] += voiceOutput[v][sub];
     finishLayerOutputRun (layer, sums, numSamples, out);
 
     if (takeShared)
@@ -928,9 +923,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     layer.runNoiseValid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
-        for (auto& row : layer.modulationCache)
-            for (auto& entry : row)
-                entry.active = false;
+        layer.modulationCache.end = {};
 
     layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
     layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;
