@@ -194,51 +194,38 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
     for (int v = 0; v < numVoices; ++v)
         ends[v] = active[v] ? sources[v].end : 0;
 
-    // A voice's positions over the run: side by side where they allow it, else one step after another.
-    LfoPositionRun run;
-    const auto movePositions = [&] (const LfoSettings& lfo, double step, const double (&firstSteps)[numVoices],
-                                    double (&phases)[numVoices])
+    // The voices' positions over the run.
+    LfoPositionRun runs[3];
+    int readFrom[3][numVoices];
+    int firstRead[3];
+    for (int k = 0; k < 3; ++k)
     {
-        if (moveLfoPositionsRun (lfo, step, firstSteps, ends, subCount, phases, run))
-            return;
-        for (int i = 0; i < subCount; ++i)
+        auto& run = runs[k];
+        run.lfo = &lfos[k];
+        run.step = voiceLfoStep (lfos[k], rate, rateOffsets[k]);
+        firstRead[k] = subCount;
+        for (int v = 0; v < numVoices; ++v)
         {
-            int cycles = 0;
-            for (int v = 0; v < numVoices; ++v)
-            {
-                run.before[i][v] = phases[v];
-                if (i < ends[v] && moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[v] : step, phases[v]))
-                    cycles |= 1 << v;
-            }
-            run.cycles[i] = (std::uint8_t) cycles;
+            const auto& voice = layer.voices[(size_t) v];
+            run.phases[v] = voice.lfoPhases[(size_t) k];
+            run.firstSteps[v] = ends[v] > 0 ? voiceLfoStep (lfos[k], rate, voice.lfoRateOffsets[(size_t) k]) : run.step;
+            readFrom[k][v] = lfoRouted[k] ? 0 : sources[v].readsFrom;
+            if (readFrom[k][v] < ends[v])
+                firstRead[k] = std::min (firstRead[k], readFrom[k][v]);
         }
-    };
+    }
+    moveLfoPositionsRun (runs, ends, subCount);
 
     for (int k = 0; k < 3; ++k)
     {
         const auto& lfo = lfos[k];
-        const double step = voiceLfoStep (lfo, rate, rateOffsets[k]);
-        double phases[numVoices];
-        double firstSteps[numVoices];
-        int readFrom[numVoices];
-        int firstRead = subCount;
-        for (int v = 0; v < numVoices; ++v)
-        {
-            const auto& voice = layer.voices[(size_t) v];
-            phases[v] = voice.lfoPhases[(size_t) k];
-            firstSteps[v] = ends[v] > 0 ? voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]) : step;
-            readFrom[v] = lfoRouted[k] ? 0 : sources[v].readsFrom;
-            if (readFrom[v] < ends[v])
-                firstRead = std::min (firstRead, readFrom[v]);
-        }
-        movePositions (lfo, step, firstSteps, phases);
-
+        const auto& run = runs[k];
         // The values read (sub-sample by sub-sample, voice by voice: the display takes the last).
         bool displayed = false;
         float displayPosition = 0.0f;
-        for (int i = firstRead; i < subCount; ++i)
+        for (int i = firstRead[k]; i < subCount; ++i)
             for (int v = 0; v < numVoices; ++v)
-                if (i >= readFrom[v] && i < ends[v])
+                if (i >= readFrom[k][v] && i < ends[v])
                 {
                     const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
                     cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase);
@@ -252,7 +239,7 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
             if (ends[v] > 0)
             {
                 auto& voice = layer.voices[(size_t) v];
-                voice.lfoPhases[(size_t) k] = phases[v];
+                voice.lfoPhases[(size_t) k] = run.phases[v];
                 voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
             }
     }
@@ -274,7 +261,7 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
     auto holdHigh = FloatLanes::load (hold + 4);
     for (int i = 0; i < subCount; ++i)
     {
-        if (const int cycles = run.cycles[i]; cycles != 0)
+        if (const int cycles = runs[2].cycles[i]; cycles != 0)
         {
             holdLow.store (hold);
             holdHigh.store (hold + 4);

@@ -5,75 +5,98 @@
 namespace vorn
 {
 
-bool moveLfoPositionsRun (const LfoSettings& lfo, double step, const double (&firstSteps)[lfoRunVoices],
-                          const int (&ends)[lfoRunVoices], int subCount, double (&phases)[lfoRunVoices],
-                          LfoPositionRun& run) noexcept
+namespace
 {
-    const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
-    // Positions in [0, 1) (one-shot: [0, 1]) and steps in (0, 1): a step ends in (0, 2), where
-    // wrapPhase leaves the position as it is below 1 and takes exactly 1 off from 1 on.
-    const auto inside = [oneShot] (double phase) { return phase >= 0.0 && (oneShot ? phase <= 1.0 : phase < 1.0); };
-    const auto usable = [] (double s) { return s > 0.0 && s < 1.0; };
-    if (! usable (step) || subCount < 0 || subCount > lfoRunSubSamples)
-        return false;
-    for (int v = 0; v < lfoRunVoices; ++v)
-        if (ends[v] > 0 && ! (inside (phases[v]) && usable (firstSteps[v])))
-            return false;
+void moveOneByOne (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept
+{
+    for (auto& run : runs)
+        for (int i = 0; i < subCount; ++i)
+        {
+            int cycles = 0;
+            for (int v = 0; v < lfoRunVoices; ++v)
+            {
+                run.before[i][v] = run.phases[v];
+                if (i < ends[v] && moveVoiceLfoPosition (*run.lfo, i == 0 ? run.firstSteps[v] : run.step, run.phases[v]))
+                    cycles |= 1 << v;
+            }
+            run.cycles[i] = (std::uint8_t) cycles;
+        }
+}
+} // namespace
 
+void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept
+{
+    subCount = subCount < 0 ? 0 : (subCount > lfoRunSubSamples ? lfoRunSubSamples : subCount);
 #if VORN_FLOAT_LANES_SSE2
-    constexpr int pairs = lfoRunVoices / 2;
-    __m128d phase[pairs], first[pairs], end[pairs];
-    for (int p = 0; p < pairs; ++p)
+    // Positions in [0, 1) (one-shot: [0, 1]) and steps in (0, 1): a step ends in (0, 2), where
+    // wrapPhase leaves the position as it is below 1 and takes exactly 1 off from 1 on, and a
+    // one-shot position stops at 1.
+    const auto usable = [] (double s) { return s > 0.0 && s < 1.0; };
+    for (const auto& run : runs)
     {
-        phase[p] = _mm_loadu_pd (phases + 2 * p);
-        first[p] = _mm_loadu_pd (firstSteps + 2 * p);
-        end[p] = _mm_set_pd ((double) ends[2 * p + 1], (double) ends[2 * p]);
+        const bool oneShot = run.lfo->playback == (int) LfoPlayback::oneShot;
+        bool inside = usable (run.step);
+        for (int v = 0; v < lfoRunVoices; ++v)
+            inside = inside && (ends[v] <= 0 || (run.phases[v] >= 0.0 && (oneShot ? run.phases[v] <= 1.0 : run.phases[v] < 1.0)
+                                                 && usable (run.firstSteps[v])));
+        if (! inside)
+        {
+            moveOneByOne (runs, ends, subCount);
+            return;
+        }
+    }
+
+    // Every voice steps through the whole run (the three LFOs' chains side by side); a voice that
+    // ends takes the position it had at its end, and its later cycles are not counted.
+    constexpr int pairs = lfoRunVoices / 2;
+    constexpr int lanes = 3 * pairs;
+    __m128d phase[lanes], first[lanes], step[lanes], periodic[lanes], end[lanes];
+    for (int k = 0; k < 3; ++k)
+    {
+        const bool oneShot = runs[k].lfo->playback == (int) LfoPlayback::oneShot;
+        for (int p = 0; p < pairs; ++p)
+        {
+            const int q = k * pairs + p;
+            phase[q] = _mm_loadu_pd (runs[k].phases + 2 * p);
+            first[q] = _mm_loadu_pd (runs[k].firstSteps + 2 * p);
+            step[q] = _mm_set1_pd (runs[k].step);
+            periodic[q] = _mm_castsi128_pd (_mm_set1_epi32 (oneShot ? 0 : -1));
+            end[q] = _mm_set_pd ((double) ends[2 * p + 1], (double) ends[2 * p]);
+        }
     }
     const __m128d one = _mm_set1_pd (1.0);
-    const __m128d common = _mm_set1_pd (step);
     for (int i = 0; i < subCount; ++i)
     {
         const __m128d at = _mm_set1_pd ((double) i);
-        int cycles = 0;
-        for (int p = 0; p < pairs; ++p)
+        int cycles[3] {};
+#pragma GCC unroll 12
+        for (int q = 0; q < lanes; ++q)
         {
-            const __m128d old = phase[p];
-            _mm_storeu_pd (run.before[i] + 2 * p, old);
-            const __m128d next = _mm_add_pd (old, i == 0 ? first[p] : common);
+            const int k = q / pairs, p = q % pairs;
+            const __m128d old = phase[q];
+            _mm_storeu_pd (runs[k].before[i] + 2 * p, old);
+            const __m128d next = _mm_add_pd (old, i == 0 ? first[q] : step[q]);
             const __m128d reached = _mm_cmpge_pd (next, one);
-            __m128d moved, finished;
-            if (oneShot)
-            {
-                moved = _mm_min_pd (one, next);
-                finished = _mm_and_pd (reached, _mm_cmplt_pd (old, one));
-            }
-            else
-            {
-                moved = _mm_sub_pd (next, _mm_and_pd (reached, one));
-                finished = reached;
-            }
-            const __m128d moves = _mm_cmplt_pd (at, end[p]);
-            phase[p] = _mm_or_pd (_mm_and_pd (moves, moved), _mm_andnot_pd (moves, old));
-            cycles |= _mm_movemask_pd (_mm_and_pd (moves, finished)) << (2 * p);
+            // From 1 on: one cycle less, or (one-shot) 1.
+            const __m128d over = _mm_or_pd (_mm_and_pd (periodic[q], _mm_sub_pd (next, one)), _mm_andnot_pd (periodic[q], one));
+            phase[q] = _mm_or_pd (_mm_and_pd (reached, over), _mm_andnot_pd (reached, next));
+            const __m128d finished = _mm_and_pd (reached, _mm_or_pd (periodic[q], _mm_cmplt_pd (old, one)));
+            cycles[k] |= _mm_movemask_pd (_mm_and_pd (_mm_cmplt_pd (at, end[q]), finished)) << (2 * p);
         }
-        run.cycles[i] = (std::uint8_t) cycles;
+        for (int k = 0; k < 3; ++k)
+            runs[k].cycles[i] = (std::uint8_t) cycles[k];
     }
-    for (int p = 0; p < pairs; ++p)
-        _mm_storeu_pd (phases + 2 * p, phase[p]);
-#else
-    for (int i = 0; i < subCount; ++i)
+    for (int k = 0; k < 3; ++k)
     {
-        int cycles = 0;
+        for (int p = 0; p < pairs; ++p)
+            _mm_storeu_pd (runs[k].phases + 2 * p, phase[k * pairs + p]);
         for (int v = 0; v < lfoRunVoices; ++v)
-        {
-            run.before[i][v] = phases[v];
-            if (i < ends[v] && moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[v] : step, phases[v]))
-                cycles |= 1 << v;
-        }
-        run.cycles[i] = (std::uint8_t) cycles;
+            if (ends[v] < subCount)
+                runs[k].phases[v] = runs[k].before[ends[v] > 0 ? ends[v] : 0][v];
     }
+#else
+    moveOneByOne (runs, ends, subCount);
 #endif
-    return true;
 }
 
 } // namespace vorn

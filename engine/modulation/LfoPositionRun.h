@@ -11,20 +11,22 @@ namespace vorn
 constexpr int lfoRunSubSamples = 64;
 constexpr int lfoRunVoices = 8;
 
-/** Where moveLfoPositionsRun leaves each voice's course through the run. */
+/** One LFO's voice positions through a run: what moveLfoPositionsRun reads and leaves. */
 struct LfoPositionRun
 {
+    const LfoSettings* lfo = nullptr;
+    double step = 0.0;                   // the step after the first sub-sample
+    double firstSteps[lfoRunVoices] {};  // each voice's step in sub-sample 0
+    double phases[lfoRunVoices] {};      // the positions before the run, then after it
     double before[lfoRunSubSamples][lfoRunVoices]; // the position at sub-sample i, before its step
     std::uint8_t cycles[lfoRunSubSamples];         // bit v: voice v finished a cycle in sub-sample i
 };
 
-/** subCount sub-samples of moveVoiceLfoPosition for eight voices side by side, bit for bit: voice v
-    moves until ends[v] (0: not at all), by firstSteps[v] in sub-sample 0 and by step after it.
-    Records each position before its step and the finished cycles in run, and leaves the last
-    positions in phases. Returns false without changing anything where a position is outside 0-1
-    or a step outside (0, 1) (the caller then moves them one by one). */
-bool moveLfoPositionsRun (const LfoSettings& lfo, double step, const double (&firstSteps)[lfoRunVoices],
-                          const int (&ends)[lfoRunVoices], int subCount, double (&phases)[lfoRunVoices],
-                          LfoPositionRun& run) noexcept;
+/** subCount sub-samples (up to lfoRunSubSamples) of moveVoiceLfoPosition for the three LFOs of
+    eight voices, bit for bit: voice v moves until ends[v] (0: not at all), by its first step in
+    sub-sample 0 and by the LFO's step after it. Records each position before its step (up to the
+    voice's end) and the finished cycles, and leaves the last positions. Side by side in lanes where
+    every moving position lies in 0-1 and every step in (0, 1), else one step after another. */
+void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept;
 
 } // namespace vorn
