@@ -19,7 +19,8 @@ void moveOneByOne (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], i
                 if (i < ends[v] && moveVoiceLfoPosition (*run.lfo, i == 0 ? run.firstSteps[v] : run.step, run.phases[v]))
                     cycles |= 1 << v;
             }
-            run.cycles[i] = (std::uint8_t) cycles;
+            if (run.countsCycles)
+                run.cycles[i] = (std::uint8_t) cycles;
         }
 }
 } // namespace
@@ -50,17 +51,18 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
     // ends takes the position it had at its end, and its later cycles are not counted.
     constexpr int pairs = lfoRunVoices / 2;
     constexpr int lanes = 3 * pairs;
-    __m128d phase[lanes], first[lanes], step[lanes], periodic[lanes], end[lanes];
+    __m128d phase[lanes], first[lanes], step[lanes], end[lanes];
+    bool oneShot[3], counts[3];
     for (int k = 0; k < 3; ++k)
     {
-        const bool oneShot = runs[k].lfo->playback == (int) LfoPlayback::oneShot;
+        oneShot[k] = runs[k].lfo->playback == (int) LfoPlayback::oneShot;
+        counts[k] = runs[k].countsCycles;
         for (int p = 0; p < pairs; ++p)
         {
             const int q = k * pairs + p;
             phase[q] = _mm_loadu_pd (runs[k].phases + 2 * p);
             first[q] = _mm_loadu_pd (runs[k].firstSteps + 2 * p);
             step[q] = _mm_set1_pd (runs[k].step);
-            periodic[q] = _mm_castsi128_pd (_mm_set1_epi32 (oneShot ? 0 : -1));
             end[q] = _mm_set_pd ((double) ends[2 * p + 1], (double) ends[2 * p]);
         }
     }
@@ -78,13 +80,19 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
             const __m128d next = _mm_add_pd (old, i == 0 ? first[q] : step[q]);
             const __m128d reached = _mm_cmpge_pd (next, one);
             // From 1 on: one cycle less, or (one-shot) 1.
-            const __m128d over = _mm_or_pd (_mm_and_pd (periodic[q], _mm_sub_pd (next, one)), _mm_andnot_pd (periodic[q], one));
-            phase[q] = _mm_or_pd (_mm_and_pd (reached, over), _mm_andnot_pd (reached, next));
-            const __m128d finished = _mm_and_pd (reached, _mm_or_pd (periodic[q], _mm_cmplt_pd (old, one)));
-            cycles[k] |= _mm_movemask_pd (_mm_and_pd (_mm_cmplt_pd (at, end[q]), finished)) << (2 * p);
+            if (oneShot[k])
+                phase[q] = _mm_or_pd (_mm_and_pd (reached, one), _mm_andnot_pd (reached, next));
+            else
+                phase[q] = _mm_sub_pd (next, _mm_and_pd (reached, one));
+            if (counts[k])
+            {
+                const __m128d finished = oneShot[k] ? _mm_and_pd (reached, _mm_cmplt_pd (old, one)) : reached;
+                cycles[k] |= _mm_movemask_pd (_mm_and_pd (_mm_cmplt_pd (at, end[q]), finished)) << (2 * p);
+            }
         }
         for (int k = 0; k < 3; ++k)
-            runs[k].cycles[i] = (std::uint8_t) cycles[k];
+            if (counts[k])
+                runs[k].cycles[i] = (std::uint8_t) cycles[k];
     }
     for (int k = 0; k < 3; ++k)
     {

@@ -19,13 +19,14 @@ struct LfoPositionRun
     double firstSteps[lfoRunVoices] {};  // each voice's step in sub-sample 0
     double phases[lfoRunVoices] {};      // the positions before the run, then after it
     double before[lfoRunSubSamples][lfoRunVoices]; // the position at sub-sample i, before its step
+    bool countsCycles = false;                     // whether cycles is kept (else left as it is)
     std::uint8_t cycles[lfoRunSubSamples];         // bit v: voice v finished a cycle in sub-sample i
 };
 
 /** subCount sub-samples (up to lfoRunSubSamples) of moveVoiceLfoPosition for the three LFOs of
     eight voices, bit for bit: voice v moves until ends[v] (0: not at all), by its first step in
     sub-sample 0 and by the LFO's step after it. Records each position before its step (up to the
-    voice's end) and the finished cycles, and leaves the last positions. Side by side in lanes where
+    voice's end) and, where counted, the finished cycles, and leaves the last positions. Side by side in lanes where
     every moving position lies in 0-1 and every step in (0, 1), else one step after another. */
 void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept;
 

@@ -48,6 +48,7 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
         {
             lfos[k].playback = (int) (k == 1 ? c.playback : playbacks[k]);
             runs[k].lfo = &lfos[k];
+            runs[k].countsCycles = k != 0;
             runs[k].step = c.step * (k + 1) < 1.0 ? c.step * (k + 1) : c.step;
             for (int v = 0; v < vorn::lfoRunVoices; ++v)
             {
@@ -85,7 +86,8 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
                 for (int v = 0; v < vorn::lfoRunVoices; ++v)
                     if (i < ends[v])
                         EXPECT_EQ (std::memcmp (&runs[k].before[i][v], &want[k].before[i][v], sizeof (double)), 0) << i << ", voice " << v;
-                EXPECT_EQ (runs[k].cycles[i], want[k].cycles[i]) << "sub-sample " << i;
+                if (k != 0)
+                    EXPECT_EQ (runs[k].cycles[i], want[k].cycles[i]) << "sub-sample " << i;
             }
         }
     }
