@@ -353,21 +353,26 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
     sources.sequencerDisplayPosition = 0.0f;
-    // Counts down to the next sub-sample whose output must be exact (no division per sub-sample).
-    int untilExact = exactEvery;
+    const int readsFrom = sequencerRouted ? 0 : sources.readsFrom;
     for (int i = 0; i < end; ++i)
     {
-        const bool read = sequencerRouted || i >= sources.readsFrom;
-        const bool exact = --untilExact == 0 || (ends && i == end - 1);
-        if (untilExact == 0)
-            untilExact = exactEvery;
-        if (! read && ! sequencer.smoothing && ! exact)
+        // Without smoothing, the sub-samples before the next one that is read or must be exact
+        // (every exactEvery-th's last, the last of a voice that ends) are quiet: counted in one go.
+        if (! sequencer.smoothing && i < readsFrom)
         {
-            if (quiet.pending == 0)
-                quiet.first = i;
-            ++quiet.pending;
-            continue;
+            const int nextExact = (i + exactEvery) / exactEvery * exactEvery - 1;
+            const int next = std::min ({ readsFrom, nextExact, ends ? end - 1 : end });
+            if (next > i)
+            {
+                if (quiet.pending == 0)
+                    quiet.first = i;
+                quiet.pending += next - i;
+                i = next;
+                if (i >= end)
+                    break;
+            }
         }
+        const bool read = i >= readsFrom;
         catchUpSequencer (sequencer, sequencePositions, state, quiet);
         if (read)
         {
