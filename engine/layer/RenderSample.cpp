@@ -313,7 +313,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        std::fill_n (m.ampEnvelope[vi].begin(), subCount, sustain);
+        m.ampEnvelope[vi].fill (sustain);
     }
     else
     {
@@ -331,17 +331,18 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     sources.end = end;
     m.end[vi] = end;
 
-    std::fill_n (m.sequencer[vi].begin(), end, 0.0f);
+    // Whole rows (past the end nothing is read): fills of a fixed length go four at a time.
+    m.sequencer[vi].fill (0.0f);
     for (auto& lfo : m.lfo)
-        std::fill_n (lfo[vi].begin(), end, 0.0f);
-    std::fill_n (m.stepIndex[vi].begin(), end, 0);
+        lfo[vi].fill (0.0f);
+    m.stepIndex[vi].fill (0);
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            std::fill_n (output.begin(), end, sustain);
+            output.fill (sustain);
             return;
         }
         for (int i = 0; i < end; ++i)
@@ -861,13 +862,16 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker
     // and output level.
-    float sums[EngineLayer::maxRunSubSamples];
-    std::fill (sums, sums + subCount, 0.0f);
+    float sums[EngineLayer::maxRunSubSamples] {};
     if (canSound)
         for (int v = 0; v < EngineLayer::numVoices; ++v)
-            if (voiceRenders[v])
-                for (int sub = 0; sub < ends[v]; ++sub)
-                    sums[sub] += voiceOutput[v][sub];
+        {
+            int sub = 0;
+            for (; sub + FloatLanes::size <= ends[v]; sub += FloatLanes::size)
+                (FloatLanes::load (sums + sub) + FloatLanes::load (&voiceOutput[v][sub])).store (sums + sub);
+            for (; sub < ends[v]; ++sub)
+                sums[sub] += voiceOutput[v][sub];
+        }
     finishLayerOutputRun (layer, sums, numSamples, out);
 
     if (takeShared)
