@@ -69,26 +69,28 @@ float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
     return out * layer.cachedGain;
 }
 
-// The newest count sub-samples of the history, newest first, into to.
+// n floats read backwards from newest (newest[0], newest[-1], ...) into to, four at a time.
+void copyBackwards (const float* newest, int n, float* to) noexcept
+{
+    int j = 0;
+    for (; j + FloatLanes::size <= n; j += FloatLanes::size)
+        FloatLanes::loadReversed (newest - j).store (to + j);
+    for (; j < n; ++j)
+        to[j] = newest[-j];
+}
+
+// The newest count (up to numTaps) sub-samples of the history, newest first, into to: the ring
+// backwards from its write position, then backwards from its end.
 void copyHistoryNewestFirst (const EngineLayer& layer, int count, float* to) noexcept
 {
-    const auto& history = layer.decimationHistory;
-    int k = layer.decimationIndex;
-    for (int j = 0; j < count; ++j)
-    {
-        k = k > 0 ? k - 1 : numTaps - 1;
-        to[j] = history[(size_t) k];
-    }
+    const float* history = layer.decimationHistory.data();
+    const int beforeWrite = layer.decimationIndex < count ? layer.decimationIndex : count;
+    if (beforeWrite > 0)
+        copyBackwards (history + layer.decimationIndex - 1, beforeWrite, to);
+    copyBackwards (history + numTaps - 1, count - beforeWrite, to + beforeWrite);
 }
-} // namespace
-
-void startLayerDeclick (EngineLayer& layer) noexcept
-{
-    layer.declickFrom = layer.lastOutput;
-    layer.declickRemaining = declickLength (layer.subSampleRate());
-}
-
-void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
+// After all voices of a sub-sample (pushLayerSubSample), inline for the runs.
+inline void pushSubSample (EngineLayer& layer, float sum) noexcept
 {
     if (layer.declickRemaining > 0)
     {
@@ -110,6 +112,18 @@ void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
         layer.silentSubSamples += 1;
     layer.decimationHistory[(size_t) layer.decimationIndex] = sum;
     layer.decimationIndex = layer.decimationIndex + 1 < DecimationFilter::numTaps ? layer.decimationIndex + 1 : 0;
+}
+} // namespace
+
+void startLayerDeclick (EngineLayer& layer) noexcept
+{
+    layer.declickFrom = layer.lastOutput;
+    layer.declickRemaining = declickLength (layer.subSampleRate());
+}
+
+void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
+{
+    pushSubSample (layer, sum);
 }
 
 float finishLayerOutputSample (EngineLayer& layer) noexcept
@@ -140,7 +154,7 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
     bool silent[EngineLayer::maxRunSamples];
     for (int sub = 0; sub < subCount; ++sub)
     {
-        pushLayerSubSample (layer, subSampleSums[sub]);
+        pushSubSample (layer, subSampleSums[sub]);
         newestFirst[subCount - 1 - sub] = layer.lastOutput;
         if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
             silent[sub / EngineLayer::subSamples] = layer.silentSubSamples >= numTaps;
