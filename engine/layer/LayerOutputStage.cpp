@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define VORN_WIDE_DECIMATION 1
+#else
+ #define VORN_WIDE_DECIMATION 0
+#endif
+
 namespace vorn
 {
 
@@ -22,7 +29,7 @@ constexpr int fullTapGroups = numTaps / FloatLanes::size;
 // (s0 + s1) + (s2 + s3). A fixed order: the same history always gives the same result. Four outputs
 // at a time, so that their additions need not wait on each other.
 template <std::size_t count>
-void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+void decimatePortable (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
     FloatLanes sums[count];
 #pragma GCC unroll 4
@@ -43,6 +50,61 @@ void decimateGroup (const float* taps, const float* const (&newestFirst)[count],
             lanes[0] += taps[j] * newestFirst[c][j];
         y[c] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
     }
+}
+
+#if VORN_WIDE_DECIMATION
+// The same with eight running sums (tap position modulo 8, the last seven taps into the first) in
+// fused multiply-adds, then ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Another fixed order.
+#define VORN_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+template <std::size_t count>
+VORN_AVX2_FMA void decimateWide (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+{
+    constexpr int width = 8;
+    constexpr int groups = numTaps / width;
+    __m256 sums[count];
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < count; ++c)
+        sums[c] = _mm256_setzero_ps();
+    for (int g = 0; g < groups; ++g)
+    {
+        const __m256 t = _mm256_loadu_ps (taps + g * width);
+#pragma GCC unroll 4
+        for (std::size_t c = 0; c < count; ++c)
+            sums[c] = _mm256_fmadd_ps (t, _mm256_loadu_ps (newestFirst[c] + g * width), sums[c]);
+    }
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        float lanes[width];
+        _mm256_storeu_ps (lanes, sums[c]);
+        for (int j = groups * width; j < numTaps; ++j)
+            lanes[0] = std::fma (taps[j], newestFirst[c][j], lanes[0]);
+        y[c] = ((lanes[0] + lanes[4]) + (lanes[2] + lanes[6])) + ((lanes[1] + lanes[5]) + (lanes[3] + lanes[7]));
+    }
+}
+#undef VORN_AVX2_FMA
+
+// Asked once while the program loads, so the audio thread neither asks nor waits.
+const bool wideAvailable = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
+#else
+const bool wideAvailable = false;
+#endif
+
+// The decimation on the path this processor takes: wide where it has AVX2 and FMA.
+template <std::size_t count>
+void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+{
+#if VORN_WIDE_DECIMATION
+    if (wideAvailable)
+    {
+        decimateWide (taps, newestFirst, y);
+        return;
+    }
+#endif
+    decimatePortable (taps, newestFirst, y);
 }
 
 // The DC blocker and the output level after the decimation's output y.
@@ -181,6 +243,26 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
     }
     for (sample = 0; sample < numSamples; ++sample)
         out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample]);
+}
+
+bool wideDecimationAvailable() noexcept
+{
+    return wideAvailable;
+}
+
+float decimateNewestFirst (const float* taps, const float* newestFirst, bool wide) noexcept
+{
+    const float* const history[1] { newestFirst };
+    float y[1] {};
+#if VORN_WIDE_DECIMATION
+    if (wide && wideAvailable)
+    {
+        decimateWide (taps, history, y);
+        return y[0];
+    }
+#endif
+    decimatePortable (taps, history, y);
+    return y[0];
 }
 
 } // namespace vorn

@@ -81,3 +81,39 @@ TEST (LayerOutputRunTest, RunGivesWhatSampleBySampleGives)
     }
 }
 } // namespace
+
+namespace
+{
+// The wide decimation (fused multiply-adds, eight sums) against the portable one: within float
+// rounding of the sum of the products' sizes, for histories from silence to full scale.
+TEST (LayerOutputRunTest, WideDecimationMatchesThePortableOne)
+{
+    if (! vorn::wideDecimationAvailable())
+        GTEST_SKIP() << "no AVX2 and FMA";
+    auto layer = std::make_unique<EngineLayer>();
+    layer->prepare (48000.0);
+    const float* taps = layer->decimationTaps.data();
+    struct Case { const char* name; float (*value) (int j); };
+    const Case cases[] {
+        { "silence", [] (int) { return 0.0f; } },
+        { "full-scale square", [] (int j) { return j % 7 < 3 ? 1.0f : -1.0f; } },
+        { "tone", [] (int j) { return 0.8f * (float) std::sin (0.13 * j); } },
+        { "tiny values", [] (int j) { return 1.0e-30f * (float) (j % 5 - 2); } },
+        { "one impulse at the centre", [] (int j) { return j == 131 ? 1.0f : 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        float history[vorn::DecimationFilter::numTaps];
+        double scale = 0.0;
+        for (int j = 0; j < vorn::DecimationFilter::numTaps; ++j)
+        {
+            history[j] = c.value (j);
+            scale += std::abs ((double) taps[j] * history[j]);
+        }
+        const float wide = vorn::decimateNewestFirst (taps, history, true);
+        const float portable = vorn::decimateNewestFirst (taps, history, false);
+        EXPECT_LE (std::abs ((double) wide - portable), 1.0e-6 * scale) << wide << " against " << portable;
+    }
+}
+} // namespace
