@@ -70,6 +70,16 @@ struct ModulationReads
     bool sequencer;
 };
 
+// A whole row of a voice's results set to value: unrolled, so that the stores go four at a time and
+// no library call (with its start-up cost) replaces a fill this short.
+template <typename Row, typename T>
+void fillRow (Row& row, T value) noexcept
+{
+#pragma GCC unroll 64
+    for (auto& x : row)
+        x = value;
+}
+
 SequencerVoiceState sequencerStateOf (Voice& voice) noexcept
 {
     return { voice.sequencerPosition, voice.sequencerOutput, voice.sequencerStarted, voice.lastStepCounter,
@@ -313,7 +323,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        m.ampEnvelope[vi].fill (sustain);
+        fillRow (m.ampEnvelope[vi], sustain);
     }
     else
     {
@@ -332,17 +342,17 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     m.end[vi] = end;
 
     // Whole rows (past the end nothing is read): fills of a fixed length go four at a time.
-    m.sequencer[vi].fill (0.0f);
+    fillRow (m.sequencer[vi], 0.0f);
     for (auto& lfo : m.lfo)
-        lfo[vi].fill (0.0f);
-    m.stepIndex[vi].fill (0);
+        fillRow (lfo[vi], 0.0f);
+    fillRow (m.stepIndex[vi], std::int32_t { 0 });
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            output.fill (sustain);
+            fillRow (output, sustain);
             return;
         }
         for (int i = 0; i < end; ++i)
