@@ -224,6 +224,7 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
             if (readFrom[k][v] < ends[v])
                 firstRead[k] = std::min (firstRead[k], readFrom[k][v]);
         }
+        run.recordsFrom = firstRead[k];
     }
     moveLfoPositionsRun (runs, ends, subCount);
 

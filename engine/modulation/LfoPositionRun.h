@@ -20,14 +20,18 @@ struct LfoPositionRun
     double phases[lfoRunVoices] {};      // the positions before the run, then after it
     double before[lfoRunSubSamples][lfoRunVoices]; // the position at sub-sample i, before its step
     bool countsCycles = false;                     // whether cycles is kept (else left as it is)
+    int recordsFrom = 0;                           // before is kept from this sub-sample on (and at the voices' ends)
     std::uint8_t cycles[lfoRunSubSamples];         // bit v: voice v finished a cycle in sub-sample i
 };
 
 /** subCount sub-samples (up to lfoRunSubSamples) of moveVoiceLfoPosition for the three LFOs of
     eight voices, bit for bit: voice v moves until ends[v] (0: not at all), by its first step in
-    sub-sample 0 and by the LFO's step after it. Records each position before its step (up to the
-    voice's end) and, where counted, the finished cycles, and leaves the last positions. Side by side in lanes where
-    every moving position lies in 0-1 and every step in (0, 1), else one step after another. */
-void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept;
+    sub-sample 0 and by the LFO's step after it. Records each position before its step (from
+    recordsFrom on) and, where counted, the finished cycles, and leaves the last positions. In
+    lanes (AVX2 where the processor has it, else SSE2) where every moving position lies in 0-1 and
+    every step in (0, 1), else one step after another (recording every position). allowWide false
+    keeps to SSE2 (for tests of both). */
+void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount,
+                          bool allowWide = true) noexcept;
 
 } // namespace vorn

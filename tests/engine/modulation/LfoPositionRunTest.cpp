@@ -49,6 +49,7 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
             lfos[k].playback = (int) (k == 1 ? c.playback : playbacks[k]);
             runs[k].lfo = &lfos[k];
             runs[k].countsCycles = k != 0;
+            runs[k].recordsFrom = k == 1 ? c.subCount / 2 : 0;
             runs[k].step = c.step * (k + 1) < 1.0 ? c.step * (k + 1) : c.step;
             for (int v = 0; v < vorn::lfoRunVoices; ++v)
             {
@@ -76,18 +77,23 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
                 }
             }
 
-        vorn::moveLfoPositionsRun (runs, ends, c.subCount);
-        for (int k = 0; k < 3; ++k)
+        for (const bool wide : { false, true })
         {
-            SCOPED_TRACE (k);
-            EXPECT_EQ (std::memcmp (runs[k].phases, want[k].phases, sizeof (want[k].phases)), 0);
-            for (int i = 0; i < c.subCount; ++i)
+            SCOPED_TRACE (wide ? "wide" : "SSE2");
+            vorn::LfoPositionRun got[3] { runs[0], runs[1], runs[2] };
+            vorn::moveLfoPositionsRun (got, ends, c.subCount, wide);
+            for (int k = 0; k < 3; ++k)
             {
-                for (int v = 0; v < vorn::lfoRunVoices; ++v)
-                    if (i < ends[v])
-                        EXPECT_EQ (std::memcmp (&runs[k].before[i][v], &want[k].before[i][v], sizeof (double)), 0) << i << ", voice " << v;
-                if (k != 0)
-                    EXPECT_EQ (runs[k].cycles[i], want[k].cycles[i]) << "sub-sample " << i;
+                SCOPED_TRACE (k);
+                EXPECT_EQ (std::memcmp (got[k].phases, want[k].phases, sizeof (want[k].phases)), 0);
+                for (int i = 0; i < c.subCount; ++i)
+                {
+                    for (int v = 0; v < vorn::lfoRunVoices; ++v)
+                        if (i < ends[v] && i >= got[k].recordsFrom)
+                            EXPECT_EQ (std::memcmp (&got[k].before[i][v], &want[k].before[i][v], sizeof (double)), 0) << i << ", voice " << v;
+                    if (k != 0)
+                        EXPECT_EQ (got[k].cycles[i], want[k].cycles[i]) << "sub-sample " << i;
+                }
             }
         }
     }
