@@ -212,7 +212,6 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
     {
         auto& run = runs[k];
         run.lfo = &lfos[k];
-        run.countsCycles = k == 2; // LFO 3's cycles clock "Random / hold"
         run.step = voiceLfoStep (lfos[k], rate, rateOffsets[k]);
         firstRead[k] = subCount;
         for (int v = 0; v < numVoices; ++v)

@@ -26,25 +26,25 @@ void moveOneByOne (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], i
                 if (i < ends[v] && moveVoiceLfoPosition (*run.lfo, i == 0 ? run.firstSteps[v] : run.step, run.phases[v]))
                     cycles |= 1 << v;
             }
-            if (run.countsCycles)
+            if (&run == &runs[2])
                 run.cycles[i] = (std::uint8_t) cycles;
         }
 }
 
 #if VORN_FLOAT_LANES_SSE2
 // Every voice steps through the whole run, the three LFOs' chains side by side, two voices per
-// instruction; the cycles of voices past their end are not counted. Positions before each step are
+// instruction; the third LFO's cycles are counted, not those of voices past their end. Positions before each step are
 // recorded from recordFrom[k] on.
+template <bool anyOneShot>
 void moveInLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount, const int (&recordFrom)[3]) noexcept
 {
     constexpr int pairs = lfoRunVoices / 2;
     constexpr int lanes = 3 * pairs;
     __m128d phase[lanes], first[lanes], step[lanes], end[lanes];
-    bool oneShot[3], counts[3];
+    bool oneShot[3];
     for (int k = 0; k < 3; ++k)
     {
         oneShot[k] = runs[k].lfo->playback == (int) LfoPlayback::oneShot;
-        counts[k] = runs[k].countsCycles;
         for (int p = 0; p < pairs; ++p)
         {
             const int q = k * pairs + p;
@@ -69,19 +69,17 @@ void moveInLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], in
             const __m128d next = _mm_add_pd (old, i == 0 ? first[q] : step[q]);
             const __m128d reached = _mm_cmpge_pd (next, one);
             // From 1 on: one cycle less, or (one-shot) 1.
-            if (oneShot[k])
+            if (anyOneShot && oneShot[k])
                 phase[q] = _mm_or_pd (_mm_and_pd (reached, one), _mm_andnot_pd (reached, next));
             else
                 phase[q] = _mm_sub_pd (next, _mm_and_pd (reached, one));
-            if (counts[k])
+            if (k == 2)
             {
-                const __m128d finished = oneShot[k] ? _mm_and_pd (reached, _mm_cmplt_pd (old, one)) : reached;
+                const __m128d finished = anyOneShot && oneShot[k] ? _mm_and_pd (reached, _mm_cmplt_pd (old, one)) : reached;
                 cycles[k] |= _mm_movemask_pd (_mm_and_pd (_mm_cmplt_pd (at, end[q]), finished)) << (2 * p);
             }
         }
-        for (int k = 0; k < 3; ++k)
-            if (counts[k])
-                runs[k].cycles[i] = (std::uint8_t) cycles[k];
+        runs[2].cycles[i] = (std::uint8_t) cycles[2];
     }
     for (int k = 0; k < 3; ++k)
         for (int p = 0; p < pairs; ++p)
@@ -92,17 +90,17 @@ void moveInLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], in
 #if VORN_WIDE_LFO_RUN
 // moveInLanes with four voices per AVX2 instruction: the same results bit for bit.
 #define VORN_AVX2 __attribute__ ((target ("avx2")))
+template <bool anyOneShot>
 VORN_AVX2 void moveInWideLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount,
                                 const int (&recordFrom)[3]) noexcept
 {
     constexpr int quads = lfoRunVoices / 4;
     constexpr int lanes = 3 * quads;
     __m256d phase[lanes], first[lanes], step[lanes], end[lanes];
-    bool oneShot[3], counts[3];
+    bool oneShot[3];
     for (int k = 0; k < 3; ++k)
     {
         oneShot[k] = runs[k].lfo->playback == (int) LfoPlayback::oneShot;
-        counts[k] = runs[k].countsCycles;
         for (int p = 0; p < quads; ++p)
         {
             const int q = k * quads + p;
@@ -126,19 +124,17 @@ VORN_AVX2 void moveInWideLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfo
                 _mm256_storeu_pd (runs[k].before[i] + 4 * p, old);
             const __m256d next = _mm256_add_pd (old, i == 0 ? first[q] : step[q]);
             const __m256d reached = _mm256_cmp_pd (next, one, _CMP_GE_OQ);
-            if (oneShot[k])
+            if (anyOneShot && oneShot[k])
                 phase[q] = _mm256_blendv_pd (next, one, reached);
             else
                 phase[q] = _mm256_blendv_pd (next, _mm256_sub_pd (next, one), reached); // shorter chain than masking the 1
-            if (counts[k])
+            if (k == 2)
             {
-                const __m256d finished = oneShot[k] ? _mm256_and_pd (reached, _mm256_cmp_pd (old, one, _CMP_LT_OQ)) : reached;
+                const __m256d finished = anyOneShot && oneShot[k] ? _mm256_and_pd (reached, _mm256_cmp_pd (old, one, _CMP_LT_OQ)) : reached;
                 cycles[k] |= _mm256_movemask_pd (_mm256_and_pd (_mm256_cmp_pd (at, end[q], _CMP_LT_OQ), finished)) << (4 * p);
             }
         }
-        for (int k = 0; k < 3; ++k)
-            if (counts[k])
-                runs[k].cycles[i] = (std::uint8_t) cycles[k];
+        runs[2].cycles[i] = (std::uint8_t) cycles[2];
     }
     for (int k = 0; k < 3; ++k)
         for (int p = 0; p < quads; ++p)
@@ -191,12 +187,24 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
                 recordFrom[k] = ends[v] < recordFrom[k] ? ends[v] : recordFrom[k];
         }
     }
+    // The usual case, no one-shot LFO, without the one-shot steps.
+    bool anyOneShot = false;
+    for (const auto& run : runs)
+        anyOneShot = anyOneShot || run.lfo->playback == (int) LfoPlayback::oneShot;
 #if VORN_WIDE_LFO_RUN
     if (wideAvailable && allowWide)
-        moveInWideLanes (runs, ends, subCount, recordFrom);
+    {
+        if (anyOneShot)
+            moveInWideLanes<true> (runs, ends, subCount, recordFrom);
+        else
+            moveInWideLanes<false> (runs, ends, subCount, recordFrom);
+    }
     else
 #endif
-        moveInLanes (runs, ends, subCount, recordFrom);
+    if (anyOneShot)
+        moveInLanes<true> (runs, ends, subCount, recordFrom);
+    else
+        moveInLanes<false> (runs, ends, subCount, recordFrom);
     for (int k = 0; k < 3; ++k)
         for (int v = 0; v < lfoRunVoices; ++v)
             if (ends[v] <= 0)

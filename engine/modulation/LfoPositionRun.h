@@ -19,15 +19,14 @@ struct LfoPositionRun
     double firstSteps[lfoRunVoices] {};  // each voice's step in sub-sample 0
     double phases[lfoRunVoices] {};      // the positions before the run, then after it
     double before[lfoRunSubSamples][lfoRunVoices]; // the position at sub-sample i, before its step
-    bool countsCycles = false;                     // whether cycles is kept (else left as it is)
     int recordsFrom = 0;                           // before is kept from this sub-sample on (and at the voices' ends)
-    std::uint8_t cycles[lfoRunSubSamples];         // bit v: voice v finished a cycle in sub-sample i
+    std::uint8_t cycles[lfoRunSubSamples];         // the third LFO's: bit v, voice v finished a cycle in sub-sample i
 };
 
 /** subCount sub-samples (up to lfoRunSubSamples) of moveVoiceLfoPosition for the three LFOs of
     eight voices, bit for bit: voice v moves until ends[v] (0: not at all), by its first step in
     sub-sample 0 and by the LFO's step after it. Records each position before its step (from
-    recordsFrom on) and, where counted, the finished cycles, and leaves the last positions. In
+    recordsFrom on) and the third LFO's finished cycles (which clock a random source), and leaves the last positions. In
     lanes (AVX2 where the processor has it, else SSE2) where every moving position lies in 0-1 and
     every step in (0, 1), else one step after another (recording every position). allowWide false
     keeps to SSE2 (for tests of both). */

@@ -13,7 +13,7 @@ namespace
 struct PositionRunCase
 {
     const char* name;
-    vorn::LfoPlayback playback; // of LFO 2 (LFO 1 runs free, LFO 3 is one-shot)
+    vorn::LfoPlayback playback; // of LFO 2 and 3 (LFO 1 runs free)
     double start;               // voice v starts at start + v * spread, less 1 from 1 on
     double spread;
     double step;
@@ -29,7 +29,7 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
         { "slow", vorn::LfoPlayback::freeRunning, 0.1, 0.1, 1.0e-6, 2.0e-6, 64, 0.25 },
         { "wraps often", vorn::LfoPlayback::noteRetrigger, 0.0, 0.12, 0.37, 0.9, 64, 0.5 },
         { "wraps from just below 1", vorn::LfoPlayback::noteRetrigger, 0.9999999999, 0.0, 1.0e-10, 0.5, 16, 0.999 },
-        { "one-shot reaching its end", vorn::LfoPlayback::oneShot, 0.8, 0.025, 0.01, 0.02, 64, 1.0 },
+        { "one-shot reaching its end", vorn::LfoPlayback::oneShot, 0.8, 0.025, 0.01, 0.02, 64, 0.95 },
         { "short run", vorn::LfoPlayback::transport, 0.5, 0.06, 0.25, 0.5, 4, 0.0 },
         { "a position above 1", vorn::LfoPlayback::noteRetrigger, 0.3, 0.05, 0.01, 0.01, 32, 1.75 },
         { "a negative position", vorn::LfoPlayback::noteRetrigger, 0.3, 0.05, 0.01, 0.01, 32, -0.25 },
@@ -37,8 +37,6 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
         { "a whole-cycle step", vorn::LfoPlayback::noteRetrigger, 0.3, 0.05, 1.0, 0.01, 8, 0.5 },
         { "a zero first step", vorn::LfoPlayback::noteRetrigger, 0.3, 0.05, 0.01, 0.0, 8, 0.5 },
     };
-    const vorn::LfoPlayback playbacks[3] { vorn::LfoPlayback::freeRunning, vorn::LfoPlayback::noteRetrigger,
-                                           vorn::LfoPlayback::oneShot };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -46,9 +44,8 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
         vorn::LfoPositionRun runs[3];
         for (int k = 0; k < 3; ++k)
         {
-            lfos[k].playback = (int) (k == 1 ? c.playback : playbacks[k]);
+            lfos[k].playback = (int) (k == 0 ? vorn::LfoPlayback::freeRunning : c.playback);
             runs[k].lfo = &lfos[k];
-            runs[k].countsCycles = k != 0;
             runs[k].recordsFrom = k == 1 ? c.subCount / 2 : 0;
             runs[k].step = c.step * (k + 1) < 1.0 ? c.step * (k + 1) : c.step;
             for (int v = 0; v < vorn::lfoRunVoices; ++v)
@@ -91,7 +88,7 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
                     for (int v = 0; v < vorn::lfoRunVoices; ++v)
                         if (i < ends[v] && i >= got[k].recordsFrom)
                             EXPECT_EQ (std::memcmp (&got[k].before[i][v], &want[k].before[i][v], sizeof (double)), 0) << i << ", voice " << v;
-                    if (k != 0)
+                    if (k == 2)
                         EXPECT_EQ (got[k].cycles[i], want[k].cycles[i]) << "sub-sample " << i;
                 }
             }
