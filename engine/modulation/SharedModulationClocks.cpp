@@ -88,20 +88,28 @@ void advanceSharedClocksRun (const LfoSettings (&lfos)[3], double sequenceStepBe
     const bool hostMoves = state.ppqValid && state.hostPlaying;
     const double beatStep = hostMoves ? state.hostTempo / (60.0 * subSampleRate) : 0.0;
 
+    // The positions in locals through the run (the readings cannot then be taken to overlap them).
+    double positions[3] { state.lfoClockPositions[0], state.lfoClockPositions[1], state.lfoClockPositions[2] };
+    double freeSequence = state.freeSequencePosition;
+    double ppq = state.ppqPosition;
     for (int n = 0; n < subSamples; ++n)
     {
         auto& reading = readings[n];
         for (int k = 0; k < 3; ++k)
         {
-            reading.lfoPhases[k] = followsHost[k] ? wrapPhase (state.ppqPosition / lfos[k].clockBeats) : state.lfoClockPositions[k];
-            state.lfoClockPositions[k] = wrapPhase (state.lfoClockPositions[k] + steps[k]);
+            reading.lfoPhases[k] = followsHost[k] ? wrapPhase (ppq / lfos[k].clockBeats) : positions[k];
+            positions[k] = wrapPhase (positions[k] + steps[k]);
         }
-        reading.sequencePosition = state.ppqValid ? state.ppqPosition / sequenceStepBeats : state.freeSequencePosition;
+        reading.sequencePosition = state.ppqValid ? ppq / sequenceStepBeats : freeSequence;
         sequencePositions[n] = reading.sequencePosition;
-        state.freeSequencePosition += sequenceStep;
+        freeSequence += sequenceStep;
         if (hostMoves)
-            state.ppqPosition += beatStep;
+            ppq += beatStep;
     }
+    for (int k = 0; k < 3; ++k)
+        state.lfoClockPositions[k] = positions[k];
+    state.freeSequencePosition = freeSequence;
+    state.ppqPosition = ppq;
 }
 
 } // namespace vorn
