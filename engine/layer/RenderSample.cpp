@@ -327,15 +327,8 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     }
     else
     {
-        for (int i = 0; i < subCount; ++i)
-        {
-            m.ampEnvelope[vi][(size_t) i] = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-            if (! voice.isActive())
-            {
-                end = i + 1;
-                break;
-            }
-        }
+        end = advanceEnvelopeRun (voice.ampEnvelope, ampEnvelopeParameters, current, rate, m.ampEnvelope[vi].data(),
+                                  subCount, true);
     }
     const bool ends = ! voice.isActive();
     sources.end = end;
@@ -355,8 +348,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
             fillRow (output, sustain);
             return;
         }
-        for (int i = 0; i < end; ++i)
-            output[(size_t) i] = advanceEnvelope (envelope, parameters, current, rate);
+        advanceEnvelopeRun (envelope, parameters, current, rate, output.data(), end, false);
     };
     envelopeRun (voice.modEnvelope, modEnvelopeParameters, m.modEnvelope[vi]);
     envelopeRun (voice.envelope2, envelope2Parameters, m.envelope2[vi]);
