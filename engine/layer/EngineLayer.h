@@ -4,7 +4,7 @@
 #include "engine/sounddata/Breakpoints.h"
 #include "engine/dsp/DecimationFilter.h"
 #include "engine/dsp/SubSampling.h"
-#include "engine/layer/ModulationCacheEntry.h"
+#include "engine/layer/ModulationRows.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
 #include "engine/sounddata/StepTable.h"
@@ -50,10 +50,10 @@ struct EngineLayer
     static constexpr int maxRunSamples = 16;
     static constexpr int maxRunSubSamples = maxRunSamples * subSamples;
 
-    // Per sub-sample of the last run and voice: the voice's modulation results (active when it
-    // rendered). A layer that takes layer 0's results (and route results) reads layer 0's rows in
-    // place and leaves its own as they were.
-    std::array<std::array<ModulationCacheEntry, numVoices>, maxRunSubSamples> modulationCache {};
+    // Per voice and sub-sample of the last run: the voice's modulation results. A layer that takes
+    // layer 0's results (and route results) reads layer 0's rows in place and leaves its own as
+    // they were.
+    ModulationRows modulationCache {};
     bool modulationCacheValid = false;
     // The route results of the last run, which layers sharing modulation may take when valid
     // (canTakeRouteResults): the active routes, and per sub-sample and voice the value each route's
@@ -132,6 +132,7 @@ struct EngineLayer
     std::array<float, 2> outputFilterState {}; // DC blocker: previous input, previous output
 };
 
+static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
 static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");
 
 } // namespace vorn

@@ -4,47 +4,155 @@
 #include "engine/dsp/FloatLanes.h"
 #include "engine/voice/VoiceAmplifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define VORN_WIDE_DECIMATION 1
+#else
+ #define VORN_WIDE_DECIMATION 0
+#endif
 
 namespace vorn
 {
 
 namespace
 {
-// Adds taps[0 .. count-1] times the history read backwards from newest into four running sums (by
-// tap position modulo 4 within the segment), so that the additions need not wait on each other. The
-// four sums are the four lanes of one lane group. The order is fixed: the same history always gives
-// the same result.
-inline void accumulateTaps (const float* taps, const float* newest, int count, FloatLanes& partial) noexcept
+constexpr int numTaps = DecimationFilter::numTaps;
+constexpr int fullTapGroups = numTaps / FloatLanes::size;
+
+// The decimation's dot product of the taps with the history read newest first (newestFirst[j] meets
+// tap j): four running sums by tap position modulo 4, the last taps into the first, then
+// (s0 + s1) + (s2 + s3). A fixed order: the same history always gives the same result. Four outputs
+// at a time, so that their additions need not wait on each other.
+template <std::size_t count>
+void decimatePortable (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
-    FloatLanes sums = partial;
-    int j = 0;
-    for (; j + 4 <= count; j += 4)
-        sums += FloatLanes::load (taps + j) * FloatLanes::loadReversed (newest - j);
-    if (j < count)
+    FloatLanes sums[count];
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < count; ++c)
+        sums[c] = FloatLanes::zero();
+    for (int g = 0; g < fullTapGroups; ++g)
     {
-        // The last one to three taps all go to the first sum.
-        float a0 = sums.lane (0);
-        for (; j < count; ++j)
-            a0 += taps[j] * newest[-j];
-        float lanes[FloatLanes::size];
-        sums.store (lanes);
-        lanes[0] = a0;
-        sums = FloatLanes::load (lanes);
+        const auto t = FloatLanes::load (taps + g * FloatLanes::size);
+#pragma GCC unroll 4
+        for (std::size_t c = 0; c < count; ++c)
+            sums[c] = sums[c] + t * FloatLanes::load (newestFirst[c] + g * FloatLanes::size);
     }
-    partial = sums;
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        float lanes[FloatLanes::size];
+        sums[c].store (lanes);
+        for (int j = fullTapGroups * FloatLanes::size; j < numTaps; ++j)
+            lanes[0] += taps[j] * newestFirst[c][j];
+        y[c] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
 }
-} // namespace
 
-void startLayerDeclick (EngineLayer& layer) noexcept
+#if VORN_WIDE_DECIMATION
+// The same with eight running sums (tap position modulo 8, the last seven taps into the first) in
+// fused multiply-adds, then ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Another fixed order.
+#define VORN_AVX2_FMA __attribute__ ((target ("avx2,fma")))
+template <std::size_t count>
+VORN_AVX2_FMA void decimateWide (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
-    layer.declickFrom = layer.lastOutput;
-    layer.declickRemaining = declickLength (layer.subSampleRate());
+    constexpr int width = 8;
+    constexpr int groups = numTaps / width;
+    __m256 sums[count];
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < count; ++c)
+        sums[c] = _mm256_setzero_ps();
+    for (int g = 0; g < groups; ++g)
+    {
+        const __m256 t = _mm256_loadu_ps (taps + g * width);
+#pragma GCC unroll 4
+        for (std::size_t c = 0; c < count; ++c)
+            sums[c] = _mm256_fmadd_ps (t, _mm256_loadu_ps (newestFirst[c] + g * width), sums[c]);
+    }
+    for (std::size_t c = 0; c < count; ++c)
+    {
+        float lanes[width];
+        _mm256_storeu_ps (lanes, sums[c]);
+        for (int j = groups * width; j < numTaps; ++j)
+            lanes[0] = std::fma (taps[j], newestFirst[c][j], lanes[0]);
+        y[c] = ((lanes[0] + lanes[4]) + (lanes[2] + lanes[6])) + ((lanes[1] + lanes[5]) + (lanes[3] + lanes[7]));
+    }
+}
+#undef VORN_AVX2_FMA
+
+// Asked once while the program loads, so the audio thread neither asks nor waits.
+const bool wideAvailable = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
+#else
+const bool wideAvailable = false;
+#endif
+
+// The decimation on the path this processor takes: wide where it has AVX2 and FMA.
+template <std::size_t count>
+void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+{
+#if VORN_WIDE_DECIMATION
+    if (wideAvailable)
+    {
+        decimateWide (taps, newestFirst, y);
+        return;
+    }
+#endif
+    decimatePortable (taps, newestFirst, y);
 }
 
-void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
+// The DC blocker and the output level after the decimation's output y.
+float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
+{
+    auto& dc = layer.outputFilterState;
+    float out = y - dc[0] + layer.dcCoefficient * dc[1];
+    if (! std::isfinite (out))
+    {
+        // Keeps a non-finite value out of the blocker's state (it would stay there for good).
+        dc = {};
+        out = 0.0f;
+        y = 0.0f;
+    }
+    dc[0] = y;
+    dc[1] = out;
+
+    const float gainDb = layer.currentValues[(size_t) param::gain];
+    if (gainDb != layer.cachedGainDb)
+    {
+        layer.cachedGainDb = gainDb;
+        layer.cachedGain = std::pow (10.0f, gainDb / 20.0f);
+    }
+    return out * layer.cachedGain;
+}
+
+// n floats read backwards from newest (newest[0], newest[-1], ...) into to, four at a time.
+void copyBackwards (const float* newest, int n, float* to) noexcept
+{
+    int j = 0;
+    for (; j + FloatLanes::size <= n; j += FloatLanes::size)
+        FloatLanes::loadReversed (newest - j).store (to + j);
+    for (; j < n; ++j)
+        to[j] = newest[-j];
+}
+
+// The newest count (up to numTaps) sub-samples of the history, newest first, into to: the ring
+// backwards from its write position, then backwards from its end.
+void copyHistoryNewestFirst (const EngineLayer& layer, int count, float* to) noexcept
+{
+    const float* history = layer.decimationHistory.data();
+    const int beforeWrite = layer.decimationIndex < count ? layer.decimationIndex : count;
+    if (beforeWrite > 0)
+        copyBackwards (history + layer.decimationIndex - 1, beforeWrite, to);
+    copyBackwards (history + numTaps - 1, count - beforeWrite, to + beforeWrite);
+}
+// After all voices of a sub-sample (pushLayerSubSample), inline for the runs.
+inline void pushSubSample (EngineLayer& layer, float sum) noexcept
 {
     if (layer.declickRemaining > 0)
     {
@@ -67,47 +175,94 @@ void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
     layer.decimationHistory[(size_t) layer.decimationIndex] = sum;
     layer.decimationIndex = layer.decimationIndex + 1 < DecimationFilter::numTaps ? layer.decimationIndex + 1 : 0;
 }
+} // namespace
+
+void startLayerDeclick (EngineLayer& layer) noexcept
+{
+    layer.declickFrom = layer.lastOutput;
+    layer.declickRemaining = declickLength (layer.subSampleRate());
+}
+
+void pushLayerSubSample (EngineLayer& layer, float sum) noexcept
+{
+    pushSubSample (layer, sum);
+}
 
 float finishLayerOutputSample (EngineLayer& layer) noexcept
 {
     // A history of zeros gives exactly +0 (the sums start at +0 and every product is a zero), so a
     // silent layer skips the 263 products.
-    float y = 0.0f;
-    if (layer.silentSubSamples < DecimationFilter::numTaps)
+    float y[1] { 0.0f };
+    if (layer.silentSubSamples < numTaps)
     {
-        // Newest sub-sample (just before the write position) meets tap 0.
-        const auto& taps = layer.decimationTaps;
-        const auto& history = layer.decimationHistory;
-        const int newest = (layer.decimationIndex + DecimationFilter::numTaps - 1) % DecimationFilter::numTaps;
+        alignas (16) float history[numTaps];
+        copyHistoryNewestFirst (layer, numTaps, history);
+        const float* const newestFirst[1] { history };
+        decimateGroup (layer.decimationTaps.data(), newestFirst, y);
+    }
+    return blockDcAndApplyGain (layer, y[0]);
+}
 
-        auto partial = FloatLanes::zero();
-        accumulateTaps (taps.data(), history.data() + newest, newest + 1, partial);
-        accumulateTaps (taps.data() + newest + 1, history.data() + DecimationFilter::numTaps - 1,
-                        DecimationFilter::numTaps - 1 - newest, partial);
-        float sums[FloatLanes::size];
-        partial.store (sums);
-        y = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept
+{
+    constexpr int maxSubSamples = EngineLayer::maxRunSubSamples;
+    numSamples = std::clamp (numSamples, 0, EngineLayer::maxRunSamples);
+    const int subCount = numSamples * EngineLayer::subSamples;
+
+    // The run's sub-samples as they enter the history, newest first, then the history before them:
+    // output sample k reads from the newest sub-sample of its own four on.
+    alignas (16) float newestFirst[maxSubSamples + numTaps - 1];
+    copyHistoryNewestFirst (layer, numTaps - 1, newestFirst + subCount);
+    bool silent[EngineLayer::maxRunSamples];
+    for (int sub = 0; sub < subCount; ++sub)
+    {
+        pushSubSample (layer, subSampleSums[sub]);
+        newestFirst[subCount - 1 - sub] = layer.lastOutput;
+        if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
+            silent[sub / EngineLayer::subSamples] = layer.silentSubSamples >= numTaps;
     }
 
-    auto& dc = layer.outputFilterState;
-    float out = y - dc[0] + layer.dcCoefficient * dc[1];
-    if (! std::isfinite (out))
+    const float* taps = layer.decimationTaps.data();
+    const auto historyOf = [&] (int sample) { return newestFirst + subCount - EngineLayer::subSamples * (sample + 1); };
+    float y[EngineLayer::maxRunSamples];
+    int sample = 0;
+    for (; sample + 4 <= numSamples; sample += 4)
     {
-        // Keeps a non-finite value out of the blocker's state (it would stay there for good).
-        dc = {};
-        out = 0.0f;
-        y = 0.0f;
+        const float* const group[4] { historyOf (sample), historyOf (sample + 1), historyOf (sample + 2), historyOf (sample + 3) };
+        float groupOut[4];
+        decimateGroup (taps, group, groupOut);
+        for (int c = 0; c < 4; ++c)
+            y[sample + c] = groupOut[c];
     }
-    dc[0] = y;
-    dc[1] = out;
+    for (; sample < numSamples; ++sample)
+    {
+        const float* const one[1] { historyOf (sample) };
+        float oneOut[1];
+        decimateGroup (taps, one, oneOut);
+        y[sample] = oneOut[0];
+    }
+    for (sample = 0; sample < numSamples; ++sample)
+        out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample]);
+}
 
-    const float gainDb = layer.currentValues[(size_t) param::gain];
-    if (gainDb != layer.cachedGainDb)
+bool wideDecimationAvailable() noexcept
+{
+    return wideAvailable;
+}
+
+float decimateNewestFirst (const float* taps, const float* newestFirst, bool wide) noexcept
+{
+    const float* const history[1] { newestFirst };
+    float y[1] {};
+#if VORN_WIDE_DECIMATION
+    if (wide && wideAvailable)
     {
-        layer.cachedGainDb = gainDb;
-        layer.cachedGain = std::pow (10.0f, gainDb / 20.0f);
+        decimateWide (taps, history, y);
+        return y[0];
     }
-    return out * layer.cachedGain;
+#endif
+    decimatePortable (taps, history, y);
+    return y[0];
 }
 
 } // namespace vorn

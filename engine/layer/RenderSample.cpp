@@ -4,8 +4,11 @@
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
+#include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
 #include "engine/modulation/Lfo.h"
+#include "engine/modulation/LfoPositionRun.h"
+#include "engine/dsp/FloatLanes.h"
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/routes/RouteMatrix.h"
@@ -25,7 +28,6 @@ namespace
 {
 using Values = std::array<float, parameterCount>;
 using RouteResultRows = decltype (EngineLayer::routeResultCache);
-using ModulationRows = decltype (EngineLayer::modulationCache);
 
 int channelIndex (const Voice& voice) noexcept
 {
@@ -33,37 +35,35 @@ int channelIndex (const Voice& voice) noexcept
 }
 
 // The random sources are passed apart: a voice run through a whole run at once keeps them per sub-sample.
-ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationCacheEntry& m,
-                                     float randomHold, float randomSmooth) noexcept
+ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voice, const ModulationRows& m, int v,
+                                     int sub, float randomHold, float randomSmooth) noexcept
 {
     const auto& current = layer.currentValues;
     const int channel = channelIndex (voice);
     ModulationSourceValues s {};
-    s[(size_t) ModSource::lfo1] = m.lfoValues[0];
-    s[(size_t) ModSource::modEnvelope] = m.modEnvelopeOutput;
+    s[(size_t) ModSource::lfo1] = m.lfo[0][(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::modEnvelope] = m.modEnvelope[(size_t) v][(size_t) sub];
     s[(size_t) ModSource::velocity] = voice.velocity;
     s[(size_t) ModSource::keyTracking] = (float) (voice.note - 60) / 60.0f;
-    s[(size_t) ModSource::lfo2] = m.lfoValues[1];
-    s[(size_t) ModSource::lfo3] = m.lfoValues[2];
+    s[(size_t) ModSource::lfo2] = m.lfo[1][(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::lfo3] = m.lfo[2][(size_t) v][(size_t) sub];
     s[(size_t) ModSource::randomHold] = randomHold;
     s[(size_t) ModSource::randomSmooth] = randomSmooth;
     s[(size_t) ModSource::modWheel] = layer.modWheel[(size_t) channel];
     s[(size_t) ModSource::pressure] = layer.channelPressure[(size_t) channel];
     s[(size_t) ModSource::macro1] = current[(size_t) param::macro1];
     s[(size_t) ModSource::macro2] = current[(size_t) param::macro2];
-    s[(size_t) ModSource::sequencer] = m.sequencerValue;
-    s[(size_t) ModSource::modEnvelope2] = m.envelope2Output;
+    s[(size_t) ModSource::sequencer] = m.sequencer[(size_t) v][(size_t) sub];
+    s[(size_t) ModSource::modEnvelope2] = m.envelope2[(size_t) v][(size_t) sub];
     return s;
 }
 
-// A voice's route sources over a run: its modulation values from its column of the cache (sub-sample i
-// at column[i * numVoices]), the random sources from hold and smooth (randomStride 0 holds them), the
-// rest held from fixed (voiceSources).
-RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const ModulationCacheEntry* column,
+// A voice's route sources over a run from sub-sample first on: its modulation values from its rows,
+// the random sources from hold and smooth (randomStride 0 holds them), the rest held from fixed
+// (voiceSources).
+RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const ModulationRows& m, int v, int first,
                                const float* hold, const float* smooth, int randomStride) noexcept
 {
-    static_assert (sizeof (ModulationCacheEntry) % sizeof (float) == 0);
-    constexpr int entryStride = EngineLayer::numVoices * (int) (sizeof (ModulationCacheEntry) / sizeof (float));
     RouteSourceRun run;
     for (int s = 0; s < modSourceCount; ++s)
         run.values[s] = &fixed[(size_t) s];
@@ -72,12 +72,13 @@ RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const Modula
         run.values[(int) source] = values;
         run.strides[(int) source] = stride;
     };
-    take (ModSource::lfo1, &column->lfoValues[0], entryStride);
-    take (ModSource::lfo2, &column->lfoValues[1], entryStride);
-    take (ModSource::lfo3, &column->lfoValues[2], entryStride);
-    take (ModSource::modEnvelope, &column->modEnvelopeOutput, entryStride);
-    take (ModSource::modEnvelope2, &column->envelope2Output, entryStride);
-    take (ModSource::sequencer, &column->sequencerValue, entryStride);
+    const auto row = [&] (const ModulationRows::Rows& rows) { return &rows[(size_t) v][(size_t) first]; };
+    take (ModSource::lfo1, row (m.lfo[0]), 1);
+    take (ModSource::lfo2, row (m.lfo[1]), 1);
+    take (ModSource::lfo3, row (m.lfo[2]), 1);
+    take (ModSource::modEnvelope, row (m.modEnvelope), 1);
+    take (ModSource::modEnvelope2, row (m.envelope2), 1);
+    take (ModSource::sequencer, row (m.sequencer), 1);
     take (ModSource::randomHold, hold, randomStride);
     take (ModSource::randomSmooth, smooth, randomStride);
     return run;
@@ -94,6 +95,16 @@ struct ModulationReads
     bool lfo[3];
     bool sequencer;
 };
+
+// A whole row of a voice's results set to value: unrolled, so that the stores go four at a time and
+// no library call (with its start-up cost) replaces a fill this short.
+template <typename Row, typename T>
+void fillRow (Row& row, T value) noexcept
+{
+#pragma GCC unroll 64
+    for (auto& x : row)
+        x = value;
+}
 
 SequencerVoiceState sequencerStateOf (Voice& voice) noexcept
 {
@@ -118,25 +129,26 @@ void catchUpSequencer (const SequencerSettings& sequencer, const double* sequenc
 
 // A voice's envelopes, LFOs, random sources and sequencer for one sub-sample. Values nothing reads
 // are left out (0 in the result); the voice's state lands where computing them would put it (the
-// quiet sequencer steps once caught up). Written field by field into m (building a whole entry and
-// copying it stalls on the partial stores). sequencePositions holds the run's shared sequencer
-// positions up to sub-sample sub.
+// quiet sequencer steps once caught up). Written into voice v's rows of m at sub-sample sub, whose
+// end it moves past sub. sequencePositions holds the run's shared sequencer positions up to sub.
 void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings (&lfos)[3],
                              const SequencerSettings& sequencer, const SharedClockReading& clocks,
                              const double* sequencePositions, int sub, QuietSequencerSteps& quiet,
                              float& sequencerDisplayPosition, const ModulationReads& reads,
-                             bool exactOutput, ModulationCacheEntry& m) noexcept
+                             bool exactOutput, ModulationRows& m, int v) noexcept
 {
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
+    const auto vi = (size_t) v, i = (size_t) sub;
 
-    m.active = true;
-    m.sequencerValue = 0.0f;
-    m.lfoValues = {};
-    m.stepIndex = 0;
-    m.ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-    m.modEnvelopeOutput = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
-    m.envelope2Output = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
+    m.end[vi] = sub + 1;
+    m.sequencer[vi][i] = 0.0f;
+    for (auto& lfo : m.lfo)
+        lfo[vi][i] = 0.0f;
+    m.stepIndex[vi][i] = 0;
+    m.ampEnvelope[vi][i] = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
+    m.modEnvelope[vi][i] = advanceEnvelope (voice.modEnvelope, modEnvelopeParameters, current, rate);
+    m.envelope2[vi][i] = advanceEnvelope (voice.envelope2, envelope2Parameters, current, rate);
 
     for (int k = 0; k < 3; ++k)
     {
@@ -146,7 +158,7 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
         if (reads.lfo[k])
         {
             const auto out = renderVoiceLfo (lfos[k], clocks.lfoPhases[k], rate, phase, rateOffset, true);
-            m.lfoValues[(size_t) k] = out.value;
+            m.lfo[(size_t) k][vi][i] = out.value;
             layer.displayPositions[(size_t) k] = out.displayPosition;
             cycleCompleted = out.cycleCompleted;
         }
@@ -173,8 +185,8 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
     if (reads.sequencer)
     {
         const auto step = renderSequencer (sequencer, clocks.sequencePosition, sequencerState);
-        m.sequencerValue = step.value;
-        m.stepIndex = step.stepIndex;
+        m.sequencer[vi][i] = step.value;
+        m.stepIndex[vi][i] = step.stepIndex;
         sequencerDisplayPosition = step.displayPosition;
     }
     else
@@ -186,119 +198,143 @@ void computeVoiceModulation (EngineLayer& layer, Voice& voice, const LfoSettings
 // Where a voice run through a whole run at once keeps what the routes and displays read.
 struct VoiceRunSources
 {
-    float randomHold[EngineLayer::maxRunSubSamples];
-    float randomSmooth[EngineLayer::maxRunSubSamples];
     float sequencerDisplayPosition = 0.0f;
     int end = 0;       // the voice renders the run's sub-samples before end
     int readsFrom = 0; // the displays read its values from this sub-sample on
 };
 
+// The random sources of the voices over a run, per sub-sample and voice (for the routes).
+struct RandomSourceRows
+{
+    float hold[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+    float smooth[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
+};
+
+static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer::numVoices == lfoRunVoices);
+
 // The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
-// end), side by side over the run: each position's additions and each glide wait on their last step,
-// so the voices' chains interleave. What computeVoiceModulation does for them, bit for bit: the
+// end), side by side over the run. What computeVoiceModulation does for them, bit for bit: the
 // values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
 // display positions, the positions with the rate offsets taking rateOffsets after the first
-// sub-sample, and the random sources, which also go into sources for the routes.
+// sub-sample, and the random sources, which also go into rows for the routes.
 void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], const SharedClockReading* clocks,
                               const bool* active, const bool (&lfoRouted)[3], const float (&rateOffsets)[3],
-                              int subCount, VoiceRunSources* sources, ModulationRows& cache) noexcept
+                              int subCount, const VoiceRunSources* sources, RandomSourceRows& rows,
+                              ModulationRows& cache) noexcept
 {
     constexpr int numVoices = EngineLayer::numVoices;
     const double rate = layer.subSampleRate();
     const float coefficient = layer.slowCoefficient;
 
-    int voices[numVoices];
-    int count = 0;
+    int ends[numVoices];
     for (int v = 0; v < numVoices; ++v)
-        if (active[v])
-            voices[count++] = v;
+        ends[v] = active[v] ? sources[v].end : 0;
 
-    float hold[numVoices];
-    float smooth[numVoices];
-    for (int j = 0; j < count; ++j)
+    // The voices' positions over the run.
+    LfoPositionRun runs[3];
+    int readFrom[3][numVoices];
+    int firstRead[3];
+    for (int k = 0; k < 3; ++k)
     {
-        hold[j] = layer.voices[(size_t) voices[j]].randomHold;
-        smooth[j] = layer.voices[(size_t) voices[j]].randomSmooth;
+        auto& run = runs[k];
+        run.lfo = &lfos[k];
+        run.step = voiceLfoStep (lfos[k], rate, rateOffsets[k]);
+        firstRead[k] = subCount;
+        for (int v = 0; v < numVoices; ++v)
+        {
+            const auto& voice = layer.voices[(size_t) v];
+            run.phases[v] = voice.lfoPhases[(size_t) k];
+            run.firstSteps[v] = ends[v] > 0 ? voiceLfoStep (lfos[k], rate, voice.lfoRateOffsets[(size_t) k]) : run.step;
+            readFrom[k][v] = lfoRouted[k] ? 0 : sources[v].readsFrom;
+            if (readFrom[k][v] < ends[v])
+                firstRead[k] = std::min (firstRead[k], readFrom[k][v]);
+        }
+        run.recordsFrom = firstRead[k];
     }
+    moveLfoPositionsRun (runs, ends, subCount);
 
-    // One LFO after another, each over the run with the voices side by side; LFO 3 with the random
-    // sources it clocks.
-    const auto lfoRun = [&] (int k, auto withRandom)
+    for (int k = 0; k < 3; ++k)
     {
         const auto& lfo = lfos[k];
-        const double step = voiceLfoStep (lfo, rate, rateOffsets[k]);
-        double phases[numVoices];
-        double firstSteps[numVoices];
-        int readFrom[numVoices];
-        int end[numVoices];
-        for (int j = 0; j < count; ++j)
-        {
-            const auto& voice = layer.voices[(size_t) voices[j]];
-            phases[j] = voice.lfoPhases[(size_t) k];
-            firstSteps[j] = voiceLfoStep (lfo, rate, voice.lfoRateOffsets[(size_t) k]);
-            readFrom[j] = lfoRouted[k] ? 0 : sources[voices[j]].readsFrom;
-            end[j] = sources[voices[j]].end;
-        }
-
+        const auto& run = runs[k];
+        // The values read (sub-sample by sub-sample, voice by voice: the display takes the last).
         bool displayed = false;
         float displayPosition = 0.0f;
-        for (int i = 0; i < subCount; ++i)
-            for (int j = 0; j < count; ++j)
-            {
-                const int v = voices[j];
-                if (i >= end[j])
-                    continue;
-                if (i >= readFrom[j])
+        for (int i = firstRead[k]; i < subCount; ++i)
+            for (int v = 0; v < numVoices; ++v)
+                if (i >= readFrom[k][v] && i < ends[v])
                 {
-                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], phases[j]);
-                    cache[(size_t) i][(size_t) v].lfoValues[(size_t) k] = readVoiceLfoValue (lfo, phase);
+                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
+                    cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase);
                     displayPosition = (float) phase;
                     displayed = true;
                 }
-                const bool cycleCompleted = moveVoiceLfoPosition (lfo, i == 0 ? firstSteps[j] : step, phases[j]);
-                if constexpr (decltype (withRandom)::value)
-                {
-                    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows.
-                    if (cycleCompleted)
-                        drawRandomHold (layer.voices[(size_t) v].randomState, hold[j]);
-                    glideRandomSmooth (smooth[j], hold[j], coefficient);
-                    sources[v].randomHold[i] = hold[j];
-                    sources[v].randomSmooth[i] = smooth[j];
-                }
-            }
-
-        for (int j = 0; j < count; ++j)
-        {
-            auto& voice = layer.voices[(size_t) voices[j]];
-            voice.lfoPhases[(size_t) k] = phases[j];
-            voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
-        }
         if (displayed)
             layer.displayPositions[(size_t) k] = displayPosition;
-    };
-    lfoRun (0, std::false_type {});
-    lfoRun (1, std::false_type {});
-    lfoRun (2, std::true_type {});
 
-    for (int j = 0; j < count; ++j)
-    {
-        layer.voices[(size_t) voices[j]].randomHold = hold[j];
-        layer.voices[(size_t) voices[j]].randomSmooth = smooth[j];
+        for (int v = 0; v < numVoices; ++v)
+            if (ends[v] > 0)
+            {
+                auto& voice = layer.voices[(size_t) v];
+                voice.lfoPhases[(size_t) k] = run.phases[v];
+                voice.lfoRateOffsets[(size_t) k] = rateOffsets[k];
+            }
     }
+
+    // LFO 3's cycles clock "Random / hold", which "Random / smooth" follows: the glide over all
+    // voices side by side (those that do not sound start from 0 and are not kept), a voice's last
+    // value being that of the last sub-sample it renders.
+    alignas (16) float hold[numVoices];
+    alignas (16) float smooth[numVoices];
+    for (int v = 0; v < numVoices; ++v)
+    {
+        hold[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomHold : 0.0f;
+        smooth[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomSmooth : 0.0f;
+    }
+    const auto glide = FloatLanes::broadcast (coefficient);
+    auto smoothLow = FloatLanes::load (smooth);
+    auto smoothHigh = FloatLanes::load (smooth + 4);
+    auto holdLow = FloatLanes::load (hold);
+    auto holdHigh = FloatLanes::load (hold + 4);
+    for (int i = 0; i < subCount; ++i)
+    {
+        if (const int cycles = runs[2].cycles[i]; cycles != 0)
+        {
+            holdLow.store (hold);
+            holdHigh.store (hold + 4);
+            for (int v = 0; v < numVoices; ++v)
+                if ((cycles >> v) & 1)
+                    drawRandomHold (layer.voices[(size_t) v].randomState, hold[v]);
+            holdLow = FloatLanes::load (hold);
+            holdHigh = FloatLanes::load (hold + 4);
+        }
+        smoothLow = smoothLow + (holdLow - smoothLow) * glide;
+        smoothHigh = smoothHigh + (holdHigh - smoothHigh) * glide;
+        holdLow.store (rows.hold[i]);
+        holdHigh.store (rows.hold[i] + 4);
+        smoothLow.store (rows.smooth[i]);
+        smoothHigh.store (rows.smooth[i] + 4);
+    }
+    for (int v = 0; v < numVoices; ++v)
+        if (ends[v] > 0)
+        {
+            layer.voices[(size_t) v].randomHold = rows.hold[ends[v] - 1][v];
+            layer.voices[(size_t) v].randomSmooth = rows.smooth[ends[v] - 1][v];
+        }
 }
 
 // computeVoiceModulation for a voice over a run in which no route moves its LFO rates, source by
 // source, with the same results and end state bit for bit once advanceLfosAndRandomRun has run for
-// it: column[i * numVoices] receives sub-sample i's entry (the LFO values 0 until then). The voice
+// it: voice v's rows of m receive its results (the LFO values 0 until then). The voice
 // renders until its amplitude envelope ends (sources.end, the run's end when it sounds on); its values
 // are read from sources.readsFrom on (the displays) or where routed. The sequencer's output is exact
 // where exactEvery says (every fourth sub-sample's last, or only the run's last: 4 or subCount) and
 // where the voice ends.
 void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const SequencerSettings& sequencer,
                                 const double* sequencePositions, int subCount, int exactEvery, bool sequencerRouted,
-                                VoiceRunSources& sources, ModulationCacheEntry* column) noexcept
+                                VoiceRunSources& sources, ModulationRows& m, int v) noexcept
 {
-    constexpr int stride = EngineLayer::numVoices;
+    const auto vi = (size_t) v;
     const float* current = layer.currentValues.data();
     const double rate = layer.subSampleRate();
 
@@ -313,62 +349,58 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        for (int i = 0; i < subCount; ++i)
-            column[i * stride].ampEnvelopeOutput = sustain;
+        fillRow (m.ampEnvelope[vi], sustain);
     }
     else
     {
-        for (int i = 0; i < subCount; ++i)
-        {
-            column[i * stride].ampEnvelopeOutput = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-            if (! voice.isActive())
-            {
-                end = i + 1;
-                break;
-            }
-        }
+        end = advanceEnvelopeRun (voice.ampEnvelope, ampEnvelopeParameters, current, rate, m.ampEnvelope[vi].data(),
+                                  subCount, true);
     }
     const bool ends = ! voice.isActive();
     sources.end = end;
+    m.end[vi] = end;
 
-    for (int i = 0; i < subCount; ++i)
-    {
-        auto& m = column[i * stride];
-        m.active = i < end;
-        m.sequencerValue = 0.0f;
-        m.lfoValues = {};
-        m.stepIndex = 0;
-    }
+    // Whole rows (past the end nothing is read): fills of a fixed length go four at a time.
+    fillRow (m.sequencer[vi], 0.0f);
+    for (auto& lfo : m.lfo)
+        fillRow (lfo[vi], 0.0f);
+    fillRow (m.stepIndex[vi], std::int32_t { 0 });
 
-    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, float ModulationCacheEntry::*output)
+    const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            for (int i = 0; i < end; ++i)
-                column[i * stride].*output = sustain;
+            fillRow (output, sustain);
             return;
         }
-        for (int i = 0; i < end; ++i)
-            column[i * stride].*output = advanceEnvelope (envelope, parameters, current, rate);
+        advanceEnvelopeRun (envelope, parameters, current, rate, output.data(), end, false);
     };
-    envelopeRun (voice.modEnvelope, modEnvelopeParameters, &ModulationCacheEntry::modEnvelopeOutput);
-    envelopeRun (voice.envelope2, envelope2Parameters, &ModulationCacheEntry::envelope2Output);
+    envelopeRun (voice.modEnvelope, modEnvelopeParameters, m.modEnvelope[vi]);
+    envelopeRun (voice.envelope2, envelope2Parameters, m.envelope2[vi]);
 
     const SequencerVoiceState state = sequencerStateOf (voice);
     QuietSequencerSteps quiet;
     sources.sequencerDisplayPosition = 0.0f;
-    // From the first sub-sample read on, every one is read: those in one go.
+    // Before the first sub-sample read: without smoothing, the sub-samples before the next one that
+    // must be exact (every exactEvery-th's last, the last of a voice that ends) are quiet, counted in
+    // one go. From the first read on, every one is read: those in one go.
     const int firstRead = sequencerRouted ? 0 : std::min (sources.readsFrom, end);
     for (int i = 0; i < firstRead; ++i)
     {
-        const bool exact = (i + 1) % exactEvery == 0 || (ends && i == end - 1);
-        if (! sequencer.smoothing && ! exact)
+        if (! sequencer.smoothing)
         {
-            if (quiet.pending == 0)
-                quiet.first = i;
-            ++quiet.pending;
-            continue;
+            const int nextExact = (i + exactEvery) / exactEvery * exactEvery - 1;
+            const int next = std::min ({ firstRead, nextExact, ends ? end - 1 : end });
+            if (next > i)
+            {
+                if (quiet.pending == 0)
+                    quiet.first = i;
+                quiet.pending += next - i;
+                i = next;
+                if (i >= firstRead)
+                    break;
+            }
         }
         catchUpSequencer (sequencer, sequencePositions, state, quiet);
         renderSequencerValue (sequencer, sequencePositions[i], state);
@@ -376,9 +408,8 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     catchUpSequencer (sequencer, sequencePositions, state, quiet);
     if (firstRead < end)
         sources.sequencerDisplayPosition = renderSequencerRun (sequencer, sequencePositions + firstRead, end - firstRead, state,
-                                                               &column[firstRead * stride].sequencerValue,
-                                                               &column[firstRead * stride].stepIndex,
-                                                               stride * (int) (sizeof (ModulationCacheEntry) / sizeof (float)));
+                                                               &m.sequencer[vi][(size_t) firstRead],
+                                                               &m.stepIndex[vi][(size_t) firstRead], 1);
 }
 
 // After a call that took layer 0's modulation: the layer keeps layer 0's modulation state, so that
@@ -428,6 +459,12 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept
 {
+    return renderSamples (layer, bankA, bankB, sharedSource, numSamples, out, layerCanRenderRun (layer));
+}
+
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out, bool settled) noexcept
+{
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
     applyVoiceModeChange (layer);
 
@@ -436,7 +473,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     // Structural changes switch at once; the layer crossfade hides the jump. Settled values (the
     // usual case) neither change structure nor move, so that everything worked out from them below
     // holds for every sample of the run.
-    if (! parametersSettled (current, layer.targetValues.data()))
+    if (! settled)
     {
         numSamples = 1;
         if (structuralChangePending (current, layer.targetValues.data()))
@@ -508,23 +545,23 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
     // route sums, kept per route. Only the targets of working change (they are reset here first).
-    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationCacheEntry& m, float randomHold, float randomSmooth)
+    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationRows& m, float randomHold, float randomSmooth)
     {
         auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
         for (int r = 0; r < activeRouteCount; ++r)
             working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-        applyRoutes (routes.data(), activeRouteCount, voiceSources (layer, layer.voices[(size_t) v], m, randomHold, randomSmooth),
-                     working.data());
+        applyRoutes (routes.data(), activeRouteCount,
+                     voiceSources (layer, layer.voices[(size_t) v], m, v, sub, randomHold, randomSmooth), working.data());
         for (int r = 0; r < activeRouteCount; ++r)
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
     // The same for a voice over the sub-samples first to end, route by route.
     const auto routeOrder = orderRoutesByTarget (routes.data(), activeRouteCount);
-    const auto applyVoiceRoutesRun = [&] (int first, int end, int v, const float* hold, const float* smooth, int randomStride)
+    const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int first, int end, int v, const float* hold,
+                                          const float* smooth, int randomStride)
     {
-        const auto& column = modulation[(size_t) first][(size_t) v];
-        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], column, 0.0f, 0.0f);
-        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, &column, hold, smooth, randomStride),
+        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], m, v, first, 0.0f, 0.0f);
+        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, m, v, first, hold, smooth, randomStride),
                         end - first, current, layer.routeResultCache[(size_t) first][(size_t) v].data(),
                         EngineLayer::numVoices * routeCount);
     };
@@ -556,11 +593,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                             layer.hostTempo, layer.ppqValid, layer.hostPlaying };
         SharedClockReading clocks[EngineLayer::maxRunSubSamples];
         double sequencePositions[EngineLayer::maxRunSubSamples];
-        for (int sub = 0; sub < subCount; ++sub)
-        {
-            clocks[sub] = advanceSharedClocks (lfos, sequencer.stepBeats, rate, clockState);
-            sequencePositions[sub] = clocks[sub].sequencePosition;
-        }
+        advanceSharedClocksRun (lfos, sequencer.stepBeats, rate, clockState, subCount, clocks, sequencePositions);
 
         QuietSequencerSteps quietSteps[EngineLayer::numVoices] {};
         auto& cache = layer.modulationCache;
@@ -570,8 +603,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                           sequencerRouted || last };
             sequencerDisplayPositions[v] = 0.0f;
             computeVoiceModulation (layer, layer.voices[(size_t) v], lfos, sequencer, clocks[sub], sequencePositions, sub,
-                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput,
-                                    cache[(size_t) sub][(size_t) v]);
+                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput, cache, v);
         };
 
         if (! rateRouted)
@@ -594,28 +626,30 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             {
                 if (! active[v])
                 {
-                    for (int sub = 0; sub < subCount; ++sub)
-                        cache[(size_t) sub][(size_t) v].active = false;
+                    cache.end[(size_t) v] = 0;
                     continue;
                 }
                 // Holding voices show only the run's last sample.
                 sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
                 computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
                                            voicesHold ? subCount : EngineLayer::subSamples, sequencerRouted, sources[v],
-                                           &cache[0][(size_t) v]);
+                                           cache, v);
                 sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
                 endOfHigher = std::max (endOfHigher, sources[v].end);
             }
-            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, cache);
+            RandomSourceRows randomRows;
+            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, randomRows, cache);
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
-                        applyVoiceRoutesRun (0, sources[v].end, v, sources[v].randomHold, sources[v].randomSmooth, 1);
+                        applyVoiceRoutesRun (cache, 0, sources[v].end, v, &randomRows.hold[0][(size_t) v],
+                                             &randomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
         }
         else
         {
             // Sub-sample after sub-sample: a voice's LFO rates at one sub-sample are the route
             // results of the last.
+            cache.end = {};
             for (int sub = 0; sub < subCount; ++sub)
             {
                 const int sample = sub / EngineLayer::subSamples;
@@ -628,16 +662,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 {
                     auto& voice = layer.voices[(size_t) v];
                     if (! voice.isActive())
-                    {
-                        cache[(size_t) sub][(size_t) v].active = false;
                         continue;
-                    }
                     const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
                     modulate (sub, v, last, voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1);
                     const float* values = current;
                     if (activeRouteCount > 0)
                     {
-                        applyVoiceRoutes (sub, v, cache[(size_t) sub][(size_t) v], voice.randomHold, voice.randomSmooth);
+                        applyVoiceRoutes (sub, v, cache, voice.randomHold, voice.randomSmooth);
                         values = working.data();
                     }
                     for (int k = 0; k < 3; ++k)
@@ -654,52 +685,61 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     else if (activeRouteCount > 0 && ! takeRoutes)
     {
         for (int v = 0; v < EngineLayer::numVoices; ++v)
-            for (int sub = 0; sub < subCount;)
+            if (const int end = std::min (modulation.end[(size_t) v], subCount); end > 0)
             {
-                if (! modulation[(size_t) sub][(size_t) v].active)
-                {
-                    ++sub;
-                    continue;
-                }
-                int end = sub + 1;
-                while (end < subCount && modulation[(size_t) end][(size_t) v].active)
-                    ++end;
                 const auto& voice = layer.voices[(size_t) v];
-                applyVoiceRoutesRun (sub, end, v, &voice.randomHold, &voice.randomSmooth, 0);
-                sub = end;
+                applyVoiceRoutesRun (modulation, 0, end, v, &voice.randomHold, &voice.randomSmooth, 0);
             }
     }
 
-    // Which voices render where, and their draws of the layer's noise stream in the order it is drawn.
-    bool renders[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-
-    bool voiceRenders[EngineLayer::numVoices] {};
+    // Which voices render where (each the run's sub-samples before its end), and their draws of the
+    // layer's noise stream in the order it is drawn.
+    int ends[EngineLayer::numVoices];
+    bool voiceRenders[EngineLayer::numVoices];
+    int renderings = 0;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        ends[v] = std::clamp (modulation.end[(size_t) v], 0, subCount);
+        voiceRenders[v] = ends[v] > 0;
+        renderings += ends[v];
+    }
     int lastRendered[EngineLayer::maxRunSamples]; // per output sample: sub-sample x voices + voice, or -1
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        lastRendered[sample] = -1;
+        for (int sub = (sample + 1) * EngineLayer::subSamples - 1; sub >= sample * EngineLayer::subSamples && lastRendered[sample] < 0; --sub)
+            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
+                if (sub < ends[v])
+                {
+                    lastRendered[sample] = sub * EngineLayer::numVoices + v;
+                    break;
+                }
+    }
     // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
     // what layer 0 drew.
     const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
                         && sharedSource->runNoiseSeed == layer.layerSeed;
     const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
+    // Noise at level 0 that no route moves is not heard: its draws are skipped (the seed jumps over
+    // them) and the voices read zeros.
+    bool noiseHeard = current[param::noise] != 0.0f;
+    for (int r = 0; r < activeRouteCount; ++r)
+        noiseHeard = noiseHeard || routes[(size_t) r].target == param::noise;
+    const bool drawsNoise = canSound && ! takeNoise && noiseHeard;
     layer.runNoiseSeed = layer.layerSeed;
-    layer.runNoiseValid = canSound && ! takeNoise;
+    layer.runNoiseValid = drawsNoise;
     std::uint32_t noiseSeed = layer.layerSeed;
-    const bool drawsNoise = canSound && ! takeNoise;
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        lastRendered[sample] = -1;
-        for (int sub = sample * EngineLayer::subSamples; sub < (sample + 1) * EngineLayer::subSamples; ++sub)
+    if (drawsNoise)
+        for (int sub = 0; sub < subCount; ++sub)
             for (int v = 0; v < EngineLayer::numVoices; ++v)
-            {
-                renders[sub][v] = modulation[(size_t) sub][(size_t) v].active;
-                if (! renders[sub][v])
-                    continue;
-                voiceRenders[v] = true;
-                lastRendered[sample] = sub * EngineLayer::numVoices + v;
-                if (drawsNoise)
+                if (sub < ends[v])
                     layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
-            }
-    }
-    layer.layerSeed = takeNoise ? sharedSource->layerSeed : noiseSeed;
+    if (takeNoise)
+        layer.layerSeed = sharedSource->layerSeed;
+    else if (canSound && ! drawsNoise)
+        layer.layerSeed = skipNoiseDraws (noiseSeed, renderings);
+    else
+        layer.layerSeed = noiseSeed;
 
     // The effects read the last rendered voice's values of each output sample (selectRunSample).
     for (int sample = 0; sample < numSamples; ++sample)
@@ -718,8 +758,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     if (lastOfRun >= 0)
     {
         const int v = lastOfRun % EngineLayer::numVoices;
-        const auto& m = modulation[(size_t) (lastOfRun / EngineLayer::numVoices)][(size_t) v];
-        layer.sequencerStepDisplay = m.stepIndex;
+        layer.sequencerStepDisplay = modulation.stepIndex[(size_t) v][(size_t) (lastOfRun / EngineLayer::numVoices)];
         if (! takeShared)
         {
             // A voice's state changes no more after the last sub-sample it renders.
@@ -730,17 +769,17 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
         }
     }
-    const ModulationCacheEntry none {};
-    const auto& shown = lastRendered[numSamples - 1] >= 0
-                          ? modulation[(size_t) (lastRendered[numSamples - 1] / EngineLayer::numVoices)]
-                                      [(size_t) (lastRendered[numSamples - 1] % EngineLayer::numVoices)]
-                          : none;
-    layer.lfo1Display = shown.lfoValues[0];
-    layer.lfo2Display = shown.lfoValues[1];
-    layer.lfo3Display = shown.lfoValues[2];
-    layer.modEnvelopeDisplay = shown.modEnvelopeOutput;
-    layer.envelope2Display = shown.envelope2Output;
-    layer.sequencerDisplay = shown.sequencerValue;
+    const int shownAt = lastRendered[numSamples - 1];
+    const auto shown = [&] (const ModulationRows::Rows& rows)
+    {
+        return shownAt >= 0 ? rows[(size_t) (shownAt % EngineLayer::numVoices)][(size_t) (shownAt / EngineLayer::numVoices)] : 0.0f;
+    };
+    layer.lfo1Display = shown (modulation.lfo[0]);
+    layer.lfo2Display = shown (modulation.lfo[1]);
+    layer.lfo3Display = shown (modulation.lfo[2]);
+    layer.modEnvelopeDisplay = shown (modulation.modEnvelope);
+    layer.envelope2Display = shown (modulation.envelope2);
+    layer.sequencerDisplay = shown (modulation.sequencer);
 
     // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
     // A voice's sound depends only on its own state, its values and its noise draws.
@@ -804,14 +843,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             bool firstSub = true;
             for (int sub = 0; sub < subCount;)
             {
-                if (! renders[sub][v])
+                if (sub >= ends[v])
                 {
                     ++sub;
                     continue;
                 }
                 // The stretch of sub-samples the voice renders, and which stages' values hold through it.
                 int end = sub + 1;
-                while (end < subCount && renders[end][v])
+                while (end < ends[v])
                     ++end;
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
@@ -838,35 +877,36 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     settingsMade = true;
                 }
                 const int length = end - sub;
-                float envelope[EngineLayer::maxRunSubSamples];
-                float draws[EngineLayer::maxRunSubSamples];
-                for (int k = 0; k < length; ++k)
+                static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
+                float drawn[EngineLayer::maxRunSubSamples];
+                const float* draws = noNoise;
+                if (noiseHeard)
                 {
-                    envelope[k] = modulation[(size_t) (sub + k)][(size_t) v].ampEnvelopeOutput;
-                    draws[k] = noise[(size_t) (sub + k)][(size_t) v];
+                    for (int k = 0; k < length; ++k)
+                        drawn[k] = noise[(size_t) (sub + k)][(size_t) v];
+                    draws = drawn;
                 }
-                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, envelope, draws, length,
-                                     frequenciesHold, &voiceOutput[v][sub]);
+                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB,
+                                     modulation.ampEnvelope[(size_t) v].data() + sub, draws, length, frequenciesHold,
+                                     &voiceOutput[v][sub]);
                 sub = end;
             }
         }
     }
 
-    // The layer's sum in voice order, then decimation, DC blocker and output level per output sample.
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        for (int s = 0; s < EngineLayer::subSamples; ++s)
+    // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker
+    // and output level.
+    float sums[EngineLayer::maxRunSubSamples] {};
+    if (canSound)
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
-            const int sub = sample * EngineLayer::subSamples + s;
-            float sum = 0.0f;
-            if (canSound)
-                for (int v = 0; v < EngineLayer::numVoices; ++v)
-                    if (renders[sub][v])
-                        sum += voiceOutput[v][sub];
-            pushLayerSubSample (layer, sum);
+            int sub = 0;
+            for (; sub + FloatLanes::size <= ends[v]; sub += FloatLanes::size)
+                (FloatLanes::load (sums + sub) + FloatLanes::load (&voiceOutput[v][sub])).store (sums + sub);
+            for (; sub < ends[v]; ++sub)
+                sums[sub] += voiceOutput[v][sub];
         }
-        out[sample] = finishLayerOutputSample (layer);
-    }
+    finishLayerOutputRun (layer, sums, numSamples, out);
 
     if (takeShared)
         copyModulationState (layer, *sharedSource);
@@ -914,9 +954,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     layer.runNoiseValid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
-        for (auto& row : layer.modulationCache)
-            for (auto& entry : row)
-                entry.active = false;
+        layer.modulationCache.end = {};
 
     layer.lfo1Display = layer.lfo2Display = layer.lfo3Display = 0.0f;
     layer.modEnvelopeDisplay = layer.envelope2Display = layer.sequencerDisplay = 0.0f;

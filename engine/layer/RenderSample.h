@@ -34,6 +34,11 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept;
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept;
 
+/** renderSamples for a caller that has just asked layerCanRenderRun (its answer in settled), so that
+    the values are not compared again. */
+int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                   int numSamples, float* out, bool settled) noexcept;
+
 /** Puts the modulated values of output sample `sample` of the last run into modulatedValues, as
     renderSample would have left them after that sample. */
 void selectRunSample (EngineLayer& layer, int sample) noexcept;

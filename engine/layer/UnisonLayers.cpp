@@ -120,16 +120,20 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
 {
     const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
     int n = numSamples < 1 ? 1 : (numSamples > EngineLayer::maxRunSamples ? EngineLayer::maxRunSamples : numSamples);
-    for (int i = 0; i < count && n > 1; ++i)
-        if (! layerCanRenderRun (layers[(size_t) i]))
-            n = 1;
+    // Each layer's settledness is tested once, here, and handed to its render.
+    bool settled[maxUnisonLayers] {};
+    for (int i = 0; i < (count > 1 ? count : 1); ++i)
+    {
+        settled[i] = layerCanRenderRun (layers[(size_t) i]);
+        n = settled[i] ? n : 1;
+    }
 
     float outputs[maxUnisonLayers][EngineLayer::maxRunSamples] {};
     auto& layer0 = layers[0];
-    renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0]);
+    renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0], settled[0]);
     const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
     for (int i = 1; i < count; ++i)
-        renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i]);
+        renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i], settled[i]);
 
     for (int k = 0; k < n; ++k)
     {

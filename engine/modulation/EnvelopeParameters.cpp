@@ -34,6 +34,18 @@ float advanceEnvelopeStage (EnvelopeState& envelope, const EnvelopeParameters& p
                              p.loop >= 0 ? values[p.loopEnd] : 1.0f);
 }
 
+int advanceEnvelopeRun (EnvelopeState& envelope, const EnvelopeParameters& p, const float* values, double rate,
+                        float* out, int count, bool stopWhenIdle) noexcept
+{
+    const bool loops = p.loop >= 0 && values[p.loop] > 0.5f;
+    return envelope.advanceRun (values[p.attack], values[p.decay], values[p.sustain], rate,
+                                values[p.attackCurve], values[p.decayCurve], values[p.releaseCurve],
+                                loops,
+                                p.loop >= 0 ? values[p.loopStart] : 0.0f,
+                                p.loop >= 0 ? values[p.loopEnd] : 1.0f,
+                                out, count, stopWhenIdle);
+}
+
 void releaseEnvelope (EnvelopeState& envelope, const EnvelopeParameters& p,
                       const float* values, double rate) noexcept
 {

@@ -41,6 +41,11 @@ inline float advanceEnvelope (EnvelopeState& envelope, const EnvelopeParameters&
     return advanceEnvelopeStage (envelope, parameters, values, rate);
 }
 
+/** count sub-samples of advanceEnvelope with the same values, their outputs into out, bit for bit;
+    with stopWhenIdle it stops after the sub-sample that ends the envelope. Returns the steps taken. */
+int advanceEnvelopeRun (EnvelopeState& envelope, const EnvelopeParameters& parameters, const float* values, double rate,
+                        float* out, int count, bool stopWhenIdle) noexcept;
+
 /** Enters the release with this envelope's release time from values (see EnvelopeState::release). */
 void releaseEnvelope (EnvelopeState& envelope, const EnvelopeParameters& parameters,
                       const float* values, double rate) noexcept;

@@ -72,7 +72,82 @@ float EnvelopeState::advance (float attack, float decay, float sustain, double r
             out = releaseStartLevel > 0.0f ? shapeCurve (level / releaseStartLevel, releaseCurve) * releaseStartOutput : 0.0f;
     }
     output = out;
+    updateDisplayPosition (attack, decay, sustain);
+    return out;
+}
 
+int EnvelopeState::advanceRun (float attack, float decay, float sustain, double rate,
+                               float attackCurve, float decayCurve, float releaseCurve,
+                               bool loop, float loopStart, float loopEnd, float* out, int count, bool stopWhenIdle) noexcept
+{
+    // Loops and curves step by step; straight segments with their steps worked out once (the same
+    // expressions, hence the same floats) and the display position from the last step.
+    const bool loops = (loop && stage >= attackStage && stage <= sustainStage) || (looping && stage == releaseStage);
+    if (loops || attackCurve != 0.0f || decayCurve != 0.0f || releaseCurve != 0.0f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            out[i] = advance (attack, decay, sustain, rate, attackCurve, decayCurve, releaseCurve, loop, loopStart, loopEnd);
+            if (stopWhenIdle && stage == idle)
+                return i + 1;
+        }
+        return count;
+    }
+    if (count <= 0)
+        return 0;
+
+    const float attackStep = 1.0f / (float) ((double) attack * rate);
+    const float decayStep = (1.0f - sustain) / (float) ((double) decay * rate);
+    int i = 0;
+    while (i < count)
+    {
+        switch (stage)
+        {
+            case attackStage:
+                level += attackStep;
+                if (level >= 1.0f)
+                {
+                    level = 1.0f;
+                    stage = decayStage;
+                }
+                break;
+
+            case decayStage:
+                level -= decayStep;
+                if (level <= sustain)
+                {
+                    level = sustain;
+                    stage = sustainStage;
+                }
+                break;
+
+            case sustainStage:
+                level = sustain;
+                break;
+
+            case releaseStage:
+                level -= releaseStep;
+                if (level <= 0.0f)
+                {
+                    level = 0.0f;
+                    stage = idle;
+                }
+                break;
+
+            default:
+                break;
+        }
+        out[i++] = level;
+        if (stopWhenIdle && stage == idle)
+            break;
+    }
+    output = level;
+    updateDisplayPosition (attack, decay, sustain);
+    return i;
+}
+
+void EnvelopeState::updateDisplayPosition (float attack, float decay, float sustain) noexcept
+{
     switch (stage)
     {
         case attackStage:  displayPosition = attack * level / (attack + decay); break;
@@ -81,7 +156,6 @@ float EnvelopeState::advance (float attack, float decay, float sustain, double r
         case releaseStage: displayPosition = 3.0f + (releaseStartLevel > 0.0f ? 1.0f - level / releaseStartLevel : 1.0f); break;
         default:           displayPosition = 4.0f; break;
     }
-    return out;
 }
 
 float EnvelopeState::advanceLoop (float attack, float decay, float sustain, double rate,

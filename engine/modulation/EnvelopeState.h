@@ -38,6 +38,12 @@ struct EnvelopeState
                    float attackCurve, float decayCurve, float releaseCurve,
                    bool loop, float loopStart, float loopEnd) noexcept;
 
+    /** count steps of advance with the same settings, their outputs into out, bit for bit; with
+        stopWhenIdle it stops after the step that ends the envelope. Returns the steps taken. */
+    int advanceRun (float attack, float decay, float sustain, double rate,
+                    float attackCurve, float decayCurve, float releaseCurve,
+                    bool loop, float loopStart, float loopEnd, float* out, int count, bool stopWhenIdle) noexcept;
+
     /** A fresh start: every field 0 and the attack entered from level 0 (a poly note-on). */
     void startFromZero() noexcept;
 
@@ -55,6 +61,7 @@ private:
     float advanceLoop (float attack, float decay, float sustain, double rate,
                        float attackCurve, float decayCurve, float loopStart, float loopEnd) noexcept;
     float advanceReleaseAfterLoop (float releaseCurve) noexcept;
+    void updateDisplayPosition (float attack, float decay, float sustain) noexcept;
 };
 
 } // namespace vorn

@@ -70,4 +70,46 @@ void advanceSharedClocksBy (const LfoSettings (&lfos)[3], double sequenceStepBea
     }
 }
 
+void advanceSharedClocksRun (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
+                             SharedClockState state, int subSamples, SharedClockReading* readings,
+                             double* sequencePositions) noexcept
+{
+    // The steps once (the same expressions as per call, hence the same doubles).
+    double steps[3];
+    bool followsHost[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto& lfo = lfos[k];
+        const double rate = lfo.clock != 0 ? lfo.syncedRate : (double) lfo.smoothedRate;
+        steps[k] = rate / subSampleRate;
+        followsHost[k] = lfo.playback == (int) LfoPlayback::transport && lfo.clock != 0 && state.ppqValid;
+    }
+    const double sequenceStep = state.hostTempo / (sequenceStepBeats * 60.0 * subSampleRate);
+    const bool hostMoves = state.ppqValid && state.hostPlaying;
+    const double beatStep = hostMoves ? state.hostTempo / (60.0 * subSampleRate) : 0.0;
+
+    // The positions in locals through the run (the readings cannot then be taken to overlap them).
+    double positions[3] { state.lfoClockPositions[0], state.lfoClockPositions[1], state.lfoClockPositions[2] };
+    double freeSequence = state.freeSequencePosition;
+    double ppq = state.ppqPosition;
+    for (int n = 0; n < subSamples; ++n)
+    {
+        auto& reading = readings[n];
+        for (int k = 0; k < 3; ++k)
+        {
+            reading.lfoPhases[k] = followsHost[k] ? wrapPhase (ppq / lfos[k].clockBeats) : positions[k];
+            positions[k] = wrapPhase (positions[k] + steps[k]);
+        }
+        reading.sequencePosition = state.ppqValid ? ppq / sequenceStepBeats : freeSequence;
+        sequencePositions[n] = reading.sequencePosition;
+        freeSequence += sequenceStep;
+        if (hostMoves)
+            ppq += beatStep;
+    }
+    for (int k = 0; k < 3; ++k)
+        state.lfoClockPositions[k] = positions[k];
+    state.freeSequencePosition = freeSequence;
+    state.ppqPosition = ppq;
+}
+
 } // namespace vorn

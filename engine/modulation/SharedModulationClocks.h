@@ -37,4 +37,11 @@ SharedClockReading advanceSharedClocks (const LfoSettings (&lfos)[3], double seq
 void advanceSharedClocksBy (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
                             SharedClockState state, int subSamples) noexcept;
 
+/** subSamples calls of advanceSharedClocks with the same settings, bit for bit, their readings into
+    readings[0 .. subSamples-1] and their sequence positions also into sequencePositions; the steps
+    are worked out once. */
+void advanceSharedClocksRun (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
+                             SharedClockState state, int subSamples, SharedClockReading* readings,
+                             double* sequencePositions) noexcept;
+
 } // namespace vorn

@@ -384,3 +384,71 @@ TEST (EnvelopeStateTest, InlineSustainStepMatchesTheFullStepBitForBit)
 }
 
 } // namespace
+
+namespace
+{
+// A run of steps gives what as many single steps give: outputs and the whole state bit for bit,
+// through the stage changes, into idle (stopping there or not), with curves and loops (step by step).
+TEST (EnvelopeStateTest, RunMatchesSingleStepsBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        Settings settings;
+        int releaseAfter; // single steps before the release (-1: none)
+        int count;
+        bool stopWhenIdle;
+    };
+    Settings curved;
+    curved.attackCurve = 0.5f;
+    curved.releaseCurve = -0.7f;
+    Settings looping;
+    looping.loop = true;
+    looping.loopEnd = 0.5f;
+    Settings fast;
+    fast.attack = 0.0001f;
+    fast.decay = 0.0002f;
+    fast.sustain = 0.25f;
+    const Case cases[] {
+        { "attack into decay and sustain", fast, -1, 120, false },
+        { "a long attack", Settings {}, -1, 64, false },
+        { "release into idle, stopping", fast, 150, 64, true },
+        { "release into idle, going on", fast, 150, 64, false },
+        { "curves", curved, 30, 64, true },
+        { "a loop", looping, -1, 64, false },
+        { "a looped release", looping, 40, 64, true },
+        { "no steps", fast, -1, 0, false },
+    };
+    const double rate = vorn::subSampleRateOf (48000.0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EnvelopeState start;
+        start.startFromZero();
+        int steps = 0;
+        for (; c.releaseAfter >= 0 && steps < c.releaseAfter; ++steps)
+            step (start, c.settings, rate);
+        if (c.releaseAfter >= 0)
+            start.release (0.0003f, rate);
+
+        EnvelopeState single = start, run = start;
+        float expected[200] {}, got[200] {};
+        int expectedCount = 0;
+        for (; expectedCount < c.count; ++expectedCount)
+        {
+            expected[expectedCount] = step (single, c.settings, rate);
+            if (c.stopWhenIdle && ! single.isActive())
+            {
+                ++expectedCount;
+                break;
+            }
+        }
+        const auto& s = c.settings;
+        const int count = run.advanceRun (s.attack, s.decay, s.sustain, rate, s.attackCurve, s.decayCurve, s.releaseCurve,
+                                          s.loop, s.loopStart, s.loopEnd, got, c.count, c.stopWhenIdle);
+        EXPECT_EQ (count, expectedCount);
+        EXPECT_EQ (std::memcmp (got, expected, sizeof (got)), 0);
+        EXPECT_EQ (std::memcmp (&run, &single, sizeof (run)), 0);
+    }
+}
+} // namespace

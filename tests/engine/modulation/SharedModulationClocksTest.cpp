@@ -8,6 +8,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -151,6 +152,67 @@ TEST (SharedModulationClocksTest, AdvancingByManyStepsMatchesSteppingOneByOneBit
             EXPECT_EQ (jumped.lfoClockPositions[k], stepped.lfoClockPositions[k]) << "LFO " << k + 1 << ", " << c.steps;
         EXPECT_EQ (jumped.freeSequencePosition, stepped.freeSequencePosition) << c.steps;
         EXPECT_EQ (jumped.host.ppqPosition, stepped.host.ppqPosition) << c.steps;
+    }
+}
+} // namespace
+
+namespace
+{
+// advanceSharedClocksRun gives the readings and end state of as many single steps, bit for bit:
+// free, synced and host-following LFOs, a playing, a stopped and an absent host position.
+TEST (SharedModulationClocksTest, RunMatchesSteppingOneByOneBitForBit)
+{
+    struct Case
+    {
+        float mode1, clock1, clock2;
+        vorn::HostPosition host;
+        int steps;
+    };
+    const Case cases[] {
+        { 1.0f, 0.0f, 0.0f, { 120.0, 0.0, false, false }, 64 },
+        { 2.0f, 3.0f, 5.0f, { 97.5, 3.25, true, true }, 64 },
+        { 2.0f, 9.0f, 1.0f, { 999.0, 1.0e6, true, false }, 4 },
+        { 0.0f, 1.0f, 0.0f, { 61.0, -2.5, true, true }, 37 },
+    };
+    for (const auto& c : cases)
+    {
+        ClockFixture stepped, run;
+        for (auto* f : { &stepped, &run })
+        {
+            f->values[vorn::param::lfo1Mode] = c.mode1;
+            f->values[vorn::param::lfo1Clock] = c.clock1;
+            f->values[vorn::param::lfo2Clock] = c.clock2;
+            f->values[vorn::param::lfo3Rate] = 13.7f;
+            f->host = c.host;
+            f->lfoClockPositions[0] = 0.999;
+            f->lfoClockPositions[2] = 0.5;
+            f->freeSequencePosition = 3.0;
+        }
+        std::vector<vorn::SharedClockReading> expected;
+        for (int n = 0; n < c.steps; ++n)
+            expected.push_back (stepped.step());
+
+        vorn::LfoSettings lfos[3];
+        for (int k = 0; k < 3; ++k)
+            lfos[k] = vorn::makeLfoSettings (k, run.values.data(), run.table.data(), run.contour, run.host.tempo);
+        std::vector<vorn::SharedClockReading> readings ((size_t) c.steps);
+        std::vector<double> positions ((size_t) c.steps);
+        vorn::advanceSharedClocksRun (lfos, run.sequenceStepBeats, run.subSampleRate,
+                                      { run.lfoClockPositions, run.freeSequencePosition, run.host.ppqPosition,
+                                        run.host.tempo, run.host.ppqValid, run.host.playing },
+                                      c.steps, readings.data(), positions.data());
+
+        for (int n = 0; n < c.steps; ++n)
+        {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ (readings[(size_t) n].lfoPhases[k], expected[(size_t) n].lfoPhases[k]) << "LFO " << k + 1 << " at " << n;
+            EXPECT_EQ (readings[(size_t) n].sequencePosition, expected[(size_t) n].sequencePosition) << n;
+            EXPECT_EQ (positions[(size_t) n], expected[(size_t) n].sequencePosition) << n;
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ (run.lfoClockPositions[k], stepped.lfoClockPositions[k]) << "LFO " << k + 1;
+        EXPECT_EQ (run.freeSequencePosition, stepped.freeSequencePosition);
+        EXPECT_EQ (run.host.ppqPosition, stepped.host.ppqPosition);
     }
 }
 } // namespace
