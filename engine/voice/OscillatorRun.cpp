@@ -6,8 +6,10 @@
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/TapSpan.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
@@ -203,18 +205,6 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 }
 #endif
 
-// One table read at four taps: (1 - t) a + t b in each lane, as TableTap::read.
-FloatLanes readFour (const float* table, const FourTaps& taps, FloatLanes t, FloatLanes oneMinusT) noexcept
-{
-    float a[4], b[4];
-    for (int j = 0; j < 4; ++j)
-    {
-        a[j] = table[taps.i0[j]];
-        b[j] = table[taps.i1[j]];
-    }
-    return oneMinusT * FloatLanes::load (a) + t * FloatLanes::load (b);
-}
-
 // The wavefold of n read values: wavefold where foldLeavesUnchanged does not hold, two values per
 // instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
 // code).
@@ -258,45 +248,147 @@ void foldValues (float* values, int n, float fold) noexcept
             values[i] = wavefold (values[i], fold);
 }
 
-// A plan's read of four shaped phases at a time: the weights and which tables the fast path leaves
-// out, taken once per plan.
-class FourPhaseReader
+// A chunk's taps: each shaped phase's first table index and the weight of the one after
+// (wavetableReaderDetail::tapAt's).
+struct RunTaps
 {
-public:
-    FourPhaseReader (const WavetableReadPlan& p, bool fastPath) noexcept
-        : plan (p),
-          // Where a weight is 0 the fast path leaves its second table out: the same value as weighing
-          // it by 0, which the full read does.
-          withFrame (! (fastPath && p.u == 0.0f)),
-          withLevel (! (fastPath && p.w == 0.0f)),
-          u (FloatLanes::broadcast (p.u)),
-          oneMinusU (FloatLanes::broadcast (1.0f - p.u)),
-          w (FloatLanes::broadcast (p.w)),
-          oneMinusW (FloatLanes::broadcast (1.0f - p.w))
-    {
-    }
-
-    void read (const double* shaped, bool rewrap, float* out) const noexcept
-    {
-        const FourTaps taps = tapsOf (shaped, rewrap);
-        const auto t = FloatLanes::load (taps.t);
-        const auto oneMinusT = FloatLanes::broadcast (1.0f) - t;
-        const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
-        {
-            const auto first = readFour (f0->data(), taps, t, oneMinusT);
-            return withFrame ? oneMinusU * first + u * readFour (f1->data(), taps, t, oneMinusT) : first;
-        };
-        const auto low = mixFrames (plan.low0, plan.low1);
-        const auto v = withLevel ? oneMinusW * low + w * mixFrames (plan.high0, plan.high1) : low;
-        v.store (out);
-    }
-
-    const WavetableReadPlan& plan;
-    const bool withFrame, withLevel;
-
-private:
-    FloatLanes u, oneMinusU, w, oneMinusW;
+    alignas (32) std::int32_t i0[runChunk];
+    alignas (32) float t[runChunk];
 };
+
+void tapsOfRun (const double* shaped, int count, bool rewrap, RunTaps& taps) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const FourTaps four = tapsOf (shaped + i, rewrap);
+        std::memcpy (taps.i0 + i, four.i0, sizeof (four.i0));
+        std::memcpy (taps.t + i, four.t, sizeof (four.t));
+    }
+    for (; i < count; ++i)
+    {
+        const auto tap = wavetableReaderDetail::tapAt (shaped[i]);
+        taps.i0[i] = tap.i0;
+        taps.t[i] = tap.t;
+    }
+}
+
+TapSpan spanOf (const std::int32_t* i0, int count) noexcept
+{
+    const int base = i0[0];
+    int lowest = 0, highest = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        const int d = tapDistance (i0[i], base);
+        lowest = d < lowest ? d : lowest;
+        highest = d > highest ? d : highest;
+    }
+    return tapSpan (base, lowest, highest);
+}
+
+// mixPlannedTables over a span, four values per instruction (the wide form eight, with the same
+// values).
+template <bool WithFrame, bool WithLevel>
+void mixSpanAs (const WavetableReadPlan& plan, TapSpan span, float* mixed) noexcept
+{
+    using L = FloatLanes;
+    const L u = L::broadcast (plan.u), oneMinusU = L::broadcast (1.0f - plan.u);
+    const L w = L::broadcast (plan.w), oneMinusW = L::broadcast (1.0f - plan.w);
+    for (int j = 0; j < span.length; j += L::size)
+    {
+        const int at = (span.first + j) & wavetableReaderDetail::indexMask;
+        const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
+        {
+            const L a = L::load (f0->data() + at);
+            if constexpr (! WithFrame)
+                return a;
+            else
+                return oneMinusU * a + u * L::load (f1->data() + at);
+        };
+        L v = frames (plan.low0, plan.low1);
+        if constexpr (WithLevel)
+            v = oneMinusW * v + w * frames (plan.high0, plan.high1);
+        v.store (mixed + j);
+    }
+}
+
+void mixSpan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, TapSpan span, float* mixed) noexcept
+{
+    if (withFrame && withLevel)
+        mixSpanAs<true, true> (plan, span, mixed);
+    else if (withFrame)
+        mixSpanAs<true, false> (plan, span, mixed);
+    else
+        mixSpanAs<false, true> (plan, span, mixed);
+}
+
+// out[i] = (1 - t) table[r] + t table[(r + 1) & nextMask] with r = (i0 - first) & indexMask: the
+// interpolation between a tap's two values (in the table itself, or in a mixed span).
+void interpolateRun (const float* table, const RunTaps& taps, int first, int nextMask, int count, float* out) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        float a[4], b[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            const int r = (taps.i0[i + j] - first) & indexMask;
+            a[j] = table[r];
+            b[j] = table[(r + 1) & nextMask];
+        }
+        const auto t = FloatLanes::load (taps.t + i);
+        ((FloatLanes::broadcast (1.0f) - t) * FloatLanes::load (a) + t * FloatLanes::load (b)).store (out + i);
+    }
+    for (; i < count; ++i)
+    {
+        const int r = (taps.i0[i] - first) & indexMask;
+        out[i] = (1.0f - taps.t[i]) * table[r] + taps.t[i] * table[(r + 1) & nextMask];
+    }
+}
+
+// Reads count shaped phases through one plan (readPlannedWavetable's values, bit for bit): the
+// tables mixed once over the stretch the taps cover, then two values per phase from that mix; taps
+// spread too far for that to pay mix the tables at each tap instead.
+void readThroughPlan (const WavetableReadPlan& plan, bool fastPath, const double* shaped, int count, bool rewrap, bool wide,
+                      float* out) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    const bool withFrame = ! (fastPath && plan.u == 0.0f);
+    const bool withLevel = ! (fastPath && plan.w == 0.0f);
+    if (wide && count >= 8)
+    {
+        // The wide read takes the eights, this one what is left.
+        const int eights = count & ~7;
+        readThroughPlanWide (plan, withFrame, withLevel, shaped, eights, rewrap, out);
+        shaped += eights;
+        out += eights;
+        count -= eights;
+    }
+    if (count <= 0)
+        return;
+    RunTaps taps;
+    tapsOfRun (shaped, count, rewrap, taps);
+    if (! withFrame && ! withLevel)
+    {
+        interpolateRun (plan.low0->data(), taps, 0, indexMask, count, out);
+        return;
+    }
+    const TapSpan span = spanOf (taps.i0, count);
+    if (mixingSpanPays (span, count))
+    {
+        alignas (32) float mixed[maxTapSpan];
+        mixSpan (plan, withFrame, withLevel, span, mixed);
+        interpolateRun (mixed, taps, span.first, -1, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const int i0 = taps.i0[i];
+        out[i] = (1.0f - taps.t[i]) * mixPlannedTables (plan, i0, withFrame, withLevel)
+               + taps.t[i] * mixPlannedTables (plan, (i0 + 1) & indexMask, withFrame, withLevel);
+    }
+}
 
 // The run's shaping settings, taken from the oscillator's values.
 struct RunSettings
@@ -629,14 +721,11 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
                      bool fastPath, float* out) noexcept
 {
     const FourTaps taps = tapsOf (shaped, rewrap);
-    const auto tap = [&] (int table) noexcept
+    const auto table = [&] (int k, const int* index) noexcept
     {
-        const std::int32_t* offsets = l.tables[table] + first;
-        const auto at = [&] (const int* index, int j) noexcept { return levels[offsets[j] + index[j]]; };
-        const auto a = _mm_set_ps (at (taps.i0, 3), at (taps.i0, 2), at (taps.i0, 1), at (taps.i0, 0));
-        const auto b = _mm_set_ps (at (taps.i1, 3), at (taps.i1, 2), at (taps.i1, 1), at (taps.i1, 0));
-        const auto t = _mm_load_ps (taps.t);
-        return _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), t), a), _mm_mul_ps (t, b));
+        const std::int32_t* offsets = l.tables[k] + first;
+        const auto at = [&] (int j) noexcept { return levels[offsets[j] + index[j]]; };
+        return _mm_set_ps (at (3), at (2), at (1), at (0));
     };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
     {
@@ -651,18 +740,24 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     const auto frameLanes = fastPath ? _mm_cmpneq_ps (u, _mm_setzero_ps()) : allLanes;
     const auto levelLanes = fastPath ? _mm_cmpneq_ps (w, _mm_setzero_ps()) : allLanes;
     const bool anyFrame = _mm_movemask_ps (frameLanes) != 0;
-    const auto mixFrames = [&] (int table) noexcept
+    const bool anyLevel = _mm_movemask_ps (levelLanes) != 0;
+    // mixPlannedTables lane by lane at one tap's indices.
+    const auto mixAt = [&] (const int* index) noexcept
     {
-        const auto a = tap (table);
-        if (! anyFrame)
-            return a;
-        return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, tap (table + 1))), a);
+        const auto frames = [&] (int k) noexcept
+        {
+            const auto a = table (k, index);
+            if (! anyFrame)
+                return a;
+            return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, table (k + 1, index))), a);
+        };
+        const auto low = frames (0);
+        if (! anyLevel)
+            return low;
+        return select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, frames (2))), low);
     };
-    const auto low = mixFrames (0);
-    auto v = low;
-    if (_mm_movemask_ps (levelLanes) != 0)
-        v = select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, mixFrames (2))), low);
-    _mm_storeu_ps (out, v);
+    const auto t = _mm_load_ps (taps.t);
+    _mm_storeu_ps (out, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, t), mixAt (taps.i0)), _mm_mul_ps (t, mixAt (taps.i1))));
 }
 #else
 int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
@@ -695,19 +790,11 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                             ? cache.level
                             : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
     planWavetableRead (bank, settings.scan, level, cache.plan);
-    const FourPhaseReader reader (cache.plan, fastPath);
     const bool rewrap = readsWrap (settings);
 
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
-        int i = 0;
-        if (settings.wide)
-            for (; i + 8 <= count; i += 8)
-                readEightWide (cache.plan, shaped + i, rewrap, reader.withFrame, reader.withLevel, out + start + i);
-        for (; i + 4 <= count; i += 4)
-            reader.read (shaped + i, rewrap, out + start + i);
-        for (; i < count; ++i)
-            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
+        readThroughPlan (cache.plan, fastPath, shaped, count, rewrap, settings.wide, out + start);
     });
 }
 
@@ -738,7 +825,7 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
             if (levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3])
             {
                 planWavetableRead (bank, settings.scan, levels[0], cache.plan);
-                FourPhaseReader (cache.plan, fastPath).read (shaped + i, rewrap, out + start + i);
+                readThroughPlan (cache.plan, fastPath, shaped + i, 4, rewrap, false, out + start + i);
                 continue;
             }
             for (int j = 0; j < 4; ++j)
@@ -808,13 +895,8 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
         if (chunk.planHolds)
         {
             // Only the phase shaping moves: the settled run's reads.
-            const WavetableReadPlan plan = movingPlan (bank, chunk.lanes, 0);
-            const FourPhaseReader reader (plan, fastPath);
-            if (wide)
-                for (; i + 8 <= count; i += 8)
-                    readEightWide (plan, read + i, rewrap, reader.withFrame, reader.withLevel, chunkOut + i);
-            for (; i + 4 <= count; i += 4)
-                reader.read (read + i, rewrap, chunkOut + i);
+            readThroughPlan (movingPlan (bank, chunk.lanes, 0), fastPath, read, count, rewrap, wide, chunkOut);
+            i = count;
         }
         else
         {
