@@ -527,6 +527,43 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
     chunk.planHolds = holds;
 }
 
+// The bend exponents of a chunk where every sub-sample bends and every bend lies within the
+// polynomial's range: bendExponentOf two per instruction, each exponent in (0, 64] (true), the cache
+// left with the last sub-sample's. False (nothing done) elsewhere.
+bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+{
+#if VORN_FLOAT_LANES_SSE2
+    auto& lanes = chunk.lanes;
+    double twice[MovingRunLanes::size];
+    for (int i = 0; i < count; ++i)
+    {
+        twice[i] = 2.0 * (double) chunk.groups[i][1];
+        // -1000 <= 2 x bend <= 6 keeps the float exponent in (0, 64] (and NaN fails).
+        if ((lanes.steps[i] & MovingRunLanes::bendStep) == 0 || ! (twice[i] >= -1000.0 && twice[i] <= 6.0))
+            return false;
+    }
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_loadu_pd (twice + i)));
+        _mm_storeu_pd (lanes.exponent + i, _mm_cvtps_pd (exponents));
+    }
+    for (; i < count; ++i)
+        lanes.exponent[i] = (double) (float) exp2Polynomial (twice[i]);
+    for (int j = 0; j < count; ++j)
+        if (! (lanes.exponent[j] > 0.0))
+            return false; // an exponent rounded to 0: the scalar code takes it
+    bendCache.bend = chunk.groups[count - 1][1];
+    bendCache.exponent = (float) lanes.exponent[count - 1];
+    return true;
+#else
+    (void) chunk;
+    (void) count;
+    (void) bendCache;
+    return false;
+#endif
+}
+
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
 void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
@@ -569,8 +606,9 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
 
-    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample.
-    if ((anySteps & MovingRunLanes::bendStep) != 0)
+    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
+    // every sub-sample bends, two per instruction, the cache left with the last one's).
+    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache))
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::bendStep) != 0)
             {

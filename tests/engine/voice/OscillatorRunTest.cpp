@@ -160,6 +160,8 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
         { "scan", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[0] = 0.5f + 0.5f * std::sin (0.1f * (float) i); } },
         { "scan, shaped and folded", { 0.0f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f }, [] (int i, float* g) { g[0] = 0.01f * (float) (i % 100); } },
         { "bend through 0", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[1] = (i % 5 == 0) ? 0.0f : 0.8f * std::sin (0.2f * (float) i); } },
+        { "bend moving, never 0 (with an exponent that rounds to 0 in one run)", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
+          [] (int i, float* g) { g[1] = i == 100 ? -600.0f : 0.1f + 0.85f * std::abs (std::sin (0.2f * (float) i)); } },
         { "asymmetry through 0", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[2] = (i % 3 == 0) ? 0.0f : -0.9f + 0.015f * (float) i; } },
         { "sync through 1", { 0.6f, 0.2f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[3] = (i % 4 == 0) ? 1.0f : 1.0f + 0.05f * (float) i; } },
         { "fold", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[4] = (i % 6 < 2) ? 0.0f : 0.05f * (float) i; } },
