@@ -564,6 +564,47 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
 #endif
 }
 
+// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step: the
+// cache's arithmetic two per instruction (true), the cache left with the last sub-sample's. False
+// (nothing done) elsewhere.
+bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+{
+#if VORN_FLOAT_LANES_SSE2
+    auto& lanes = chunk.lanes;
+    for (int i = 0; i < count; ++i)
+        if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) == 0)
+            return false;
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        const auto setting = _mm_setr_ps (chunk.groups[i][2], chunk.groups[i + 1][2], 0.0f, 0.0f);
+        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
+        const auto half = _mm_set1_pd (0.5);
+        _mm_storeu_pd (lanes.knee + i, m);
+        _mm_storeu_pd (lanes.rise + i, _mm_div_pd (half, m));
+        _mm_storeu_pd (lanes.fall + i, _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m)));
+    }
+    for (; i < count; ++i)
+    {
+        const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+        lanes.knee[i] = slopes.knee;
+        lanes.rise[i] = slopes.rise;
+        lanes.fall[i] = slopes.fall;
+    }
+    const int last = count - 1;
+    bendCache.asymmetry = chunk.groups[last][2];
+    bendCache.knee = lanes.knee[last];
+    bendCache.rise = lanes.rise[last];
+    bendCache.fall = lanes.fall[last];
+    return true;
+#else
+    (void) chunk;
+    (void) count;
+    (void) bendCache;
+    return false;
+#endif
+}
+
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
 void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
@@ -618,7 +659,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
                 else
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
-    if ((anySteps & MovingRunLanes::asymmetryStep) != 0)
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0 && ! asymmetrySlopeLanes (chunk, count, bendCache))
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) != 0)
             {
