@@ -197,7 +197,14 @@ VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& wh
     {
         int inRange = 0;
         phase = wrap (phase, inRange);
-        if (inRange != 15)
+        if (inRange == 15)
+        {
+            // Every lane wrapped into [0, 1]: all inside the table.
+            const Wide p = _mm256_mul_pd (phase, set1 ((double) Bank::frameSize));
+            whole = _mm256_cvttpd_epi32 (p);
+            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            return;
+        }
         {
             alignas (32) double each[4];
             _mm256_store_pd (each, phase);
