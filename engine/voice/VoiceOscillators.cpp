@@ -553,19 +553,27 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN], meanBefore[maxN];
 
+    // The sub sine one octave below the note steps alongside the modulating oscillator: two
+    // independent chains of additions in one loop overlap.
+    double subPhases[maxN];
+    const double subStep = 0.5 * base[0] / rate;
     const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
+        double subPhase = voice.subPhase;
         for (int i = 0; i < n; ++i)
         {
             phases[i] = phase + (double) extraPM[i];
             const double next = phase + (1.0 + (double) extraFM[i]) * frequency[i] / rate;
             cycleEnds[i] = next >= 1.0;
             phase = wrapPhase (next);
+            subPhases[i] = subPhase;
+            subPhase = wrapPhase (subPhase + (baseHolds ? subStep : 0.5 * base[i] / rate));
         }
         phaseState = phase;
+        voice.subPhase = subPhase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
         for (int i = 0; i < n; ++i)
@@ -602,21 +610,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
     }
 
-    // The sub sine one octave below the note, read over the run where it is heard.
+    // The sub sine, read over the run where it is heard.
     float sub[maxN];
-    {
-        double phase = voice.subPhase;
-        const double step = 0.5 * base[0] / rate;
-        for (int i = 0; i < n; ++i)
-        {
-            phases[i] = phase;
-            phase = wrapPhase (phase + (baseHolds ? step : 0.5 * base[i] / rate));
-        }
-        voice.subPhase = phase;
-    }
     if (subHeard)
     {
-        cycleSineRun (phases, n, sub);
+        cycleSineRun (subPhases, n, sub);
         for (int i = 0; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
