@@ -519,10 +519,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                            phases, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
+        // The cycle mean in locals, so the stores below do not make it go through memory.
+        double sum = voice.extraSums[sk];
+        std::int32_t count = voice.extraCounts[sk];
+        float mean = voice.extraMeans[sk];
         for (int i = 0; i < n; ++i)
         {
             const float pmOut = x[i] * enabled[i];
-            const float fmOut = (x[i] - voice.extraMeans[sk]) * enabled[i];
+            const float fmOut = (x[i] - mean) * enabled[i];
             if (k == sourceA)
             {
                 aPM[i] = pmOut * aExtraPM[i];
@@ -534,8 +538,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 bFM[i] = fmOut * bExtraFM[i];
             }
             extraMix[i] += x[i] * enabled[i] * level[i];
-            trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
+            trackCycleMean (sum, count, mean, x[i], cycleEnds[i]);
         }
+        voice.extraSums[sk] = sum;
+        voice.extraCounts[sk] = count;
+        voice.extraMeans[sk] = mean;
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
@@ -551,7 +558,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         subHeard = subHeard || subLevel[i] != 0.0f;
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
-    float vA[maxN], vB[maxN], meanBefore[maxN];
+    float vA[maxN], vB[maxN];
 
     // The sub sine one octave below the note steps alongside the modulating oscillator: two
     // independent chains of additions in one loop overlap.
@@ -576,24 +583,29 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         voice.subPhase = subPhase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
-        for (int i = 0; i < n; ++i)
-        {
-            meanBefore[i] = voice.modulatorMean;
-            trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, v[i], cycleEnds[i]);
-        }
     };
 
+    // The modulated oscillator's phases, and the modulator's cycle mean tracked alongside (the mean
+    // before each sub-sample feeds its frequency modulation): two chains in one loop, in locals.
     const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
                                    const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
                                    int cacheIndex, float* v)
     {
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
+        double sum = voice.modulatorSum;
+        std::int32_t count = voice.modulatorCount;
+        float mean = voice.modulatorMean;
         for (int i = 0; i < n; ++i)
         {
+            const float meanBefore = mean;
+            trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
             phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
         }
+        voice.modulatorSum = sum;
+        voice.modulatorCount = count;
+        voice.modulatorMean = mean;
         phaseState = phase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
