@@ -426,9 +426,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& cache = voice.pitchCache;
         const VoiceFrequencies f = frequenciesHold ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
                                                    : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
-        std::fill (base, base + n, f.base);
-        std::fill (frequencyA, frequencyA + n, f.a);
-        std::fill (frequencyB, frequencyB + n, f.b);
+        // Frequencies that hold are read at [0] only.
+        base[0] = f.base;
+        frequencyA[0] = f.a;
+        frequencyB[0] = f.b;
         std::fill (pitches, pitches + n, (float) voice.pitch);
     }
     else
@@ -463,13 +464,20 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    for (int i = 0; i < n; ++i)
+    const auto offered = [n] (int source, const auto& amount, float* out) noexcept
     {
-        aPM[i] = sourceA >= 0 ? 0.0f * aExtraPM[i] : 0.0f;
-        aFM[i] = sourceA >= 0 ? 0.0f * aExtraFM[i] : 0.0f;
-        bPM[i] = sourceB >= 0 ? 0.0f * bExtraPM[i] : 0.0f;
-        bFM[i] = sourceB >= 0 ? 0.0f * bExtraFM[i] : 0.0f;
-    }
+        if (source < 0)
+            std::fill (out, out + n, 0.0f);
+        else if (amount.row == nullptr)
+            std::fill (out, out + n, 0.0f * amount.first);
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] = 0.0f * amount.row[i];
+    };
+    offered (sourceA, aExtraPM, aPM);
+    offered (sourceA, aExtraFM, aFM);
+    offered (sourceB, bExtraPM, bPM);
+    offered (sourceB, bExtraFM, bFM);
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
@@ -507,7 +515,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             for (int i = 0; i < n; ++i)
             {
-                frequencies[i] = base[i] * ratio[i];
+                frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
                 cycleEnds[i] = next >= 1.0;
@@ -573,7 +581,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (int i = 0; i < n; ++i)
         {
             phases[i] = phase + (double) extraPM[i];
-            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[i] / rate;
+            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[frequencyHolds ? 0 : i] / rate;
             cycleEnds[i] = next >= 1.0;
             phase = wrapPhase (next);
             subPhases[i] = subPhase;
@@ -601,7 +609,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             const float meanBefore = mean;
             trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
             phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i])
+                                           * frequency[frequencyHolds ? 0 : i] / rate);
         }
         voice.modulatorSum = sum;
         voice.modulatorCount = count;
