@@ -572,16 +572,29 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // independent chains of additions in one loop overlap.
     double subPhases[maxN];
     const double subStep = 0.5 * base[0] / rate;
+    // A phase step, factor x frequency / rate: at a held frequency and a factor of exactly 1 (no
+    // frequency modulation) the run's one quotient, without a division per sub-sample.
+    const auto stepper = [rate] (const double* frequency, bool frequencyHolds) noexcept
+    {
+        const double unitStep = frequency[0] / rate;
+        return [=] (double factor, int i) noexcept
+        {
+            if (frequencyHolds && factor == 1.0)
+                return unitStep;
+            return factor * frequency[frequencyHolds ? 0 : i] / rate;
+        };
+    };
     const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
+        const auto stepOf = stepper (frequency, frequencyHolds);
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
         double subPhase = voice.subPhase;
         for (int i = 0; i < n; ++i)
         {
             phases[i] = phase + (double) extraPM[i];
-            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[frequencyHolds ? 0 : i] / rate;
+            const double next = phase + stepOf (1.0 + (double) extraFM[i], i);
             cycleEnds[i] = next >= 1.0;
             phase = wrapPhase (next);
             subPhases[i] = subPhase;
@@ -599,6 +612,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                                    const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
                                    int cacheIndex, float* v)
     {
+        const auto stepOf = stepper (frequency, frequencyHolds);
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
         double sum = voice.modulatorSum;
@@ -609,8 +623,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             const float meanBefore = mean;
             trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
             phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i])
-                                           * frequency[frequencyHolds ? 0 : i] / rate);
+            phase = wrapPhase (phase + stepOf ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i], i));
         }
         voice.modulatorSum = sum;
         voice.modulatorCount = count;
