@@ -195,6 +195,15 @@ VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& wh
     Wide phase = _mm256_loadu_pd (shaped);
     if (rewrap)
     {
+        // Phases already in [0, 1) wrap to themselves (a zero to +0): no wrap needed.
+        const Wide inCycle = _mm256_and_pd (_mm256_cmp_pd (phase, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (phase, set1 (1.0), _CMP_LT_OQ));
+        if (_mm256_movemask_pd (inCycle) == 15)
+        {
+            const Wide p = _mm256_mul_pd (_mm256_add_pd (phase, _mm256_setzero_pd()), set1 ((double) Bank::frameSize));
+            whole = _mm256_cvttpd_epi32 (p);
+            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            return;
+        }
         int inRange = 0;
         phase = wrap (phase, inRange);
         if (inRange == 15)
