@@ -624,8 +624,65 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     // is neutral) and the constants that need no cache, without branches.
     int anySteps = 0;
     bool mayLeave = false;
-    for (int i = 0; i < count; ++i)
+    int flagged = 0;
+#if VORN_FLOAT_LANES_SSE2
+    // Four sub-samples per instruction: the same comparisons, lane by lane.
     {
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        const __m128 syncLanes = _mm_set1_ps (firstSync), foldLanes = _mm_set1_ps (firstFold);
+        const __m128 bendBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::bendStep));
+        const __m128 asymmetryBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::asymmetryStep));
+        const __m128 syncBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::syncStep));
+        const __m128 distortionBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::distortionStep));
+        __m128i stepsSeen = _mm_setzero_si128();
+        __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
+        for (; flagged + 4 <= count; flagged += 4)
+        {
+            const float* g[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                g[j] = groups + (start + flagged + j) * stride;
+                chunk.groups[flagged + j] = g[j];
+            }
+            const auto column = [&g] (int k) noexcept { return _mm_setr_ps (g[0][k], g[1][k], g[2][k], g[3][k]); };
+            const __m128 bend = column (1), asymmetry = column (2), sync = column (3), fold = column (4), distortion = column (5);
+            _mm_storeu_ps (scans + flagged, column (0));
+            const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
+            const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
+            const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
+                                            _mm_or_ps (_mm_and_ps (synced, syncBit), _mm_and_ps (distorted, distortionBit)));
+            const __m128i stepInts = _mm_castps_si128 (steps);
+            stepsSeen = _mm_or_si128 (stepsSeen, stepInts);
+            const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (stepInts, stepInts), _mm_setzero_si128());
+            const int four = _mm_cvtsi128_si32 (bytes);
+            std::memcpy (lanes.steps + flagged, &four, sizeof (four));
+            // mayLeaveTheCycle: distortion, or no sync and a bend or an asymmetry.
+            leaving = _mm_or_ps (leaving, _mm_or_ps (distorted, _mm_and_ps (_mm_cmpeq_ps (sync, one), _mm_or_ps (bends, asymmetric))));
+            levelSame = _mm_and_ps (levelSame, _mm_cmpeq_ps (sync, syncLanes));
+            foldSame = _mm_and_ps (foldSame, _mm_cmpeq_ps (fold, foldLanes));
+            for (int half = 0; half < 4; half += 2)
+            {
+                _mm_storeu_pd (lanes.exponent + flagged + half, _mm_set1_pd (1.0));
+                _mm_storeu_pd (lanes.knee + flagged + half, _mm_set1_pd (0.5));
+                _mm_storeu_pd (lanes.rise + flagged + half, _mm_set1_pd (1.0));
+                _mm_storeu_pd (lanes.fall + flagged + half, _mm_set1_pd (1.0));
+            }
+            _mm_storeu_pd (lanes.sync + flagged, _mm_cvtps_pd (sync));
+            _mm_storeu_pd (lanes.sync + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (sync, sync)));
+            _mm_storeu_pd (lanes.distortion + flagged, _mm_cvtps_pd (distortion));
+            _mm_storeu_pd (lanes.distortion + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (distortion, distortion)));
+        }
+        alignas (16) std::int32_t seen[4];
+        _mm_store_si128 ((__m128i*) seen, stepsSeen);
+        anySteps = seen[0] | seen[1] | seen[2] | seen[3];
+        mayLeave = _mm_movemask_ps (leaving) != 0;
+        levelHolds = levelHolds && _mm_movemask_ps (levelSame) == 15;
+        chunk.foldHolds = _mm_movemask_ps (foldSame) == 15;
+    }
+#endif
+    for (; flagged < count; ++flagged)
+    {
+        const int i = flagged;
         const float* group = groups + (start + i) * stride;
         chunk.groups[i] = group;
         const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
