@@ -464,15 +464,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    const auto offered = [n] (int source, const auto& amount, float* out) noexcept
+    const auto offered = [n] (int source, const auto& amount, float* into) noexcept
     {
         if (source < 0)
-            std::fill (out, out + n, 0.0f);
+            std::fill (into, into + n, 0.0f);
         else if (amount.row == nullptr)
-            std::fill (out, out + n, 0.0f * amount.first);
+            std::fill (into, into + n, 0.0f * amount.first);
         else
             for (int i = 0; i < n; ++i)
-                out[i] = 0.0f * amount.row[i];
+                into[i] = 0.0f * amount.row[i];
     };
     offered (sourceA, aExtraPM, aPM);
     offered (sourceA, aExtraFM, aFM);
@@ -482,6 +482,41 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
     float x[maxN];
+
+    // Where two or more of C-F step at held frequencies, their phases step together first: the
+    // independent chains of additions in one loop overlap.
+    double heldPhases[4][maxN];
+    bool heldEnds[4][maxN];
+    int heldSlot[4] { -1, -1, -1, -1 };
+    {
+        double state[4], step[4];
+        int held = 0;
+        for (int e = 0; e < s.extraCount && baseHolds; ++e)
+        {
+            bool ratioHolds = true;
+            if constexpr (Moving)
+                for (int i = 1; i < n; ++i)
+                    ratioHolds = ratioHolds && settings[i].extras[(size_t) e].ratio == settings[0].extras[(size_t) e].ratio;
+            if (! ratioHolds)
+                continue;
+            heldSlot[e] = held;
+            state[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
+            step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
+            ++held;
+        }
+        if (held < 2)
+            std::fill (heldSlot, heldSlot + 4, -1);
+        else
+            for (int i = 0; i < n; ++i)
+                for (int h = 0; h < held; ++h)
+                {
+                    heldPhases[h][i] = state[h];
+                    const double next = state[h] + step[h];
+                    heldEnds[h][i] = next >= 1.0;
+                    state[h] = wrapPhase (next);
+                }
+    }
+
     for (int e = 0; e < s.extraCount; ++e)
     {
         const auto& extra = s.extras[(size_t) e];
@@ -498,8 +533,18 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 ratioHolds = ratioHolds && ratio[i] == ratio[0];
         const bool frequencyHolds = baseHolds && ratioHolds;
 
+        const double* phaseRun = phases;
+        const bool* endRun = cycleEnds;
         double phase = voice.extraPhases[sk];
-        if (frequencyHolds)
+        if (heldSlot[e] >= 0)
+        {
+            frequencies[0] = base[0] * ratio[0];
+            const int h = heldSlot[e];
+            phaseRun = heldPhases[h];
+            endRun = heldEnds[h];
+            phase = wrapPhase (heldPhases[h][n - 1] + frequencies[0] / rate);
+        }
+        else if (frequencyHolds)
         {
             frequencies[0] = base[0] * ratio[0];
             const double step = frequencies[0] / rate;
@@ -524,7 +569,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
-                           phases, frequencies, frequencyHolds, n, rate, true,
+                           phaseRun, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
 
         // The cycle mean in locals, so the stores below do not make it go through memory.
@@ -546,7 +591,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 bFM[i] = fmOut * bExtraFM[i];
             }
             extraMix[i] += x[i] * enabled[i] * level[i];
-            trackCycleMean (sum, count, mean, x[i], cycleEnds[i]);
+            trackCycleMean (sum, count, mean, x[i], endRun[i]);
         }
         voice.extraSums[sk] = sum;
         voice.extraCounts[sk] = count;
