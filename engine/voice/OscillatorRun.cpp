@@ -535,14 +535,23 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
 #if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
     double twice[MovingRunLanes::size];
+    bool bendHolds = true;
     for (int i = 0; i < count; ++i)
     {
         twice[i] = 2.0 * (double) chunk.groups[i][1];
         // -1000 <= 2 x bend <= 6 keeps the float exponent in (0, 64] (and NaN fails).
         if ((lanes.steps[i] & MovingRunLanes::bendStep) == 0 || ! (twice[i] >= -1000.0 && twice[i] <= 6.0))
             return false;
+        bendHolds = bendHolds && twice[i] == twice[0];
     }
     int i = 0;
+    if (bendHolds)
+    {
+        // One bend through the chunk (its other shaping values move): one exponent for all.
+        const auto exponents = _mm_cvtps_pd (_mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_set1_pd (twice[0]))));
+        for (; i + 2 <= count; i += 2)
+            _mm_storeu_pd (lanes.exponent + i, exponents);
+    }
     for (; i + 2 <= count; i += 2)
     {
         const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_loadu_pd (twice + i)));
@@ -644,9 +653,15 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
                 g[j] = groups + (start + flagged + j) * stride;
                 chunk.groups[flagged + j] = g[j];
             }
-            const auto column = [&g] (int k) noexcept { return _mm_setr_ps (g[0][k], g[1][k], g[2][k], g[3][k]); };
-            const __m128 bend = column (1), asymmetry = column (2), sync = column (3), fold = column (4), distortion = column (5);
-            _mm_storeu_ps (scans + flagged, column (0));
+            // The four groups' six values turned into six columns: values 0-3 as a 4 x 4 transpose,
+            // 4 and 5 as pairs.
+            __m128 scan = _mm_loadu_ps (g[0]), bend = _mm_loadu_ps (g[1]), asymmetry = _mm_loadu_ps (g[2]),
+                   sync = _mm_loadu_ps (g[3]);
+            _MM_TRANSPOSE4_PS (scan, bend, asymmetry, sync);
+            const auto tail = [&g] (int j) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (g[j] + 4)); };
+            const __m128 firstTwo = _mm_unpacklo_ps (tail (0), tail (1)), lastTwo = _mm_unpacklo_ps (tail (2), tail (3));
+            const __m128 fold = _mm_movelh_ps (firstTwo, lastTwo), distortion = _mm_movehl_ps (lastTwo, firstTwo);
+            _mm_storeu_ps (scans + flagged, scan);
             const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
             const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
             const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
