@@ -162,22 +162,105 @@ bool oscillatorSettingsTake (int parameter) noexcept
 
 namespace
 {
-// One oscillator's shaping values, copied as a fixed-size block (no library call).
+// One oscillator's shaping values, loaded value by value (they were just stored one by one, as a
+// voice's route results, and a wider load over several would wait for all those stores) and stored
+// as three 64-bit words (the width shapingGroupHolds reads them back with).
 inline void copyShapingGroup (const float* from, float* to) noexcept
 {
-    std::memcpy (to, from, sizeof (float) * shapingGroupSize);
+    static_assert (shapingGroupSize == 6);
+    for (int w = 0; w < 3; ++w)
+    {
+        std::uint32_t low, high;
+        std::memcpy (&low, from + 2 * w, sizeof (low));
+        std::memcpy (&high, from + 2 * w + 1, sizeof (high));
+        // The empty statements keep the loads single values and the store one word from a register
+        // (no wider load or store the compiler would otherwise merge them into).
+        asm ("" : "+r" (low), "+r" (high));
+        std::uint64_t word = (std::uint64_t) low | ((std::uint64_t) high << 32);
+        asm ("" : "+r" (word));
+        std::memcpy (to + 2 * w, &word, sizeof (word));
+    }
 }
 
-// Whether two oscillators' shaping values are the same bit for bit.
-inline bool sameShapingGroup (const float* a, const float* b) noexcept
+// Whether the shaping values of one oscillator are the same bit for bit in all n rows of group
+// (rows shapingRowSize floats apart): each row against the first as three 64-bit words.
+inline bool shapingGroupHolds (const float* group, int n) noexcept
 {
-    std::uint32_t x[shapingGroupSize], y[shapingGroupSize];
-    std::memcpy (x, a, sizeof (x));
-    std::memcpy (y, b, sizeof (y));
-    std::uint32_t differ = 0;
-    for (int i = 0; i < shapingGroupSize; ++i)
-        differ |= x[i] ^ y[i];
+    static_assert (shapingGroupSize == 6);
+    std::uint64_t first[3];
+    std::memcpy (first, group, sizeof (first));
+    std::uint64_t differ = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        std::uint64_t row[3];
+        std::memcpy (row, group + i * shapingRowSize, sizeof (row));
+        differ |= (row[0] ^ first[0]) | (row[1] ^ first[1]) | (row[2] ^ first[2]);
+        // Most groups that move do so from the second row on: stop early every four rows.
+        if ((i & 3) == 0 && differ != 0)
+            return false;
+    }
     return differ == 0;
+}
+
+// H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
+// so none goes through memory between sub-samples): phases[h][i] before each step, ends[h][i]
+// where the step ends a cycle.
+template <int H>
+void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
+                     bool (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+{
+    static_assert (H >= 1 && H <= 4);
+    double state[4], steps[4];
+    for (int h = 0; h < H; ++h)
+    {
+        state[h] = start[h];
+        steps[h] = step[h];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+#pragma GCC unroll 4
+        for (int h = 0; h < H; ++h)
+        {
+            phases[h][i] = state[h];
+            const double next = state[h] + steps[h];
+            ends[h][i] = next >= 1.0;
+            state[h] = wrapPhase (next);
+        }
+    }
+}
+
+// The cycle means of E oscillators over n sub-samples, one loop with the E chains of additions in
+// registers: before[e][i] is oscillator e's mean before sub-sample i (trackCycleMean on samples[e]
+// and ends[e]); sums, counts and means hold the state in and out.
+template <int E>
+void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const bool* const* ends, int n, double* sums,
+                      std::int32_t* counts, float* means, float (*before)[EngineLayer::maxRunSubSamples]) noexcept
+{
+    static_assert (E >= 1 && E <= 4);
+    double sum[4];
+    std::int32_t count[4];
+    float mean[4];
+    for (int e = 0; e < E; ++e)
+    {
+        sum[e] = sums[e];
+        count[e] = counts[e];
+        mean[e] = means[e];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+#pragma GCC unroll 4
+        for (int e = 0; e < E; ++e)
+        {
+            before[e][i] = mean[e];
+            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i]);
+        }
+    }
+    for (int e = 0; e < E; ++e)
+    {
+        sums[e] = sum[e];
+        counts[e] = count[e];
+        means[e] = mean[e];
+    }
 }
 } // namespace
 
@@ -349,10 +432,7 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
 {
     if (movingGroups != nullptr)
     {
-        bool groupHolds = true;
-        for (int i = 1; i < n && groupHolds; ++i)
-            groupHolds = sameShapingGroup (movingGroups, movingGroups + i * shapingRowSize);
-        if (! groupHolds)
+        if (! shapingGroupHolds (movingGroups, n))
         {
             shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
                                       fastPath, cache, bendCache, out);
@@ -464,8 +544,18 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    const auto offered = [n] (int source, const auto& amount, float* into) noexcept
+    // A source among the extra oscillators rendered writes every sub-sample's offer below.
+    const auto rendered = [&s] (int source) noexcept
     {
+        for (int e = 0; e < s.extraCount; ++e)
+            if (s.extras[(size_t) e].index == source)
+                return true;
+        return false;
+    };
+    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept
+    {
+        if (source >= 0 && rendered (source))
+            return;
         if (source < 0)
             std::fill (into, into + n, 0.0f);
         else if (amount.row == nullptr)
@@ -481,7 +571,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
-    float x[maxN];
 
     // Where two or more of C-F step at held frequencies, their phases step together first: the
     // independent chains of additions in one loop overlap.
@@ -504,28 +593,31 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
-        if (held < 2)
-            std::fill (heldSlot, heldSlot + 4, -1);
+        if (held == 2)
+            stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
+        else if (held == 3)
+            stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
+        else if (held == 4)
+            stepHeldPhases<4> (state, step, n, heldPhases, heldEnds);
         else
-            for (int i = 0; i < n; ++i)
-                for (int h = 0; h < held; ++h)
-                {
-                    heldPhases[h][i] = state[h];
-                    const double next = state[h] + step[h];
-                    heldEnds[h][i] = next >= 1.0;
-                    state[h] = wrapPhase (next);
-                }
+            std::fill (heldSlot, heldSlot + 4, -1);
     }
 
+    // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
+    // values kept), then their cycle means in one loop, then what they offer and mix.
+    float extraSamples[4][maxN];
+    bool extraEnds[4][maxN];
+    const bool* extraEndRuns[4] {};
+    float extraStorage[4][2][maxN];
+    RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
     {
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
-        float extraStorage[2][maxN];
         double ratioStorage[maxN];
-        const auto enabled = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[0]);
-        const auto level = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[1]);
+        extraEnabled[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
+        extraLevel[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
         const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
         bool ratioHolds = true;
         if constexpr (Moving)
@@ -534,7 +626,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool frequencyHolds = baseHolds && ratioHolds;
 
         const double* phaseRun = phases;
-        const bool* endRun = cycleEnds;
+        bool* ends = extraEnds[e];
+        const bool* endRun = ends;
         double phase = voice.extraPhases[sk];
         if (heldSlot[e] >= 0)
         {
@@ -552,7 +645,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             {
                 phases[i] = phase;
                 const double next = phase + step;
-                cycleEnds[i] = next >= 1.0;
+                ends[i] = next >= 1.0;
                 phase = wrapPhase (next);
             }
         }
@@ -563,39 +656,78 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
-                cycleEnds[i] = next >= 1.0;
+                ends[i] = next >= 1.0;
                 phase = wrapPhase (next);
             }
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
                            phaseRun, frequencies, frequencyHolds, n, rate, true,
-                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
+                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
+        extraEndRuns[e] = endRun;
+    }
 
-        // The cycle mean in locals, so the stores below do not make it go through memory.
-        double sum = voice.extraSums[sk];
-        std::int32_t count = voice.extraCounts[sk];
-        float mean = voice.extraMeans[sk];
-        for (int i = 0; i < n; ++i)
+    // The cycle means, each oscillator's mean before each sub-sample kept for its frequency
+    // modulation offer.
+    float meansBefore[4][maxN];
+    {
+        double sums[4];
+        std::int32_t counts[4];
+        float means[4];
+        const int extraCount = s.extraCount;
+        for (int e = 0; e < extraCount; ++e)
         {
-            const float pmOut = x[i] * enabled[i];
-            const float fmOut = (x[i] - mean) * enabled[i];
-            if (k == sourceA)
-            {
-                aPM[i] = pmOut * aExtraPM[i];
-                aFM[i] = fmOut * aExtraFM[i];
-            }
-            if (k == sourceB)
-            {
-                bPM[i] = pmOut * bExtraPM[i];
-                bFM[i] = fmOut * bExtraFM[i];
-            }
-            extraMix[i] += x[i] * enabled[i] * level[i];
-            trackCycleMean (sum, count, mean, x[i], endRun[i]);
+            const auto sk = (size_t) s.extras[(size_t) e].index;
+            sums[e] = voice.extraSums[sk];
+            counts[e] = voice.extraCounts[sk];
+            means[e] = voice.extraMeans[sk];
         }
-        voice.extraSums[sk] = sum;
-        voice.extraCounts[sk] = count;
-        voice.extraMeans[sk] = mean;
+        if (extraCount == 1)
+            trackCycleMeans<1> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 2)
+            trackCycleMeans<2> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 3)
+            trackCycleMeans<3> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 4)
+            trackCycleMeans<4> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        for (int e = 0; e < extraCount; ++e)
+        {
+            const auto sk = (size_t) s.extras[(size_t) e].index;
+            voice.extraSums[sk] = sums[e];
+            voice.extraCounts[sk] = counts[e];
+            voice.extraMeans[sk] = means[e];
+        }
+    }
+
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const int k = s.extras[(size_t) e].index;
+        const float* sample = extraSamples[e];
+        const float* before = meansBefore[e];
+        // A setting's value at i without a test per sub-sample: a moving run's are all in rows.
+        const auto at = [] (const RunSetting<float>& setting, int i) noexcept
+        {
+            if constexpr (Moving)
+                return setting.row[i];
+            else
+                return setting.first;
+        };
+        const auto& enabled = extraEnabled[e];
+        const auto& level = extraLevel[e];
+        if (k == sourceA)
+            for (int i = 0; i < n; ++i)
+            {
+                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
+                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
+            }
+        if (k == sourceB)
+            for (int i = 0; i < n; ++i)
+            {
+                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
+                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
+            }
+        for (int i = 0; i < n; ++i)
+            extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
