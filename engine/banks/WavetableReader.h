@@ -16,11 +16,6 @@ struct TableTap
 {
     int i0, i1;
     float t;
-
-    float read (const Bank::Frame& level) const noexcept
-    {
-        return (1.0f - t) * level[(size_t) i0] + t * level[(size_t) i1];
-    }
 };
 } // namespace wavetableReaderDetail
 
@@ -96,43 +91,52 @@ inline void planWavetableRead (const Bank& bank, float scan, float mipLevel, Wav
     plan.w = m.w;
 }
 
-/** readWavetable with its frame and level choice taken from a plan made for the same bank, scan
-    and level: the same arithmetic, so the same value. */
-inline float readPlannedWavetable (const WavetableReadPlan& plan, double phase, bool fastPath) noexcept
+namespace wavetableReaderDetail
 {
-    using wavetableReaderDetail::TableTap;
-    using wavetableReaderDetail::indexMask;
+/** The table taps of a phase: wrapped into [0, 1), the index below it (masked into the table) and
+    the weight of the one after. A tiny negative phase wraps to exactly 1.0, which would index one
+    past the table: the mask reads index 0 there (the same point of the cycle); every other index is
+    unchanged. A phase that is not a number reads index 0 and yields a non-number, without leaving
+    the table. */
+inline TableTap tapAt (double phase) noexcept
+{
     phase = wrapPhase (phase);
-
-    // A tiny negative phase wraps to exactly 1.0, which would index one past the table: the mask
-    // reads index 0 there (the same point of the cycle); every other index is unchanged. A phase
-    // that is not a number reads index 0 and yields a non-number, without leaving the table.
     const double p = phase * (double) Bank::frameSize;
     const int whole = p >= 0.0 && p <= (double) Bank::frameSize ? (int) p : 0;
     TableTap tap;
     tap.i0 = whole & indexMask;
     tap.i1 = (tap.i0 + 1) & indexMask;
     tap.t = (float) (p - (double) whole);
+    return tap;
+}
+} // namespace wavetableReaderDetail
 
+/** The plan's four tables mixed at table index i: the frames by u, then the levels by w. withFrame
+    false leaves the second frame out and withLevel false the upper level (what weighing them by a
+    zero weight gives, up to the sign of a zero). Every read of a plan goes through this mix, so a
+    run may mix a stretch of the tables once and interpolate in it. */
+inline float mixPlannedTables (const WavetableReadPlan& plan, int i, bool withFrame, bool withLevel) noexcept
+{
     const float u = plan.u;
-    const float w = plan.w;
-
-    // The fast path leaves out the neighbouring frame when the frame weight is 0 and the upper level
-    // when the level weight is 0.
-    if (fastPath)
+    const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
     {
-        const float low = u == 0.0f ? tap.read (*plan.low0)
-                                    : (1.0f - u) * tap.read (*plan.low0) + u * tap.read (*plan.low1);
-        if (w == 0.0f)
-            return low;
-        const float high = u == 0.0f ? tap.read (*plan.high0)
-                                     : (1.0f - u) * tap.read (*plan.high0) + u * tap.read (*plan.high1);
-        return (1.0f - w) * low + w * high;
-    }
+        return withFrame ? (1.0f - u) * (*f0)[(size_t) i] + u * (*f1)[(size_t) i] : (*f0)[(size_t) i];
+    };
+    const float low = frames (plan.low0, plan.low1);
+    return withLevel ? (1.0f - plan.w) * low + plan.w * frames (plan.high0, plan.high1) : low;
+}
 
-    const float low = (1.0f - u) * tap.read (*plan.low0) + u * tap.read (*plan.low1);
-    const float high = (1.0f - u) * tap.read (*plan.high0) + u * tap.read (*plan.high1);
-    return (1.0f - w) * low + w * high;
+/** readWavetable with its frame and level choice taken from a plan made for the same bank, scan
+    and level: the tables mixed at the two taps (mixPlannedTables), then interpolated between them.
+    The fast path leaves out the neighbouring frame when the frame weight is 0 and the upper level
+    when the level weight is 0; the value is the same. */
+inline float readPlannedWavetable (const WavetableReadPlan& plan, double phase, bool fastPath) noexcept
+{
+    const wavetableReaderDetail::TableTap tap = wavetableReaderDetail::tapAt (phase);
+    const bool withFrame = ! (fastPath && plan.u == 0.0f);
+    const bool withLevel = ! (fastPath && plan.w == 0.0f);
+    return (1.0f - tap.t) * mixPlannedTables (plan, tap.i0, withFrame, withLevel)
+         + tap.t * mixPlannedTables (plan, tap.i1, withFrame, withLevel);
 }
 
 /** The band-limited value of a bank at a phase (cycles; wrapped into [0, 1)), a frame position scan

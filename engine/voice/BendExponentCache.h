@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Exp2Polynomial.h"
+
 #include <cmath>
 #include <limits>
 
@@ -20,7 +22,16 @@ struct BendExponentCache
     double fall = 1.0;
 };
 
-/** exp2(2 x bend) in single precision, as the phase shaping raises the phase to it; taken from cache
+/** exp2(2 x bend) in single precision: the exp2 polynomial rounded to float where 2 x bend lies in
+    [-1000, 1000] (its relative error, 2e-10, far below a float's rounding), std::exp2 elsewhere
+    (infinities, NaN, results that overflow a float or are 0 in it). */
+inline float bendExponentOf (float bend) noexcept
+{
+    const double x = 2.0 * (double) bend;
+    return std::abs (x) <= 1000.0 ? (float) exp2Polynomial (x) : std::exp2 (2.0f * bend);
+}
+
+/** bendExponentOf (bend), as the phase shaping raises the phase to it; taken from cache
     when its key equals bend (equal values give equal exponents, +0 and -0 included), else computed
     and remembered. A NaN bend never matches and is computed every time. */
 inline float bendExponent (float bend, BendExponentCache& cache) noexcept
@@ -28,7 +39,7 @@ inline float bendExponent (float bend, BendExponentCache& cache) noexcept
     if (! (bend == cache.bend))
     {
         cache.bend = bend;
-        cache.exponent = std::exp2 (2.0f * bend);
+        cache.exponent = bendExponentOf (bend);
     }
     return cache.exponent;
 }

@@ -6,8 +6,10 @@
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/TapSpan.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
@@ -203,18 +205,6 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 }
 #endif
 
-// One table read at four taps: (1 - t) a + t b in each lane, as TableTap::read.
-FloatLanes readFour (const float* table, const FourTaps& taps, FloatLanes t, FloatLanes oneMinusT) noexcept
-{
-    float a[4], b[4];
-    for (int j = 0; j < 4; ++j)
-    {
-        a[j] = table[taps.i0[j]];
-        b[j] = table[taps.i1[j]];
-    }
-    return oneMinusT * FloatLanes::load (a) + t * FloatLanes::load (b);
-}
-
 // The wavefold of n read values: wavefold where foldLeavesUnchanged does not hold, two values per
 // instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
 // code).
@@ -258,45 +248,147 @@ void foldValues (float* values, int n, float fold) noexcept
             values[i] = wavefold (values[i], fold);
 }
 
-// A plan's read of four shaped phases at a time: the weights and which tables the fast path leaves
-// out, taken once per plan.
-class FourPhaseReader
+// A chunk's taps: each shaped phase's first table index and the weight of the one after
+// (wavetableReaderDetail::tapAt's).
+struct RunTaps
 {
-public:
-    FourPhaseReader (const WavetableReadPlan& p, bool fastPath) noexcept
-        : plan (p),
-          // Where a weight is 0 the fast path leaves its second table out: the same value as weighing
-          // it by 0, which the full read does.
-          withFrame (! (fastPath && p.u == 0.0f)),
-          withLevel (! (fastPath && p.w == 0.0f)),
-          u (FloatLanes::broadcast (p.u)),
-          oneMinusU (FloatLanes::broadcast (1.0f - p.u)),
-          w (FloatLanes::broadcast (p.w)),
-          oneMinusW (FloatLanes::broadcast (1.0f - p.w))
-    {
-    }
-
-    void read (const double* shaped, bool rewrap, float* out) const noexcept
-    {
-        const FourTaps taps = tapsOf (shaped, rewrap);
-        const auto t = FloatLanes::load (taps.t);
-        const auto oneMinusT = FloatLanes::broadcast (1.0f) - t;
-        const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
-        {
-            const auto first = readFour (f0->data(), taps, t, oneMinusT);
-            return withFrame ? oneMinusU * first + u * readFour (f1->data(), taps, t, oneMinusT) : first;
-        };
-        const auto low = mixFrames (plan.low0, plan.low1);
-        const auto v = withLevel ? oneMinusW * low + w * mixFrames (plan.high0, plan.high1) : low;
-        v.store (out);
-    }
-
-    const WavetableReadPlan& plan;
-    const bool withFrame, withLevel;
-
-private:
-    FloatLanes u, oneMinusU, w, oneMinusW;
+    alignas (32) std::int32_t i0[runChunk];
+    alignas (32) float t[runChunk];
 };
+
+void tapsOfRun (const double* shaped, int count, bool rewrap, RunTaps& taps) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const FourTaps four = tapsOf (shaped + i, rewrap);
+        std::memcpy (taps.i0 + i, four.i0, sizeof (four.i0));
+        std::memcpy (taps.t + i, four.t, sizeof (four.t));
+    }
+    for (; i < count; ++i)
+    {
+        const auto tap = wavetableReaderDetail::tapAt (shaped[i]);
+        taps.i0[i] = tap.i0;
+        taps.t[i] = tap.t;
+    }
+}
+
+TapSpan spanOf (const std::int32_t* i0, int count) noexcept
+{
+    const int base = i0[0];
+    int lowest = 0, highest = 0;
+    for (int i = 1; i < count; ++i)
+    {
+        const int d = tapDistance (i0[i], base);
+        lowest = d < lowest ? d : lowest;
+        highest = d > highest ? d : highest;
+    }
+    return tapSpan (base, lowest, highest);
+}
+
+// mixPlannedTables over a span, four values per instruction (the wide form eight, with the same
+// values).
+template <bool WithFrame, bool WithLevel>
+void mixSpanAs (const WavetableReadPlan& plan, TapSpan span, float* mixed) noexcept
+{
+    using L = FloatLanes;
+    const L u = L::broadcast (plan.u), oneMinusU = L::broadcast (1.0f - plan.u);
+    const L w = L::broadcast (plan.w), oneMinusW = L::broadcast (1.0f - plan.w);
+    for (int j = 0; j < span.length; j += L::size)
+    {
+        const int at = (span.first + j) & wavetableReaderDetail::indexMask;
+        const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
+        {
+            const L a = L::load (f0->data() + at);
+            if constexpr (! WithFrame)
+                return a;
+            else
+                return oneMinusU * a + u * L::load (f1->data() + at);
+        };
+        L v = frames (plan.low0, plan.low1);
+        if constexpr (WithLevel)
+            v = oneMinusW * v + w * frames (plan.high0, plan.high1);
+        v.store (mixed + j);
+    }
+}
+
+void mixSpan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, TapSpan span, float* mixed) noexcept
+{
+    if (withFrame && withLevel)
+        mixSpanAs<true, true> (plan, span, mixed);
+    else if (withFrame)
+        mixSpanAs<true, false> (plan, span, mixed);
+    else
+        mixSpanAs<false, true> (plan, span, mixed);
+}
+
+// out[i] = (1 - t) table[r] + t table[(r + 1) & nextMask] with r = (i0 - first) & indexMask: the
+// interpolation between a tap's two values (in the table itself, or in a mixed span).
+void interpolateRun (const float* table, const RunTaps& taps, int first, int nextMask, int count, float* out) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        float a[4], b[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            const int r = (taps.i0[i + j] - first) & indexMask;
+            a[j] = table[r];
+            b[j] = table[(r + 1) & nextMask];
+        }
+        const auto t = FloatLanes::load (taps.t + i);
+        ((FloatLanes::broadcast (1.0f) - t) * FloatLanes::load (a) + t * FloatLanes::load (b)).store (out + i);
+    }
+    for (; i < count; ++i)
+    {
+        const int r = (taps.i0[i] - first) & indexMask;
+        out[i] = (1.0f - taps.t[i]) * table[r] + taps.t[i] * table[(r + 1) & nextMask];
+    }
+}
+
+// Reads count shaped phases through one plan (readPlannedWavetable's values, bit for bit): the
+// tables mixed once over the stretch the taps cover, then two values per phase from that mix; taps
+// spread too far for that to pay mix the tables at each tap instead.
+void readThroughPlan (const WavetableReadPlan& plan, bool fastPath, const double* shaped, int count, bool rewrap, bool wide,
+                      float* out) noexcept
+{
+    using wavetableReaderDetail::indexMask;
+    const bool withFrame = ! (fastPath && plan.u == 0.0f);
+    const bool withLevel = ! (fastPath && plan.w == 0.0f);
+    if (wide && count >= 8)
+    {
+        // The wide read takes the eights, this one what is left.
+        const int eights = count & ~7;
+        readThroughPlanWide (plan, withFrame, withLevel, shaped, eights, rewrap, out);
+        shaped += eights;
+        out += eights;
+        count -= eights;
+    }
+    if (count <= 0)
+        return;
+    RunTaps taps;
+    tapsOfRun (shaped, count, rewrap, taps);
+    if (! withFrame && ! withLevel)
+    {
+        interpolateRun (plan.low0->data(), taps, 0, indexMask, count, out);
+        return;
+    }
+    const TapSpan span = spanOf (taps.i0, count);
+    if (mixingSpanPays (span, count))
+    {
+        alignas (32) float mixed[maxTapSpan];
+        mixSpan (plan, withFrame, withLevel, span, mixed);
+        interpolateRun (mixed, taps, span.first, -1, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const int i0 = taps.i0[i];
+        out[i] = (1.0f - taps.t[i]) * mixPlannedTables (plan, i0, withFrame, withLevel)
+               + taps.t[i] * mixPlannedTables (plan, (i0 + 1) & indexMask, withFrame, withLevel);
+    }
+}
 
 // The run's shaping settings, taken from the oscillator's values.
 struct RunSettings
@@ -435,6 +527,93 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
     chunk.planHolds = holds;
 }
 
+// The bend exponents of a chunk where every sub-sample bends and every bend lies within the
+// polynomial's range: bendExponentOf two per instruction, each exponent in (0, 64] (true), the cache
+// left with the last sub-sample's. False (nothing done) elsewhere.
+bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+{
+#if VORN_FLOAT_LANES_SSE2
+    auto& lanes = chunk.lanes;
+    double twice[MovingRunLanes::size];
+    bool bendHolds = true;
+    for (int i = 0; i < count; ++i)
+    {
+        twice[i] = 2.0 * (double) chunk.groups[i][1];
+        // -1000 <= 2 x bend <= 6 keeps the float exponent in (0, 64] (and NaN fails).
+        if ((lanes.steps[i] & MovingRunLanes::bendStep) == 0 || ! (twice[i] >= -1000.0 && twice[i] <= 6.0))
+            return false;
+        bendHolds = bendHolds && twice[i] == twice[0];
+    }
+    int i = 0;
+    if (bendHolds)
+    {
+        // One bend through the chunk (its other shaping values move): one exponent for all.
+        const auto exponents = _mm_cvtps_pd (_mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_set1_pd (twice[0]))));
+        for (; i + 2 <= count; i += 2)
+            _mm_storeu_pd (lanes.exponent + i, exponents);
+    }
+    for (; i + 2 <= count; i += 2)
+    {
+        const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_loadu_pd (twice + i)));
+        _mm_storeu_pd (lanes.exponent + i, _mm_cvtps_pd (exponents));
+    }
+    for (; i < count; ++i)
+        lanes.exponent[i] = (double) (float) exp2Polynomial (twice[i]);
+    for (int j = 0; j < count; ++j)
+        if (! (lanes.exponent[j] > 0.0))
+            return false; // an exponent rounded to 0: the scalar code takes it
+    bendCache.bend = chunk.groups[count - 1][1];
+    bendCache.exponent = (float) lanes.exponent[count - 1];
+    return true;
+#else
+    (void) chunk;
+    (void) count;
+    (void) bendCache;
+    return false;
+#endif
+}
+
+// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step: the
+// cache's arithmetic two per instruction (true), the cache left with the last sub-sample's. False
+// (nothing done) elsewhere.
+bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+{
+#if VORN_FLOAT_LANES_SSE2
+    auto& lanes = chunk.lanes;
+    for (int i = 0; i < count; ++i)
+        if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) == 0)
+            return false;
+    int i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        const auto setting = _mm_setr_ps (chunk.groups[i][2], chunk.groups[i + 1][2], 0.0f, 0.0f);
+        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
+        const auto half = _mm_set1_pd (0.5);
+        _mm_storeu_pd (lanes.knee + i, m);
+        _mm_storeu_pd (lanes.rise + i, _mm_div_pd (half, m));
+        _mm_storeu_pd (lanes.fall + i, _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m)));
+    }
+    for (; i < count; ++i)
+    {
+        const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+        lanes.knee[i] = slopes.knee;
+        lanes.rise[i] = slopes.rise;
+        lanes.fall[i] = slopes.fall;
+    }
+    const int last = count - 1;
+    bendCache.asymmetry = chunk.groups[last][2];
+    bendCache.knee = lanes.knee[last];
+    bendCache.rise = lanes.rise[last];
+    bendCache.fall = lanes.fall[last];
+    return true;
+#else
+    (void) chunk;
+    (void) count;
+    (void) bendCache;
+    return false;
+#endif
+}
+
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
 void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
@@ -454,8 +633,71 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     // is neutral) and the constants that need no cache, without branches.
     int anySteps = 0;
     bool mayLeave = false;
-    for (int i = 0; i < count; ++i)
+    int flagged = 0;
+#if VORN_FLOAT_LANES_SSE2
+    // Four sub-samples per instruction: the same comparisons, lane by lane.
     {
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        const __m128 syncLanes = _mm_set1_ps (firstSync), foldLanes = _mm_set1_ps (firstFold);
+        const __m128 bendBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::bendStep));
+        const __m128 asymmetryBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::asymmetryStep));
+        const __m128 syncBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::syncStep));
+        const __m128 distortionBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::distortionStep));
+        __m128i stepsSeen = _mm_setzero_si128();
+        __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
+        for (; flagged + 4 <= count; flagged += 4)
+        {
+            const float* g[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                g[j] = groups + (start + flagged + j) * stride;
+                chunk.groups[flagged + j] = g[j];
+            }
+            // The four groups' six values turned into six columns: values 0-3 as a 4 x 4 transpose,
+            // 4 and 5 as pairs.
+            __m128 scan = _mm_loadu_ps (g[0]), bend = _mm_loadu_ps (g[1]), asymmetry = _mm_loadu_ps (g[2]),
+                   sync = _mm_loadu_ps (g[3]);
+            _MM_TRANSPOSE4_PS (scan, bend, asymmetry, sync);
+            const auto tail = [&g] (int j) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (g[j] + 4)); };
+            const __m128 firstTwo = _mm_unpacklo_ps (tail (0), tail (1)), lastTwo = _mm_unpacklo_ps (tail (2), tail (3));
+            const __m128 fold = _mm_movelh_ps (firstTwo, lastTwo), distortion = _mm_movehl_ps (lastTwo, firstTwo);
+            _mm_storeu_ps (scans + flagged, scan);
+            const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
+            const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
+            const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
+                                            _mm_or_ps (_mm_and_ps (synced, syncBit), _mm_and_ps (distorted, distortionBit)));
+            const __m128i stepInts = _mm_castps_si128 (steps);
+            stepsSeen = _mm_or_si128 (stepsSeen, stepInts);
+            const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (stepInts, stepInts), _mm_setzero_si128());
+            const int four = _mm_cvtsi128_si32 (bytes);
+            std::memcpy (lanes.steps + flagged, &four, sizeof (four));
+            // mayLeaveTheCycle: distortion, or no sync and a bend or an asymmetry.
+            leaving = _mm_or_ps (leaving, _mm_or_ps (distorted, _mm_and_ps (_mm_cmpeq_ps (sync, one), _mm_or_ps (bends, asymmetric))));
+            levelSame = _mm_and_ps (levelSame, _mm_cmpeq_ps (sync, syncLanes));
+            foldSame = _mm_and_ps (foldSame, _mm_cmpeq_ps (fold, foldLanes));
+            for (int half = 0; half < 4; half += 2)
+            {
+                _mm_storeu_pd (lanes.exponent + flagged + half, _mm_set1_pd (1.0));
+                _mm_storeu_pd (lanes.knee + flagged + half, _mm_set1_pd (0.5));
+                _mm_storeu_pd (lanes.rise + flagged + half, _mm_set1_pd (1.0));
+                _mm_storeu_pd (lanes.fall + flagged + half, _mm_set1_pd (1.0));
+            }
+            _mm_storeu_pd (lanes.sync + flagged, _mm_cvtps_pd (sync));
+            _mm_storeu_pd (lanes.sync + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (sync, sync)));
+            _mm_storeu_pd (lanes.distortion + flagged, _mm_cvtps_pd (distortion));
+            _mm_storeu_pd (lanes.distortion + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (distortion, distortion)));
+        }
+        alignas (16) std::int32_t seen[4];
+        _mm_store_si128 ((__m128i*) seen, stepsSeen);
+        anySteps = seen[0] | seen[1] | seen[2] | seen[3];
+        mayLeave = _mm_movemask_ps (leaving) != 0;
+        levelHolds = levelHolds && _mm_movemask_ps (levelSame) == 15;
+        chunk.foldHolds = _mm_movemask_ps (foldSame) == 15;
+    }
+#endif
+    for (; flagged < count; ++flagged)
+    {
+        const int i = flagged;
         const float* group = groups + (start + i) * stride;
         chunk.groups[i] = group;
         const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
@@ -477,8 +719,9 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
 
-    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample.
-    if ((anySteps & MovingRunLanes::bendStep) != 0)
+    // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
+    // every sub-sample bends, two per instruction, the cache left with the last one's).
+    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache))
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::bendStep) != 0)
             {
@@ -488,7 +731,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
                 else
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
-    if ((anySteps & MovingRunLanes::asymmetryStep) != 0)
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0 && ! asymmetrySlopeLanes (chunk, count, bendCache))
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) != 0)
             {
@@ -629,14 +872,11 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
                      bool fastPath, float* out) noexcept
 {
     const FourTaps taps = tapsOf (shaped, rewrap);
-    const auto tap = [&] (int table) noexcept
+    const auto table = [&] (int k, const int* index) noexcept
     {
-        const std::int32_t* offsets = l.tables[table] + first;
-        const auto at = [&] (const int* index, int j) noexcept { return levels[offsets[j] + index[j]]; };
-        const auto a = _mm_set_ps (at (taps.i0, 3), at (taps.i0, 2), at (taps.i0, 1), at (taps.i0, 0));
-        const auto b = _mm_set_ps (at (taps.i1, 3), at (taps.i1, 2), at (taps.i1, 1), at (taps.i1, 0));
-        const auto t = _mm_load_ps (taps.t);
-        return _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), t), a), _mm_mul_ps (t, b));
+        const std::int32_t* offsets = l.tables[k] + first;
+        const auto at = [&] (int j) noexcept { return levels[offsets[j] + index[j]]; };
+        return _mm_set_ps (at (3), at (2), at (1), at (0));
     };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
     {
@@ -651,18 +891,24 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     const auto frameLanes = fastPath ? _mm_cmpneq_ps (u, _mm_setzero_ps()) : allLanes;
     const auto levelLanes = fastPath ? _mm_cmpneq_ps (w, _mm_setzero_ps()) : allLanes;
     const bool anyFrame = _mm_movemask_ps (frameLanes) != 0;
-    const auto mixFrames = [&] (int table) noexcept
+    const bool anyLevel = _mm_movemask_ps (levelLanes) != 0;
+    // mixPlannedTables lane by lane at one tap's indices.
+    const auto mixAt = [&] (const int* index) noexcept
     {
-        const auto a = tap (table);
-        if (! anyFrame)
-            return a;
-        return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, tap (table + 1))), a);
+        const auto frames = [&] (int k) noexcept
+        {
+            const auto a = table (k, index);
+            if (! anyFrame)
+                return a;
+            return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, table (k + 1, index))), a);
+        };
+        const auto low = frames (0);
+        if (! anyLevel)
+            return low;
+        return select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, frames (2))), low);
     };
-    const auto low = mixFrames (0);
-    auto v = low;
-    if (_mm_movemask_ps (levelLanes) != 0)
-        v = select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, mixFrames (2))), low);
-    _mm_storeu_ps (out, v);
+    const auto t = _mm_load_ps (taps.t);
+    _mm_storeu_ps (out, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, t), mixAt (taps.i0)), _mm_mul_ps (t, mixAt (taps.i1))));
 }
 #else
 int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
@@ -695,19 +941,11 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                             ? cache.level
                             : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
     planWavetableRead (bank, settings.scan, level, cache.plan);
-    const FourPhaseReader reader (cache.plan, fastPath);
     const bool rewrap = readsWrap (settings);
 
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
-        int i = 0;
-        if (settings.wide)
-            for (; i + 8 <= count; i += 8)
-                readEightWide (cache.plan, shaped + i, rewrap, reader.withFrame, reader.withLevel, out + start + i);
-        for (; i + 4 <= count; i += 4)
-            reader.read (shaped + i, rewrap, out + start + i);
-        for (; i < count; ++i)
-            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
+        readThroughPlan (cache.plan, fastPath, shaped, count, rewrap, settings.wide, out + start);
     });
 }
 
@@ -738,7 +976,7 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
             if (levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3])
             {
                 planWavetableRead (bank, settings.scan, levels[0], cache.plan);
-                FourPhaseReader (cache.plan, fastPath).read (shaped + i, rewrap, out + start + i);
+                readThroughPlan (cache.plan, fastPath, shaped + i, 4, rewrap, false, out + start + i);
                 continue;
             }
             for (int j = 0; j < 4; ++j)
@@ -808,13 +1046,8 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
         if (chunk.planHolds)
         {
             // Only the phase shaping moves: the settled run's reads.
-            const WavetableReadPlan plan = movingPlan (bank, chunk.lanes, 0);
-            const FourPhaseReader reader (plan, fastPath);
-            if (wide)
-                for (; i + 8 <= count; i += 8)
-                    readEightWide (plan, read + i, rewrap, reader.withFrame, reader.withLevel, chunkOut + i);
-            for (; i + 4 <= count; i += 4)
-                reader.read (read + i, rewrap, chunkOut + i);
+            readThroughPlan (movingPlan (bank, chunk.lanes, 0), fastPath, read, count, rewrap, wide, chunkOut);
+            i = count;
         }
         else
         {

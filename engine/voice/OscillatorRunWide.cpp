@@ -4,6 +4,7 @@
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/voice/TapSpan.h"
 
 #include <cstring>
 
@@ -194,9 +195,25 @@ VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& wh
     Wide phase = _mm256_loadu_pd (shaped);
     if (rewrap)
     {
+        // Phases already in [0, 1) wrap to themselves (a zero to +0): no wrap needed.
+        const Wide inCycle = _mm256_and_pd (_mm256_cmp_pd (phase, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (phase, set1 (1.0), _CMP_LT_OQ));
+        if (_mm256_movemask_pd (inCycle) == 15)
+        {
+            const Wide p = _mm256_mul_pd (_mm256_add_pd (phase, _mm256_setzero_pd()), set1 ((double) Bank::frameSize));
+            whole = _mm256_cvttpd_epi32 (p);
+            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            return;
+        }
         int inRange = 0;
         phase = wrap (phase, inRange);
-        if (inRange != 15)
+        if (inRange == 15)
+        {
+            // Every lane wrapped into [0, 1]: all inside the table.
+            const Wide p = _mm256_mul_pd (phase, set1 ((double) Bank::frameSize));
+            whole = _mm256_cvttpd_epi32 (p);
+            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            return;
+        }
         {
             alignas (32) double each[4];
             _mm256_store_pd (each, phase);
@@ -236,46 +253,149 @@ VORN_AVX2 inline EightTaps eightTaps (const double* shaped, bool rewrap) noexcep
     return { i0, i1, t, _mm256_sub_ps (_mm256_set1_ps (1.0f), t) };
 }
 
-VORN_AVX2 inline __m256 readEight (const float* table, __m256i i0, __m256i i1, __m256 t, __m256 oneMinusT) noexcept
+// The four tables of a plan mixed at eight indices each: mixPlannedTables lane by lane. table(k, i)
+// gathers table k (low0, low1, high0, high1) at indices i; frameLanes and levelLanes are the lanes
+// that mix the second frame and the upper level.
+template <typename Table>
+VORN_AVX2 inline __m256 mixTablesAt (Table&& table, __m256i i, __m256 u, __m256 w, __m256 frameLanes, bool anyFrame,
+                                     __m256 levelLanes, bool anyLevel) noexcept
 {
-    return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (table, i0, 4)),
-                          _mm256_mul_ps (t, _mm256_i32gather_ps (table, i1, 4)));
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const auto frames = [&] (int first) VORN_AVX2
+    {
+        const __m256 a = table (first, i);
+        if (! anyFrame)
+            return a;
+        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, u), a), _mm256_mul_ps (u, table (first + 1, i)));
+        return _mm256_blendv_ps (a, mixed, frameLanes);
+    };
+    const __m256 low = frames (0);
+    if (! anyLevel)
+        return low;
+    const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, w), low), _mm256_mul_ps (w, frames (2)));
+    return _mm256_blendv_ps (low, mixed, levelLanes);
 }
 
-VORN_AVX2 void readEightTaps (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
-                              float* out) noexcept
+// (1 - t) a + t b, lane by lane.
+VORN_AVX2 inline __m256 interpolate (__m256 a, __m256 b, __m256 t) noexcept
 {
-    const EightTaps taps = eightTaps (shaped, rewrap);
-    const __m256i i0 = taps.i0, i1 = taps.i1;
-    const __m256 t = taps.t, oneMinusT = taps.oneMinusT;
+    return _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), t), a), _mm256_mul_ps (t, b));
+}
 
+template <bool WithFrame, bool WithLevel>
+VORN_AVX2 void mixSpanAs (const WavetableReadPlan& plan, int first, int length, float* mixed) noexcept
+{
     const __m256 u = _mm256_set1_ps (plan.u), oneMinusU = _mm256_set1_ps (1.0f - plan.u);
-    const auto mixFrames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
+    const __m256 w = _mm256_set1_ps (plan.w), oneMinusW = _mm256_set1_ps (1.0f - plan.w);
+    for (int j = 0; j < length; j += 8)
     {
-        const __m256 first = readEight (f0->data(), i0, i1, t, oneMinusT);
-        return withFrame ? _mm256_add_ps (_mm256_mul_ps (oneMinusU, first), _mm256_mul_ps (u, readEight (f1->data(), i0, i1, t, oneMinusT)))
-                         : first;
-    };
-    const __m256 low = mixFrames (plan.low0, plan.low1);
-    const __m256 v = withLevel ? _mm256_add_ps (_mm256_mul_ps (_mm256_set1_ps (1.0f - plan.w), low),
-                                                _mm256_mul_ps (_mm256_set1_ps (plan.w), mixFrames (plan.high0, plan.high1)))
-                               : low;
-    _mm256_storeu_ps (out, v);
+        const int at = (first + j) & wavetableReaderDetail::indexMask;
+        const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
+        {
+            const __m256 a = _mm256_loadu_ps (f0->data() + at);
+            if constexpr (! WithFrame)
+                return a;
+            else
+                return _mm256_add_ps (_mm256_mul_ps (oneMinusU, a), _mm256_mul_ps (u, _mm256_loadu_ps (f1->data() + at)));
+        };
+        __m256 v = frames (plan.low0, plan.low1);
+        if constexpr (WithLevel)
+            v = _mm256_add_ps (_mm256_mul_ps (oneMinusW, v), _mm256_mul_ps (w, frames (plan.high0, plan.high1)));
+        _mm256_store_ps (mixed + j, v);
+    }
+}
+
+VORN_AVX2 void mixSpan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, TapSpan span, float* mixed) noexcept
+{
+    if (withFrame && withLevel)
+        mixSpanAs<true, true> (plan, span.first, span.length, mixed);
+    else if (withFrame)
+        mixSpanAs<true, false> (plan, span.first, span.length, mixed);
+    else
+        mixSpanAs<false, true> (plan, span.first, span.length, mixed);
+}
+
+// count taps (a multiple of 8) interpolated in table: with r = (i0 - first) & indexMask,
+// (1 - t) table[r] + t table[(r + 1) & nextMask].
+VORN_AVX2 void interpolateTaps (const float* table, const std::int32_t* i0, const float* t, int count, int first, int nextMask,
+                                float* out) noexcept
+{
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), firstLanes = _mm256_set1_epi32 (first);
+    const __m256i one = _mm256_set1_epi32 (1), nextLanes = _mm256_set1_epi32 (nextMask);
+    for (int i = 0; i < count; i += 8)
+    {
+        const __m256i r = _mm256_and_si256 (_mm256_sub_epi32 (_mm256_load_si256 ((const __m256i*) (i0 + i)), firstLanes), mask);
+        const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (r, one), nextLanes);
+        _mm256_storeu_ps (out + i, interpolate (_mm256_i32gather_ps (table, r, 4), _mm256_i32gather_ps (table, next, 4),
+                                                _mm256_load_ps (t + i)));
+    }
+}
+
+VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
+                                bool rewrap, float* out) noexcept
+{
+    // The taps, and how far they spread from the first one either way.
+    alignas (32) std::int32_t i0[MovingRunLanes::size];
+    alignas (32) float t[MovingRunLanes::size];
+    __m256i lowest = _mm256_setzero_si256(), highest = _mm256_setzero_si256(), base = _mm256_setzero_si256();
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), half = _mm256_set1_epi32 (tapSpanDetail::half);
+    for (int i = 0; i < count; i += 8)
+    {
+        const EightTaps taps = eightTaps (shaped + i, rewrap);
+        _mm256_store_si256 ((__m256i*) (i0 + i), taps.i0);
+        _mm256_store_ps (t + i, taps.t);
+        if (i == 0)
+            base = _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (taps.i0));
+        const __m256i d = _mm256_sub_epi32 (_mm256_and_si256 (_mm256_add_epi32 (_mm256_sub_epi32 (taps.i0, base), half), mask), half);
+        lowest = _mm256_min_epi32 (lowest, d);
+        highest = _mm256_max_epi32 (highest, d);
+    }
+    if (! withFrame && ! withLevel)
+    {
+        interpolateTaps (plan.low0->data(), i0, t, count, 0, wavetableReaderDetail::indexMask, out);
+        return;
+    }
+    alignas (32) std::int32_t low[8], high[8];
+    _mm256_store_si256 ((__m256i*) low, lowest);
+    _mm256_store_si256 ((__m256i*) high, highest);
+    int lo = low[0], hi = high[0];
+    for (int lane = 1; lane < 8; ++lane)
+    {
+        lo = low[lane] < lo ? low[lane] : lo;
+        hi = high[lane] > hi ? high[lane] : hi;
+    }
+    const TapSpan span = tapSpan (i0[0], lo, hi);
+    if (mixingSpanPays (span, count))
+    {
+        alignas (32) float mixed[maxTapSpan];
+        mixSpan (plan, withFrame, withLevel, span, mixed);
+        interpolateTaps (mixed, i0, t, count, span.first, -1, out);
+        return;
+    }
+
+    // Taps spread too far: the tables mixed at each tap.
+    const float* tables[4] { plan.low0->data(), plan.low1->data(), plan.high0->data(), plan.high1->data() };
+    const auto table = [&] (int k, __m256i i) VORN_AVX2 { return _mm256_i32gather_ps (tables[k], i, 4); };
+    const __m256 allLanes = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+    const __m256 u = _mm256_set1_ps (plan.u), w = _mm256_set1_ps (plan.w);
+    for (int i = 0; i < count; i += 8)
+    {
+        const __m256i first = _mm256_load_si256 ((const __m256i*) (i0 + i));
+        const __m256i second = _mm256_and_si256 (_mm256_add_epi32 (first, _mm256_set1_epi32 (1)), mask);
+        const __m256 a = mixTablesAt (table, first, u, w, allLanes, withFrame, allLanes, withLevel);
+        const __m256 b = mixTablesAt (table, second, u, w, allLanes, withFrame, allLanes, withLevel);
+        _mm256_storeu_ps (out + i, interpolate (a, b, _mm256_load_ps (t + i)));
+    }
 }
 
 VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
                                 bool rewrap, bool fastPath, float* out) noexcept
 {
     const EightTaps taps = eightTaps (shaped, rewrap);
-    const __m256i i0 = taps.i0, i1 = taps.i1;
-    const __m256 t = taps.t, oneMinusT = taps.oneMinusT;
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const auto tap = [&] (int table) VORN_AVX2
-    {
-        const __m256i offset = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[table] + first));
-        return _mm256_add_ps (_mm256_mul_ps (oneMinusT, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i0), 4)),
-                              _mm256_mul_ps (t, _mm256_i32gather_ps (levels, _mm256_add_epi32 (offset, i1), 4)));
-    };
+    __m256i offsets[4];
+    for (int k = 0; k < 4; ++k)
+        offsets[k] = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[k] + first));
+    const auto table = [&] (int k, __m256i i) VORN_AVX2 { return _mm256_i32gather_ps (levels, _mm256_add_epi32 (offsets[k], i), 4); };
 
     // The lanes that mix frames and levels: all of them, or on the fast path those of non-zero weight
     // (a NaN weight mixes, as the scalar comparison does).
@@ -285,22 +405,10 @@ VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes
     const __m256 frameLanes = fastPath ? _mm256_cmp_ps (u, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
     const __m256 levelLanes = fastPath ? _mm256_cmp_ps (w, _mm256_setzero_ps(), _CMP_NEQ_UQ) : allLanes;
     const bool anyFrame = _mm256_movemask_ps (frameLanes) != 0;
-    const auto mixFrames = [&] (int table) VORN_AVX2
-    {
-        const __m256 a = tap (table);
-        if (! anyFrame)
-            return a;
-        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, u), a), _mm256_mul_ps (u, tap (table + 1)));
-        return _mm256_blendv_ps (a, mixed, frameLanes);
-    };
-    const __m256 low = mixFrames (0);
-    __m256 v = low;
-    if (_mm256_movemask_ps (levelLanes) != 0)
-    {
-        const __m256 mixed = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, w), low), _mm256_mul_ps (w, mixFrames (2)));
-        v = _mm256_blendv_ps (low, mixed, levelLanes);
-    }
-    _mm256_storeu_ps (out, v);
+    const bool anyLevel = _mm256_movemask_ps (levelLanes) != 0;
+    const __m256 a = mixTablesAt (table, taps.i0, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
+    const __m256 b = mixTablesAt (table, taps.i1, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
+    _mm256_storeu_ps (out, interpolate (a, b, taps.t));
 }
 #undef VORN_AVX2
 
@@ -323,11 +431,12 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
     avx2Lanes::shapeFour (phases, n, s, shaped, scalarLanes);
 }
 
-void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
-                    float* out) noexcept
+void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
+                          bool rewrap, float* out) noexcept
 {
-    avx2Lanes::readEightTaps (plan, shaped, rewrap, withFrame, withLevel, out);
+    avx2Lanes::readThroughPlan (plan, withFrame, withLevel, shaped, count, rewrap, out);
 }
+
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes) noexcept
 {
@@ -344,7 +453,7 @@ bool wideRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
 void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
-void readEightWide (const WavetableReadPlan&, const double*, bool, bool, bool, float*) noexcept {}
+void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 #endif
 
 } // namespace vorn

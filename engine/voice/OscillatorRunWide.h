@@ -46,13 +46,13 @@ bool wideRunAvailable() noexcept;
     wideRunAvailable(). */
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept;
 
-/** The planned table read of eight shaped phases (readPlannedWavetable's arithmetic, lane by lane,
-    bit for bit) with AVX2 gathers: plan's frames and weights, the frame pair left out unless
-    withFrame and the upper level unless withLevel (as the fast path does at a zero weight); rewrap
-    wraps the phases first (needed where they may lie outside [0, 1]). Only where
-    wideRunAvailable(). */
-void readEightWide (const WavetableReadPlan& plan, const double* shaped, bool rewrap, bool withFrame, bool withLevel,
-                    float* out) noexcept;
+/** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
+    readPlannedWavetable's values bit for bit, with the plan's second frame left out unless withFrame
+    and its upper level unless withLevel; rewrap wraps the phases first (needed where they may lie
+    outside [0, 1]). Where the taps lie close together the tables are mixed once over their span and
+    each phase interpolates in the mix. Only where wideRunAvailable(). */
+void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
+                          bool rewrap, float* out) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where

@@ -55,7 +55,7 @@ double shapePhaseWith (double p, float bend, float asymmetry, float sync, float 
 
 double shapePhase (double p, float bend, float asymmetry, float sync, float distortion) noexcept
 {
-    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return std::exp2 (2.0f * b); },
+    return shapePhaseWith (p, bend, asymmetry, sync, distortion, [] (float b) { return bendExponentOf (b); },
                            [] (float a) { return asymmetrySlopes (a); });
 }
 

@@ -162,22 +162,105 @@ bool oscillatorSettingsTake (int parameter) noexcept
 
 namespace
 {
-// One oscillator's shaping values, copied as a fixed-size block (no library call).
+// One oscillator's shaping values, loaded value by value (they were just stored one by one, as a
+// voice's route results, and a wider load over several would wait for all those stores) and stored
+// as three 64-bit words (the width shapingGroupHolds reads them back with).
 inline void copyShapingGroup (const float* from, float* to) noexcept
 {
-    std::memcpy (to, from, sizeof (float) * shapingGroupSize);
+    static_assert (shapingGroupSize == 6);
+    for (int w = 0; w < 3; ++w)
+    {
+        std::uint32_t low, high;
+        std::memcpy (&low, from + 2 * w, sizeof (low));
+        std::memcpy (&high, from + 2 * w + 1, sizeof (high));
+        // The empty statements keep the loads single values and the store one word from a register
+        // (no wider load or store the compiler would otherwise merge them into).
+        asm ("" : "+r" (low), "+r" (high));
+        std::uint64_t word = (std::uint64_t) low | ((std::uint64_t) high << 32);
+        asm ("" : "+r" (word));
+        std::memcpy (to + 2 * w, &word, sizeof (word));
+    }
 }
 
-// Whether two oscillators' shaping values are the same bit for bit.
-inline bool sameShapingGroup (const float* a, const float* b) noexcept
+// Whether the shaping values of one oscillator are the same bit for bit in all n rows of group
+// (rows shapingRowSize floats apart): each row against the first as three 64-bit words.
+inline bool shapingGroupHolds (const float* group, int n) noexcept
 {
-    std::uint32_t x[shapingGroupSize], y[shapingGroupSize];
-    std::memcpy (x, a, sizeof (x));
-    std::memcpy (y, b, sizeof (y));
-    std::uint32_t differ = 0;
-    for (int i = 0; i < shapingGroupSize; ++i)
-        differ |= x[i] ^ y[i];
+    static_assert (shapingGroupSize == 6);
+    std::uint64_t first[3];
+    std::memcpy (first, group, sizeof (first));
+    std::uint64_t differ = 0;
+    for (int i = 1; i < n; ++i)
+    {
+        std::uint64_t row[3];
+        std::memcpy (row, group + i * shapingRowSize, sizeof (row));
+        differ |= (row[0] ^ first[0]) | (row[1] ^ first[1]) | (row[2] ^ first[2]);
+        // Most groups that move do so from the second row on: stop early every four rows.
+        if ((i & 3) == 0 && differ != 0)
+            return false;
+    }
     return differ == 0;
+}
+
+// H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
+// so none goes through memory between sub-samples): phases[h][i] before each step, ends[h][i]
+// where the step ends a cycle.
+template <int H>
+void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
+                     bool (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+{
+    static_assert (H >= 1 && H <= 4);
+    double state[4], steps[4];
+    for (int h = 0; h < H; ++h)
+    {
+        state[h] = start[h];
+        steps[h] = step[h];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+#pragma GCC unroll 4
+        for (int h = 0; h < H; ++h)
+        {
+            phases[h][i] = state[h];
+            const double next = state[h] + steps[h];
+            ends[h][i] = next >= 1.0;
+            state[h] = wrapPhase (next);
+        }
+    }
+}
+
+// The cycle means of E oscillators over n sub-samples, one loop with the E chains of additions in
+// registers: before[e][i] is oscillator e's mean before sub-sample i (trackCycleMean on samples[e]
+// and ends[e]); sums, counts and means hold the state in and out.
+template <int E>
+void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const bool* const* ends, int n, double* sums,
+                      std::int32_t* counts, float* means, float (*before)[EngineLayer::maxRunSubSamples]) noexcept
+{
+    static_assert (E >= 1 && E <= 4);
+    double sum[4];
+    std::int32_t count[4];
+    float mean[4];
+    for (int e = 0; e < E; ++e)
+    {
+        sum[e] = sums[e];
+        count[e] = counts[e];
+        mean[e] = means[e];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+#pragma GCC unroll 4
+        for (int e = 0; e < E; ++e)
+        {
+            before[e][i] = mean[e];
+            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i]);
+        }
+    }
+    for (int e = 0; e < E; ++e)
+    {
+        sums[e] = sum[e];
+        counts[e] = count[e];
+        means[e] = mean[e];
+    }
 }
 } // namespace
 
@@ -349,10 +432,7 @@ void readOscillatorRun (const Bank& bank, const float* group, const float* movin
 {
     if (movingGroups != nullptr)
     {
-        bool groupHolds = true;
-        for (int i = 1; i < n && groupHolds; ++i)
-            groupHolds = sameShapingGroup (movingGroups, movingGroups + i * shapingRowSize);
-        if (! groupHolds)
+        if (! shapingGroupHolds (movingGroups, n))
         {
             shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
                                       fastPath, cache, bendCache, out);
@@ -426,9 +506,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& cache = voice.pitchCache;
         const VoiceFrequencies f = frequenciesHold ? VoiceFrequencies { cache.baseFrequency, cache.frequencyA, cache.frequencyB }
                                                    : voiceFrequencies (layer, voice, s.semitonesA, s.semitonesB);
-        std::fill (base, base + n, f.base);
-        std::fill (frequencyA, frequencyA + n, f.a);
-        std::fill (frequencyB, frequencyB + n, f.b);
+        // Frequencies that hold are read at [0] only.
+        base[0] = f.base;
+        frequencyA[0] = f.a;
+        frequencyB[0] = f.b;
         std::fill (pitches, pitches + n, (float) voice.pitch);
     }
     else
@@ -463,26 +544,80 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     std::fill (extraMix, extraMix + n, 0.0f);
-    for (int i = 0; i < n; ++i)
+    // A source among the extra oscillators rendered writes every sub-sample's offer below.
+    const auto rendered = [&s] (int source) noexcept
     {
-        aPM[i] = sourceA >= 0 ? 0.0f * aExtraPM[i] : 0.0f;
-        aFM[i] = sourceA >= 0 ? 0.0f * aExtraFM[i] : 0.0f;
-        bPM[i] = sourceB >= 0 ? 0.0f * bExtraPM[i] : 0.0f;
-        bFM[i] = sourceB >= 0 ? 0.0f * bExtraFM[i] : 0.0f;
-    }
+        for (int e = 0; e < s.extraCount; ++e)
+            if (s.extras[(size_t) e].index == source)
+                return true;
+        return false;
+    };
+    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept
+    {
+        if (source >= 0 && rendered (source))
+            return;
+        if (source < 0)
+            std::fill (into, into + n, 0.0f);
+        else if (amount.row == nullptr)
+            std::fill (into, into + n, 0.0f * amount.first);
+        else
+            for (int i = 0; i < n; ++i)
+                into[i] = 0.0f * amount.row[i];
+    };
+    offered (sourceA, aExtraPM, aPM);
+    offered (sourceA, aExtraFM, aFM);
+    offered (sourceB, bExtraPM, bPM);
+    offered (sourceB, bExtraFM, bFM);
 
     double phases[maxN], frequencies[maxN];
     bool cycleEnds[maxN];
-    float x[maxN];
+
+    // Where two or more of C-F step at held frequencies, their phases step together first: the
+    // independent chains of additions in one loop overlap.
+    double heldPhases[4][maxN];
+    bool heldEnds[4][maxN];
+    int heldSlot[4] { -1, -1, -1, -1 };
+    {
+        double state[4], step[4];
+        int held = 0;
+        for (int e = 0; e < s.extraCount && baseHolds; ++e)
+        {
+            bool ratioHolds = true;
+            if constexpr (Moving)
+                for (int i = 1; i < n; ++i)
+                    ratioHolds = ratioHolds && settings[i].extras[(size_t) e].ratio == settings[0].extras[(size_t) e].ratio;
+            if (! ratioHolds)
+                continue;
+            heldSlot[e] = held;
+            state[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
+            step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
+            ++held;
+        }
+        if (held == 2)
+            stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
+        else if (held == 3)
+            stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
+        else if (held == 4)
+            stepHeldPhases<4> (state, step, n, heldPhases, heldEnds);
+        else
+            std::fill (heldSlot, heldSlot + 4, -1);
+    }
+
+    // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
+    // values kept), then their cycle means in one loop, then what they offer and mix.
+    float extraSamples[4][maxN];
+    bool extraEnds[4][maxN];
+    const bool* extraEndRuns[4] {};
+    float extraStorage[4][2][maxN];
+    RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
     {
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
-        float extraStorage[2][maxN];
         double ratioStorage[maxN];
-        const auto enabled = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[0]);
-        const auto level = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[1]);
+        extraEnabled[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
+        extraLevel[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
         const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
         bool ratioHolds = true;
         if constexpr (Moving)
@@ -490,8 +625,19 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 ratioHolds = ratioHolds && ratio[i] == ratio[0];
         const bool frequencyHolds = baseHolds && ratioHolds;
 
+        const double* phaseRun = phases;
+        bool* ends = extraEnds[e];
+        const bool* endRun = ends;
         double phase = voice.extraPhases[sk];
-        if (frequencyHolds)
+        if (heldSlot[e] >= 0)
+        {
+            frequencies[0] = base[0] * ratio[0];
+            const int h = heldSlot[e];
+            phaseRun = heldPhases[h];
+            endRun = heldEnds[h];
+            phase = wrapPhase (heldPhases[h][n - 1] + frequencies[0] / rate);
+        }
+        else if (frequencyHolds)
         {
             frequencies[0] = base[0] * ratio[0];
             const double step = frequencies[0] / rate;
@@ -499,7 +645,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             {
                 phases[i] = phase;
                 const double next = phase + step;
-                cycleEnds[i] = next >= 1.0;
+                ends[i] = next >= 1.0;
                 phase = wrapPhase (next);
             }
         }
@@ -507,35 +653,81 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             for (int i = 0; i < n; ++i)
             {
-                frequencies[i] = base[i] * ratio[i];
+                frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
-                cycleEnds[i] = next >= 1.0;
+                ends[i] = next >= 1.0;
                 phase = wrapPhase (next);
             }
         }
         voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
-                           phases, frequencies, frequencyHolds, n, rate, true,
-                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], x);
+                           phaseRun, frequencies, frequencyHolds, n, rate, true,
+                           voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
+        extraEndRuns[e] = endRun;
+    }
 
-        for (int i = 0; i < n; ++i)
+    // The cycle means, each oscillator's mean before each sub-sample kept for its frequency
+    // modulation offer.
+    float meansBefore[4][maxN];
+    {
+        double sums[4];
+        std::int32_t counts[4];
+        float means[4];
+        const int extraCount = s.extraCount;
+        for (int e = 0; e < extraCount; ++e)
         {
-            const float pmOut = x[i] * enabled[i];
-            const float fmOut = (x[i] - voice.extraMeans[sk]) * enabled[i];
-            if (k == sourceA)
-            {
-                aPM[i] = pmOut * aExtraPM[i];
-                aFM[i] = fmOut * aExtraFM[i];
-            }
-            if (k == sourceB)
-            {
-                bPM[i] = pmOut * bExtraPM[i];
-                bFM[i] = fmOut * bExtraFM[i];
-            }
-            extraMix[i] += x[i] * enabled[i] * level[i];
-            trackCycleMean (voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk], x[i], cycleEnds[i]);
+            const auto sk = (size_t) s.extras[(size_t) e].index;
+            sums[e] = voice.extraSums[sk];
+            counts[e] = voice.extraCounts[sk];
+            means[e] = voice.extraMeans[sk];
         }
+        if (extraCount == 1)
+            trackCycleMeans<1> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 2)
+            trackCycleMeans<2> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 3)
+            trackCycleMeans<3> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        else if (extraCount == 4)
+            trackCycleMeans<4> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
+        for (int e = 0; e < extraCount; ++e)
+        {
+            const auto sk = (size_t) s.extras[(size_t) e].index;
+            voice.extraSums[sk] = sums[e];
+            voice.extraCounts[sk] = counts[e];
+            voice.extraMeans[sk] = means[e];
+        }
+    }
+
+    for (int e = 0; e < s.extraCount; ++e)
+    {
+        const int k = s.extras[(size_t) e].index;
+        const float* sample = extraSamples[e];
+        const float* before = meansBefore[e];
+        // A setting's value at i without a test per sub-sample: a moving run's are all in rows.
+        const auto at = [] (const RunSetting<float>& setting, int i) noexcept
+        {
+            if constexpr (Moving)
+                return setting.row[i];
+            else
+                return setting.first;
+        };
+        const auto& enabled = extraEnabled[e];
+        const auto& level = extraLevel[e];
+        if (k == sourceA)
+            for (int i = 0; i < n; ++i)
+            {
+                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
+                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
+            }
+        if (k == sourceB)
+            for (int i = 0; i < n; ++i)
+            {
+                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
+                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
+            }
+        for (int i = 0; i < n; ++i)
+            extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
@@ -551,41 +743,68 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         subHeard = subHeard || subLevel[i] != 0.0f;
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
-    float vA[maxN], vB[maxN], meanBefore[maxN];
+    float vA[maxN], vB[maxN];
 
+    // The sub sine one octave below the note steps alongside the modulating oscillator: two
+    // independent chains of additions in one loop overlap.
+    double subPhases[maxN];
+    const double subStep = 0.5 * base[0] / rate;
+    // A phase step, factor x frequency / rate: at a held frequency and a factor of exactly 1 (no
+    // frequency modulation) the run's one quotient, without a division per sub-sample.
+    const auto stepper = [rate] (const double* frequency, bool frequencyHolds) noexcept
+    {
+        const double unitStep = frequency[0] / rate;
+        return [=] (double factor, int i) noexcept
+        {
+            if (frequencyHolds && factor == 1.0)
+                return unitStep;
+            return factor * frequency[frequencyHolds ? 0 : i] / rate;
+        };
+    };
     const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
+        const auto stepOf = stepper (frequency, frequencyHolds);
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
+        double subPhase = voice.subPhase;
         for (int i = 0; i < n; ++i)
         {
             phases[i] = phase + (double) extraPM[i];
-            const double next = phase + (1.0 + (double) extraFM[i]) * frequency[i] / rate;
+            const double next = phase + stepOf (1.0 + (double) extraFM[i], i);
             cycleEnds[i] = next >= 1.0;
             phase = wrapPhase (next);
+            subPhases[i] = subPhase;
+            subPhase = wrapPhase (subPhase + (baseHolds ? subStep : 0.5 * base[i] / rate));
         }
         phaseState = phase;
+        voice.subPhase = subPhase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
-        for (int i = 0; i < n; ++i)
-        {
-            meanBefore[i] = voice.modulatorMean;
-            trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, v[i], cycleEnds[i]);
-        }
     };
 
+    // The modulated oscillator's phases, and the modulator's cycle mean tracked alongside (the mean
+    // before each sub-sample feeds its frequency modulation): two chains in one loop, in locals.
     const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
                                    const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
                                    int cacheIndex, float* v)
     {
+        const auto stepOf = stepper (frequency, frequencyHolds);
         const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
         double phase = phaseState;
+        double sum = voice.modulatorSum;
+        std::int32_t count = voice.modulatorCount;
+        float mean = voice.modulatorMean;
         for (int i = 0; i < n; ++i)
         {
+            const float meanBefore = mean;
+            trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
             phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + ((double) ((modulator[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) extraFM[i]) * frequency[i] / rate);
+            phase = wrapPhase (phase + stepOf ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i], i));
         }
+        voice.modulatorSum = sum;
+        voice.modulatorCount = count;
+        voice.modulatorMean = mean;
         phaseState = phase;
         readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
                            voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
@@ -602,21 +821,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
     }
 
-    // The sub sine one octave below the note, read over the run where it is heard.
+    // The sub sine, read over the run where it is heard.
     float sub[maxN];
-    {
-        double phase = voice.subPhase;
-        const double step = 0.5 * base[0] / rate;
-        for (int i = 0; i < n; ++i)
-        {
-            phases[i] = phase;
-            phase = wrapPhase (phase + (baseHolds ? step : 0.5 * base[i] / rate));
-        }
-        voice.subPhase = phase;
-    }
     if (subHeard)
     {
-        cycleSineRun (phases, n, sub);
+        cycleSineRun (subPhases, n, sub);
         for (int i = 0; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }

@@ -551,6 +551,17 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
         vorn::BendExponentCache bendCache;
         vorn::shapeOscillatorRun (*bank, group, phases.data(), (int) phases.size(), 440.0, 192000.0, true, cache, bendCache,
                                   out.data());
+        // Taps close together (one mix over their span), spread over the cycle (a mix at each tap),
+        // with both instruction sets and with every table mixed in.
+        for (const double step : { 0.0007, 0.37 })
+            for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+            {
+                double ramp[100];
+                for (int i = 0; i < 100; ++i)
+                    ramp[i] = step * i;
+                vorn::shapeOscillatorRun (*bank, group, ramp, 100, 3000.0, 192000.0, false, cache, bendCache, out.data(),
+                                          instructions);
+            }
         vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
                                                true, cache, bendCache, out.data());
     }

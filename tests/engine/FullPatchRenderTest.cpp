@@ -68,7 +68,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash, 0x5a9fb913d2f6b718ull) << "output hash 0x" << std::hex << hash;
+    EXPECT_EQ (hash, 0x0153525000b1f863ull) << "output hash 0x" << std::hex << hash;
 }
 
 } // namespace fullPatchRender

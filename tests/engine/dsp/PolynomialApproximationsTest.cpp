@@ -5,6 +5,7 @@
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhasePower.h"
+#include "engine/voice/BendExponentCache.h"
 
 #include <cmath>
 #include <cstdint>
@@ -138,6 +139,37 @@ TEST (PolynomialApproximationsTest, DriveTanhOverAllFloats)
     EXPECT_EQ (vorn::driveTanh (-std::numeric_limits<float>::infinity()), -1.0f);
     EXPECT_EQ (vorn::driveTanh (std::numeric_limits<float>::max()), 1.0f);
     EXPECT_TRUE (std::isnan (vorn::driveTanh (std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST (PolynomialApproximationsTest, BendExponentOverAllFloats)
+{
+    // Every 1031st float bit pattern of either sign, against exp2f: within a float's rounding where the
+    // result is a normal float, exact at the ends (0, infinity) and for the special values.
+    double worst = 0.0;
+    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 1031)
+        for (std::uint32_t sign : { 0u, 0x80000000u })
+        {
+            const std::uint32_t pattern = bits | sign;
+            float bend = 0.0f;
+            std::memcpy (&bend, &pattern, sizeof (bend));
+            const float exact = std::exp2 (2.0f * bend);
+            const float approximation = vorn::bendExponentOf (bend);
+            if (exact >= std::numeric_limits<float>::min() && exact <= std::numeric_limits<float>::max())
+                worst = std::max (worst, relativeError ((double) approximation, (double) exact));
+            else if (std::isinf (exact))
+                ASSERT_EQ (approximation, exact) << bend;
+            else
+                ASSERT_NEAR (approximation, exact, std::numeric_limits<float>::denorm_min()) << bend;
+        }
+    for (float bend : { -1.0f, -0.5f, 0.0f, 0.125f, 0.5f, 1.0f, 40.0f, 63.0f, 64.0f, -63.0f })
+        worst = std::max (worst, relativeError ((double) vorn::bendExponentOf (bend), (double) std::exp2 (2.0f * bend)));
+    EXPECT_LT (worst, 1.2e-7); // a float's rounding
+
+    EXPECT_EQ (vorn::bendExponentOf (1.0e-40f), 1.0f);
+    EXPECT_EQ (vorn::bendExponentOf (-0.0f), 1.0f);
+    EXPECT_EQ (vorn::bendExponentOf (std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
+    EXPECT_EQ (vorn::bendExponentOf (-std::numeric_limits<float>::infinity()), 0.0f);
+    EXPECT_TRUE (std::isnan (vorn::bendExponentOf (std::numeric_limits<float>::quiet_NaN())));
 }
 
 } // namespace

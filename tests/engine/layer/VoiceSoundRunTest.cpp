@@ -97,6 +97,15 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           false, param::route },
         { "semitones moving", { { param::bLevel, 0.5f }, { param::fm, 1.0f }, { param::filter1On, 1.0f } }, true, true, true,
           param::aTune },
+        { "C and D modulating A and B", { { param::cEnabled, 1.0f }, { param::dEnabled, 0.7f }, { param::dTune, 5.0f },
+          { param::aModSource, 1.0f }, { param::aExtraFM, 0.6f }, { param::bModSource, 2.0f }, { param::bExtraPM, 0.5f },
+          { param::bLevel, 0.4f } } },
+        { "all of C-F", { { param::cEnabled, 1.0f }, { param::dEnabled, 1.0f }, { param::eEnabled, 0.6f },
+          { param::fEnabled, 0.8f }, { param::eTune, -12.0f }, { param::fTune, 3.0f }, { param::aModSource, 3.0f },
+          { param::aExtraFM, 0.4f }, { param::bModSource, 4.0f }, { param::bExtraFM, 0.7f }, { param::bLevel, 0.3f } } },
+        { "all of C-F, D's semitones moving", { { param::cEnabled, 1.0f }, { param::dEnabled, 1.0f }, { param::eEnabled, 1.0f },
+          { param::fEnabled, 1.0f }, { param::aModSource, 2.0f }, { param::aExtraPM, 0.3f }, { param::aExtraFM, 0.5f },
+          { param::bLevel, 0.3f } }, false, false, false, param::dTune },
     };
 
     for (const auto& c : cases)
@@ -106,7 +115,7 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         auto runs = std::make_unique<vorn::EngineLayer>();
         for (auto* l : { subs.get(), runs.get() })
         {
-            l->extraBanks = { bank.get(), sine.get(), nullptr, bank.get() };
+            l->extraBanks = { bank.get(), sine.get(), sine.get(), bank.get() };
             for (const auto& [index, value] : c.values)
                 l->currentValues[(size_t) index] = value;
             l->unisonActive = c.unison;
