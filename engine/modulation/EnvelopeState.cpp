@@ -24,42 +24,8 @@ float EnvelopeState::advance (float attack, float decay, float sustain, double r
     if (looping && stage == releaseStage)
         return advanceReleaseAfterLoop (releaseCurve);
 
-    switch (stage)
-    {
-        case attackStage:
-            level += 1.0f / (float) ((double) attack * rate);
-            if (level >= 1.0f)
-            {
-                level = 1.0f;
-                stage = decayStage;
-            }
-            break;
-
-        case decayStage:
-            level -= (1.0f - sustain) / (float) ((double) decay * rate);
-            if (level <= sustain)
-            {
-                level = sustain;
-                stage = sustainStage;
-            }
-            break;
-
-        case sustainStage:
-            level = sustain;
-            break;
-
-        case releaseStage:
-            level -= releaseStep;
-            if (level <= 0.0f)
-            {
-                level = 0.0f;
-                stage = idle;
-            }
-            break;
-
-        default:
-            break;
-    }
+    stepSegment (stage == attackStage ? 1.0f / (float) ((double) attack * rate) : 0.0f,
+                 stage == decayStage ? (1.0f - sustain) / (float) ((double) decay * rate) : 0.0f, sustain);
 
     float out = level;
     if (attackCurve != 0.0f || decayCurve != 0.0f || releaseCurve != 0.0f)
@@ -101,42 +67,7 @@ int EnvelopeState::advanceRun (float attack, float decay, float sustain, double 
     int i = 0;
     while (i < count)
     {
-        switch (stage)
-        {
-            case attackStage:
-                level += attackStep;
-                if (level >= 1.0f)
-                {
-                    level = 1.0f;
-                    stage = decayStage;
-                }
-                break;
-
-            case decayStage:
-                level -= decayStep;
-                if (level <= sustain)
-                {
-                    level = sustain;
-                    stage = sustainStage;
-                }
-                break;
-
-            case sustainStage:
-                level = sustain;
-                break;
-
-            case releaseStage:
-                level -= releaseStep;
-                if (level <= 0.0f)
-                {
-                    level = 0.0f;
-                    stage = idle;
-                }
-                break;
-
-            default:
-                break;
-        }
+        stepSegment (attackStep, decayStep, sustain);
         out[i++] = level;
         if (stopWhenIdle && stage == idle)
             break;
@@ -144,6 +75,46 @@ int EnvelopeState::advanceRun (float attack, float decay, float sustain, double 
     output = level;
     updateDisplayPosition (attack, decay, sustain);
     return i;
+}
+
+void EnvelopeState::stepSegment (float attackStep, float decayStep, float sustain) noexcept
+{
+    switch (stage)
+    {
+        case attackStage:
+            level += attackStep;
+            if (level >= 1.0f)
+            {
+                level = 1.0f;
+                stage = decayStage;
+            }
+            break;
+
+        case decayStage:
+            level -= decayStep;
+            if (level <= sustain)
+            {
+                level = sustain;
+                stage = sustainStage;
+            }
+            break;
+
+        case sustainStage:
+            level = sustain;
+            break;
+
+        case releaseStage:
+            level -= releaseStep;
+            if (level <= 0.0f)
+            {
+                level = 0.0f;
+                stage = idle;
+            }
+            break;
+
+        default:
+            break;
+    }
 }
 
 void EnvelopeState::updateDisplayPosition (float attack, float decay, float sustain) noexcept

@@ -61,6 +61,8 @@ private:
     float advanceLoop (float attack, float decay, float sustain, double rate,
                        float attackCurve, float decayCurve, float loopStart, float loopEnd) noexcept;
     float advanceReleaseAfterLoop (float releaseCurve) noexcept;
+    // One step of a straight segment: attack, decay to the sustain, sustain, release.
+    void stepSegment (float attackStep, float decayStep, float sustain) noexcept;
     void updateDisplayPosition (float attack, float decay, float sustain) noexcept;
 };
 
