@@ -383,9 +383,9 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
                                f.a, rate, fastPath, &voice.mipCaches[0], &voice.bendCaches[0]);
 
         // Linear FM of A by B with B's mean over its last cycle removed, so that FM does not detune.
-        voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * f.a / rate);
+        voice.phaseA = wrapPhase (voice.phaseA + ((double) ((vB - voice.modulatorMean) * fm) + 1.0 + (double) aFM) * (f.a / rate));
 
-        const double next = voice.phaseB + (1.0 + (double) bFM) * f.b / rate;
+        const double next = voice.phaseB + (1.0 + (double) bFM) * (f.b / rate);
         trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, vB, next >= 1.0);
         voice.phaseB = wrapPhase (next);
     }
@@ -396,11 +396,11 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
                                f.b, rate, fastPath, &voice.mipCaches[1], &voice.bendCaches[1]);
 
         const float meanBefore = voice.modulatorMean;
-        const double next = voice.phaseA + (1.0 + (double) aFM) * f.a / rate;
+        const double next = voice.phaseA + (1.0 + (double) aFM) * (f.a / rate);
         trackCycleMean (voice.modulatorSum, voice.modulatorCount, voice.modulatorMean, vA, next >= 1.0);
         voice.phaseA = wrapPhase (next);
 
-        voice.phaseB = wrapPhase (voice.phaseB + ((double) ((vA - meanBefore) * fm) + 1.0 + (double) bFM) * f.b / rate);
+        voice.phaseB = wrapPhase (voice.phaseB + ((double) ((vA - meanBefore) * fm) + 1.0 + (double) bFM) * (f.b / rate));
     }
 
     const float subLevel = s.subLevel;
@@ -749,16 +749,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // independent chains of additions in one loop overlap.
     double subPhases[maxN];
     const double subStep = 0.5 * base[0] / rate;
-    // A phase step, factor x frequency / rate: at a held frequency and a factor of exactly 1 (no
-    // frequency modulation) the run's one quotient, without a division per sub-sample.
+    // A phase step, factor x (frequency / rate) as a single sub-sample steps: at a held frequency the
+    // run's one quotient, without a division per sub-sample.
     const auto stepper = [rate] (const double* frequency, bool frequencyHolds) noexcept
     {
         const double unitStep = frequency[0] / rate;
         return [=] (double factor, int i) noexcept
         {
-            if (frequencyHolds && factor == 1.0)
-                return unitStep;
-            return factor * frequency[frequencyHolds ? 0 : i] / rate;
+            return factor * (frequencyHolds ? unitStep : frequency[i] / rate);
         };
     };
     const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
