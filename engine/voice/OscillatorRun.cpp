@@ -558,7 +558,7 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
         _mm_storeu_pd (lanes.exponent + i, _mm_cvtps_pd (exponents));
     }
     for (; i < count; ++i)
-        lanes.exponent[i] = (double) (float) exp2Polynomial (twice[i]);
+        lanes.exponent[i] = (double) bendExponentOf (chunk.groups[i][1]);
     for (int j = 0; j < count; ++j)
         if (! (lanes.exponent[j] > 0.0))
             return false; // an exponent rounded to 0: the scalar code takes it
