@@ -205,47 +205,53 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 }
 #endif
 
-// The wavefold of n read values: wavefold where foldLeavesUnchanged does not hold, two values per
+// The wavefold of n read values, value i at the fold amount folds[i x foldStride] (one amount for
+// all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, two values per
 // instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
 // code).
-void foldValues (float* values, int n, float fold) noexcept
+void foldValues (float* values, int n, const float* folds, int foldStride) noexcept
 {
     int i = 0;
 #if VORN_FLOAT_LANES_SSE2
     namespace lanes = phaseLanes;
-    const auto gain = lanes::broadcast ((double) fold + 1.0);
     const auto one = lanes::broadcast (1.0);
     for (; i + 4 <= n; i += 4)
     {
-        if (fold == 0.0f)
-        {
-            // The identity case, four at a time: within [2^-29, 1] in magnitude (NaN is not).
-            const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), _mm_loadu_ps (values + i));
-            const auto unchanged = _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
-                                               _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f)));
-            if (_mm_movemask_ps (unchanged) == 15)
-                continue;
-            for (int j = i; j < i + 4; ++j)
-                if (! foldLeavesUnchanged (values[j], fold))
-                    values[j] = wavefold (values[j], fold);
+        const auto amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
+        // The identity case, four at a time: no fold and within [2^-29, 1] in magnitude (NaN is not).
+        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), _mm_loadu_ps (values + i));
+        const auto unchanged = _mm_and_ps (_mm_cmpeq_ps (amounts, _mm_setzero_ps()),
+                                           _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
+                                                       _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f))));
+        const int same = _mm_movemask_ps (unchanged);
+        if (same == 15)
             continue;
-        }
-        for (int half = i; half < i + 4; half += 2)
+        alignas (16) float k[4];
+        _mm_store_ps (k, amounts);
+        for (int half = 0; half < 4; half += 2)
         {
-            const auto v = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (values + half))));
+            const auto gain = _mm_add_pd (_mm_cvtps_pd (half == 0 ? amounts : _mm_movehl_ps (amounts, amounts)), one);
+            const auto v = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (values + i + half))));
             int inRange = 0;
             const auto t = lanes::wrap (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (gain, v), one), lanes::broadcast (0.25)), inRange);
             const auto folded = _mm_sub_pd (one, _mm_mul_pd (lanes::broadcast (4.0), lanes::absolute (_mm_sub_pd (t, lanes::broadcast (0.5)))));
             alignas (16) float out[4];
             _mm_store_ps (out, _mm_cvtpd_ps (folded));
             for (int lane = 0; lane < 2; ++lane)
-                values[half + lane] = (inRange & (1 << lane)) != 0 ? out[lane] : wavefold (values[half + lane], fold);
+            {
+                const int j = i + half + lane;
+                if ((same & (1 << (half + lane))) == 0)
+                    values[j] = (inRange & (1 << lane)) != 0 ? out[lane] : wavefold (values[j], k[half + lane]);
+            }
         }
     }
 #endif
     for (; i < n; ++i)
+    {
+        const float fold = folds[i * foldStride];
         if (! foldLeavesUnchanged (values[i], fold))
             values[i] = wavefold (values[i], fold);
+    }
 }
 
 // A chunk's taps: each shaped phase's first table index and the weight of the one after
@@ -444,7 +450,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
                 shaped[i] = wrapPhase (phases[start + i]);
             readChunk ((const double*) shaped, start, count);
         }
-        foldValues (out + start, count, settings.fold);
+        foldValues (out + start, count, &settings.fold, 0);
     }
 }
 
@@ -454,6 +460,7 @@ struct MovingChunk
 {
     MovingRunLanes lanes;
     const float* groups[MovingRunLanes::size];
+    float folds[MovingRunLanes::size]; // each sub-sample's fold amount
     bool shaped;    // some sub-sample shapes its phase
     bool rewrap;    // some shaped phase may leave [0, 1]
     bool planHolds; // every sub-sample reads through the first one's plan
@@ -662,6 +669,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
             const __m128 firstTwo = _mm_unpacklo_ps (tail (0), tail (1)), lastTwo = _mm_unpacklo_ps (tail (2), tail (3));
             const __m128 fold = _mm_movelh_ps (firstTwo, lastTwo), distortion = _mm_movehl_ps (lastTwo, firstTwo);
             _mm_storeu_ps (scans + flagged, scan);
+            _mm_storeu_ps (chunk.folds + flagged, fold);
             const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
             const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
             const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
@@ -715,6 +723,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
         levelHolds = levelHolds && sync == firstSync;
         scans[i] = group[0];
+        chunk.folds[i] = group[4];
     }
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
@@ -1062,19 +1071,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
         for (; i < count; ++i)
             chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
 
-        if (chunk.foldHolds)
-        {
-            foldValues (chunkOut, count, chunk.groups[0][4]);
-        }
-        else
-        {
-            for (int j = 0; j < count; ++j)
-            {
-                const float fold = chunk.groups[j][4];
-                if (! foldLeavesUnchanged (chunkOut[j], fold))
-                    chunkOut[j] = wavefold (chunkOut[j], fold);
-            }
-        }
+        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1);
     }
 }
 
