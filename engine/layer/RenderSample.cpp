@@ -260,12 +260,13 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         // The values read (sub-sample by sub-sample, voice by voice: the display takes the last).
         bool displayed = false;
         float displayPosition = 0.0f;
+        LfoReadMemo memo;
         for (int i = firstRead[k]; i < subCount; ++i)
             for (int v = 0; v < numVoices; ++v)
                 if (i >= readFrom[k][v] && i < ends[v])
                 {
                     const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
-                    cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase);
+                    cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase, memo);
                     displayPosition = (float) phase;
                     displayed = true;
                 }

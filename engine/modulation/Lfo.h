@@ -5,6 +5,8 @@
 #include "engine/sounddata/Breakpoints.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vorn
@@ -121,6 +123,27 @@ inline float readVoiceLfoValue (const LfoSettings& lfo, double phase) noexcept
     if (lfo.playback == (int) LfoPlayback::oneShot && phase >= 1.0)
         return lfo.table[31];
     return readStepTable (lfo.table, phase);
+}
+
+/** The last phase an LFO was read at and the value read there. */
+struct LfoReadMemo
+{
+    std::uint64_t phaseBits = 0;
+    float value = 0.0f;
+    bool valid = false;
+};
+
+/** readVoiceLfoValue that gives the remembered value where phase is the last phase read, bit for bit
+    (voices whose notes started together read their LFOs at the same phases), and remembers what it
+    reads. A memo serves one LFO's settings only. */
+inline float readVoiceLfoValue (const LfoSettings& lfo, double phase, LfoReadMemo& memo) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &phase, sizeof (bits));
+    if (memo.valid && bits == memo.phaseBits)
+        return memo.value;
+    memo = { bits, readVoiceLfoValue (lfo, phase), true };
+    return memo.value;
 }
 
 /** Reads LFO `lfo` for a voice and advances the voice's own position voicePhase. sharedPhase is this
