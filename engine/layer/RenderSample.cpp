@@ -798,9 +798,11 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         bool routeToFilters[routeCount] {};
         bool routeToSettings[routeCount] {};
         bool routeToSemitones[routeCount] {};
+        std::uint8_t routeToShaping[routeCount] {};
         for (int r = 0; r < activeRouteCount; ++r)
         {
             const int target = routes[(size_t) r].target;
+            routeToShaping[r] = shapingGroupBit (target);
             routeToSemitones[r] = target == param::aTune || target == param::bTune;
             routeToSettings[r] = oscillatorSettingsTake (target) && ! routeToSemitones[r];
             routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
@@ -839,6 +841,19 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
                     return working.data();
                 }
+
+                // The last route to a parameter sets it (at writes the routes in order).
+                const float* column (int parameter, int& stride) noexcept override
+                {
+                    stride = 0;
+                    for (int r = routeCount - 1; r >= 0; --r)
+                        if (routes[(size_t) r].target == parameter)
+                        {
+                            stride = (int) (sizeof (results[0]) / sizeof (float));
+                            return &results[(size_t) first][(size_t) voiceIndex][(size_t) r];
+                        }
+                    return current + parameter;
+                }
             };
 
             bool firstSub = true;
@@ -855,6 +870,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     ++end;
                 RunHolds holds;
                 holds.settingsMove = settingsMove;
+                holds.shapingGroups = 0;
                 // A route's result moves when any sub-sample's bits differ from the first's.
                 bool moving[routeCount];
                 findMovingRouteResults (routeResults[(size_t) sub][(size_t) v].data(), EngineLayer::numVoices * routeCount,
@@ -866,6 +882,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
                         holds.semitones = holds.semitones && ! routeToSemitones[r];
                         holds.filters = holds.filters && ! routeToFilters[r];
+                        holds.shapingGroups |= routeToShaping[r];
                     }
 
                 // Pitch bend holds for the run, and the semitone values with the settings.

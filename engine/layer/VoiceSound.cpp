@@ -64,6 +64,35 @@ bool filtersRead (int parameter) noexcept
 
 namespace
 {
+// The shaping rows of the oscillators in movingGroups (those of settings) over n sub-samples, taken
+// from the values' columns (values the control pass wrote before this pass, so no read waits on a
+// store just made). False (nothing written) where the values offer no columns.
+bool takeShapingColumns (RunValues& values, const OscillatorSettings& settings, std::uint8_t movingGroups, int n,
+                         float* rows) noexcept
+{
+    int stride = 0;
+    if (values.column (param::aScan, stride) == nullptr)
+        return false;
+    std::uint8_t groups = movingGroups & 3;
+    for (int e = 0; e < settings.extraCount; ++e)
+        groups |= movingGroups & (4 << settings.extras[(size_t) e].index);
+    for (int k = 0; k < 6; ++k)
+    {
+        if ((groups & (1 << k)) == 0)
+            continue;
+        const float* columns[shapingGroupSize];
+        int strides[shapingGroupSize];
+        const int first = shapingGroupParameter (k);
+        for (int j = 0; j < shapingGroupSize; ++j)
+            columns[j] = values.column (first + j, strides[j]);
+        float* row = rows + k * shapingGroupSize;
+        for (int i = 0; i < n; ++i, row += shapingRowSize)
+            for (int j = 0; j < shapingGroupSize; ++j)
+                row[j] = columns[j][i * strides[j]];
+    }
+    return true;
+}
+
 static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
 
 // The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
@@ -120,15 +149,20 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     {
         float shapingRows[maxN * shapingRowSize];
         float semitones[2 * maxN];
-        for (int i = 0; i < n; ++i)
-        {
-            const float* v = values.at (i);
-            gatherShapingRow (v, settings, shapingRows + i * shapingRowSize);
-            semitones[2 * i] = v[param::aTune];
-            semitones[2 * i + 1] = v[param::bTune];
-        }
+        const bool columns = takeShapingColumns (values, settings, holds.shapingGroups, n, shapingRows);
+        // The values of the first sub-sample, for the oscillators whose shaping values hold.
+        values.at (0);
+        if (! columns || ! holds.semitones)
+            for (int i = 0; i < n; ++i)
+            {
+                const float* v = values.at (i);
+                if (! columns)
+                    gatherShapingRow (v, settings, holds.shapingGroups, shapingRows + i * shapingRowSize);
+                semitones[2 * i] = v[param::aTune];
+                semitones[2 * i + 1] = v[param::bTune];
+            }
         renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
-                                  shapingRows, holds.semitones ? nullptr : semitones);
+                                  shapingRows, holds.semitones ? nullptr : semitones, holds.shapingGroups);
     }
     else if (! renderMovingSettingsRun (layer, voice, settings, values, holds, bankA, bankB, noise, n, signal, pitches))
     {

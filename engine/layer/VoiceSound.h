@@ -3,6 +3,8 @@
 #include "engine/banks/Bank.h"
 #include "engine/voice/VoiceOscillators.h"
 
+#include <cstdint>
+
 namespace vorn
 {
 
@@ -32,6 +34,16 @@ struct RunValues
 {
     virtual const float* at (int subSample) noexcept = 0;
 
+    /** The values of parameter through the run as a column: sub-sample i's at column[i x stride]
+        (stride 0 where it holds), read without at. Null where the values offer no columns (then
+        read them through at). */
+    virtual const float* column (int parameter, int& stride) noexcept
+    {
+        (void) parameter;
+        stride = 0;
+        return nullptr;
+    }
+
 protected:
     ~RunValues() = default;
 };
@@ -49,6 +61,7 @@ struct RunHolds
     bool semitones = true;
     bool filters = true;
     bool settingsMove = false;
+    std::uint8_t shapingGroups = allShapingGroups; // the oscillators whose shaping values may move (shapingGroupBit)
 };
 
 /** Whether the voice's filter section reads the parameter. */
@@ -61,7 +74,8 @@ bool filtersRead (int parameter) noexcept;
     (renderVoiceOscillatorRun, with each sub-sample's shaping rows where those move and each
     sub-sample's settings where those move but choose alike), the filter section (filterVoiceRun
     where its values and the pitch hold), then the amplifier; a stage whose values move otherwise goes
-    sub-sample by sub-sample. frequenciesHold is for the first sub-sample. */
+    sub-sample by sub-sample. frequenciesHold is for the first sub-sample. Only the shaping rows of
+    holds.shapingGroups are gathered; the other oscillators read their values as they hold. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;

@@ -266,13 +266,38 @@ void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], con
 
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
 {
-    copyShapingGroup (values + param::aScan, row);
-    copyShapingGroup (values + param::bScan, row + shapingGroupSize);
+    gatherShapingRow (values, settings, allShapingGroups, row);
+}
+
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, std::uint8_t movingGroups, float* row) noexcept
+{
+    if ((movingGroups & 1) != 0)
+        copyShapingGroup (values + param::aScan, row);
+    if ((movingGroups & 2) != 0)
+        copyShapingGroup (values + param::bScan, row + shapingGroupSize);
     for (int e = 0; e < settings.extraCount; ++e)
     {
         const int k = settings.extras[(size_t) e].index;
-        copyShapingGroup (values + param::cScan + k * extraGroupSize, row + (2 + k) * shapingGroupSize);
+        if ((movingGroups & (4 << k)) != 0)
+            copyShapingGroup (values + param::cScan + k * extraGroupSize, row + (2 + k) * shapingGroupSize);
     }
+}
+
+int shapingGroupParameter (int k) noexcept
+{
+    return k == 0 ? param::aScan : k == 1 ? param::bScan : param::cScan + (k - 2) * extraGroupSize;
+}
+
+std::uint8_t shapingGroupBit (int parameter) noexcept
+{
+    if (parameter >= param::aScan && parameter < param::aScan + shapingGroupSize)
+        return 1;
+    if (parameter >= param::bScan && parameter < param::bScan + shapingGroupSize)
+        return 2;
+    const int extra = parameter - param::cScan;
+    if (extra >= 0 && extra < 4 * extraGroupSize && extra % extraGroupSize < shapingGroupSize)
+        return (std::uint8_t) (4 << (extra / extraGroupSize));
+    return 0;
 }
 
 bool oscillatorsRead (int parameter) noexcept
@@ -472,9 +497,14 @@ struct RunSetting
 template <bool Moving>
 void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings, const Bank& bankA,
                           const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
-                          const float* shapingRows, const float* semitones) noexcept
+                          const float* shapingRows, const float* semitones, std::uint8_t movingGroups = allShapingGroups) noexcept
 {
     const OscillatorSettings& s = settings[0];
+    // Oscillator k's rows (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
+    const auto movingRows = [shapingRows, movingGroups] (int k) noexcept -> const float*
+    {
+        return shapingRows != nullptr && (movingGroups & (1 << k)) != 0 ? shapingRows + k * shapingGroupSize : nullptr;
+    };
     // A setting's run: gathered into storage where the settings move.
     const auto runOf = [&] (auto field, auto* storage) noexcept
     {
@@ -661,7 +691,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             }
         }
         voice.extraPhases[sk] = phase;
-        readOscillatorRun (*extra.bank, extra.group, shapingRows != nullptr ? shapingRows + (2 + k) * shapingGroupSize : nullptr,
+        readOscillatorRun (*extra.bank, extra.group, movingRows (2 + k),
                            phaseRun, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
         extraEndRuns[e] = endRun;
@@ -763,7 +793,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
         const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
+        const float* moving = movingRows (cacheIndex);
         double phase = phaseState;
         double subPhase = voice.subPhase;
         for (int i = 0; i < n; ++i)
@@ -788,7 +818,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                                    int cacheIndex, float* v)
     {
         const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
+        const float* moving = movingRows (cacheIndex);
         double phase = phaseState;
         double sum = voice.modulatorSum;
         std::int32_t count = voice.modulatorCount;
@@ -860,9 +890,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
-                               const float* semitones) noexcept
+                               const float* semitones, std::uint8_t movingGroups) noexcept
 {
-    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones);
+    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones,
+                                movingGroups);
 }
 
 bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept

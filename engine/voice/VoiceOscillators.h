@@ -84,6 +84,14 @@ struct OscillatorSettings
     double rate = 0.0;
 };
 
+/** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
+    row of them for all six (A, B, C, D, E, F). */
+inline constexpr int shapingGroupSize = 6;
+inline constexpr int shapingRowSize = 6 * shapingGroupSize;
+
+/** Every oscillator's bit in a set of shaping groups (A 1, B 2, C-F 4 to 32). */
+inline constexpr std::uint8_t allShapingGroups = 0x3f;
+
 /** Fills settings from values (written in place: a settings record is made for every sub-sample
     when routes move its values). */
 void makeOscillatorSettings (const EngineLayer& layer, const float* values, OscillatorSettings& settings) noexcept;
@@ -113,11 +121,13 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
     sub-sample's: an oscillator whose values move is then read with each sub-sample's
     (shapeOscillatorRunMoving). semitones,
     where the semitone values of A and B move through the run, holds each sub-sample's two (A, B), the
-    frequencies then worked out at every sub-sample as the calls do when their settings move. */
+    frequencies then worked out at every sub-sample as the calls do when their settings move.
+    movingGroups (shapingGroupBit) names the oscillators whose rows are read: the others' shaping
+    values hold through the run, read through their group pointers, their rows left unread. */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr,
-                               const float* semitones = nullptr) noexcept;
+                               const float* semitones = nullptr, std::uint8_t movingGroups = allShapingGroups) noexcept;
 
 /** Whether two settings choose alike: the same extra oscillators with the same banks, modulation
     sources, routing, fast path and rate (their amounts, levels and ratios may differ). */
@@ -131,14 +141,18 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept;
 
-/** The shaping values of one oscillator (scan, bend, asymmetry, sync, fold, phase distortion), and a
-    row of them for all six (A, B, C, D, E, F). */
-inline constexpr int shapingGroupSize = 6;
-inline constexpr int shapingRowSize = 6 * shapingGroupSize;
-
 /** The shaping values in values of A, B and the extra oscillators of settings, as one row (the
-    places of the others are left as they are). */
+    places of the others are left as they are); with movingGroups, only those of the oscillators it
+    names (shapingGroupBit). */
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept;
+void gatherShapingRow (const float* values, const OscillatorSettings& settings, std::uint8_t movingGroups, float* row) noexcept;
+
+/** The first shaping value (the scan) of oscillator k: A 0, B 1, C-F 2-5. */
+int shapingGroupParameter (int k) noexcept;
+
+/** The bit of the oscillator (A 1, B 2, C-F 4 to 32) whose shaping values include parameter, or 0
+    where it is none of them. */
+std::uint8_t shapingGroupBit (int parameter) noexcept;
 
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
     whether or not the noise is heard, so that all voices share one stream. */

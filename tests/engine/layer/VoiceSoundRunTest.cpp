@@ -27,19 +27,37 @@ struct VoiceSoundRunCase
     int moving = -1;      // a parameter that moves every sub-sample (as a route moves it)
 };
 
-// A voice's values at each sub-sample: one parameter moving by a step per sub-sample from `from`.
+// A voice's values at each sub-sample: one parameter moving by a step per sub-sample from `from`,
+// offered as columns too where offersColumns.
 struct MovingValues final : vorn::RunValues
 {
     std::array<float, vorn::parameterCount> working {};
+    std::array<float, vorn::EngineLayer::maxRunSubSamples> moved {};
     int parameter = -1;
     float start = 0.0f;
     int from = 0;
+    bool offersColumns = false;
+
+    float valueAt (int subSample) const noexcept { return start + 0.01f * (float) ((from + subSample) % 50); }
 
     const float* at (int subSample) noexcept override
     {
         if (parameter >= 0)
-            working[(size_t) parameter] = start + 0.01f * (float) ((from + subSample) % 50);
+            working[(size_t) parameter] = valueAt (subSample);
         return working.data();
+    }
+
+    const float* column (int p, int& stride) noexcept override
+    {
+        stride = 0;
+        if (! offersColumns)
+            return nullptr;
+        if (p != parameter)
+            return working.data() + p;
+        for (int i = 0; i < (int) moved.size(); ++i)
+            moved[(size_t) i] = valueAt (i);
+        stride = 1;
+        return moved.data();
     }
 };
 
@@ -108,9 +126,10 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           { param::bLevel, 0.3f } }, false, false, false, param::dTune },
     };
 
+    for (const bool columns : { false, true })
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE (testing::Message() << c.name << (columns ? ", values as columns" : ""));
         auto subs = std::make_unique<vorn::EngineLayer>();
         auto runs = std::make_unique<vorn::EngineLayer>();
         for (auto* l : { subs.get(), runs.get() })
@@ -143,6 +162,7 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         MovingValues subValues, runValues;
         subValues.working = runValues.working = runs->currentValues;
         subValues.parameter = runValues.parameter = c.moving;
+        runValues.offersColumns = columns;
         if (c.moving >= 0)
             subValues.start = runValues.start = c.moving == param::filter1Cutoff ? 300.0f : 0.2f;
         vorn::RunHolds holds;
@@ -151,6 +171,7 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
         holds.semitones = c.moving != param::aTune && c.moving != param::bTune;
         holds.oscillatorSettings = c.moving < 0 || ! vorn::oscillatorSettingsTake (c.moving) || ! holds.semitones;
         holds.filters = c.moving < 0 || ! vorn::filtersRead (c.moving);
+        holds.shapingGroups = c.moving >= 0 ? vorn::shapingGroupBit (c.moving) : 0; // as the layer's control pass finds them
         vorn::OscillatorSettings subSettings, runSettings;
         vorn::makeOscillatorSettings (*subs, subValues.at (0), subSettings);
 

@@ -65,4 +65,16 @@ TEST (OscillatorSettingsTest, EveryValueTheSettingsTakeIsNamed)
     }
     EXPECT_GT (taken, 20);
 }
+
+TEST (OscillatorSettingsTest, ShapingGroupBitNamesTheOscillatorOfEachShapingValue)
+{
+    namespace param = vorn::param;
+    const std::pair<int, int> cases[] {
+        { param::aScan, 1 }, { param::aPD, 1 }, { param::aTune, 0 }, { param::bScan, 2 }, { param::bFold, 2 }, { param::bPD, 2 },
+        { param::bTune, 0 }, { param::cScan, 4 }, { param::cPD, 4 }, { param::cTune, 0 }, { param::cLevel, 0 }, { param::cEnabled, 0 },
+        { param::dScan, 8 }, { param::eBend, 16 }, { param::fPD, 32 }, { param::fEnabled, 0 }, { param::pm, 0 }, { param::filter1Cutoff, 0 },
+    };
+    for (const auto& [parameter, bit] : cases)
+        EXPECT_EQ (vorn::shapingGroupBit (parameter), bit) << vorn::parameterTable[(size_t) parameter].id;
+}
 } // namespace
