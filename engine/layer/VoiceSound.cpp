@@ -6,6 +6,7 @@
 #include "engine/voice/VoiceOscillators.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -80,15 +81,35 @@ bool takeShapingColumns (RunValues& values, const OscillatorSettings& settings, 
     {
         if ((groups & (1 << k)) == 0)
             continue;
-        const float* columns[shapingGroupSize];
+        // Each row starts as the values that hold (and the first of those that move), then takes
+        // the moving ones' values.
+        float held[shapingGroupSize];
+        const float* moving[shapingGroupSize];
         int strides[shapingGroupSize];
+        int places[shapingGroupSize];
+        int movingCount = 0;
         const int first = shapingGroupParameter (k);
         for (int j = 0; j < shapingGroupSize; ++j)
-            columns[j] = values.column (first + j, strides[j]);
+        {
+            const float* column = values.column (first + j, stride);
+            held[j] = column[0];
+            if (stride != 0)
+            {
+                moving[movingCount] = column;
+                strides[movingCount] = stride;
+                places[movingCount++] = j;
+            }
+        }
         float* row = rows + k * shapingGroupSize;
         for (int i = 0; i < n; ++i, row += shapingRowSize)
-            for (int j = 0; j < shapingGroupSize; ++j)
-                row[j] = columns[j][i * strides[j]];
+        {
+            std::memcpy (row, held, sizeof (held));
+            for (int m = 0; m < movingCount; ++m)
+            {
+                row[places[m]] = *moving[m];
+                moving[m] += strides[m];
+            }
+        }
     }
     return true;
 }
