@@ -8,6 +8,7 @@
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/TapSpan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,23 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
     settled.syncMultiple = (double) s.sync;
     settled.distortionAmount = (double) s.distortion;
     return true;
+}
+
+// Calls shapeScalar (j) for each of the first n phases marked in scalarLanes, eight marks per test.
+template <typename ShapeScalar>
+void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& shapeScalar) noexcept
+{
+    for (int j = 0; j < n; j += 8)
+    {
+        const int m = n - j < 8 ? n - j : 8;
+        std::uint64_t marks = 0;
+        std::memcpy (&marks, scalarLanes + j, (size_t) m);
+        if (marks == 0)
+            continue;
+        for (int k = j; k < j + m; ++k)
+            if (scalarLanes[k] != 0)
+                shapeScalar (k);
+    }
 }
 
 #if VORN_FLOAT_LANES_SSE2
@@ -128,9 +146,7 @@ void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCa
             shapePhasesWide (phases, i, settled, shaped, scalarLanes);
         }
         i = shapePairs (phases, i, n, settled, shaped, scalarLanes);
-        for (int j = 0; j < i; ++j)
-            if (scalarLanes[j] != 0)
-                shaped[j] = shapeOnePhase (phases[j], s, bendCache);
+        shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeOnePhase (phases[j], s, bendCache); });
     }
     for (; i < n; ++i)
         shaped[i] = shapeOnePhase (phases[i], s, bendCache);
@@ -459,12 +475,16 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
 struct MovingChunk
 {
     MovingRunLanes lanes;
-    const float* groups[MovingRunLanes::size];
-    float folds[MovingRunLanes::size]; // each sub-sample's fold amount
+    const float* firstGroup; // sub-sample i's six values at firstGroup + i x stride
+    int stride;
+    // Each sub-sample's bend, asymmetry and fold.
+    float bends[MovingRunLanes::size], asymmetries[MovingRunLanes::size], folds[MovingRunLanes::size];
     bool shaped;    // some sub-sample shapes its phase
     bool rewrap;    // some shaped phase may leave [0, 1]
     bool planHolds; // every sub-sample reads through the first one's plan
     bool foldHolds; // every sub-sample folds alike
+
+    const float* group (int i) const noexcept { return firstGroup + i * stride; }
 };
 static_assert (MovingRunLanes::size == runChunk);
 
@@ -528,54 +548,97 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
         const PlannedFrames f = planFrames (frames, scans[i]);
         store (i, f.f0, f.f1, f.u);
     }
+    // Whether every sub-sample's frames and weight are the first's (the level is the chunk's).
     bool holds = true;
-    for (int j = 1; j < count && holds; ++j)
+    int j = 1;
+#if VORN_FLOAT_LANES_SSE2
+    {
+        const auto first0 = _mm_set1_epi32 (lanes.tables[0][0]), first1 = _mm_set1_epi32 (lanes.tables[1][0]);
+        const auto firstU = _mm_set1_ps (lanes.u[0]);
+        for (j = 0; j + 4 <= count && holds; j += 4)
+        {
+            const auto same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[0] + j)), first0),
+                                             _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[1] + j)), first1));
+            holds = _mm_movemask_ps (_mm_and_ps (_mm_castsi128_ps (same), _mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU))) == 15;
+        }
+    }
+#endif
+    for (j = std::max (j, 1); j < count && holds; ++j)
         holds = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.u[j] == lanes.u[0];
     chunk.planHolds = holds;
 }
 
 // The bend exponents of a chunk where every sub-sample bends and every bend lies within the
-// polynomial's range: bendExponentOf two per instruction, each exponent in (0, 64] (true), the cache
+// polynomial's range: bendExponentOf two per instruction (four where wide), each exponent in (0, 64] (true), the cache
 // left with the last sub-sample's. False (nothing done) elsewhere.
-bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache, bool wide) noexcept
 {
 #if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
-    double twice[MovingRunLanes::size];
-    bool bendHolds = true;
-    for (int i = 0; i < count; ++i)
-    {
-        twice[i] = 2.0 * (double) chunk.groups[i][1];
-        // -1000 <= 2 x bend <= 6 keeps the float exponent in (0, 64] (and NaN fails).
-        if ((lanes.steps[i] & MovingRunLanes::bendStep) == 0 || ! (twice[i] >= -1000.0 && twice[i] <= 6.0))
-            return false;
-        bendHolds = bendHolds && twice[i] == twice[0];
-    }
+    const float* bends = chunk.bends;
+    // Every sub-sample bends, within -500 <= bend <= 3 (-1000 <= 2 x bend <= 6 keeps the float
+    // exponent in (0, 64]; NaN fails), four per instruction.
     int i = 0;
+    __m128 fits = _mm_castsi128_ps (_mm_set1_epi32 (-1)), same = fits;
+    const __m128 first = _mm_set1_ps (bends[0]);
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 b = _mm_loadu_ps (bends + i);
+        fits = _mm_and_ps (fits, _mm_and_ps (_mm_cmpneq_ps (b, _mm_setzero_ps()),
+                                             _mm_and_ps (_mm_cmpge_ps (b, _mm_set1_ps (-500.0f)), _mm_cmple_ps (b, _mm_set1_ps (3.0f)))));
+        same = _mm_and_ps (same, _mm_cmpeq_ps (b, first));
+    }
+    if (_mm_movemask_ps (fits) != 15)
+        return false;
+    bool bendHolds = _mm_movemask_ps (same) == 15;
+    for (; i < count; ++i)
+    {
+        if (! (bends[i] != 0.0f && bends[i] >= -500.0f && bends[i] <= 3.0f))
+            return false;
+        bendHolds = bendHolds && bends[i] == bends[0];
+    }
+    const auto twiceOf = [bends] (int j) noexcept
+    {
+        return _mm_mul_pd (_mm_set1_pd (2.0), _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (bends + j)))));
+    };
+    i = 0;
     if (bendHolds)
     {
         // One bend through the chunk (its other shaping values move): one exponent for all.
-        const auto exponents = _mm_cvtps_pd (_mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_set1_pd (twice[0]))));
+        const auto exponents = _mm_cvtps_pd (_mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_set1_pd (2.0 * (double) bends[0]))));
         for (; i + 2 <= count; i += 2)
             _mm_storeu_pd (lanes.exponent + i, exponents);
     }
+    else if (wide)
+    {
+        i = count & ~3;
+        bendExponentsWide (bends, i, lanes.exponent);
+    }
     for (; i + 2 <= count; i += 2)
     {
-        const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_loadu_pd (twice + i)));
+        const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (twiceOf (i)));
         _mm_storeu_pd (lanes.exponent + i, _mm_cvtps_pd (exponents));
     }
     for (; i < count; ++i)
-        lanes.exponent[i] = (double) bendExponentOf (chunk.groups[i][1]);
-    for (int j = 0; j < count; ++j)
+        lanes.exponent[i] = (double) bendExponentOf (bends[i]);
+    // An exponent rounded to 0: the scalar code takes it.
+    __m128d positive = _mm_castsi128_pd (_mm_set1_epi32 (-1));
+    int j = 0;
+    for (; j + 2 <= count; j += 2)
+        positive = _mm_and_pd (positive, _mm_cmpgt_pd (_mm_loadu_pd (lanes.exponent + j), _mm_setzero_pd()));
+    if (_mm_movemask_pd (positive) != 3)
+        return false;
+    for (; j < count; ++j)
         if (! (lanes.exponent[j] > 0.0))
-            return false; // an exponent rounded to 0: the scalar code takes it
-    bendCache.bend = chunk.groups[count - 1][1];
+            return false;
+    bendCache.bend = bends[count - 1];
     bendCache.exponent = (float) lanes.exponent[count - 1];
     return true;
 #else
     (void) chunk;
     (void) count;
     (void) bendCache;
+    (void) wide;
     return false;
 #endif
 }
@@ -593,7 +656,7 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
     int i = 0;
     for (; i + 2 <= count; i += 2)
     {
-        const auto setting = _mm_setr_ps (chunk.groups[i][2], chunk.groups[i + 1][2], 0.0f, 0.0f);
+        const auto setting = _mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (chunk.asymmetries + i)));
         const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
         const auto half = _mm_set1_pd (0.5);
         _mm_storeu_pd (lanes.knee + i, m);
@@ -602,13 +665,13 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
     }
     for (; i < count; ++i)
     {
-        const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+        const AsymmetrySlopes slopes = asymmetrySlopes (chunk.asymmetries[i], bendCache);
         lanes.knee[i] = slopes.knee;
         lanes.rise[i] = slopes.rise;
         lanes.fall[i] = slopes.fall;
     }
     const int last = count - 1;
-    bendCache.asymmetry = chunk.groups[last][2];
+    bendCache.asymmetry = chunk.asymmetries[last];
     bendCache.knee = lanes.knee[last];
     bendCache.rise = lanes.rise[last];
     bendCache.fall = lanes.fall[last];
@@ -624,11 +687,13 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
 void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
-                        int start, int count, double rate, MipCache& cache, BendExponentCache& bendCache,
+                        int start, int count, double rate, bool wide, MipCache& cache, BendExponentCache& bendCache,
                         MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
     float scans[MovingRunLanes::size];
+    chunk.firstGroup = groups + start * stride;
+    chunk.stride = stride;
     const float firstSync = groups[start * stride + 3];
     bool levelHolds = frequencyHolds && firstSync == firstSync;
     chunk.shaped = false;
@@ -656,10 +721,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         {
             const float* g[4];
             for (int j = 0; j < 4; ++j)
-            {
-                g[j] = groups + (start + flagged + j) * stride;
-                chunk.groups[flagged + j] = g[j];
-            }
+                g[j] = chunk.group (flagged + j);
             // The four groups' six values turned into six columns: values 0-3 as a 4 x 4 transpose,
             // 4 and 5 as pairs.
             __m128 scan = _mm_loadu_ps (g[0]), bend = _mm_loadu_ps (g[1]), asymmetry = _mm_loadu_ps (g[2]),
@@ -669,6 +731,8 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
             const __m128 firstTwo = _mm_unpacklo_ps (tail (0), tail (1)), lastTwo = _mm_unpacklo_ps (tail (2), tail (3));
             const __m128 fold = _mm_movelh_ps (firstTwo, lastTwo), distortion = _mm_movehl_ps (lastTwo, firstTwo);
             _mm_storeu_ps (scans + flagged, scan);
+            _mm_storeu_ps (chunk.bends + flagged, bend);
+            _mm_storeu_ps (chunk.asymmetries + flagged, asymmetry);
             _mm_storeu_ps (chunk.folds + flagged, fold);
             const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
             const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
@@ -683,13 +747,6 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
             leaving = _mm_or_ps (leaving, _mm_or_ps (distorted, _mm_and_ps (_mm_cmpeq_ps (sync, one), _mm_or_ps (bends, asymmetric))));
             levelSame = _mm_and_ps (levelSame, _mm_cmpeq_ps (sync, syncLanes));
             foldSame = _mm_and_ps (foldSame, _mm_cmpeq_ps (fold, foldLanes));
-            for (int half = 0; half < 4; half += 2)
-            {
-                _mm_storeu_pd (lanes.exponent + flagged + half, _mm_set1_pd (1.0));
-                _mm_storeu_pd (lanes.knee + flagged + half, _mm_set1_pd (0.5));
-                _mm_storeu_pd (lanes.rise + flagged + half, _mm_set1_pd (1.0));
-                _mm_storeu_pd (lanes.fall + flagged + half, _mm_set1_pd (1.0));
-            }
             _mm_storeu_pd (lanes.sync + flagged, _mm_cvtps_pd (sync));
             _mm_storeu_pd (lanes.sync + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (sync, sync)));
             _mm_storeu_pd (lanes.distortion + flagged, _mm_cvtps_pd (distortion));
@@ -706,49 +763,55 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     for (; flagged < count; ++flagged)
     {
         const int i = flagged;
-        const float* group = groups + (start + i) * stride;
-        chunk.groups[i] = group;
+        const float* group = chunk.group (i);
         const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
         const int steps = (bend != 0.0f ? MovingRunLanes::bendStep : 0) | (asymmetry != 0.0f ? MovingRunLanes::asymmetryStep : 0)
                         | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
         lanes.steps[i] = (std::uint8_t) steps;
         anySteps |= steps;
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
-        lanes.exponent[i] = 1.0;
-        lanes.knee[i] = 0.5;
-        lanes.rise[i] = 1.0;
-        lanes.fall[i] = 1.0;
         lanes.sync[i] = (double) sync;
         lanes.distortion[i] = (double) distortion;
         chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
         levelHolds = levelHolds && sync == firstSync;
         scans[i] = group[0];
+        chunk.bends[i] = bend;
+        chunk.asymmetries[i] = asymmetry;
         chunk.folds[i] = group[4];
     }
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
 
     // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
-    // every sub-sample bends, two per instruction, the cache left with the last one's).
-    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache))
+    // every sub-sample bends, two per instruction, the cache left with the last one's). The lanes
+    // that skip a step some other lane takes hold its neutral constants.
+    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache, wide))
+    {
+        std::fill (lanes.exponent, lanes.exponent + count, 1.0);
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::bendStep) != 0)
             {
-                const double exponent = (double) bendExponent (chunk.groups[i][1], bendCache);
+                const double exponent = (double) bendExponent (chunk.bends[i], bendCache);
                 if (exponent > 0.0 && exponent <= 64.0)
                     lanes.exponent[i] = exponent;
                 else
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
+    }
     if ((anySteps & MovingRunLanes::asymmetryStep) != 0 && ! asymmetrySlopeLanes (chunk, count, bendCache))
+    {
+        std::fill (lanes.knee, lanes.knee + count, 0.5);
+        std::fill (lanes.rise, lanes.rise + count, 1.0);
+        std::fill (lanes.fall, lanes.fall + count, 1.0);
         for (int i = 0; i < count; ++i)
             if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) != 0)
             {
-                const AsymmetrySlopes slopes = asymmetrySlopes (chunk.groups[i][2], bendCache);
+                const AsymmetrySlopes slopes = asymmetrySlopes (chunk.asymmetries[i], bendCache);
                 lanes.knee[i] = slopes.knee;
                 lanes.rise[i] = slopes.rise;
                 lanes.fall[i] = slopes.fall;
             }
+    }
 
     if (levelHolds)
     {
@@ -766,7 +829,7 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {
-        const float* group = chunk.groups[i];
+        const float* group = chunk.group (i);
         const float sync = group[3];
         // A new level clears the cached plan; planning anew gives the plan kept here.
         const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
@@ -812,7 +875,7 @@ double shapeMovingPhase (double phase, const MovingChunk& chunk, int i) noexcept
     const double p = wrapPhase (phase);
     if (chunk.lanes.steps[i] == 0)
         return p;
-    const float* g = chunk.groups[i];
+    const float* g = chunk.group (i);
     return shapePhase (p, g[1], g[2], g[3], g[5]);
 }
 
@@ -1027,7 +1090,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
     for (int start = 0; start < n; start += runChunk)
     {
         const int count = n - start < runChunk ? n - start : runChunk;
-        settleMovingChunk (bank, groups, stride, frequencies, frequencyHolds, start, count, rate, cache, bendCache, chunk);
+        settleMovingChunk (bank, groups, stride, frequencies, frequencyHolds, start, count, rate, wide, cache, bendCache, chunk);
 
         // Unshaped phases go to the wide reads as they are, the reads wrapping them.
         const double* chunkPhases = phases + start;
@@ -1043,9 +1106,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
                 shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes);
             }
             i = shapeMovingPairs (chunkPhases, i, count, chunk.lanes, shaped, scalarLanes);
-            for (int j = 0; j < i; ++j)
-                if (scalarLanes[j] != 0)
-                    shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j);
+            shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j); });
             for (; i < count; ++i)
                 shaped[i] = shapeMovingPhase (chunkPhases[i], chunk, i);
         }

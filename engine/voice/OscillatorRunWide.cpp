@@ -138,6 +138,15 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
     }
 }
 
+VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponents) noexcept
+{
+    for (int i = 0; i + 4 <= count; i += 4)
+    {
+        const Wide twice = _mm256_mul_pd (set1 (2.0), _mm256_cvtps_pd (_mm_loadu_ps (bends + i)));
+        _mm256_storeu_pd (exponents + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (exp2Polynomial (twice))));
+    }
+}
+
 // shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
 // not take, and a scalarOnly lane goes to the scalar code.
 VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
@@ -443,6 +452,11 @@ void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& l
     avx2Lanes::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
 }
 
+void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
+{
+    avx2Lanes::bendExponentsFour (bends, count, exponents);
+}
+
 void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
                           bool fastPath, float* out) noexcept
 {
@@ -452,6 +466,7 @@ void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int 
 bool wideRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
 void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
+void bendExponentsWide (const float*, int, double*) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 #endif

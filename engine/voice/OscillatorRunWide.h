@@ -60,6 +60,10 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes) noexcept;
 
+/** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
+    per instruction. Only where wideRunAvailable(). */
+void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
+
 /** The table reads of eight shaped phases of a moving run from sub-sample first on, each through its
     own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit; the fast path leaves out a
     lane's second frame at a zero frame weight and its upper level at a zero level weight); levels is
