@@ -3,10 +3,10 @@
 #include "engine/layer/EngineLayer.h"
 #include "engine/voice/VoiceAmplifier.h"
 #include "engine/voice/VoiceFilterSection.h"
+#include "engine/voice/OscillatorRun.h"
 #include "engine/voice/VoiceOscillators.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -65,52 +65,20 @@ bool filtersRead (int parameter) noexcept
 
 namespace
 {
-// The shaping rows of the oscillators in movingGroups (those of settings) over n sub-samples, taken
-// from the values' columns (values the control pass wrote before this pass, so no read waits on a
-// store just made). False (nothing written) where the values offer no columns.
-bool takeShapingColumns (RunValues& values, const OscillatorSettings& settings, std::uint8_t movingGroups, int n,
-                         float* rows) noexcept
+// The shaping values of the oscillators in movingGroups as the values' columns (values the control
+// pass wrote before this pass, read in place). False where the values offer no columns.
+bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingColumns* columns) noexcept
 {
     int stride = 0;
     if (values.column (param::aScan, stride) == nullptr)
         return false;
-    std::uint8_t groups = movingGroups & 3;
-    for (int e = 0; e < settings.extraCount; ++e)
-        groups |= movingGroups & (4 << settings.extras[(size_t) e].index);
     for (int k = 0; k < 6; ++k)
-    {
-        if ((groups & (1 << k)) == 0)
-            continue;
-        // Each row starts as the values that hold (and the first of those that move), then takes
-        // the moving ones' values.
-        float held[shapingGroupSize];
-        const float* moving[shapingGroupSize];
-        int strides[shapingGroupSize];
-        int places[shapingGroupSize];
-        int movingCount = 0;
-        const int first = shapingGroupParameter (k);
-        for (int j = 0; j < shapingGroupSize; ++j)
+        if ((movingGroups & (1 << k)) != 0)
         {
-            const float* column = values.column (first + j, stride);
-            held[j] = column[0];
-            if (stride != 0)
-            {
-                moving[movingCount] = column;
-                strides[movingCount] = stride;
-                places[movingCount++] = j;
-            }
+            const int first = shapingGroupParameter (k);
+            for (int j = 0; j < shapingGroupSize; ++j)
+                columns[k].values[j] = values.column (first + j, columns[k].strides[j]);
         }
-        float* row = rows + k * shapingGroupSize;
-        for (int i = 0; i < n; ++i, row += shapingRowSize)
-        {
-            std::memcpy (row, held, sizeof (held));
-            for (int m = 0; m < movingCount; ++m)
-            {
-                row[places[m]] = *moving[m];
-                moving[m] += strides[m];
-            }
-        }
-    }
     return true;
 }
 
@@ -170,7 +138,8 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     {
         float shapingRows[maxN * shapingRowSize];
         float semitones[2 * maxN];
-        const bool columns = takeShapingColumns (values, settings, holds.shapingGroups, n, shapingRows);
+        ShapingColumns shapingColumns[6];
+        const bool columns = takeShapingColumns (values, holds.shapingGroups, shapingColumns);
         // The values of the first sub-sample, for the oscillators whose shaping values hold.
         values.at (0);
         if (! columns || ! holds.semitones)
@@ -182,8 +151,13 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
                 semitones[2 * i] = v[param::aTune];
                 semitones[2 * i + 1] = v[param::bTune];
             }
-        renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
-                                  shapingRows, holds.semitones ? nullptr : semitones, holds.shapingGroups);
+        const float* semitoneRun = holds.semitones ? nullptr : semitones;
+        if (columns)
+            renderVoiceOscillatorColumnRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
+                                            shapingColumns, semitoneRun, holds.shapingGroups);
+        else
+            renderVoiceOscillatorRun (layer, voice, settings, bankA, bankB, noise, n, frequenciesHold, signal, pitches,
+                                      shapingRows, semitoneRun, holds.shapingGroups);
     }
     else if (! renderMovingSettingsRun (layer, voice, settings, values, holds, bankA, bankB, noise, n, signal, pitches))
     {

@@ -475,16 +475,13 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
 struct MovingChunk
 {
     MovingRunLanes lanes;
-    const float* firstGroup; // sub-sample i's six values at firstGroup + i x stride
-    int stride;
-    // Each sub-sample's bend, asymmetry and fold.
-    float bends[MovingRunLanes::size], asymmetries[MovingRunLanes::size], folds[MovingRunLanes::size];
+    // Each sub-sample's six shaping values.
+    float scans[MovingRunLanes::size], bends[MovingRunLanes::size], asymmetries[MovingRunLanes::size];
+    float syncs[MovingRunLanes::size], folds[MovingRunLanes::size], distortions[MovingRunLanes::size];
     bool shaped;    // some sub-sample shapes its phase
     bool rewrap;    // some shaped phase may leave [0, 1]
     bool planHolds; // every sub-sample reads through the first one's plan
     bool foldHolds; // every sub-sample folds alike
-
-    const float* group (int i) const noexcept { return firstGroup + i * stride; }
 };
 static_assert (MovingRunLanes::size == runChunk);
 
@@ -686,21 +683,21 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
 
 // Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
 // the caches as the calls one by one take them, so the caches end as those calls leave them.
-void settleMovingChunk (const Bank& bank, const float* groups, int stride, const double* frequencies, bool frequencyHolds,
+void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
                         int start, int count, double rate, bool wide, MipCache& cache, BendExponentCache& bendCache,
                         MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
-    float scans[MovingRunLanes::size];
-    chunk.firstGroup = groups + start * stride;
-    chunk.stride = stride;
-    const float firstSync = groups[start * stride + 3];
+    float* scans = chunk.scans;
+    // Value k of the chunk's sub-sample i.
+    const auto valueAt = [&columns, start] (int k, int i) noexcept { return columns.values[k][(start + i) * columns.strides[k]]; };
+    const float firstSync = valueAt (3, 0);
     bool levelHolds = frequencyHolds && firstSync == firstSync;
     chunk.shaped = false;
     chunk.rewrap = false;
     chunk.planHolds = true;
     chunk.foldHolds = true;
-    const float firstFold = groups[start * stride + 4];
+    const float firstFold = valueAt (4, 0);
     // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
     // is neutral) and the constants that need no cache, without branches.
     int anySteps = 0;
@@ -719,21 +716,25 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
         for (; flagged + 4 <= count; flagged += 4)
         {
-            const float* g[4];
-            for (int j = 0; j < 4; ++j)
-                g[j] = chunk.group (flagged + j);
-            // The four groups' six values turned into six columns: values 0-3 as a 4 x 4 transpose,
-            // 4 and 5 as pairs.
-            __m128 scan = _mm_loadu_ps (g[0]), bend = _mm_loadu_ps (g[1]), asymmetry = _mm_loadu_ps (g[2]),
-                   sync = _mm_loadu_ps (g[3]);
-            _MM_TRANSPOSE4_PS (scan, bend, asymmetry, sync);
-            const auto tail = [&g] (int j) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), (const __m64*) (g[j] + 4)); };
-            const __m128 firstTwo = _mm_unpacklo_ps (tail (0), tail (1)), lastTwo = _mm_unpacklo_ps (tail (2), tail (3));
-            const __m128 fold = _mm_movelh_ps (firstTwo, lastTwo), distortion = _mm_movehl_ps (lastTwo, firstTwo);
+            // The four sub-samples' values of each column: one value where it holds.
+            const auto lanesOf = [&] (int k) noexcept
+            {
+                const int stride = columns.strides[k];
+                const float* c = columns.values[k] + (start + flagged) * stride;
+                if (stride == 0)
+                    return _mm_set1_ps (c[0]);
+                if (stride == 1)
+                    return _mm_loadu_ps (c);
+                return _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
+            };
+            const __m128 scan = lanesOf (0), bend = lanesOf (1), asymmetry = lanesOf (2), sync = lanesOf (3), fold = lanesOf (4),
+                         distortion = lanesOf (5);
             _mm_storeu_ps (scans + flagged, scan);
             _mm_storeu_ps (chunk.bends + flagged, bend);
             _mm_storeu_ps (chunk.asymmetries + flagged, asymmetry);
+            _mm_storeu_ps (chunk.syncs + flagged, sync);
             _mm_storeu_ps (chunk.folds + flagged, fold);
+            _mm_storeu_ps (chunk.distortions + flagged, distortion);
             const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
             const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
             const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
@@ -763,8 +764,8 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     for (; flagged < count; ++flagged)
     {
         const int i = flagged;
-        const float* group = chunk.group (i);
-        const float bend = group[1], asymmetry = group[2], sync = group[3], distortion = group[5];
+        const float bend = valueAt (1, i), asymmetry = valueAt (2, i), sync = valueAt (3, i), fold = valueAt (4, i),
+                    distortion = valueAt (5, i);
         const int steps = (bend != 0.0f ? MovingRunLanes::bendStep : 0) | (asymmetry != 0.0f ? MovingRunLanes::asymmetryStep : 0)
                         | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
         lanes.steps[i] = (std::uint8_t) steps;
@@ -772,12 +773,14 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
         lanes.sync[i] = (double) sync;
         lanes.distortion[i] = (double) distortion;
-        chunk.foldHolds = chunk.foldHolds && group[4] == firstFold;
+        chunk.foldHolds = chunk.foldHolds && fold == firstFold;
         levelHolds = levelHolds && sync == firstSync;
-        scans[i] = group[0];
+        scans[i] = valueAt (0, i);
         chunk.bends[i] = bend;
         chunk.asymmetries[i] = asymmetry;
-        chunk.folds[i] = group[4];
+        chunk.syncs[i] = sync;
+        chunk.folds[i] = fold;
+        chunk.distortions[i] = distortion;
     }
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
@@ -821,7 +824,8 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
         const float level = cache.frequency == frequency && cache.sync == firstSync
                                 ? cache.level
                                 : cacheMipLevel (frequency, firstSync, rate, &cache);
-        planScansAtOneLevel (bank, scans, count, level, chunk);
+        // A scan that holds plans the first sub-sample only: every one reads through its plan.
+        planScansAtOneLevel (bank, scans, columns.strides[0] == 0 ? 1 : count, level, chunk);
         planWavetableRead (bank, scans[count - 1], level, cache.plan);
         return;
     }
@@ -829,13 +833,12 @@ void settleMovingChunk (const Bank& bank, const float* groups, int stride, const
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {
-        const float* group = chunk.group (i);
-        const float sync = group[3];
+        const float sync = chunk.syncs[i];
         // A new level clears the cached plan; planning anew gives the plan kept here.
         const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
         const float level = cache.frequency == frequency && cache.sync == sync ? cache.level
                                                                                 : cacheMipLevel (frequency, sync, rate, &cache);
-        planWavetableRead (bank, group[0], level, plan);
+        planWavetableRead (bank, scans[i], level, plan);
         lanes.tables[0][i] = tableOffset (bank, plan.low0);
         lanes.tables[1][i] = tableOffset (bank, plan.low1);
         lanes.tables[2][i] = tableOffset (bank, plan.high0);
@@ -875,8 +878,7 @@ double shapeMovingPhase (double phase, const MovingChunk& chunk, int i) noexcept
     const double p = wrapPhase (phase);
     if (chunk.lanes.steps[i] == 0)
         return p;
-    const float* g = chunk.group (i);
-    return shapePhase (p, g[1], g[2], g[3], g[5]);
+    return shapePhase (p, chunk.bends[i], chunk.asymmetries[i], chunk.syncs[i], chunk.distortions[i]);
 }
 
 #if VORN_FLOAT_LANES_SSE2
@@ -1078,7 +1080,26 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
 namespace vorn
 {
 
+ShapingColumns shapingColumnsOfRows (const float* groups, int stride) noexcept
+{
+    ShapingColumns columns;
+    for (int k = 0; k < 6; ++k)
+    {
+        columns.values[k] = groups + k;
+        columns.strides[k] = stride;
+    }
+    return columns;
+}
+
 void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+{
+    shapeOscillatorRunMoving (bank, shapingColumnsOfRows (groups, stride), phases, frequencies, frequencyHolds, n, rate, fastPath,
+                              cache, bendCache, out, instructions);
+}
+
+void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                                MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
 {
@@ -1090,7 +1111,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
     for (int start = 0; start < n; start += runChunk)
     {
         const int count = n - start < runChunk ? n - start : runChunk;
-        settleMovingChunk (bank, groups, stride, frequencies, frequencyHolds, start, count, rate, wide, cache, bendCache, chunk);
+        settleMovingChunk (bank, columns, frequencies, frequencyHolds, start, count, rate, wide, cache, bendCache, chunk);
 
         // Unshaped phases go to the wide reads as they are, the reads wrapping them.
         const double* chunkPhases = phases + start;

@@ -55,6 +55,22 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                                MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
+/** An oscillator's six shaping values over a run as columns: sub-sample i's k-th value (scan, bend,
+    asymmetry, sync, fold, phase distortion) at values[k][i x strides[k]], a stride of 0 holding it. */
+struct ShapingColumns
+{
+    const float* values[6] {};
+    int strides[6] {};
+};
+
+/** The columns of rows of six values stride floats apart (sub-sample i's at groups + i x stride). */
+ShapingColumns shapingColumnsOfRows (const float* groups, int stride) noexcept;
+
+/** shapeOscillatorRunMoving with sub-sample i's values taken from columns, its instructions chosen. */
+void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept;
+
 /** shapeOscillatorRunMoving with its instructions chosen. */
 void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,

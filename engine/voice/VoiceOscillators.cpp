@@ -164,7 +164,7 @@ namespace
 {
 // One oscillator's shaping values, loaded value by value (they were just stored one by one, as a
 // voice's route results, and a wider load over several would wait for all those stores) and stored
-// as three 64-bit words (the width shapingGroupHolds reads them back with).
+// as three 64-bit words.
 inline void copyShapingGroup (const float* from, float* to) noexcept
 {
     static_assert (shapingGroupSize == 6);
@@ -182,24 +182,30 @@ inline void copyShapingGroup (const float* from, float* to) noexcept
     }
 }
 
-// Whether the shaping values of one oscillator are the same bit for bit in all n rows of group
-// (rows shapingRowSize floats apart): each row against the first as three 64-bit words.
-inline bool shapingGroupHolds (const float* group, int n) noexcept
+// Whether the shaping values of one oscillator are the same bit for bit in all n sub-samples of
+// columns (each moving column against its first value, stopping at the first that differs); settled
+// gets the first sub-sample's six.
+inline bool shapingColumnsHold (const ShapingColumns& columns, int n, float* settled) noexcept
 {
     static_assert (shapingGroupSize == 6);
-    std::uint64_t first[3];
-    std::memcpy (first, group, sizeof (first));
-    std::uint64_t differ = 0;
-    for (int i = 1; i < n; ++i)
+    for (int k = 0; k < shapingGroupSize; ++k)
     {
-        std::uint64_t row[3];
-        std::memcpy (row, group + i * shapingRowSize, sizeof (row));
-        differ |= (row[0] ^ first[0]) | (row[1] ^ first[1]) | (row[2] ^ first[2]);
-        // Most groups that move do so from the second row on: stop early every four rows.
-        if ((i & 3) == 0 && differ != 0)
-            return false;
+        const float* column = columns.values[k];
+        settled[k] = column[0];
+        const int stride = columns.strides[k];
+        if (stride == 0)
+            continue;
+        std::uint32_t first;
+        std::memcpy (&first, column, sizeof (first));
+        for (int i = 1; i < n; ++i)
+        {
+            std::uint32_t value;
+            std::memcpy (&value, column + i * stride, sizeof (value));
+            if (value != first)
+                return false;
+        }
     }
-    return differ == 0;
+    return true;
 }
 
 // H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
@@ -449,26 +455,36 @@ namespace
 {
 // One oscillator over a run of read phases: at one frequency when it holds (frequencies[0]), else at
 // each sub-sample's.
-// Shaping values that move (rows of shapingRowSize floats, one per sub-sample, the oscillator's six
-// from its offset) are read with each sub-sample's own; rows that all agree serve as a settled run's.
-void readOscillatorRun (const Bank& bank, const float* group, const float* movingGroups, const double* phases,
+// Shaping values that move (moving: the oscillator's six as columns over the run) are read with each
+// sub-sample's own; columns that all hold serve as a settled run's.
+void readOscillatorRun (const Bank& bank, const float* group, const ShapingColumns* moving, const double* phases,
                         const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                         MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
 {
-    if (movingGroups != nullptr)
+    float settled[shapingGroupSize];
+    if (moving != nullptr)
     {
-        if (! shapingGroupHolds (movingGroups, n))
+        if (! shapingColumnsHold (*moving, n, settled))
         {
-            shapeOscillatorRunMoving (bank, movingGroups, shapingRowSize, phases, frequencies, frequencyHolds, n, rate,
-                                      fastPath, cache, bendCache, out);
+            shapeOscillatorRunMoving (bank, *moving, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache,
+                                      out, fastestRunInstructions());
             return;
         }
-        group = movingGroups;
+        group = settled;
     }
     if (frequencyHolds)
         shapeOscillatorRun (bank, group, phases, n, frequencies[0], rate, fastPath, cache, bendCache, out);
     else
         shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out);
+}
+
+// The six oscillators' columns of n rows of shapingRowSize floats.
+std::array<ShapingColumns, 6> shapingColumnsOfRowSet (const float* rows) noexcept
+{
+    std::array<ShapingColumns, 6> columns;
+    for (int k = 0; k < 6; ++k)
+        columns[(size_t) k] = shapingColumnsOfRows (rows + k * shapingGroupSize, shapingRowSize);
+    return columns;
 }
 
 bool allEqual (const double* x, int n) noexcept
@@ -497,13 +513,13 @@ struct RunSetting
 template <bool Moving>
 void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings, const Bank& bankA,
                           const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
-                          const float* shapingRows, const float* semitones, std::uint8_t movingGroups = allShapingGroups) noexcept
+                          const ShapingColumns* shapingColumns, const float* semitones, std::uint8_t movingGroups) noexcept
 {
     const OscillatorSettings& s = settings[0];
-    // Oscillator k's rows (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
-    const auto movingRows = [shapingRows, movingGroups] (int k) noexcept -> const float*
+    // Oscillator k's columns (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
+    const auto movingColumns = [shapingColumns, movingGroups] (int k) noexcept -> const ShapingColumns*
     {
-        return shapingRows != nullptr && (movingGroups & (1 << k)) != 0 ? shapingRows + k * shapingGroupSize : nullptr;
+        return shapingColumns != nullptr && (movingGroups & (1 << k)) != 0 ? shapingColumns + k : nullptr;
     };
     // A setting's run: gathered into storage where the settings move.
     const auto runOf = [&] (auto field, auto* storage) noexcept
@@ -691,7 +707,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             }
         }
         voice.extraPhases[sk] = phase;
-        readOscillatorRun (*extra.bank, extra.group, movingRows (2 + k),
+        readOscillatorRun (*extra.bank, extra.group, movingColumns (2 + k),
                            phaseRun, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
         extraEndRuns[e] = endRun;
@@ -793,7 +809,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                                    bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
     {
         const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = movingRows (cacheIndex);
+        const ShapingColumns* moving = movingColumns (cacheIndex);
         double phase = phaseState;
         double subPhase = voice.subPhase;
         for (int i = 0; i < n; ++i)
@@ -818,7 +834,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                                    int cacheIndex, float* v)
     {
         const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = movingRows (cacheIndex);
+        const ShapingColumns* moving = movingColumns (cacheIndex);
         double phase = phaseState;
         double sum = voice.modulatorSum;
         std::int32_t count = voice.modulatorCount;
@@ -892,8 +908,24 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows,
                                const float* semitones, std::uint8_t movingGroups) noexcept
 {
-    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingRows, semitones,
+    if (shapingRows == nullptr)
+    {
+        renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, nullptr, semitones,
+                                    movingGroups);
+        return;
+    }
+    const auto columns = shapingColumnsOfRowSet (shapingRows);
+    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, columns.data(), semitones,
                                 movingGroups);
+}
+
+void renderVoiceOscillatorColumnRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s, const Bank& bankA,
+                                     const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out,
+                                     float* pitches, const ShapingColumns* shapingColumns, const float* semitones,
+                                     std::uint8_t movingGroups) noexcept
+{
+    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingColumns,
+                                semitones, movingGroups);
 }
 
 bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings& b) noexcept
@@ -911,7 +943,9 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept
 {
-    renderOscillatorRun<true> (layer, voice, settings, bankA, bankB, noise, n, false, out, pitches, shapingRows, semitones);
+    const auto columns = shapingRows != nullptr ? shapingColumnsOfRowSet (shapingRows) : std::array<ShapingColumns, 6> {};
+    renderOscillatorRun<true> (layer, voice, settings, bankA, bankB, noise, n, false, out, pitches,
+                               shapingRows != nullptr ? columns.data() : nullptr, semitones, allShapingGroups);
 }
 
 } // namespace vorn

@@ -10,6 +10,7 @@ namespace vorn
 {
 
 struct EngineLayer;
+struct ShapingColumns;
 struct Voice;
 
 /** 2^(semitones / 12), computed in double. */
@@ -128,6 +129,13 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n,
                                bool frequenciesHold, float* out, float* pitches, const float* shapingRows = nullptr,
                                const float* semitones = nullptr, std::uint8_t movingGroups = allShapingGroups) noexcept;
+
+/** renderVoiceOscillatorRun with the moving shaping values as each oscillator's columns
+    (shapingColumns: six, A, B, C-F, of which those of movingGroups are read) instead of rows. */
+void renderVoiceOscillatorColumnRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
+                                     const Bank& bankA, const Bank& bankB, const float* noise, int n, bool frequenciesHold,
+                                     float* out, float* pitches, const ShapingColumns* shapingColumns, const float* semitones,
+                                     std::uint8_t movingGroups) noexcept;
 
 /** Whether two settings choose alike: the same extra oscillators with the same banks, modulation
     sources, routing, fast path and rate (their amounts, levels and ratios may differ). */

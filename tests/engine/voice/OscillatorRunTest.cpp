@@ -230,6 +230,26 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                             << "i " << i << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
+
+                    // The same values as columns, those that hold given once (stride 0).
+                    vorn::ShapingColumns columns;
+                    for (int k = 0; k < 6; ++k)
+                    {
+                        bool holds = true;
+                        for (int i = 1; i < n; ++i)
+                            holds = holds && sameBits (rows[(size_t) (i * stride + k)], rows[(size_t) k]);
+                        columns.values[k] = rows.data() + k;
+                        columns.strides[k] = holds ? 0 : stride;
+                    }
+                    vorn::MipCache columnCache;
+                    vorn::BendExponentCache columnBend;
+                    std::vector<float> fromColumns ((size_t) n, 0.0f);
+                    vorn::shapeOscillatorRunMoving (*bank, columns, phases.data(), frequencies.data(), frequencyHolds, n, 192000.0,
+                                                    fastPath, columnCache, columnBend, fromColumns.data(), instructions);
+                    EXPECT_EQ (std::memcmp (fromColumns.data(), out.data(), sizeof (float) * (size_t) n), 0);
+                    EXPECT_EQ (columnCache.plan.low0, runCache.plan.low0);
+                    EXPECT_TRUE (sameBits (columnBend.exponent, runBend.exponent));
+
                     EXPECT_EQ (runCache.frequency, scalarCache.frequency);
                     EXPECT_TRUE (sameBits (runCache.sync, scalarCache.sync));
                     EXPECT_EQ (runCache.level, scalarCache.level);
