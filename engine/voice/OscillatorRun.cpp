@@ -223,11 +223,16 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 
 // The wavefold of n read values, value i at the fold amount folds[i x foldStride] (one amount for
 // all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, two values per
-// instruction in the same double arithmetic (a value too large for the vector wrap takes the scalar
-// code).
-void foldValues (float* values, int n, const float* folds, int foldStride) noexcept
+// instruction in the same double arithmetic (four where wide; a value too large for the vector wrap
+// takes the scalar code).
+void foldValues (float* values, int n, const float* folds, int foldStride, bool wide) noexcept
 {
     int i = 0;
+    if (wide)
+    {
+        i = n & ~3;
+        foldValuesWide (values, i, folds, foldStride);
+    }
 #if VORN_FLOAT_LANES_SSE2
     namespace lanes = phaseLanes;
     const auto one = lanes::broadcast (1.0);
@@ -466,7 +471,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
                 shaped[i] = wrapPhase (phases[start + i]);
             readChunk ((const double*) shaped, start, count);
         }
-        foldValues (out + start, count, &settings.fold, 0);
+        foldValues (out + start, count, &settings.fold, 0, settings.wide);
     }
 }
 
@@ -1153,7 +1158,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
         for (; i < count; ++i)
             chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
 
-        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1);
+        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1, wide);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/TapSpan.h"
 
 #include <cstring>
@@ -135,6 +136,40 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
         _mm256_storeu_pd (shaped + i, p);
         for (int lane = 0; lane < 4; ++lane)
             scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+    }
+}
+
+VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
+{
+    const Wide one = set1 (1.0);
+    for (int i = 0; i + 4 <= count; i += 4)
+    {
+        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
+        const __m128 v = _mm_loadu_ps (values + i);
+        // The identity case: no fold and within [2^-29, 1] in magnitude (NaN is not).
+        const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), v);
+        const __m128 unchanged = _mm_and_ps (_mm_cmpeq_ps (amounts, _mm_setzero_ps()),
+                                             _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
+                                                         _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f))));
+        const int same = _mm_movemask_ps (unchanged);
+        if (same == 15)
+            continue;
+        const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
+        int inRange = 0;
+        const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
+        const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
+        const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
+        _mm_storeu_ps (values + i, kept);
+        // A lane to fold outside the vector wrap's range: the scalar code.
+        const int scalar = ~(inRange | same) & 15;
+        if (scalar != 0)
+            for (int lane = 0; lane < 4; ++lane)
+                if ((scalar & (1 << lane)) != 0)
+                {
+                    alignas (16) float original[4];
+                    _mm_store_ps (original, v);
+                    values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
+                }
     }
 }
 
@@ -452,6 +487,11 @@ void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& l
     avx2Lanes::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
 }
 
+void foldValuesWide (float* values, int count, const float* folds, int foldStride) noexcept
+{
+    avx2Lanes::foldFour (values, count, folds, foldStride);
+}
+
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
 {
     avx2Lanes::bendExponentsFour (bends, count, exponents);
@@ -467,6 +507,7 @@ bool wideRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
 void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
+void foldValuesWide (float*, int, const float*, int) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 #endif

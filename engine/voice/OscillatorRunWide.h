@@ -60,6 +60,12 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes) noexcept;
 
+/** The wavefold of the first count values (a multiple of 4), value i at the fold amount folds[i x
+    foldStride]: wavefold where foldLeavesUnchanged does not hold, four values per instruction in the
+    same double arithmetic (a value too large for the vector wrap takes the scalar code). Only where
+    wideRunAvailable(). */
+void foldValuesWide (float* values, int count, const float* folds, int foldStride) noexcept;
+
 /** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
     per instruction. Only where wideRunAvailable(). */
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
