@@ -753,10 +753,6 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
             leaving = _mm_or_ps (leaving, _mm_or_ps (distorted, _mm_and_ps (_mm_cmpeq_ps (sync, one), _mm_or_ps (bends, asymmetric))));
             levelSame = _mm_and_ps (levelSame, _mm_cmpeq_ps (sync, syncLanes));
             foldSame = _mm_and_ps (foldSame, _mm_cmpeq_ps (fold, foldLanes));
-            _mm_storeu_pd (lanes.sync + flagged, _mm_cvtps_pd (sync));
-            _mm_storeu_pd (lanes.sync + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (sync, sync)));
-            _mm_storeu_pd (lanes.distortion + flagged, _mm_cvtps_pd (distortion));
-            _mm_storeu_pd (lanes.distortion + flagged + 2, _mm_cvtps_pd (_mm_movehl_ps (distortion, distortion)));
         }
         alignas (16) std::int32_t seen[4];
         _mm_store_si128 ((__m128i*) seen, stepsSeen);
@@ -776,8 +772,6 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         lanes.steps[i] = (std::uint8_t) steps;
         anySteps |= steps;
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
-        lanes.sync[i] = (double) sync;
-        lanes.distortion[i] = (double) distortion;
         chunk.foldHolds = chunk.foldHolds && fold == firstFold;
         levelHolds = levelHolds && sync == firstSync;
         scans[i] = valueAt (0, i);
@@ -789,6 +783,16 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
     }
     chunk.shaped = anySteps != 0;
     chunk.rewrap = mayLeave;
+    // The sync multiples and distortion amounts in double, where some sub-sample takes their step.
+    const auto widen = [count] (const float* from, double* to) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            to[i] = (double) from[i];
+    };
+    if ((anySteps & MovingRunLanes::syncStep) != 0)
+        widen (chunk.syncs, lanes.sync);
+    if ((anySteps & MovingRunLanes::distortionStep) != 0)
+        widen (chunk.distortions, lanes.distortion);
 
     // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
     // every sub-sample bends, two per instruction, the cache left with the last one's). The lanes
