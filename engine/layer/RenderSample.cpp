@@ -842,17 +842,25 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     return working.data();
                 }
 
-                // The last route to a parameter sets it (at writes the routes in order).
-                const float* column (int parameter, int& stride) noexcept override
+                // The smoothed values, each routed one its last route's results (at writes the routes in
+                // order, the last to a parameter setting it).
+                bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
                 {
-                    stride = 0;
-                    for (int r = routeCount - 1; r >= 0; --r)
-                        if (routes[(size_t) r].target == parameter)
+                    for (int j = 0; j < count; ++j)
+                    {
+                        columns[j] = current + firstParameter + j;
+                        strides[j] = 0;
+                    }
+                    for (int r = 0; r < routeCount; ++r)
+                    {
+                        const int j = routes[(size_t) r].target - firstParameter;
+                        if (j >= 0 && j < count)
                         {
-                            stride = (int) (sizeof (results[0]) / sizeof (float));
-                            return &results[(size_t) first][(size_t) voiceIndex][(size_t) r];
+                            columns[j] = &results[(size_t) first][(size_t) voiceIndex][(size_t) r];
+                            strides[j] = (int) (sizeof (results[0]) / sizeof (float));
                         }
-                    return current + parameter;
+                    }
+                    return true;
                 }
             };
 

@@ -69,16 +69,10 @@ namespace
 // pass wrote before this pass, read in place). False where the values offer no columns.
 bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingColumns* columns) noexcept
 {
-    int stride = 0;
-    if (values.column (param::aScan, stride) == nullptr)
-        return false;
     for (int k = 0; k < 6; ++k)
-        if ((movingGroups & (1 << k)) != 0)
-        {
-            const int first = shapingGroupParameter (k);
-            for (int j = 0; j < shapingGroupSize; ++j)
-                columns[k].values[j] = values.column (first + j, columns[k].strides[j]);
-        }
+        if ((movingGroups & (1 << k)) != 0
+            && ! values.columns (shapingGroupParameter (k), shapingGroupSize, columns[k].values, columns[k].strides))
+            return false;
     return true;
 }
 

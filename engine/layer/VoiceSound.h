@@ -34,14 +34,17 @@ struct RunValues
 {
     virtual const float* at (int subSample) noexcept = 0;
 
-    /** The values of parameter through the run as a column: sub-sample i's at column[i x stride]
-        (stride 0 where it holds), read without at. Null where the values offer no columns (then
-        read them through at). */
-    virtual const float* column (int parameter, int& stride) noexcept
+    /** The values of the count parameters from first on through the run as columns: sub-sample i's
+        value of parameter first + j at columns[j][i x strides[j]] (stride 0 where it holds), read
+        without at. False (nothing written) where the values offer no columns (then read them
+        through at). */
+    virtual bool columns (int first, int count, const float** columns, int* strides) noexcept
     {
-        (void) parameter;
-        stride = 0;
-        return nullptr;
+        (void) first;
+        (void) count;
+        (void) columns;
+        (void) strides;
+        return false;
     }
 
 protected:

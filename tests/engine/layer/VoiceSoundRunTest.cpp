@@ -47,17 +47,19 @@ struct MovingValues final : vorn::RunValues
         return working.data();
     }
 
-    const float* column (int p, int& stride) noexcept override
+    bool columns (int first, int count, const float** columns, int* strides) noexcept override
     {
-        stride = 0;
         if (! offersColumns)
-            return nullptr;
-        if (p != parameter)
-            return working.data() + p;
+            return false;
         for (int i = 0; i < (int) moved.size(); ++i)
             moved[(size_t) i] = valueAt (i);
-        stride = 1;
-        return moved.data();
+        for (int j = 0; j < count; ++j)
+        {
+            const bool moves = first + j == parameter;
+            columns[j] = moves ? moved.data() : working.data() + first + j;
+            strides[j] = moves ? 1 : 0;
+        }
+        return true;
     }
 };
 
