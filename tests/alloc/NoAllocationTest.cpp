@@ -610,11 +610,26 @@ TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
     struct Moving final : vorn::RunValues
     {
         std::array<float, vorn::parameterCount> values {};
+        std::array<float, vorn::EngineLayer::maxRunSubSamples> moved {};
         int parameter = param::aScan;
+        bool offersColumns = false;
         const float* at (int subSample) noexcept override
         {
             values[(size_t) parameter] = 0.1f + 0.01f * (float) subSample;
             return values.data();
+        }
+        bool columns (int first, int count, const float** columns, int* strides) noexcept override
+        {
+            if (! offersColumns)
+                return false;
+            for (int i = 0; i < (int) moved.size(); ++i)
+                moved[(size_t) i] = 0.1f + 0.01f * (float) i;
+            for (int j = 0; j < count; ++j)
+            {
+                columns[j] = first + j == parameter ? moved.data() : values.data() + first + j;
+                strides[j] = first + j == parameter ? 1 : 0;
+            }
+            return true;
         }
     };
     const auto bank = vorn::makeDefaultBank();
@@ -645,8 +660,10 @@ TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
     AllocationCounter counter;
     const long before = allocationCount.load();
     counter.arm();
+    for (const bool columns : { false, true })
     for (const auto& run : runs)
     {
+        values.offersColumns = columns; // the shaping values read as columns or through at
         values.parameter = run.parameter;
         vorn::OscillatorSettings settings;
         vorn::makeOscillatorSettings (*layer, values.at (0), settings);
