@@ -250,25 +250,26 @@ void findMovingRouteResults (const float* results, int rowStride, int rows, int 
     std::uint32_t changed[routeCount] {};
 #if VORN_ROUTE_LANES_SSE2
     // Four routes at a time; a row holds routeCount values, so that the last group stays inside it.
+    // The three groups' differences stay in registers through the rows (a group past count is
+    // compared too and left unread).
+    static_assert (routeCount == 12);
     const int groups = (count + 3) / 4;
-    __m128i first[routeCount / 4];
-    __m128i differs[routeCount / 4];
-    for (int g = 0; g < groups; ++g)
-    {
-        first[g] = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (results + 4 * g));
-        differs[g] = _mm_setzero_si128();
-    }
+    const auto load = [] (const float* at) noexcept { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)); };
+    const __m128i first0 = load (results), first1 = load (results + 4), first2 = load (results + 8);
+    __m128i differs0 = _mm_setzero_si128(), differs1 = differs0, differs2 = differs0;
     for (int i = 1; i < rows; ++i)
     {
         const float* row = results + (std::ptrdiff_t) i * rowStride;
-        for (int g = 0; g < groups; ++g)
+        differs0 = _mm_or_si128 (differs0, _mm_xor_si128 (load (row), first0));
+        if (groups > 1)
         {
-            const __m128i x = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + 4 * g));
-            differs[g] = _mm_or_si128 (differs[g], _mm_xor_si128 (x, first[g]));
+            differs1 = _mm_or_si128 (differs1, _mm_xor_si128 (load (row + 4), first1));
+            differs2 = _mm_or_si128 (differs2, _mm_xor_si128 (load (row + 8), first2));
         }
     }
-    for (int g = 0; g < groups; ++g)
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 4 * g), differs[g]);
+    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed), differs0);
+    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 4), differs1);
+    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 8), differs2);
 #else
     for (int i = 1; i < rows; ++i)
         for (int r = 0; r < count; ++r)
