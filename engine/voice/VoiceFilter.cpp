@@ -250,13 +250,13 @@ void stageCoefficientRows (const double* arguments, const double* dampings, int 
         const __m128d b2 = _mm_mul_pd (g, b1);
         const __m128d b3 = _mm_mul_pd (g, b2);
 
-        const auto store = [i] (SvfCoefficients* rows, __m128d k, __m128d a1, __m128d a2, __m128d a3)
+        const auto store = [i] (SvfCoefficients* rows, __m128d rk, __m128d r1, __m128d r2, __m128d r3)
         {
             // Row i takes the low lanes, row i + 1 the high ones.
-            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (k, a1));
-            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (a2, a3));
-            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (k, a1));
-            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (a2, a3));
+            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (rk, r1));
+            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (r2, r3));
+            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (rk, r1));
+            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (r2, r3));
         };
         store (mainStages, k, a1, a2, a3);
         store (butterworthStages, kb, b1, b2, b3);

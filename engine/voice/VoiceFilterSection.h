@@ -86,4 +86,14 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     out may be the same array. Prepared rows are stepped before the voice's filters serve anything else. */
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept;
 
+/** Whether two voices' prepared rows step alike: as many rows, each filter passing, clearing or stepping
+    at the same rows, with the same second stages heard where it steps. */
+bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
+
+/** filterPreparedRows for two voices: what it gives for each, bit for bit. Where their rows step alike
+    (as many rows, the same filters stepping at the same rows with the same stages heard), the
+    recursions of both voices run side by side, two per SSE2 instruction (rowsStepAlike). */
+void filterPreparedRowPair (Voice& a, FilterSectionRows& rowsA, const float* inA, float* outA, Voice& b,
+                            FilterSectionRows& rowsB, const float* inB, float* outB) noexcept;
+
 } // namespace vorn
