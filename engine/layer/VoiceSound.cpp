@@ -104,6 +104,27 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept
 {
+    HeldVoiceRun held;
+    renderVoiceSoundRun (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n,
+                         frequenciesHold, out, held);
+    finishHeldVoiceRun (held);
+}
+
+void finishHeldVoiceRun (HeldVoiceRun& held) noexcept
+{
+    if (held.voice == nullptr)
+        return;
+    constexpr int chunk = FilterSectionRows::maxSubSamples;
+    for (int start = 0, c = 0; start < held.n; start += chunk, ++c)
+        filterPreparedRows (*held.voice, held.rows[c], held.signal + start, held.signal + start);
+    amplifyVoiceRun (*held.voice, held.signal, held.ampEnvelopeOutputs, held.n, held.rate, held.out);
+    held.voice = nullptr;
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept
+{
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
     if (n == 0)
@@ -152,15 +173,42 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     }
     else
     {
-        // Values that move: each stretch's sub-samples prepared one after another, then stepped.
-        FilterSectionRows rows;
-        for (int start = 0; start < n; start += FilterSectionRows::maxSubSamples)
+        // Values that move: each stretch's sub-samples prepared one after another, then stepped. The
+        // first such run waits for the next, whose stretches then step beside its own.
+        if (held.voice == &voice)
+            finishHeldVoiceRun (held);
+        constexpr int chunk = FilterSectionRows::maxSubSamples;
+        const auto prepareRows = [&] (FilterSectionRows& rows, int start)
         {
-            const int m = std::min (n - start, FilterSectionRows::maxSubSamples);
-            for (int i = start; i < start + m; ++i)
+            for (int i = start; i < std::min (n, start + chunk); ++i)
                 prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
-            filterPreparedRows (voice, rows, signal + start, signal + start);
+        };
+        if (held.voice == nullptr)
+        {
+            for (int start = 0, c = 0; start < n; start += chunk, ++c)
+                prepareRows (held.rows[c], start);
+            std::copy (signal, signal + n, held.signal);
+            held.voice = &voice;
+            held.ampEnvelopeOutputs = ampEnvelopeOutputs;
+            held.out = out;
+            held.n = n;
+            held.rate = rate;
+            return;
         }
+        FilterSectionRows rows;
+        for (int start = 0, c = 0; start < n; start += chunk, ++c)
+        {
+            prepareRows (rows, start);
+            if (start < held.n)
+                filterPreparedRowPair (*held.voice, held.rows[c], held.signal + start, held.signal + start, voice,
+                                       rows, signal + start, signal + start);
+            else
+                filterPreparedRows (voice, rows, signal + start, signal + start);
+        }
+        for (int start = n, c = (n + chunk - 1) / chunk; start < held.n; start += chunk, ++c)
+            filterPreparedRows (*held.voice, held.rows[c], held.signal + start, held.signal + start);
+        amplifyVoiceRun (*held.voice, held.signal, held.ampEnvelopeOutputs, held.n, held.rate, held.out);
+        held.voice = nullptr;
     }
 
     amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);

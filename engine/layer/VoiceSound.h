@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/banks/Bank.h"
+#include "engine/layer/EngineLayer.h"
+#include "engine/voice/VoiceFilterSection.h"
 #include "engine/voice/VoiceOscillators.h"
 
 namespace vorn
@@ -65,5 +67,31 @@ bool filtersRead (int parameter) noexcept;
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;
+
+/** A voice's run held back after its oscillators, its filter rows prepared, so that its filter section
+    steps beside the next voice's (filterPreparedRowPair): the voice, its signal, its rows and where
+    its sound goes. */
+struct HeldVoiceRun
+{
+    static constexpr int maxRows = EngineLayer::maxRunSubSamples / FilterSectionRows::maxSubSamples;
+
+    Voice* voice = nullptr;
+    FilterSectionRows rows[maxRows];
+    float signal[EngineLayer::maxRunSubSamples];
+    const float* ampEnvelopeOutputs = nullptr;
+    float* out = nullptr;
+    int n = 0;
+    double rate = 0.0;
+};
+
+/** renderVoiceSoundRun for the voices of a layer one after another: a run whose filter values or pitch
+    move waits in held until the next such run comes, then both runs' filter sections step side by
+    side and both sounds are written. finishHeldVoiceRun writes the sound of a run still held (call it
+    after the layer's last voice). Each voice's sound is what renderVoiceSoundRun gives, bit for bit. */
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept;
+
+void finishHeldVoiceRun (HeldVoiceRun& held) noexcept;
 
 } // namespace vorn
