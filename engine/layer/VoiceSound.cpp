@@ -110,15 +110,57 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     finishHeldVoiceRun (held);
 }
 
+namespace
+{
+// The filter sections of the held runs, and of voice's run of n sub-samples if voice is given (its rows
+// prepared chunk by chunk into rows by prepareChunk (rows, start)), chunk by chunk side by side where
+// their rows step alike; then the held runs' sounds. No run is held after.
+template <typename PrepareChunk>
+void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSectionRows* rows,
+               PrepareChunk&& prepareChunk) noexcept
+{
+    constexpr int chunk = FilterSectionRows::maxSubSamples;
+    int longest = voice != nullptr ? n : 0;
+    for (int k = 0; k < held.count; ++k)
+        longest = std::max (longest, held.runs[k].n);
+    for (int start = 0, c = 0; start < longest; start += chunk, ++c)
+    {
+        constexpr int most = HeldVoiceRun::maxRuns + 1;
+        Voice* voices[most];
+        FilterSectionRows* rowSets[most];
+        const float* ins[most];
+        float* outs[most];
+        int count = 0;
+        const auto add = [&] (Voice& v, FilterSectionRows& r, float* s)
+        {
+            voices[count] = &v;
+            rowSets[count] = &r;
+            ins[count] = s;
+            outs[count] = s;
+            ++count;
+        };
+        for (int k = 0; k < held.count; ++k)
+            if (auto& run = held.runs[k]; start < run.n)
+                add (*run.voice, run.rows[c], run.signal + start);
+        if (voice != nullptr && start < n)
+        {
+            prepareChunk (*rows, start);
+            add (*voice, *rows, signal + start);
+        }
+        filterPreparedRowLanes (voices, rowSets, ins, outs, count);
+    }
+    for (int k = 0; k < held.count; ++k)
+    {
+        auto& run = held.runs[k];
+        amplifyVoiceRun (*run.voice, run.signal, run.ampEnvelopeOutputs, run.n, run.rate, run.out);
+    }
+    held.count = 0;
+}
+} // namespace
+
 void finishHeldVoiceRun (HeldVoiceRun& held) noexcept
 {
-    if (held.voice == nullptr)
-        return;
-    constexpr int chunk = FilterSectionRows::maxSubSamples;
-    for (int start = 0, c = 0; start < held.n; start += chunk, ++c)
-        filterPreparedRows (*held.voice, held.rows[c], held.signal + start, held.signal + start);
-    amplifyVoiceRun (*held.voice, held.signal, held.ampEnvelopeOutputs, held.n, held.rate, held.out);
-    held.voice = nullptr;
+    stepRuns (held, nullptr, 0, nullptr, nullptr, [] (FilterSectionRows&, int) {});
 }
 
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
@@ -173,42 +215,32 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     }
     else
     {
-        // Values that move: each stretch's sub-samples prepared one after another, then stepped. The
-        // first such run waits for the next, whose stretches then step beside its own.
-        if (held.voice == &voice)
-            finishHeldVoiceRun (held);
+        // Values that move: each stretch's sub-samples prepared one after another, then stepped. Such
+        // runs are held until there are as many as the filter lanes, then step side by side.
+        for (int k = 0; k < held.count; ++k)
+            if (held.runs[k].voice == &voice)
+                finishHeldVoiceRun (held);
         constexpr int chunk = FilterSectionRows::maxSubSamples;
-        const auto prepareRows = [&] (FilterSectionRows& rows, int start)
+        const auto prepareChunk = [&] (FilterSectionRows& rows, int start)
         {
             for (int i = start; i < std::min (n, start + chunk); ++i)
                 prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
         };
-        if (held.voice == nullptr)
+        if (held.count + 1 < filterLaneCount())
         {
+            auto& run = held.runs[held.count++];
             for (int start = 0, c = 0; start < n; start += chunk, ++c)
-                prepareRows (held.rows[c], start);
-            std::copy (signal, signal + n, held.signal);
-            held.voice = &voice;
-            held.ampEnvelopeOutputs = ampEnvelopeOutputs;
-            held.out = out;
-            held.n = n;
-            held.rate = rate;
+                prepareChunk (run.rows[c], start);
+            std::copy (signal, signal + n, run.signal);
+            run.voice = &voice;
+            run.ampEnvelopeOutputs = ampEnvelopeOutputs;
+            run.out = out;
+            run.n = n;
+            run.rate = rate;
             return;
         }
         FilterSectionRows rows;
-        for (int start = 0, c = 0; start < n; start += chunk, ++c)
-        {
-            prepareRows (rows, start);
-            if (start < held.n)
-                filterPreparedRowPair (*held.voice, held.rows[c], held.signal + start, held.signal + start, voice,
-                                       rows, signal + start, signal + start);
-            else
-                filterPreparedRows (voice, rows, signal + start, signal + start);
-        }
-        for (int start = n, c = (n + chunk - 1) / chunk; start < held.n; start += chunk, ++c)
-            filterPreparedRows (*held.voice, held.rows[c], held.signal + start, held.signal + start);
-        amplifyVoiceRun (*held.voice, held.signal, held.ampEnvelopeOutputs, held.n, held.rate, held.out);
-        held.voice = nullptr;
+        stepRuns (held, &voice, n, signal, &rows, prepareChunk);
     }
 
     amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);

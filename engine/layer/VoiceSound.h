@@ -68,26 +68,33 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;
 
-/** A voice's run held back after its oscillators, its filter rows prepared, so that its filter section
-    steps beside the next voice's (filterPreparedRowPair): the voice, its signal, its rows and where
-    its sound goes. */
+/** Voices' runs held back after their oscillators, their filter rows prepared, so that their filter
+    sections step beside the next voice's (filterPreparedRowLanes): up to three, for the four lanes of
+    AVX2. Each run keeps its voice, its signal, its rows and where its sound goes. */
 struct HeldVoiceRun
 {
     static constexpr int maxRows = EngineLayer::maxRunSubSamples / FilterSectionRows::maxSubSamples;
+    static constexpr int maxRuns = 3;
 
-    Voice* voice = nullptr;
-    FilterSectionRows rows[maxRows];
-    float signal[EngineLayer::maxRunSubSamples];
-    const float* ampEnvelopeOutputs = nullptr;
-    float* out = nullptr;
-    int n = 0;
-    double rate = 0.0;
+    struct Run
+    {
+        Voice* voice;
+        FilterSectionRows rows[maxRows];
+        float signal[EngineLayer::maxRunSubSamples];
+        const float* ampEnvelopeOutputs;
+        float* out;
+        int n;
+        double rate;
+    };
+    Run runs[maxRuns];
+    int count = 0;
 };
 
 /** renderVoiceSoundRun for the voices of a layer one after another: a run whose filter values or pitch
-    move waits in held until the next such run comes, then both runs' filter sections step side by
-    side and both sounds are written. finishHeldVoiceRun writes the sound of a run still held (call it
-    after the layer's last voice). Each voice's sound is what renderVoiceSoundRun gives, bit for bit. */
+    move is held until as many such runs as filterLaneCount() have come, then their filter sections
+    step side by side and their sounds are written. finishHeldVoiceRun writes the sounds of the runs
+    still held (call it after the layer's last voice). Each voice's sound is what renderVoiceSoundRun
+    gives, bit for bit. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept;

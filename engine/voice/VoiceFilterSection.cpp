@@ -1,13 +1,21 @@
 #include "engine/voice/VoiceFilterSection.h"
 
-#include "engine/dsp/SvfStagePair.h"
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
+#include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #include <immintrin.h>
+ #define VORN_FILTER_LANES 1
+#else
+ #define VORN_FILTER_LANES 0
+#endif
 
 namespace vorn
 {
@@ -399,183 +407,56 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     return true;
 }
 
-#if VORN_SVF_PAIR_SSE2
+#if VORN_FILTER_LANES
 namespace
 {
-// Voice a's value in the low lane, voice b's in the next.
-[[gnu::always_inline]] inline __m128 lanesOf (float a, float b) noexcept
+namespace sse2Lanes
 {
-    return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b));
-}
+#define VORN_LANES_WIDE 0
+#define VORN_LANE_TARGET
+#include "engine/voice/VoiceFilterLaneSteps.inc"
+#undef VORN_LANE_TARGET
+#undef VORN_LANES_WIDE
+} // namespace sse2Lanes
 
-[[gnu::always_inline]] inline void storeLanes (__m128 v, float& a, float& b) noexcept
+namespace avx2Lanes
 {
-    _mm_store_ss (&a, v);
-    _mm_store_ss (&b, _mm_shuffle_ps (v, v, 1));
-}
-
-// The same filter of two voices (filter 1 of both, say) with their stages in lanes while a stretch of
-// rows steps, handed back when it ends. finish is VoiceFilter::finish in each lane, bit for bit.
-struct StagePairs
-{
-    VoiceFilter& a;
-    VoiceFilter& b;
-    std::array<SvfStagePair, 3> stages;
-    int stepsA, stepsB;
-
-    // The mix in lanes, kept for the pair of mixes it was made of.
-    const VoiceFilterMix* mixA = nullptr;
-    const VoiceFilterMix* mixB = nullptr;
-    __m128d weights[VoiceFilter::numTypes];
-    __m128 amount;
-    __m128 driveGain, driveScale, driven; // driven: all bits set in the lanes whose drive is on
-
-    StagePairs (VoiceFilter& fa, VoiceFilter& fb) noexcept
-        : a (fa), b (fb), stepsA (fa.stepsSinceFlush), stepsB (fb.stepsSinceFlush)
-    {
-        for (size_t s = 0; s < stages.size(); ++s)
-            stages[s] = SvfStagePair::of (fa.stages[s], fb.stages[s]);
-    }
-    ~StagePairs()
-    {
-        for (size_t s = 0; s < stages.size(); ++s)
-            stages[s].storeTo (a.stages[s], b.stages[s]);
-        a.stepsSinceFlush = stepsA;
-        b.stepsSinceFlush = stepsB;
-    }
-    StagePairs (const StagePairs&) = delete;
-    StagePairs& operator= (const StagePairs&) = delete;
-
-    void clear() noexcept
-    {
-        for (auto& s : stages)
-            s = { _mm_setzero_pd(), _mm_setzero_pd() };
-    }
-
-    void takeMix (const VoiceFilterMix& ma, const VoiceFilterMix& mb) noexcept
-    {
-        if (&ma == mixA && &mb == mixB)
-            return;
-        mixA = &ma;
-        mixB = &mb;
-        for (size_t t = 0; t < (size_t) VoiceFilter::numTypes; ++t)
-            weights[t] = _mm_set_pd (mb.scaledWeights[t], ma.scaledWeights[t]);
-        amount = lanesOf (ma.amount, mb.amount);
-        driveGain = lanesOf (ma.driveGain, mb.driveGain);
-        driveScale = lanesOf (ma.driveGainRootInverse, mb.driveGainRootInverse);
-        driven = _mm_castsi128_ps (_mm_set_epi32 (0, 0, mb.driven ? -1 : 0, ma.driven ? -1 : 0));
-    }
-
-    // driveStage in each lane with the mix taken last.
-    [[gnu::always_inline]] __m128 drive (__m128 input) const noexcept
-    {
-        const __m128 shaped = _mm_mul_ps (driveTanhLanes (_mm_mul_ps (driveGain, input)), driveScale);
-        return _mm_or_ps (_mm_and_ps (driven, shaped), _mm_andnot_ps (driven, input));
-    }
-
-    // One step of both filters with the mix taken last; the second stages as the mix of voice a says
-    // (alike in both).
-    [[gnu::always_inline]] __m128 finish (const SvfCoefficientPair& main, const SvfCoefficientPair& second,
-                                          __m128 input, __m128 stageInput) noexcept
-    {
-        const bool flushA = ++stepsA == 64, flushB = ++stepsB == 64;
-        if (flushA || flushB)
-        {
-            stepsA = flushA ? 0 : stepsA;
-            stepsB = flushB ? 0 : stepsB;
-            const __m128d lanes = _mm_castsi128_pd (_mm_set_epi64x (flushB ? -1 : 0, flushA ? -1 : 0));
-            for (auto& s : stages)
-                s.flushTiny (lanes);
-        }
-        const SvfSignalPair o1 = stages[0].step (_mm_cvtps_pd (stageInput), main);
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d lp2 = mixA->secondLowpass ? stages[1].step (o1.lowpass, second).lowpass : zero;
-        const __m128d hp3 = mixA->secondHighpass ? stages[2].step (o1.highpass, second).highpass : zero;
-
-        const auto* w = weights;
-        __m128d mixed = _mm_add_pd (_mm_mul_pd (w[0], o1.lowpass), _mm_mul_pd (w[1], lp2));
-        mixed = _mm_add_pd (mixed, _mm_mul_pd (w[2], o1.highpass));
-        mixed = _mm_add_pd (mixed, _mm_mul_pd (w[3], hp3));
-        mixed = _mm_add_pd (mixed, _mm_mul_pd (w[4], o1.bandpass));
-        mixed = _mm_add_pd (mixed, _mm_mul_pd (w[5], _mm_add_pd (o1.lowpass, o1.highpass)));
-
-        // std::clamp (y, -16, 16) as its two comparisons select.
-        __m128 y = _mm_cvtpd_ps (mixed);
-        const __m128 low = _mm_set1_ps (-16.0f), high = _mm_set1_ps (16.0f);
-        const __m128 below = _mm_cmplt_ps (y, low);
-        y = _mm_or_ps (_mm_and_ps (below, low), _mm_andnot_ps (below, y));
-        const __m128 above = _mm_cmplt_ps (high, y);
-        y = _mm_or_ps (_mm_and_ps (above, high), _mm_andnot_ps (above, y));
-        return _mm_add_ps (input, _mm_mul_ps (_mm_sub_ps (y, input), amount));
-    }
-};
-
-// stepRow for the same filter of two voices whose rows step alike; with driveHere, the drive stage's
-// outputs are worked out here from the input (driven is not read).
-template <bool driveHere>
-[[gnu::always_inline]] inline __m128 stepRowPair (StagePairs& filters, const FilterSectionRows::FilterRows& a,
-                                                  const FilterSectionRows::FilterRows& b, FilterSectionRows::Step step,
-                                                  int i, __m128 input, __m128 driven) noexcept
-{
-    switch (step)
-    {
-        case FilterSectionRows::Step::step:
-            filters.takeMix (a.mixes[a.mixOf[i]], b.mixes[b.mixOf[i]]);
-            return filters.finish (SvfCoefficientPair::of (a.mainStages[i], b.mainStages[i]),
-                                   SvfCoefficientPair::of (a.butterworthStages[i], b.butterworthStages[i]), input,
-                                   driveHere ? filters.drive (input) : driven);
-        case FilterSectionRows::Step::clearThenPass:
-            filters.clear();
-            return input;
-        case FilterSectionRows::Step::pass:
-            break;
-    }
-    return input;
-}
+#define VORN_LANES_WIDE 1
+#define VORN_LANE_TARGET __attribute__ ((target ("avx2")))
+#include "engine/voice/VoiceFilterLaneSteps.inc"
+#undef VORN_LANE_TARGET
+#undef VORN_LANES_WIDE
+} // namespace avx2Lanes
 } // namespace
 #endif
 
-void filterPreparedRowPair (Voice& a, FilterSectionRows& rowsA, const float* inA, float* outA, Voice& b,
-                            FilterSectionRows& rowsB, const float* inB, float* outB) noexcept
+int filterLaneCount() noexcept
 {
-#if VORN_SVF_PAIR_SSE2
-    if (rowsStepAlike (rowsA, rowsB))
-    {
-        const int m = rowsA.count;
-        completePreparedRows (a, rowsA, m);
-        completePreparedRows (b, rowsB, m);
+#if VORN_FILTER_LANES
+    return wideRunAvailable() ? 4 : 2;
+#else
+    return 2;
+#endif
+}
 
-        constexpr int size = FilterSectionRows::maxSubSamples;
-        float driven[2][size], parallelDriven[2][size];
-        driveRows (rowsA.first, rowsA.firstSteps, inA, m, driven[0]);
-        driveRows (rowsB.first, rowsB.firstSteps, inB, m, driven[1]);
-        driveRows (rowsA.second, rowsA.parallelSteps, inA, m, parallelDriven[0]);
-        driveRows (rowsB.second, rowsB.parallelSteps, inB, m, parallelDriven[1]);
-        // Filter 1 of both voices in one pair of lanes, the parallel filter 2 of both in another and the
-        // serial filter 2 of both in a third: three chains of dependent steps that overlap.
-        StagePairs firstStages (a.filter1, b.filter1), parallelStages (a.filter2Parallel, b.filter2Parallel);
-        StagePairs serialStages (a.filter2Serial, b.filter2Serial);
-        for (int i = 0; i < m; ++i)
-        {
-            const __m128 input = lanesOf (inA[i], inB[i]);
-            const __m128 first = stepRowPair<false> (firstStages, rowsA.first, rowsB.first, rowsA.firstSteps[i], i,
-                                                     input, lanesOf (driven[0][i], driven[1][i]));
-            const __m128 parallel = stepRowPair<false> (parallelStages, rowsA.second, rowsB.second, rowsA.parallelSteps[i],
-                                                        i, input, lanesOf (parallelDriven[0][i], parallelDriven[1][i]));
-            const __m128 serial = stepRowPair<true> (serialStages, rowsA.second, rowsB.second, rowsA.serialSteps[i], i,
-                                                     first, first);
-            float y[3][2];
-            storeLanes (first, y[0][0], y[0][1]);
-            storeLanes (parallel, y[1][0], y[1][1]);
-            storeLanes (serial, y[2][0], y[2][1]);
-            outA[i] = routedRow (rowsA, i, inA[i], y[0][0], y[1][0], y[2][0]);
-            outB[i] = routedRow (rowsB, i, inB[i], y[0][1], y[1][1], y[2][1]);
-        }
+void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                             float* const* out, int count) noexcept
+{
+#if VORN_FILTER_LANES
+    bool alike = count == 2 || (count == 4 && count == filterLaneCount());
+    for (int k = 1; k < count && alike; ++k)
+        alike = rowsStepAlike (*rows[0], *rows[k]);
+    if (alike)
+    {
+        if (count == 4)
+            avx2Lanes::stepRowsInLanes (voices, rows, in, out);
+        else
+            sse2Lanes::stepRowsInLanes (voices, rows, in, out);
         return;
     }
 #endif
-    filterPreparedRows (a, rowsA, inA, outA);
-    filterPreparedRows (b, rowsB, inB, outB);
+    for (int k = 0; k < count; ++k)
+        filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
 }
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept

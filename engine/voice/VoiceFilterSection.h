@@ -90,10 +90,14 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     at the same rows, with the same second stages heard where it steps. */
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
 
-/** filterPreparedRows for two voices: what it gives for each, bit for bit. Where their rows step alike
-    (as many rows, the same filters stepping at the same rows with the same stages heard), the
-    recursions of both voices run side by side, two per SSE2 instruction (rowsStepAlike). */
-void filterPreparedRowPair (Voice& a, FilterSectionRows& rowsA, const float* inA, float* outA, Voice& b,
-                            FilterSectionRows& rowsB, const float* inB, float* outB) noexcept;
+/** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: four
+    where it has AVX2, else two. */
+int filterLaneCount() noexcept;
+
+/** filterPreparedRows for count voices (2, or filterLaneCount()): what it gives for each, bit for bit.
+    Where all their rows step alike (rowsStepAlike), the recursions of the voices run side by side,
+    one voice per lane of an SSE2 or AVX2 register. */
+void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                             float* const* out, int count) noexcept;
 
 } // namespace vorn

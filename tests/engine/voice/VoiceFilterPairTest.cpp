@@ -1,4 +1,4 @@
-// The prepared filter rows of two voices stepped side by side against each voice's rows stepped alone:
+// The prepared filter rows of two or four voices stepped side by side against each voice's rows stepped alone:
 // outputs and everything the filters keep, bit for bit, where the rows step alike and where they do not.
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace filterPairs
@@ -82,7 +83,7 @@ TEST (VoiceFilterPairTest, PairedRowsGiveWhatEachVoiceAloneGivesBitForBit)
     {
         const char* name;
         VoicePart a, b;
-        int leadB;       // sub-samples voice b renders alone first, so that the flush counts differ
+        int leadB;       // sub-samples each voice renders alone before the one before it starts (flush counts apart)
         bool stepAlike;  // every stretch steps side by side
         bool endsSilent = false; // the tails end in main stages flushed to zero
     };
@@ -136,68 +137,93 @@ TEST (VoiceFilterPairTest, PairedRowsGiveWhatEachVoiceAloneGivesBitForBit)
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
     constexpr int subSamples = 40000;
 
-    for (const auto& c : cases)
-    {
-        Values valuesA = startingValues(), valuesB = startingValues();
-        vorn::Voice pairedA, pairedB, aloneA, aloneB;
-        vorn::FilterSectionRows rowsPairedA, rowsPairedB, rowsAloneA, rowsAloneB;
-        std::vector<float> inA (subSamples), inB (subSamples), outPairedA (subSamples), outPairedB (subSamples),
-            outAloneA (subSamples), outAloneB (subSamples);
-        for (int i = 0; i < subSamples; ++i)
+    // Two voices (SSE2 lanes) and, where the processor has AVX2, four; voice k plays part a or b, each
+    // later voice leadB sub-samples ahead of the one before.
+    std::vector<int> laneCounts { 2 };
+    if (vorn::filterLaneCount() == 4)
+        laneCounts.push_back (4);
+    for (const int count : laneCounts)
+        for (const auto& c : cases)
         {
-            inA[(size_t) i] = c.a.input (i);
-            inB[(size_t) i] = c.b.input (i);
-        }
-        const auto prepare = [&] (const VoicePart& part, Values& values, int i, vorn::Voice& paired,
-                                  vorn::FilterSectionRows& rowsPaired, vorn::Voice& alone, vorn::FilterSectionRows& rowsAlone)
-        {
-            const float pitch = part.move (values, i);
-            const vorn::VoiceFilterContext context { values.data(), pitch, 192000.0, coefficient };
-            vorn::prepareFilterRow (paired, context, rowsPaired);
-            vorn::prepareFilterRow (alone, context, rowsAlone);
-        };
-
-        // Voice b runs ahead by leadB sub-samples, alone in both renderings.
-        for (int i = 0; i < c.leadB; ++i)
-            prepare (c.b, valuesB, i, pairedB, rowsPairedB, aloneB, rowsAloneB);
-        if (c.leadB > 0)
-        {
-            vorn::filterPreparedRows (pairedB, rowsPairedB, inB.data(), outPairedB.data());
-            vorn::filterPreparedRows (aloneB, rowsAloneB, inB.data(), outAloneB.data());
-        }
-
-        int alike = 0, stretches = 0;
-        for (int i = 0, chunk = 0; c.leadB + i < subSamples; ++chunk, ++stretches)
-        {
-            const int m = std::min (chunkLengths[chunk % 8], subSamples - c.leadB - i);
-            for (int k = i; k < i + m; ++k)
+            struct Rendering
             {
-                prepare (c.a, valuesA, k, pairedA, rowsPairedA, aloneA, rowsAloneA);
-                prepare (c.b, valuesB, c.leadB + k, pairedB, rowsPairedB, aloneB, rowsAloneB);
+                Values values;
+                vorn::Voice voice;
+                vorn::FilterSectionRows rows;
+                std::vector<float> out = std::vector<float> (subSamples);
+            };
+            std::vector<Rendering> paired ((size_t) count), alone ((size_t) count);
+            std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
+            for (int k = 0; k < count; ++k)
+            {
+                paired[(size_t) k].values = alone[(size_t) k].values = startingValues();
+                for (int i = 0; i < subSamples; ++i)
+                    in[(size_t) k][(size_t) i] = (k % 2 == 0 ? c.a : c.b).input (i + (k / 2) * 37);
             }
-            alike += vorn::rowsStepAlike (rowsPairedA, rowsPairedB) ? 1 : 0;
-            const int j = c.leadB + i;
-            vorn::filterPreparedRowPair (pairedA, rowsPairedA, inA.data() + i, outPairedA.data() + i, pairedB,
-                                         rowsPairedB, inB.data() + j, outPairedB.data() + j);
-            vorn::filterPreparedRows (aloneA, rowsAloneA, inA.data() + i, outAloneA.data() + i);
-            vorn::filterPreparedRows (aloneB, rowsAloneB, inB.data() + j, outAloneB.data() + j);
-            i += m;
-        }
+            const auto prepare = [&] (int k, int i)
+            {
+                for (auto* r : { &paired[(size_t) k], &alone[(size_t) k] })
+                {
+                    const float pitch = (k % 2 == 0 ? c.a : c.b).move (r->values, i);
+                    vorn::prepareFilterRow (r->voice, { r->values.data(), pitch, 192000.0, coefficient }, r->rows);
+                }
+            };
+            const auto stepAlone = [&] (Rendering& r, int k, int i) { vorn::filterPreparedRows (r.voice, r.rows, in[(size_t) k].data() + i, r.out.data() + i); };
+            const auto startOf = [&] (int k) { return c.leadB * k; }; // voice k's sub-sample when voice 0 starts
+            // Voice k renders its first startOf (k) sub-samples alone, in both renderings.
+            for (int k = 1; k < count; ++k)
+                for (int i = 0; i < startOf (k); i += vorn::FilterSectionRows::maxSubSamples)
+                {
+                    for (int j = i; j < std::min (startOf (k), i + vorn::FilterSectionRows::maxSubSamples); ++j)
+                        prepare (k, j);
+                    stepAlone (paired[(size_t) k], k, i);
+                    stepAlone (alone[(size_t) k], k, i);
+                }
 
-        if (c.stepAlike)
-            EXPECT_EQ (alike, stretches) << c.name;
-        else
-            EXPECT_TRUE (alike > 0 && alike < stretches) << c.name << ": " << alike << " of " << stretches;
-        EXPECT_EQ (std::memcmp (outPairedA.data(), outAloneA.data(), sizeof (float) * (size_t) subSamples), 0) << c.name;
-        EXPECT_EQ (std::memcmp (outPairedB.data(), outAloneB.data(), sizeof (float) * (size_t) subSamples), 0) << c.name;
-        EXPECT_TRUE (sameFilters (pairedA, aloneA)) << c.name;
-        EXPECT_TRUE (sameFilters (pairedB, aloneB)) << c.name;
-        EXPECT_EQ (rowsPairedA.count + rowsPairedB.count, 0) << c.name;
-        if (c.endsSilent) // the main stages, which step at every row, flushed to zero
-            for (const auto* voice : { &pairedA, &pairedB })
-                for (const auto* filter : { &voice->filter1, &voice->filter2Serial, &voice->filter2Parallel })
-                    EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << c.name;
-    }
+            int alike = 0, stretches = 0;
+            for (int i = 0, chunk = 0; startOf (count - 1) + i < subSamples; ++chunk, ++stretches)
+            {
+                const int m = std::min (chunkLengths[chunk % 8], subSamples - startOf (count - 1) - i);
+                for (int k = 0; k < count; ++k)
+                    for (int j = i; j < i + m; ++j)
+                        prepare (k, startOf (k) + j);
+                bool all = true;
+                for (int k = 1; k < count; ++k)
+                    all = all && vorn::rowsStepAlike (paired[0].rows, paired[(size_t) k].rows);
+                alike += all ? 1 : 0;
+                vorn::Voice* voices[4];
+                vorn::FilterSectionRows* rows[4];
+                const float* ins[4];
+                float* outs[4];
+                for (int k = 0; k < count; ++k)
+                {
+                    voices[k] = &paired[(size_t) k].voice;
+                    rows[k] = &paired[(size_t) k].rows;
+                    ins[k] = in[(size_t) k].data() + startOf (k) + i;
+                    outs[k] = paired[(size_t) k].out.data() + startOf (k) + i;
+                    stepAlone (alone[(size_t) k], k, startOf (k) + i);
+                }
+                vorn::filterPreparedRowLanes (voices, rows, ins, outs, count);
+                i += m;
+            }
+
+            const std::string name = std::string (c.name) + ", " + std::to_string (count) + " voices";
+            if (c.stepAlike)
+                EXPECT_EQ (alike, stretches) << name;
+            else
+                EXPECT_TRUE (alike > 0 && alike < stretches) << name << ": " << alike << " of " << stretches;
+            for (int k = 0; k < count; ++k)
+            {
+                const auto& p = paired[(size_t) k];
+                const auto& q = alone[(size_t) k];
+                EXPECT_EQ (std::memcmp (p.out.data(), q.out.data(), sizeof (float) * (size_t) subSamples), 0) << name << ", voice " << k;
+                EXPECT_TRUE (sameFilters (p.voice, q.voice)) << name << ", voice " << k;
+                EXPECT_EQ (p.rows.count, 0) << name;
+                if (c.endsSilent) // the main stages, which step at every row, flushed to zero
+                    for (const auto* filter : { &p.voice.filter1, &p.voice.filter2Serial, &p.voice.filter2Parallel })
+                        EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << name;
+            }
+        }
 }
 
 } // namespace filterPairs
