@@ -91,8 +91,9 @@ float routingTargetOf (const float* values) noexcept
 
 // One filter's row at sub-sample i: its preparation with the stage constants deferred, the cutoff's
 // glide alone where nothing else moves.
-FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex,
-                                            FilterSectionRows::FilterRows& rows, int i) noexcept
+[[gnu::always_inline]] inline FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context,
+                                                                         VoiceFilter& filter, int firstIndex,
+                                                                         FilterSectionRows::FilterRows& rows, int i) noexcept
 {
     const float* v = context.values + firstIndex;
     const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
@@ -122,9 +123,10 @@ FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, V
     return FilterSectionRows::Step::step;
 }
 
-// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+// The stage constants of m rows of a filter (with rowConstants; else the caller works them out); the
+// filter takes those of its last stepping row.
 void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
-                         int m) noexcept
+                         int m, bool rowConstants) noexcept
 {
     int last = -1, lastSecond = -1;
     for (int i = 0; i < m; ++i)
@@ -138,12 +140,21 @@ void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& row
     rows.mixCurrent = false;
     if (last < 0)
         return;
-    double frequencies[FilterSectionRows::maxSubSamples];
-    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
-                          rows.butterworthStages);
-    filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
-                                  lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
-                                  lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
+    if (rowConstants)
+    {
+        double frequencies[FilterSectionRows::maxSubSamples];
+        stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
+                              rows.butterworthStages);
+        filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
+                                      lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
+                                      lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
+        return;
+    }
+    const double g = warpFrequency (rows.warpArguments[last]);
+    const double secondFrequency = lastSecond >= 0 ? warpFrequency (rows.warpArguments[lastSecond]) : 0.0;
+    const SvfCoefficients second = SvfCoefficients::of (secondFrequency, butterworthDamping);
+    filter.takeStageCoefficients (g, SvfCoefficients::of (g, rows.dampings[last]),
+                                  lastSecond >= 0 ? &secondFrequency : nullptr, lastSecond >= 0 ? &second : nullptr);
 }
 
 // A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
@@ -336,13 +347,13 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
 
 namespace
 {
-// The stage constants of a voice's m prepared rows worked out, filter 2's settings handed to its
-// parallel twin; then rows.count is 0.
-void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m) noexcept
+// The stage constants of a voice's m prepared rows worked out (without rowConstants, only those its
+// filters keep), filter 2's settings handed to its parallel twin; then rows.count is 0.
+void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool rowConstants = true) noexcept
 {
     rows.count = 0;
-    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
-    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m, rowConstants);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m, rowConstants);
     if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
         voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace filterPairs
+namespace filterLanes
 {
 namespace param = vorn::param;
 
@@ -76,7 +76,7 @@ bool sameFilters (const vorn::Voice& x, const vorn::Voice& y)
     return std::memcmp (&x.routingMix, &y.routingMix, sizeof (float)) == 0;
 }
 
-TEST (VoiceFilterPairTest, PairedRowsGiveWhatEachVoiceAloneGivesBitForBit)
+TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
 {
     const VoicePart swept { [] (Values& v, int i) { return sweptCutoffs (v, i, 700.0, 57.0f); }, noisySine };
     struct Case
@@ -226,4 +226,4 @@ TEST (VoiceFilterPairTest, PairedRowsGiveWhatEachVoiceAloneGivesBitForBit)
         }
 }
 
-} // namespace filterPairs
+} // namespace filterLanes
