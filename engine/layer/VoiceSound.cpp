@@ -65,6 +65,7 @@ bool filtersRead (int parameter) noexcept
 namespace
 {
 static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
+static_assert (std::is_trivially_destructible_v<HeldVoiceRun::Run>); // held runs are let go without destruction
 
 // The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
 // semitone values gathered, then one run where the settings all choose alike. False (nothing
@@ -122,7 +123,7 @@ void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSec
     constexpr int chunk = FilterSectionRows::maxSubSamples;
     int longest = voice != nullptr ? n : 0;
     for (int k = 0; k < held.count; ++k)
-        longest = std::max (longest, held.runs[k].n);
+        longest = std::max (longest, held.run (k).n);
     for (int start = 0, c = 0; start < longest; start += chunk, ++c)
     {
         constexpr int most = HeldVoiceRun::maxRuns + 1;
@@ -140,7 +141,7 @@ void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSec
             ++count;
         };
         for (int k = 0; k < held.count; ++k)
-            if (auto& run = held.runs[k]; start < run.n)
+            if (auto& run = held.run (k); start < run.n)
                 add (*run.voice, run.rows[c], run.signal + start);
         if (voice != nullptr && start < n)
         {
@@ -151,7 +152,7 @@ void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSec
     }
     for (int k = 0; k < held.count; ++k)
     {
-        auto& run = held.runs[k];
+        auto& run = held.run (k);
         amplifyVoiceRun (*run.voice, run.signal, run.ampEnvelopeOutputs, run.n, run.rate, run.out);
     }
     held.count = 0;
@@ -218,7 +219,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         // Values that move: each stretch's sub-samples prepared one after another, then stepped. Such
         // runs are held until there are as many as the filter lanes, then step side by side.
         for (int k = 0; k < held.count; ++k)
-            if (held.runs[k].voice == &voice)
+            if (held.run (k).voice == &voice)
                 finishHeldVoiceRun (held);
         constexpr int chunk = FilterSectionRows::maxSubSamples;
         const auto prepareChunk = [&] (FilterSectionRows& rows, int start)
@@ -228,7 +229,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         };
         if (held.count + 1 < filterLaneCount())
         {
-            auto& run = held.runs[held.count++];
+            auto& run = held.hold();
             for (int start = 0, c = 0; start < n; start += chunk, ++c)
                 prepareChunk (run.rows[c], start);
             std::copy (signal, signal + n, run.signal);

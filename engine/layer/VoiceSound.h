@@ -5,6 +5,8 @@
 #include "engine/voice/VoiceFilterSection.h"
 #include "engine/voice/VoiceOscillators.h"
 
+#include <new>
+
 namespace vorn
 {
 
@@ -86,8 +88,17 @@ struct HeldVoiceRun
         int n;
         double rate;
     };
-    Run runs[maxRuns];
     int count = 0;
+
+    /** Run k of the count held (k < count). */
+    Run& run (int k) noexcept { return reinterpret_cast<Run*> (storage)[k]; }
+
+    /** A new run at the end of those held (count < maxRuns), its rows empty. */
+    Run& hold() noexcept { return *new (storage + sizeof (Run) * (size_t) count++) Run; }
+
+private:
+    // Made only as runs are held, so that a layer whose filter values hold sets up nothing here.
+    alignas (Run) unsigned char storage[maxRuns * sizeof (Run)];
 };
 
 /** renderVoiceSoundRun for the voices of a layer one after another: a run whose filter values or pitch
