@@ -811,6 +811,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
         OscillatorSettings settings;
         bool settingsMade = false;
+        HeldVoiceRun held; // a voice's filter section waiting to step beside the next voice's
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             if (! voiceRenders[v])
@@ -914,10 +915,11 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
                 renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB,
                                      modulation.ampEnvelope[(size_t) v].data() + sub, draws, length, frequenciesHold,
-                                     &voiceOutput[v][sub]);
+                                     &voiceOutput[v][sub], held);
                 sub = end;
             }
         }
+        finishHeldVoiceRun (held);
     }
 
     // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker

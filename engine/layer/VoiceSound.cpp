@@ -77,6 +77,7 @@ bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingCo
 }
 
 static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
+static_assert (std::is_trivially_destructible_v<HeldVoiceRun::Run>); // held runs are let go without destruction
 
 // The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
 // semitone values gathered, then one run where the settings all choose alike. False (nothing
@@ -115,6 +116,69 @@ bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, Oscillator
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept
+{
+    HeldVoiceRun held;
+    renderVoiceSoundRun (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n,
+                         frequenciesHold, out, held);
+    finishHeldVoiceRun (held);
+}
+
+namespace
+{
+// The filter sections of the held runs, and of voice's run of n sub-samples if voice is given (its rows
+// prepared chunk by chunk into rows by prepareChunk (rows, start)), chunk by chunk side by side where
+// their rows step alike; then the held runs' sounds. No run is held after.
+template <typename PrepareChunk>
+void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSectionRows* rows,
+               PrepareChunk&& prepareChunk) noexcept
+{
+    constexpr int chunk = FilterSectionRows::maxSubSamples;
+    int longest = voice != nullptr ? n : 0;
+    for (int k = 0; k < held.count; ++k)
+        longest = std::max (longest, held.run (k).n);
+    for (int start = 0, c = 0; start < longest; start += chunk, ++c)
+    {
+        constexpr int most = HeldVoiceRun::maxRuns + 1;
+        Voice* voices[most];
+        FilterSectionRows* rowSets[most];
+        const float* ins[most];
+        float* outs[most];
+        int count = 0;
+        const auto add = [&] (Voice& v, FilterSectionRows& r, float* s)
+        {
+            voices[count] = &v;
+            rowSets[count] = &r;
+            ins[count] = s;
+            outs[count] = s;
+            ++count;
+        };
+        for (int k = 0; k < held.count; ++k)
+            if (auto& run = held.run (k); start < run.n)
+                add (*run.voice, run.rows[c], run.signal + start);
+        if (voice != nullptr && start < n)
+        {
+            prepareChunk (*rows, start);
+            add (*voice, *rows, signal + start);
+        }
+        filterPreparedRowLanes (voices, rowSets, ins, outs, count);
+    }
+    for (int k = 0; k < held.count; ++k)
+    {
+        auto& run = held.run (k);
+        amplifyVoiceRun (*run.voice, run.signal, run.ampEnvelopeOutputs, run.n, run.rate, run.out);
+    }
+    held.count = 0;
+}
+} // namespace
+
+void finishHeldVoiceRun (HeldVoiceRun& held) noexcept
+{
+    stepRuns (held, nullptr, 0, nullptr, nullptr, [] (FilterSectionRows&, int) {});
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -175,15 +239,32 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     }
     else
     {
-        // Values that move: each stretch's sub-samples prepared one after another, then stepped.
-        FilterSectionRows rows;
-        for (int start = 0; start < n; start += FilterSectionRows::maxSubSamples)
+        // Values that move: each stretch's sub-samples prepared one after another, then stepped. Such
+        // runs are held until there are as many as the filter lanes, then step side by side.
+        for (int k = 0; k < held.count; ++k)
+            if (held.run (k).voice == &voice)
+                finishHeldVoiceRun (held);
+        constexpr int chunk = FilterSectionRows::maxSubSamples;
+        const auto prepareChunk = [&] (FilterSectionRows& rows, int start)
         {
-            const int m = std::min (n - start, FilterSectionRows::maxSubSamples);
-            for (int i = start; i < start + m; ++i)
+            for (int i = start; i < std::min (n, start + chunk); ++i)
                 prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
-            filterPreparedRows (voice, rows, signal + start, signal + start);
+        };
+        if (held.count + 1 < filterLaneCount())
+        {
+            auto& run = held.hold();
+            for (int start = 0, c = 0; start < n; start += chunk, ++c)
+                prepareChunk (run.rows[c], start);
+            std::copy (signal, signal + n, run.signal);
+            run.voice = &voice;
+            run.ampEnvelopeOutputs = ampEnvelopeOutputs;
+            run.out = out;
+            run.n = n;
+            run.rate = rate;
+            return;
         }
+        FilterSectionRows rows;
+        stepRuns (held, &voice, n, signal, &rows, prepareChunk);
     }
 
     amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);

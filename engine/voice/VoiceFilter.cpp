@@ -14,16 +14,6 @@
 namespace vorn
 {
 
-namespace
-{
-bool sameBits (float a, float b) noexcept
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy (&x, &a, sizeof (x));
-    std::memcpy (&y, &b, sizeof (y));
-    return x == y;
-}
-} // namespace
 
 double warpFrequency (double x) noexcept
 {
@@ -31,19 +21,13 @@ double warpFrequency (double x) noexcept
     return x * (1.0 + x2 * (1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (17.0 / 315.0 + x2 * (62.0 / 2835.0)))));
 }
 
-float VoiceFilter::keyTrackingFactor (float pitch, float tracking) noexcept
+float VoiceFilter::newKeyTrackingFactor (float pitch, float tracking) noexcept
 {
-    if (tracking == 0.0f)
-        return 1.0f;
-
-    if (pitch != keyPitch || tracking != keyTracking)
-    {
-        keyPitch = pitch;
-        keyTracking = tracking;
-        // A pitch and tracking in range give an exponent of a few octaves, well inside the polynomial's.
-        const float octaves = (pitch - 60.0f) * tracking / 12.0f;
-        keyFactor = std::abs (octaves) < 1000.0f ? (float) exp2Polynomial ((double) octaves) : std::exp2 (octaves);
-    }
+    keyPitch = pitch;
+    keyTracking = tracking;
+    // A pitch and tracking in range give an exponent of a few octaves, well inside the polynomial's.
+    const float octaves = (pitch - 60.0f) * tracking / 12.0f;
+    keyFactor = std::abs (octaves) < 1000.0f ? (float) exp2Polynomial ((double) octaves) : std::exp2 (octaves);
     return keyFactor;
 }
 
@@ -61,10 +45,10 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
                                                        bool deferStageCoefficients) noexcept
 {
     // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
-    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
-        && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
-        && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
-        && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
+    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameFloatBits (enable, lastInputs.enable)
+        && sameFloatBits (mix, lastInputs.mix) && sameFloatBits (cutoffIn, lastInputs.cutoff)
+        && sameFloatBits (resonanceIn, lastInputs.resonance) && sameFloatBits (driveIn, lastInputs.drive)
+        && sameFloatBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
         return Preparation::on;
     lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
 
@@ -99,21 +83,21 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
 
     // The glides (x += (t - x) c), skipped while at rest for the same targets and coefficient.
     bool weightsMoved = false;
-    if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
-           && sameBits (target, restAmount) && sameBits (coefficient, restCoefficient)))
+    if (! (settingsAtRest && type == restType && sameFloatBits (driveIn, restDrive) && sameFloatBits (resonanceIn, restResonance)
+           && sameFloatBits (target, restAmount) && sameFloatBits (coefficient, restCoefficient)))
     {
         const float driveBefore = drive, resonanceBefore = resonance, amountBefore = amount;
         const auto weightsBefore = typeWeights;
         drive += (driveIn - drive) * coefficient;
         resonance += (resonanceIn - resonance) * coefficient;
         amount += (target - amount) * coefficient;
-        bool unchanged = sameBits (drive, driveBefore) && sameBits (resonance, resonanceBefore)
-                         && sameBits (amount, amountBefore);
+        bool unchanged = sameFloatBits (drive, driveBefore) && sameFloatBits (resonance, resonanceBefore)
+                         && sameFloatBits (amount, amountBefore);
         for (int i = 0; i < numTypes; ++i)
         {
             auto& w = typeWeights[(size_t) i];
             w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
-            unchanged = unchanged && sameBits (w, weightsBefore[(size_t) i]);
+            unchanged = unchanged && sameFloatBits (w, weightsBefore[(size_t) i]);
         }
         settingsAtRest = unchanged;
         weightsMoved = true;
@@ -123,7 +107,7 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         restAmount = target;
         restCoefficient = coefficient;
     }
-    if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
+    if (! (cutoffAtRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCutoffCoefficient)))
         glideCutoff (c, coefficient);
 
     if (rate != warpedRate)
@@ -177,34 +161,6 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
     return Preparation::on;
 }
 
-bool VoiceFilter::prepareCutoff (float enable, int type, float cutoffIn, float resonanceIn, float driveIn, float mix,
-                                 double rate, float coefficient) noexcept
-{
-    // At rest, the last preparation left the filter on, and its glide targets are these inputs clamped.
-    if (! (settingsAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
-           && sameBits (mix, lastInputs.mix) && sameBits (resonanceIn, lastInputs.resonance)
-           && sameBits (driveIn, lastInputs.drive) && sameBits (coefficient, lastInputs.coefficient)
-           && rate == warpedRate))
-        return false;
-    const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
-    if (target < 1.0e-8f && amount < 1.0e-7f)
-        return false;
-    lastInputs.cutoff = cutoffIn;
-    const float c = clampOrLow (cutoffIn, 20.0f, (float) std::min (rate * 0.1125, 20000.0));
-    if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
-        glideCutoff (c, coefficient);
-    return true;
-}
-
-void VoiceFilter::glideCutoff (float target, float coefficient) noexcept
-{
-    const float cutoffBefore = cutoff;
-    cutoff += (target - cutoff) * coefficient;
-    cutoffAtRest = sameBits (cutoff, cutoffBefore);
-    restCutoff = target;
-    restCutoffCoefficient = coefficient;
-}
-
 void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,
                                          const SvfCoefficients* second) noexcept
 {
@@ -250,13 +206,13 @@ void stageCoefficientRows (const double* arguments, const double* dampings, int 
         const __m128d b2 = _mm_mul_pd (g, b1);
         const __m128d b3 = _mm_mul_pd (g, b2);
 
-        const auto store = [i] (SvfCoefficients* rows, __m128d k, __m128d a1, __m128d a2, __m128d a3)
+        const auto store = [i] (SvfCoefficients* rows, __m128d rk, __m128d r1, __m128d r2, __m128d r3)
         {
             // Row i takes the low lanes, row i + 1 the high ones.
-            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (k, a1));
-            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (a2, a3));
-            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (k, a1));
-            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (a2, a3));
+            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (rk, r1));
+            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (r2, r3));
+            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (rk, r1));
+            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (r2, r3));
         };
         store (mainStages, k, a1, a2, a3);
         store (butterworthStages, kb, b1, b2, b3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/ClampOrLow.h"
 #include "engine/dsp/SvfStage.h"
 #include "engine/voice/VoiceFilterDrive.h"
 
@@ -13,10 +14,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vorn
 {
+
+/** Whether two floats have the same bits (a glide that left a value's bits unchanged has come to rest). */
+inline bool sameFloatBits (float a, float b) noexcept
+{
+    std::uint32_t x = 0, y = 0;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
 
 /** What one step of a filter reads besides its stage constants, as its last preparation left it:
     the type weights times the level scale, the dry/wet amount, the drive gain and which stages run.
@@ -130,11 +142,34 @@ struct VoiceFilter
         given the inputs of its last preparation but for the cutoff: glides the cutoff alone, which
         is all that prepareSettings (..., true) would change then, and returns true. Otherwise false,
         changing nothing: the caller prepares the settings in full. */
-    bool prepareCutoff (float enable, int type, float cutoff, float resonance, float drive, float mix, double rate,
-                        float coefficient) noexcept;
+    [[gnu::always_inline]] bool prepareCutoff (float enable, int type, float cutoffIn, float resonanceIn,
+                                               float driveIn, float mix, double rate, float coefficient) noexcept
+    {
+        // At rest, the last preparation left the filter on, and its glide targets are these inputs clamped.
+        if (! (settingsAtRest && type == lastInputs.type && sameFloatBits (enable, lastInputs.enable)
+               && sameFloatBits (mix, lastInputs.mix) && sameFloatBits (resonanceIn, lastInputs.resonance)
+               && sameFloatBits (driveIn, lastInputs.drive) && sameFloatBits (coefficient, lastInputs.coefficient)
+               && rate == warpedRate))
+            return false;
+        const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
+        if (target < 1.0e-8f && amount < 1.0e-7f)
+            return false;
+        lastInputs.cutoff = cutoffIn;
+        const float c = clampOrLow (cutoffIn, 20.0f, (float) std::min (rate * 0.1125, 20000.0));
+        if (! (cutoffAtRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCutoffCoefficient)))
+            glideCutoff (c, coefficient);
+        return true;
+    }
 
     /** One step of the cutoff's glide toward target (already clamped), noting whether it has come to rest. */
-    void glideCutoff (float target, float coefficient) noexcept;
+    void glideCutoff (float target, float coefficient) noexcept
+    {
+        const float cutoffBefore = cutoff;
+        cutoff += (target - cutoff) * coefficient;
+        cutoffAtRest = sameFloatBits (cutoff, cutoffBefore);
+        restCutoff = target;
+        restCutoffCoefficient = coefficient;
+    }
 
     /** With deferStageCoefficients, a preparation that leaves the filter on does not work out the
         stage constants of the cutoff and damping (coefficients.mainStage and butterworthStage stay
@@ -212,7 +247,15 @@ struct VoiceFilter
 
     /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
         the last (pitch, tracking) pair. */
-    float keyTrackingFactor (float pitch, float tracking) noexcept;
+    float keyTrackingFactor (float pitch, float tracking) noexcept
+    {
+        if (tracking == 0.0f)
+            return 1.0f;
+        return pitch == keyPitch && tracking == keyTracking ? keyFactor : newKeyTrackingFactor (pitch, tracking);
+    }
+
+    /** keyTrackingFactor for a (pitch, tracking) pair other than the last, remembered. */
+    float newKeyTrackingFactor (float pitch, float tracking) noexcept;
 };
 
 /** The damping of the second low-pass and high-pass stages (sqrt 2: Butterworth with the main stage). */

@@ -2,11 +2,20 @@
 
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
+#include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #include <immintrin.h>
+ #define VORN_FILTER_LANES 1
+#else
+ #define VORN_FILTER_LANES 0
+#endif
 
 namespace vorn
 {
@@ -82,8 +91,9 @@ float routingTargetOf (const float* values) noexcept
 
 // One filter's row at sub-sample i: its preparation with the stage constants deferred, the cutoff's
 // glide alone where nothing else moves.
-FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex,
-                                            FilterSectionRows::FilterRows& rows, int i) noexcept
+[[gnu::always_inline]] inline FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context,
+                                                                         VoiceFilter& filter, int firstIndex,
+                                                                         FilterSectionRows::FilterRows& rows, int i) noexcept
 {
     const float* v = context.values + firstIndex;
     const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
@@ -113,9 +123,10 @@ FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context, V
     return FilterSectionRows::Step::step;
 }
 
-// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+// The stage constants of m rows of a filter (with rowConstants; else the caller works them out); the
+// filter takes those of its last stepping row.
 void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
-                         int m) noexcept
+                         int m, bool rowConstants) noexcept
 {
     int last = -1, lastSecond = -1;
     for (int i = 0; i < m; ++i)
@@ -129,12 +140,21 @@ void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& row
     rows.mixCurrent = false;
     if (last < 0)
         return;
-    double frequencies[FilterSectionRows::maxSubSamples];
-    stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
-                          rows.butterworthStages);
-    filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
-                                  lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
-                                  lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
+    if (rowConstants)
+    {
+        double frequencies[FilterSectionRows::maxSubSamples];
+        stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
+                              rows.butterworthStages);
+        filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
+                                      lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
+                                      lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
+        return;
+    }
+    const double g = warpFrequency (rows.warpArguments[last]);
+    const double secondFrequency = lastSecond >= 0 ? warpFrequency (rows.warpArguments[lastSecond]) : 0.0;
+    const SvfCoefficients second = SvfCoefficients::of (secondFrequency, butterworthDamping);
+    filter.takeStageCoefficients (g, SvfCoefficients::of (g, rows.dampings[last]),
+                                  lastSecond >= 0 ? &secondFrequency : nullptr, lastSecond >= 0 ? &second : nullptr);
 }
 
 // A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
@@ -325,14 +345,32 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     rows.routing[i] = voice.routingMix;
 }
 
+namespace
+{
+// The stage constants of a voice's m prepared rows worked out (without rowConstants, only those its
+// filters keep), filter 2's settings handed to its parallel twin; then rows.count is 0.
+void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool rowConstants = true) noexcept
+{
+    rows.count = 0;
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m, rowConstants);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m, rowConstants);
+    if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
+        voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
+}
+
+// A row's output: its input where the section is bypassed, else the serial output blended toward the
+// parallel one by the routing.
+[[gnu::always_inline]] inline float routedRow (const FilterSectionRows& rows, int i, float in, float first,
+                                               float parallel, float serial) noexcept
+{
+    return rows.bypassed[i] ? in : serial + ((first + parallel) * 0.5f - serial) * rows.routing[i];
+}
+} // namespace
+
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept
 {
     const int m = rows.count;
-    rows.count = 0;
-    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
-    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
-    if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
-        voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
+    completePreparedRows (voice, rows, m);
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
     constexpr int size = FilterSectionRows::maxSubSamples;
@@ -352,8 +390,84 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     for (int i = 0; i < m; ++i)
     {
         const float serial = stepRow (serialStages, rows.second, rows.serialSteps, i, first[i], driven[i]);
-        out[i] = rows.bypassed[i] ? in[i] : serial + ((first[i] + parallelOut[i]) * 0.5f - serial) * rows.routing[i];
+        out[i] = routedRow (rows, i, in[i], first[i], parallelOut[i], serial);
     }
+}
+
+bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    if (a.count != b.count)
+        return false;
+    const auto sameStages = [] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y, int i)
+    {
+        const auto& p = x.mixes[x.mixOf[i]];
+        const auto& q = y.mixes[y.mixOf[i]];
+        return p.secondLowpass == q.secondLowpass && p.secondHighpass == q.secondHighpass;
+    };
+    for (int i = 0; i < a.count; ++i)
+    {
+        if (a.firstSteps[i] != b.firstSteps[i] || a.serialSteps[i] != b.serialSteps[i]
+            || a.parallelSteps[i] != b.parallelSteps[i])
+            return false;
+        if (a.firstSteps[i] == Step::step && ! sameStages (a.first, b.first, i))
+            return false;
+        if ((a.serialSteps[i] == Step::step || a.parallelSteps[i] == Step::step) && ! sameStages (a.second, b.second, i))
+            return false;
+    }
+    return true;
+}
+
+#if VORN_FILTER_LANES
+namespace
+{
+namespace sse2Lanes
+{
+#define VORN_LANES_WIDE 0
+#define VORN_LANE_TARGET
+#include "engine/voice/VoiceFilterLaneSteps.inc"
+#undef VORN_LANE_TARGET
+#undef VORN_LANES_WIDE
+} // namespace sse2Lanes
+
+namespace avx2Lanes
+{
+#define VORN_LANES_WIDE 1
+#define VORN_LANE_TARGET __attribute__ ((target ("avx2")))
+#include "engine/voice/VoiceFilterLaneSteps.inc"
+#undef VORN_LANE_TARGET
+#undef VORN_LANES_WIDE
+} // namespace avx2Lanes
+} // namespace
+#endif
+
+int filterLaneCount() noexcept
+{
+#if VORN_FILTER_LANES
+    return wideRunAvailable() ? 4 : 2;
+#else
+    return 2;
+#endif
+}
+
+void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                             float* const* out, int count) noexcept
+{
+#if VORN_FILTER_LANES
+    bool alike = count == 2 || (count == 4 && count == filterLaneCount());
+    for (int k = 1; k < count && alike; ++k)
+        alike = rowsStepAlike (*rows[0], *rows[k]);
+    if (alike)
+    {
+        if (count == 4)
+            avx2Lanes::stepRowsInLanes (voices, rows, in, out);
+        else
+            sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        return;
+    }
+#endif
+    for (int k = 0; k < count; ++k)
+        filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
 }
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept

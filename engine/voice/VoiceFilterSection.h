@@ -86,4 +86,18 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     out may be the same array. Prepared rows are stepped before the voice's filters serve anything else. */
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept;
 
+/** Whether two voices' prepared rows step alike: as many rows, each filter passing, clearing or stepping
+    at the same rows, with the same second stages heard where it steps. */
+bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
+
+/** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: four
+    where it has AVX2, else two. */
+int filterLaneCount() noexcept;
+
+/** filterPreparedRows for count voices (2, or filterLaneCount()): what it gives for each, bit for bit.
+    Where all their rows step alike (rowsStepAlike), the recursions of the voices run side by side,
+    one voice per lane of an SSE2 or AVX2 register. */
+void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                             float* const* out, int count) noexcept;
+
 } // namespace vorn

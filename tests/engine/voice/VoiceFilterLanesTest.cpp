@@ -1,0 +1,229 @@
+// The prepared filter rows of two or four voices stepped side by side against each voice's rows stepped alone:
+// outputs and everything the filters keep, bit for bit, where the rows step alike and where they do not.
+#include "engine/parameters/ParameterSmoothing.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterSection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace filterLanes
+{
+namespace param = vorn::param;
+
+using Values = std::array<float, vorn::parameterCount>;
+
+float wave (int i, double period)
+{
+    return (float) std::sin (6.283185307179586 * i / period);
+}
+
+// A voice's part of a case: how its values move (returns the pitch) and its input at each sub-sample.
+struct VoicePart
+{
+    std::function<float (Values&, int)> move;
+    std::function<float (int)> input;
+};
+
+float noisySine (int i)
+{
+    return 0.6f * (float) std::sin (0.031 * i) + 0.3f * (float) ((i * 7919) % 2001 - 1000) * 0.001f;
+}
+
+float sweptCutoffs (Values& v, int i, double period, float pitch)
+{
+    v[param::filter1Cutoff] = 1500.0f + 1400.0f * wave (i, period);
+    v[param::filter2Cutoff] = 400.0f + 300.0f * wave (i, period * 0.47);
+    return pitch;
+}
+
+Values startingValues()
+{
+    Values values {};
+    for (int i = 0; i < vorn::parameterCount; ++i)
+        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
+    const std::pair<int, float> start[] {
+        { param::filter1On, 1.0f },    { param::filter1Type, 1.0f },   { param::filter1Res, 0.4f },
+        { param::filter1Drive, 6.0f }, { param::filter1Key, 0.5f },    { param::filter2On, 1.0f },
+        { param::filter2Type, 3.0f },  { param::filter2Drive, 3.0f }, { param::filter2Key, 0.3f },
+        { param::filterRouting, 0.5f },
+    };
+    for (const auto& [index, value] : start)
+        values[(size_t) index] = value;
+    return values;
+}
+
+bool sameFilters (const vorn::Voice& x, const vorn::Voice& y)
+{
+    for (const auto filter : { &vorn::Voice::filter1, &vorn::Voice::filter2Serial, &vorn::Voice::filter2Parallel })
+    {
+        const auto& p = x.*filter;
+        const auto& q = y.*filter;
+        if (std::memcmp (&p.stages, &q.stages, sizeof (p.stages)) != 0 || p.stepsSinceFlush != q.stepsSinceFlush
+            || std::memcmp (&p.coefficients.mainStage, &q.coefficients.mainStage, sizeof (vorn::SvfCoefficients)) != 0
+            || std::memcmp (&p.cutoff, &q.cutoff, sizeof (float)) != 0)
+            return false;
+    }
+    return std::memcmp (&x.routingMix, &y.routingMix, sizeof (float)) == 0;
+}
+
+TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
+{
+    const VoicePart swept { [] (Values& v, int i) { return sweptCutoffs (v, i, 700.0, 57.0f); }, noisySine };
+    struct Case
+    {
+        const char* name;
+        VoicePart a, b;
+        int leadB;       // sub-samples each voice renders alone before the one before it starts (flush counts apart)
+        bool stepAlike;  // every stretch steps side by side
+        bool endsSilent = false; // the tails end in main stages flushed to zero
+    };
+    const auto decaying = [] (Values& v, int i)
+    {
+        v[param::filter1Res] = 0.0f;
+        v[param::filter1Cutoff] = 3000.0f + 1000.0f * wave (i, 700.0);
+        v[param::filter2Cutoff] = 4000.0f + 1000.0f * wave (i, 333.0);
+        return 60.0f;
+    };
+    const Case cases[] {
+        { "cutoffs swept apart, pitches and inputs apart, flush counts apart",
+          swept,
+          { [] (Values& v, int i) { return sweptCutoffs (v, i, 533.0, 64.0f + wave (i, 97.0)); },
+            [] (int i) { return 0.8f * noisySine (i * 3 + 11); } },
+          23, true },
+        { "tails decaying below the flush threshold, one voice falling silent sooner",
+          { decaying, [] (int i) { return i < 4000 ? noisySine (i) : 0.0f; } },
+          { decaying, [] (int i) { return i < 9000 ? noisySine (i + 5) : 0.0f; } },
+          40, true, true },
+        { "one voice's input not a number or infinite now and then",
+          swept,
+          { swept.move,
+            [] (int i)
+            {
+                return i % 1013 == 0 ? std::nanf ("") : i % 1511 == 0 ? std::numeric_limits<float>::infinity() : noisySine (i);
+            } },
+          0, true },
+        { "one voice's types switched: from there its second stages differ and the stretches step apart",
+          { [] (Values& v, int i)
+            {
+                v[param::filter1Type] = i < 20000 ? 1.0f : 4.0f;
+                v[param::filter2Type] = i < 30000 ? 3.0f : 0.0f;
+                return sweptCutoffs (v, i, 300.0, 60.0f);
+            },
+            noisySine },
+          swept, 7, false },
+        { "one voice's filters switched off and on, its routing wholly serial at times",
+          swept,
+          { [] (Values& v, int i)
+            {
+                v[param::filter1On] = (i / 7000) % 3 == 1 ? 0.0f : 1.0f;
+                v[param::filter2On] = (i / 5000) % 2 == 1 ? 0.0f : 1.0f;
+                v[param::filterRouting] = (i / 9000) % 2 == 1 ? 1.0f : 0.0f;
+                return sweptCutoffs (v, i, 411.0, 50.0f);
+            },
+            noisySine },
+          0, false },
+    };
+    const int chunkLengths[] { 16, 1, 5, 16, 3, 11, 16, 2 };
+    const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
+    constexpr int subSamples = 40000;
+
+    // Two voices (SSE2 lanes) and, where the processor has AVX2, four; voice k plays part a or b, each
+    // later voice leadB sub-samples ahead of the one before.
+    std::vector<int> laneCounts { 2 };
+    if (vorn::filterLaneCount() == 4)
+        laneCounts.push_back (4);
+    for (const int count : laneCounts)
+        for (const auto& c : cases)
+        {
+            struct Rendering
+            {
+                Values values;
+                vorn::Voice voice;
+                vorn::FilterSectionRows rows;
+                std::vector<float> out = std::vector<float> (subSamples);
+            };
+            std::vector<Rendering> paired ((size_t) count), alone ((size_t) count);
+            std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
+            for (int k = 0; k < count; ++k)
+            {
+                paired[(size_t) k].values = alone[(size_t) k].values = startingValues();
+                for (int i = 0; i < subSamples; ++i)
+                    in[(size_t) k][(size_t) i] = (k % 2 == 0 ? c.a : c.b).input (i + (k / 2) * 37);
+            }
+            const auto prepare = [&] (int k, int i)
+            {
+                for (auto* r : { &paired[(size_t) k], &alone[(size_t) k] })
+                {
+                    const float pitch = (k % 2 == 0 ? c.a : c.b).move (r->values, i);
+                    vorn::prepareFilterRow (r->voice, { r->values.data(), pitch, 192000.0, coefficient }, r->rows);
+                }
+            };
+            const auto stepAlone = [&] (Rendering& r, int k, int i) { vorn::filterPreparedRows (r.voice, r.rows, in[(size_t) k].data() + i, r.out.data() + i); };
+            const auto startOf = [&] (int k) { return c.leadB * k; }; // voice k's sub-sample when voice 0 starts
+            // Voice k renders its first startOf (k) sub-samples alone, in both renderings.
+            for (int k = 1; k < count; ++k)
+                for (int i = 0; i < startOf (k); i += vorn::FilterSectionRows::maxSubSamples)
+                {
+                    for (int j = i; j < std::min (startOf (k), i + vorn::FilterSectionRows::maxSubSamples); ++j)
+                        prepare (k, j);
+                    stepAlone (paired[(size_t) k], k, i);
+                    stepAlone (alone[(size_t) k], k, i);
+                }
+
+            int alike = 0, stretches = 0;
+            for (int i = 0, chunk = 0; startOf (count - 1) + i < subSamples; ++chunk, ++stretches)
+            {
+                const int m = std::min (chunkLengths[chunk % 8], subSamples - startOf (count - 1) - i);
+                for (int k = 0; k < count; ++k)
+                    for (int j = i; j < i + m; ++j)
+                        prepare (k, startOf (k) + j);
+                bool all = true;
+                for (int k = 1; k < count; ++k)
+                    all = all && vorn::rowsStepAlike (paired[0].rows, paired[(size_t) k].rows);
+                alike += all ? 1 : 0;
+                vorn::Voice* voices[4];
+                vorn::FilterSectionRows* rows[4];
+                const float* ins[4];
+                float* outs[4];
+                for (int k = 0; k < count; ++k)
+                {
+                    voices[k] = &paired[(size_t) k].voice;
+                    rows[k] = &paired[(size_t) k].rows;
+                    ins[k] = in[(size_t) k].data() + startOf (k) + i;
+                    outs[k] = paired[(size_t) k].out.data() + startOf (k) + i;
+                    stepAlone (alone[(size_t) k], k, startOf (k) + i);
+                }
+                vorn::filterPreparedRowLanes (voices, rows, ins, outs, count);
+                i += m;
+            }
+
+            const std::string name = std::string (c.name) + ", " + std::to_string (count) + " voices";
+            if (c.stepAlike)
+                EXPECT_EQ (alike, stretches) << name;
+            else
+                EXPECT_TRUE (alike > 0 && alike < stretches) << name << ": " << alike << " of " << stretches;
+            for (int k = 0; k < count; ++k)
+            {
+                const auto& p = paired[(size_t) k];
+                const auto& q = alone[(size_t) k];
+                EXPECT_EQ (std::memcmp (p.out.data(), q.out.data(), sizeof (float) * (size_t) subSamples), 0) << name << ", voice " << k;
+                EXPECT_TRUE (sameFilters (p.voice, q.voice)) << name << ", voice " << k;
+                EXPECT_EQ (p.rows.count, 0) << name;
+                if (c.endsSilent) // the main stages, which step at every row, flushed to zero
+                    for (const auto* filter : { &p.voice.filter1, &p.voice.filter2Serial, &p.voice.filter2Parallel })
+                        EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << name;
+            }
+        }
+}
+
+} // namespace filterLanes
