@@ -3,6 +3,7 @@
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -457,6 +458,45 @@ bool allEqual (const double* x, int n) noexcept
 
 namespace
 {
+// Oscillator A or B in a run: its phase state, the extra phase and frequency modulation it takes,
+// its frequencies, table and shaping values, its caches' index and its samples.
+struct RunOscillator
+{
+    double& phase;
+    const float* extraPM;
+    const float* extraFM;
+    bool extraPMZero, extraFMZero;
+    const double* frequency;
+    bool frequencyHolds;
+    const Bank& bank;
+    const float* group;
+    int cacheIndex;
+    float* v;
+};
+
+// The steps of four phase chains over a run (stepPhaseChains).
+constexpr std::size_t fourChainRun = 4 * EngineLayer::maxRunSubSamples;
+
+// Whether every value of a run is a zero (of either sign): four at a time, as bits without the sign.
+inline bool zeroRun (const float* x, int n) noexcept
+{
+    int i = 0;
+    std::uint32_t bits = 0;
+#if VORN_FLOAT_LANES_SSE2
+    __m128i lanes = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4)
+        lanes = _mm_or_si128 (lanes, _mm_loadu_si128 ((const __m128i*) (x + i)));
+    bits = (std::uint32_t) _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_slli_epi32 (lanes, 1), _mm_setzero_si128())) ^ 0xffffu;
+#endif
+    for (; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof (b));
+        bits |= b << 1;
+    }
+    return bits == 0;
+}
+
 // One amount or level over a run: each sub-sample's where the settings move (row), else the first's.
 template <typename T>
 struct RunSetting
@@ -465,6 +505,18 @@ struct RunSetting
     T first;
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
+
+// Whether a setting is zero (of either sign) through the run.
+template <typename T>
+bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
+{
+    if (setting.row == nullptr)
+        return setting.first == T (0);
+    for (int i = 0; i < n; ++i)
+        if (setting.row[i] != T (0))
+            return false;
+    return true;
+}
 
 // renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
 // what they choose (the extra oscillators and their banks, the modulation sources, the routing, the
@@ -570,7 +622,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     offered (sourceB, bExtraFM, bFM);
 
     double phases[maxN], frequencies[maxN];
-    bool cycleEnds[maxN];
 
     // Where two or more of C-F step at held frequencies, their phases step together first: the
     // independent chains of additions in one loop overlap.
@@ -745,8 +796,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN];
 
-    // The sub sine one octave below the note steps alongside the modulating oscillator: two
-    // independent chains of additions in one loop overlap.
+    // The phase chains step in lanes (stepPhaseChains): the modulating oscillator's, the sub sine's
+    // (one octave below the note) and, where no linear FM moves it, the modulated oscillator's, all in
+    // one loop. With linear FM the modulated one's steps wait for the modulator's samples and their
+    // cycle means, so its chain steps in a second loop.
     double subPhases[maxN];
     const double subStep = 0.5 * base[0] / rate;
     // A phase step, factor x (frequency / rate) as a single sub-sample steps: at a held frequency the
@@ -759,65 +812,96 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             return factor * (frequencyHolds ? unitStep : frequency[i] / rate);
         };
     };
-    const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
-                                   bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
+    const auto read = [&] (const RunOscillator& o, const double* readPhases) noexcept
     {
-        const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
-        double phase = phaseState;
-        double subPhase = voice.subPhase;
-        for (int i = 0; i < n; ++i)
+        const float* moving = shapingRows != nullptr ? shapingRows + o.cacheIndex * shapingGroupSize : nullptr;
+        readOscillatorRun (o.bank, o.group, moving, readPhases, o.frequency, o.frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) o.cacheIndex], voice.bendCaches[(size_t) o.cacheIndex], o.v);
+    };
+    const auto runOscillators = [&] (const RunOscillator& modulator, const RunOscillator& modulated) noexcept
+    {
+        // Without linear FM the modulated oscillator's step is (0 + 1 + extra FM) x its unit step
+        // wherever the modulator's samples less their means are numbers (checked below), so its chain
+        // steps alongside the others. A zero row of extra modulation adds nothing (a phase is never -0).
+        const bool fmSilent = zeroThroughout (fm, n);
+        const auto modulatorStep = stepper (modulator.frequency, modulator.frequencyHolds);
+        const auto modulatedStep = stepper (modulated.frequency, modulated.frequencyHolds);
+        const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
+                            && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
+        double steps[fourChainRun];
+        for (int i = 0; i < (stepsHold ? 1 : n); ++i)
         {
-            phases[i] = phase + (double) extraPM[i];
-            const double next = phase + stepOf (1.0 + (double) extraFM[i], i);
-            cycleEnds[i] = next >= 1.0;
-            phase = wrapPhase (next);
-            subPhases[i] = subPhase;
-            subPhase = wrapPhase (subPhase + (baseHolds ? subStep : 0.5 * base[i] / rate));
+            steps[4 * i] = modulatorStep (1.0 + (double) modulator.extraFM[i], i);
+            steps[4 * i + 1] = baseHolds ? subStep : 0.5 * base[i] / rate;
+            steps[4 * i + 2] = modulatedStep (1.0 + (double) modulated.extraFM[i], i);
+            steps[4 * i + 3] = 0.0;
         }
-        phaseState = phase;
-        voice.subPhase = subPhase;
-        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
-                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+        double modulatedPhases[maxN], spare[maxN];
+        std::uint8_t ends[maxN];
+        double state[4] { modulator.phase, voice.subPhase, modulated.phase, 0.5 };
+        double* const before[4] { phases, subPhases, modulatedPhases, spare };
+        if (fmSilent)
+            stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        else
+            stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        modulator.phase = state[0];
+        voice.subPhase = state[1];
+        if (! modulator.extraPMZero)
+            for (int i = 0; i < n; ++i)
+                phases[i] += (double) modulator.extraPM[i];
+        read (modulator, phases);
+
+        // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
+        // whether its samples stay far enough from overflow for x - mean to be a number.
+        const float* x = modulator.v;
+        float meanBefore[maxN];
+        bool bounded = std::abs (voice.modulatorMean) < 1.0e30f;
+        {
+            double sum = voice.modulatorSum;
+            std::int32_t count = voice.modulatorCount;
+            float mean = voice.modulatorMean;
+            for (int i = 0; i < n; ++i)
+            {
+                meanBefore[i] = mean;
+                bounded &= std::abs (x[i]) < 1.0e30f;
+                trackCycleMean (sum, count, mean, x[i], (ends[i] & 1) != 0);
+            }
+            voice.modulatorSum = sum;
+            voice.modulatorCount = count;
+            voice.modulatorMean = mean;
+        }
+
+        if (fmSilent && bounded)
+        {
+            modulated.phase = state[2];
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                steps[2 * i] = modulatedStep ((double) ((x[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) modulated.extraFM[i], i);
+                steps[2 * i + 1] = 0.0;
+            }
+            double chainState[2] { modulated.phase, 0.5 };
+            double* const chainBefore[2] { modulatedPhases, spare };
+            stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
+            modulated.phase = chainState[0];
+        }
+        if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
+            for (int i = 0; i < n; ++i)
+                modulatedPhases[i] = modulatedPhases[i] + (double) (x[i] * pm[i]) + (double) modulated.extraPM[i];
+        read (modulated, modulatedPhases);
     };
 
-    // The modulated oscillator's phases, and the modulator's cycle mean tracked alongside (the mean
-    // before each sub-sample feeds its frequency modulation): two chains in one loop, in locals.
-    const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
-                                   const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
-                                   int cacheIndex, float* v)
-    {
-        const auto stepOf = stepper (frequency, frequencyHolds);
-        const float* moving = shapingRows != nullptr ? shapingRows + cacheIndex * shapingGroupSize : nullptr;
-        double phase = phaseState;
-        double sum = voice.modulatorSum;
-        std::int32_t count = voice.modulatorCount;
-        float mean = voice.modulatorMean;
-        for (int i = 0; i < n; ++i)
-        {
-            const float meanBefore = mean;
-            trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
-            phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + stepOf ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i], i));
-        }
-        voice.modulatorSum = sum;
-        voice.modulatorCount = count;
-        voice.modulatorMean = mean;
-        phaseState = phase;
-        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
-                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
-    };
-
+    // A zero row of extra modulation: known where no source offers it, else looked for.
+    const bool aPMZero = sourceA < 0 || zeroRun (aPM, n), aFMZero = sourceA < 0 || zeroRun (aFM, n);
+    const bool bPMZero = sourceB < 0 || zeroRun (bPM, n), bFMZero = sourceB < 0 || zeroRun (bFM, n);
+    const RunOscillator oscillatorA { voice.phaseA, aPM, aFM, aPMZero, aFMZero, frequencyA, aHolds, bankA, s.groupA, 0, vA };
+    const RunOscillator oscillatorB { voice.phaseB, bPM, bFM, bPMZero, bFMZero, frequencyB, bHolds, bankB, s.groupB, 1, vB };
     if (bModulatesA)
-    {
-        runModulator (voice.phaseB, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
-        runModulated (voice.phaseA, vB, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
-    }
+        runOscillators (oscillatorB, oscillatorA);
     else
-    {
-        runModulator (voice.phaseA, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
-        runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
-    }
+        runOscillators (oscillatorA, oscillatorB);
 
     // The sub sine, read over the run where it is heard.
     float sub[maxN];
