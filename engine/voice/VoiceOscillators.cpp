@@ -477,8 +477,11 @@ struct RunOscillator
 // The steps of four phase chains over a run (stepPhaseChains).
 constexpr std::size_t fourChainRun = 4 * EngineLayer::maxRunSubSamples;
 
+// A run of zeros, for what no source offers.
+alignas (16) constexpr float zeroRun[EngineLayer::maxRunSubSamples] {};
+
 // Whether every value of a run is a zero (of either sign): four at a time, as bits without the sign.
-inline bool zeroRun (const float* x, int n) noexcept
+inline bool allZero (const float* x, int n) noexcept
 {
     int i = 0;
     std::uint32_t bits = 0;
@@ -505,6 +508,17 @@ struct RunSetting
     T first;
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
+
+// n copies of value, four per store (a library fill of a short run costs more than this).
+inline void fillRun (float* into, int n, float value) noexcept
+{
+    const FloatLanes lanes = FloatLanes::broadcast (value);
+    int i = 0;
+    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+        lanes.store (into + i);
+    for (; i < n; ++i)
+        into[i] = value;
+}
 
 // Whether a setting is zero (of either sign) through the run.
 template <typename T>
@@ -562,7 +576,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         base[0] = f.base;
         frequencyA[0] = f.a;
         frequencyB[0] = f.b;
-        std::fill (pitches, pitches + n, (float) voice.pitch);
+        fillRun (pitches, n, (float) voice.pitch);
     }
     else
     {
@@ -595,7 +609,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const auto bExtraFM = runOf ([] (const OscillatorSettings& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
-    std::fill (extraMix, extraMix + n, 0.0f);
+    if (s.extraCount > 0)
+        std::fill (extraMix, extraMix + n, 0.0f);
     // A source among the extra oscillators rendered writes every sub-sample's offer below.
     const auto rendered = [&s] (int source) noexcept
     {
@@ -604,22 +619,24 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 return true;
         return false;
     };
-    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept
+    // The run of an offer: the zero run where there is no source.
+    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept -> const float*
     {
-        if (source >= 0 && rendered (source))
-            return;
         if (source < 0)
-            std::fill (into, into + n, 0.0f);
-        else if (amount.row == nullptr)
-            std::fill (into, into + n, 0.0f * amount.first);
+            return zeroRun;
+        if (rendered (source))
+            return into;
+        if (amount.row == nullptr)
+            fillRun (into, n, 0.0f * amount.first);
         else
             for (int i = 0; i < n; ++i)
                 into[i] = 0.0f * amount.row[i];
+        return into;
     };
-    offered (sourceA, aExtraPM, aPM);
-    offered (sourceA, aExtraFM, aFM);
-    offered (sourceB, bExtraPM, bPM);
-    offered (sourceB, bExtraFM, bFM);
+    const float* const aPMRun = offered (sourceA, aExtraPM, aPM);
+    const float* const aFMRun = offered (sourceA, aExtraFM, aFM);
+    const float* const bPMRun = offered (sourceB, bExtraPM, bPM);
+    const float* const bFMRun = offered (sourceB, bExtraFM, bFM);
 
     double phases[maxN], frequencies[maxN];
 
@@ -789,9 +806,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const auto levelA = runOf ([] (const OscillatorSettings& x) { return x.levelA; }, storage[8]);
     const auto levelB = runOf ([] (const OscillatorSettings& x) { return x.levelB; }, storage[9]);
     const auto ring = runOf ([] (const OscillatorSettings& x) { return x.ring; }, storage[10]);
-    bool subHeard = false;
-    for (int i = 0; i < n; ++i)
-        subHeard = subHeard || subLevel[i] != 0.0f;
+    const bool subHeard = ! zeroThroughout (subLevel, n);
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN];
@@ -894,10 +909,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     };
 
     // A zero row of extra modulation: known where no source offers it, else looked for.
-    const bool aPMZero = sourceA < 0 || zeroRun (aPM, n), aFMZero = sourceA < 0 || zeroRun (aFM, n);
-    const bool bPMZero = sourceB < 0 || zeroRun (bPM, n), bFMZero = sourceB < 0 || zeroRun (bFM, n);
-    const RunOscillator oscillatorA { voice.phaseA, aPM, aFM, aPMZero, aFMZero, frequencyA, aHolds, bankA, s.groupA, 0, vA };
-    const RunOscillator oscillatorB { voice.phaseB, bPM, bFM, bPMZero, bFMZero, frequencyB, bHolds, bankB, s.groupB, 1, vB };
+    const bool aPMZero = sourceA < 0 || allZero (aPMRun, n), aFMZero = sourceA < 0 || allZero (aFMRun, n);
+    const bool bPMZero = sourceB < 0 || allZero (bPMRun, n), bFMZero = sourceB < 0 || allZero (bFMRun, n);
+    const RunOscillator oscillatorA { voice.phaseA, aPMRun, aFMRun, aPMZero, aFMZero, frequencyA, aHolds, bankA, s.groupA, 0, vA };
+    const RunOscillator oscillatorB { voice.phaseB, bPMRun, bFMRun, bPMZero, bFMZero, frequencyB, bHolds, bankB, s.groupB, 1, vB };
     if (bModulatesA)
         runOscillators (oscillatorB, oscillatorA);
     else
@@ -911,10 +926,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (int i = 0; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
-    else
-    {
-        std::fill (sub, sub + n, 0.0f);
-    }
+    const float* const subRun = subHeard ? sub : zeroRun;
+    const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
     int i = 0;
     if constexpr (! Moving)
@@ -927,8 +940,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (; i + L::size <= n; i += L::size)
         {
             const L va = L::load (vA + i), vb = L::load (vB + i);
-            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (sub + i)
-                          + L::load (noise + i) * noiseGain + L::load (extraMix + i);
+            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (subRun + i)
+                          + L::load (noise + i) * noiseGain + L::load (extraMixRun + i);
             mixed.store (out + i);
         }
     }
@@ -936,7 +949,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
         const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
-        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + sub[i] + noise[i] * noiseLevel[i] + extraMix[i];
+        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + subRun[i] + noise[i] * noiseLevel[i] + extraMixRun[i];
     }
 }
 } // namespace
