@@ -4,6 +4,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChains.h"
+#include "engine/dsp/SumWithoutRounding.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -201,6 +202,65 @@ inline bool shapingGroupHolds (const float* group, int n) noexcept
             return false;
     }
     return differ == 0;
+}
+
+// The first i from first on where bit 0 of ends[i] is set (a cycle ends), else n - 1: eight at a time.
+inline int nextCycleEnd (const std::uint8_t* ends, int first, int n) noexcept
+{
+    int i = first;
+    for (; i + 8 <= n; i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy (&word, ends + i, sizeof (word));
+        if (const std::uint64_t bits = word & 0x0101010101010101ull; bits != 0)
+            return i + __builtin_ctzll (bits) / 8;
+    }
+    for (; i < n - 1; ++i)
+        if ((ends[i] & 1) != 0)
+            return i;
+    return n - 1;
+}
+
+// trackCycleMean over a run, bit for bit: x[i] the samples, bit 0 of ends[i] where a cycle ends;
+// before, where given, gets the mean before each sub-sample. Between cycle ends the sum is taken at
+// once where no addition can round (sumWithoutRounding), else one by one. Returns whether every
+// sample and mean of the run is below 1e30 in magnitude (so that a sample less a mean is a number).
+bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
+                        float* before) noexcept
+{
+    bool bounded = std::abs (mean) < 1.0e30f;
+    for (int first = 0; first < n;)
+    {
+        // The stretch up to and including the next cycle end, or to the run's end.
+        const int last = nextCycleEnd (ends, first, n);
+        const int length = last - first + 1;
+        if (before != nullptr)
+            for (int i = first; i <= last; ++i)
+                before[i] = mean;
+        const RunSum stretch = sumWithoutRounding (sum, x + first, length);
+        double total = stretch.sum;
+        bounded = bounded && stretch.bound < 1.0e30;
+        if (! stretch.exact)
+        {
+            total = sum;
+            for (int i = first; i <= last; ++i)
+                total += (double) x[i];
+        }
+        count += length;
+        if ((ends[last] & 1) != 0)
+        {
+            mean = (float) (total / (double) count);
+            bounded = bounded && std::abs (mean) < 1.0e30f;
+            sum = 0.0;
+            count = 0;
+        }
+        else
+        {
+            sum = total;
+        }
+        first = last + 1;
+    }
+    return bounded;
 }
 
 // H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
@@ -867,24 +927,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         read (modulator, phases);
 
         // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
-        // whether its samples stay far enough from overflow for x - mean to be a number.
+        // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        bool bounded = std::abs (voice.modulatorMean) < 1.0e30f;
-        {
-            double sum = voice.modulatorSum;
-            std::int32_t count = voice.modulatorCount;
-            float mean = voice.modulatorMean;
-            for (int i = 0; i < n; ++i)
-            {
-                meanBefore[i] = mean;
-                bounded &= std::abs (x[i]) < 1.0e30f;
-                trackCycleMean (sum, count, mean, x[i], (ends[i] & 1) != 0);
-            }
-            voice.modulatorSum = sum;
-            voice.modulatorCount = count;
-            voice.modulatorMean = mean;
-        }
+        const bool bounded = trackCycleMeanRun (x, ends, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
+                                                fmSilent ? nullptr : meanBefore);
 
         if (fmSilent && bounded)
         {
