@@ -4,6 +4,7 @@
 #include "engine/dsp/PhaseWrap.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
@@ -90,6 +91,89 @@ inline void stepPhaseChains (double* state, const double* steps, int stepStride,
         ends[i] = (std::uint8_t) endBits;
     }
 #endif
+}
+
+/** One phase chain at a held step, as stepPhaseChains steps it (bit for bit): before[i] the phase
+    before sub-sample i's step, bit endBit of ends[i] set where a cycle ends (ends must come cleared),
+    phase the state in and out. Where a phase p and p + step stay inside p's binade [2^e, 2^(e+1)),
+    the sum rounds to the grid of that binade, on which p lies, so each step adds the same amount
+    r = (p + step) - p (unless step lies exactly halfway between two grid points, where the rounding
+    to even may alternate): the phases there are p + j r, each exact, worked out two per instruction.
+    Steps that leave the binade, wrap or start from 0 (or from below 2^-970) take the one-by-one sum.
+    step must be a number in [0, 1). */
+inline void stepHeldPhase (double& phase, double step, int n, double* before, std::uint8_t* ends, int endBit) noexcept
+{
+    // A power of two from its exponent field.
+    const auto powerOfTwo = [] (int exponentField) noexcept
+    {
+        const std::uint64_t b = (std::uint64_t) exponentField << 52;
+        double x;
+        std::memcpy (&x, &b, sizeof (x));
+        return x;
+    };
+    double p = phase;
+    int i = 0;
+    while (i < n)
+    {
+        int count = 0;
+        double r = 0.0;
+        std::uint64_t bits;
+        std::memcpy (&bits, &p, sizeof (bits));
+        const int field = (int) (bits >> 52); // p is not negative here
+        if (p > 0.0 && p < 1.0 && field > 52)
+        {
+            // The binade's grid 2^(e - 52) and its end 2^(e + 1).
+            const double grid = powerOfTwo (field - 52);
+            const double limit = powerOfTwo (field + 1);
+            r = (p + step) - p;
+            // Halfway steps, and steps that reach the next binade at once, go one by one.
+            if (p + step < limit && std::abs (step - r) != 0.5 * grid)
+            {
+                const int left = n - i;
+                if (r == 0.0 || p + (double) left * r < limit)
+                    count = left;
+                else
+                {
+                    // The most steps whose phases all stay below the limit (an estimate, then checked:
+                    // below the limit p + k r is exact, and at or above it rounds to no less).
+                    const double room = (limit - p) / r;
+                    count = room > (double) left ? left : (int) room;
+                    while (count > 0 && ! (p + (double) count * r < limit))
+                        --count;
+                    while (count < left && p + (double) (count + 1) * r < limit)
+                        ++count;
+                }
+            }
+        }
+        if (count > 0)
+        {
+            int j = 0;
+#if VORN_FLOAT_LANES_SSE2
+            // The step counts j as integers (their sums wait one cycle, a double's four).
+            const __m128d start = _mm_set1_pd (p), increment = _mm_set1_pd (r);
+            __m128i index = _mm_set_epi32 (3, 2, 1, 0);
+            const __m128i four = _mm_set1_epi32 (4);
+            for (; j + 4 <= count; j += 4)
+            {
+                _mm_storeu_pd (before + i + j, _mm_add_pd (start, _mm_mul_pd (_mm_cvtepi32_pd (index), increment)));
+                _mm_storeu_pd (before + i + j + 2,
+                               _mm_add_pd (start, _mm_mul_pd (_mm_cvtepi32_pd (_mm_unpackhi_epi64 (index, index)), increment)));
+                index = _mm_add_epi32 (index, four);
+            }
+#endif
+            for (; j < count; ++j)
+                before[i + j] = p + (double) j * r;
+            p += (double) count * r;
+            i += count;
+            continue;
+        }
+        before[i] = p;
+        const double next = p + step;
+        ends[i] = (std::uint8_t) (ends[i] | ((next >= 1.0 ? 1 : 0) << endBit));
+        p = wrapPhase (next);
+        ++i;
+    }
+    phase = p;
 }
 
 } // namespace vorn

@@ -915,7 +915,17 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         std::uint8_t ends[maxN];
         double state[4] { modulator.phase, voice.subPhase, modulated.phase, 0.5 };
         double* const before[4] { phases, subPhases, modulatedPhases, spare };
-        if (fmSilent)
+        const int chains = fmSilent ? 3 : 2;
+        bool stepsInCycle = stepsHold;
+        for (int c = 0; c < chains; ++c)
+            stepsInCycle = stepsInCycle && steps[c] >= 0.0 && steps[c] < 1.0;
+        if (stepsInCycle)
+        {
+            std::memset (ends, 0, sizeof (ends));
+            for (int c = 0; c < chains; ++c)
+                stepHeldPhase (state[c], steps[c], n, before[c], ends, c);
+        }
+        else if (fmSilent)
             stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
         else
             stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);

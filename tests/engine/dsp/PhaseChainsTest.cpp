@@ -94,4 +94,49 @@ TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
                     ASSERT_EQ (ends[(size_t) i], expected.ends[(size_t) i]) << c.name << " held " << held << " at " << i;
             }
 }
+
+// A held step over many runs gives the scalar chain's phases, cycle ends and state bit for bit: steps
+// whose sums round the same way all through a binade, steps exactly halfway between two phases of a
+// binade's grid (where the rounding to even alternates), steps that round to nothing, none, and steps
+// near a whole cycle; starts at 0, tiny, and just below binade ends.
+TEST (PhaseChainsTest, HeldStepsAsTheScalarChainSteps)
+{
+    struct Case
+    {
+        const char* name;
+        double start, step;
+    };
+    const Case cases[] {
+        { "an ordinary step", 0.1, 261.6255653005986 / 192000.0 },
+        { "a low note's step", 0.0, 27.5 / 192000.0 },
+        { "halfway in the top binade", 0.5 + 0x1p-53, 0x1p-10 + 0x1.2p-51 },
+        { "halfway in the binade below", 0.25 + 0x1p-54, 0x1p-12 + 0x1.8p-54 },
+        { "rounds to nothing", 0.75, 0x1p-56 },
+        { "exactly half a grid step", 0.75 + 0x1p-53, 0x1p-54 },
+        { "no step", 0.3, 0.0 },
+        { "almost a whole cycle", 0.2, 0.9999999 },
+        { "a tiny start", 1.0e-300, 0.001 },
+        { "just below a binade's end", std::nextafter (0.5, 0.0), 0x1p-20 },
+    };
+    constexpr int runLength = 64, runs = 300;
+    for (const auto& c : cases)
+    {
+        double expected = c.start, phase = c.start;
+        for (int run = 0; run < runs; ++run)
+        {
+            const int n = run % 7 == 3 ? 13 : runLength;
+            double before[runLength];
+            std::uint8_t ends[runLength] {};
+            vorn::stepHeldPhase (phase, c.step, n, before, ends, 2);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_TRUE (sameBits (before[i], expected)) << c.name << " run " << run << " at " << i;
+                const double next = expected + c.step;
+                ASSERT_EQ (ends[i], next >= 1.0 ? 4 : 0) << c.name << " run " << run << " at " << i;
+                expected = vorn::wrapPhase (next);
+            }
+            ASSERT_TRUE (sameBits (phase, expected)) << c.name << " run " << run;
+        }
+    }
+}
 } // namespace
