@@ -263,14 +263,28 @@ bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double&
     return bounded;
 }
 
-// H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
-// so none goes through memory between sub-samples): phases[h][i] before each step, ends[h][i]
-// where the step ends a cycle.
+// H phase chains at held steps over n sub-samples: phases[h][i] before each step, ends[h][i] 1
+// where the step ends a cycle, else 0. Steps inside a cycle go chain by chain through stepHeldPhase,
+// others in one loop with the chains in registers (H fixed, so none goes through memory between
+// sub-samples).
 template <int H>
 void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
-                     bool (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+                     std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
 {
     static_assert (H >= 1 && H <= 4);
+    bool inCycle = true;
+    for (int h = 0; h < H; ++h)
+        inCycle = inCycle && step[h] >= 0.0 && step[h] < 1.0;
+    if (inCycle)
+    {
+        for (int h = 0; h < H; ++h)
+        {
+            double phase = start[h];
+            std::memset (ends[h], 0, sizeof (ends[h]));
+            stepHeldPhase (phase, step[h], n, phases[h], ends[h], 0);
+        }
+        return;
+    }
     double state[4], steps[4];
     for (int h = 0; h < H; ++h)
     {
@@ -284,7 +298,7 @@ void stepHeldPhases (const double* start, const double* step, int n, double (*ph
         {
             phases[h][i] = state[h];
             const double next = state[h] + steps[h];
-            ends[h][i] = next >= 1.0;
+            ends[h][i] = next >= 1.0 ? 1 : 0;
             state[h] = wrapPhase (next);
         }
     }
@@ -294,7 +308,7 @@ void stepHeldPhases (const double* start, const double* step, int n, double (*ph
 // registers: before[e][i] is oscillator e's mean before sub-sample i (trackCycleMean on samples[e]
 // and ends[e]); sums, counts and means hold the state in and out.
 template <int E>
-void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const bool* const* ends, int n, double* sums,
+void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const std::uint8_t* const* ends, int n, double* sums,
                       std::int32_t* counts, float* means, float (*before)[EngineLayer::maxRunSubSamples]) noexcept
 {
     static_assert (E >= 1 && E <= 4);
@@ -313,7 +327,7 @@ void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], con
         for (int e = 0; e < E; ++e)
         {
             before[e][i] = mean[e];
-            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i]);
+            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i] != 0);
         }
     }
     for (int e = 0; e < E; ++e)
@@ -700,10 +714,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 
     double phases[maxN], frequencies[maxN];
 
-    // Where two or more of C-F step at held frequencies, their phases step together first: the
-    // independent chains of additions in one loop overlap.
+    // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
     double heldPhases[4][maxN];
-    bool heldEnds[4][maxN];
+    std::uint8_t heldEnds[4][maxN];
     int heldSlot[4] { -1, -1, -1, -1 };
     {
         double state[4], step[4];
@@ -721,7 +734,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
-        if (held == 2)
+        if (held == 1)
+            stepHeldPhases<1> (state, step, n, heldPhases, heldEnds);
+        else if (held == 2)
             stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
         else if (held == 3)
             stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
@@ -734,8 +749,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
     // values kept), then their cycle means in one loop, then what they offer and mix.
     float extraSamples[4][maxN];
-    bool extraEnds[4][maxN];
-    const bool* extraEndRuns[4] {};
+    std::uint8_t extraEnds[4][maxN];
+    const std::uint8_t* extraEndRuns[4] {};
     float extraStorage[4][2][maxN];
     RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
@@ -754,8 +769,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool frequencyHolds = baseHolds && ratioHolds;
 
         const double* phaseRun = phases;
-        bool* ends = extraEnds[e];
-        const bool* endRun = ends;
+        std::uint8_t* ends = extraEnds[e];
+        const std::uint8_t* endRun = ends;
         double phase = voice.extraPhases[sk];
         if (heldSlot[e] >= 0)
         {
