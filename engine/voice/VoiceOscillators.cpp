@@ -304,39 +304,6 @@ void stepHeldPhases (const double* start, const double* step, int n, double (*ph
     }
 }
 
-// The cycle means of E oscillators over n sub-samples, one loop with the E chains of additions in
-// registers: before[e][i] is oscillator e's mean before sub-sample i (trackCycleMean on samples[e]
-// and ends[e]); sums, counts and means hold the state in and out.
-template <int E>
-void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const std::uint8_t* const* ends, int n, double* sums,
-                      std::int32_t* counts, float* means, float (*before)[EngineLayer::maxRunSubSamples]) noexcept
-{
-    static_assert (E >= 1 && E <= 4);
-    double sum[4];
-    std::int32_t count[4];
-    float mean[4];
-    for (int e = 0; e < E; ++e)
-    {
-        sum[e] = sums[e];
-        count[e] = counts[e];
-        mean[e] = means[e];
-    }
-    for (int i = 0; i < n; ++i)
-    {
-#pragma GCC unroll 4
-        for (int e = 0; e < E; ++e)
-        {
-            before[e][i] = mean[e];
-            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i] != 0);
-        }
-    }
-    for (int e = 0; e < E; ++e)
-    {
-        sums[e] = sum[e];
-        counts[e] = count[e];
-        means[e] = mean[e];
-    }
-}
 } // namespace
 
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
@@ -810,36 +777,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         extraEndRuns[e] = endRun;
     }
 
-    // The cycle means, each oscillator's mean before each sub-sample kept for its frequency
+    // The cycle means, an offering oscillator's mean before each sub-sample kept for its frequency
     // modulation offer.
     float meansBefore[4][maxN];
+    for (int e = 0; e < s.extraCount; ++e)
     {
-        double sums[4];
-        std::int32_t counts[4];
-        float means[4];
-        const int extraCount = s.extraCount;
-        for (int e = 0; e < extraCount; ++e)
-        {
-            const auto sk = (size_t) s.extras[(size_t) e].index;
-            sums[e] = voice.extraSums[sk];
-            counts[e] = voice.extraCounts[sk];
-            means[e] = voice.extraMeans[sk];
-        }
-        if (extraCount == 1)
-            trackCycleMeans<1> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 2)
-            trackCycleMeans<2> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 3)
-            trackCycleMeans<3> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 4)
-            trackCycleMeans<4> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        for (int e = 0; e < extraCount; ++e)
-        {
-            const auto sk = (size_t) s.extras[(size_t) e].index;
-            voice.extraSums[sk] = sums[e];
-            voice.extraCounts[sk] = counts[e];
-            voice.extraMeans[sk] = means[e];
-        }
+        const int k = s.extras[(size_t) e].index;
+        const auto sk = (size_t) k;
+        trackCycleMeanRun (extraSamples[e], extraEndRuns[e], n, voice.extraSums[sk], voice.extraCounts[sk],
+                           voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
     }
 
     for (int e = 0; e < s.extraCount; ++e)
