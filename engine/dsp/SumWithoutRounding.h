@@ -59,6 +59,16 @@ inline int binadeOf (double x) noexcept
 }
 } // namespace sumWithoutRoundingDetail
 
+/** Whether a run could be added to start without rounding at all (sumWithoutRounding): not where
+    start's own size and lowest bit already rule it out. */
+inline bool mayAddWithoutRounding (double start) noexcept
+{
+    const double magnitude = std::abs (start);
+    return magnitude == 0.0
+        || (std::isfinite (magnitude)
+            && sumWithoutRoundingDetail::binadeOf (magnitude) < 51 + sumWithoutRoundingDetail::lowestBitOf (start));
+}
+
 /** start + x[0] + ... + x[n-1] taken in lanes, and whether it is exactly what adding the values to
     start one by one in double gives. It is where none of those additions can round: every value is a
     whole multiple of the finest 2^k among them (the float spacing at the smallest non-zero |x|, the

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace vorn
@@ -237,15 +238,23 @@ bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double&
         if (before != nullptr)
             for (int i = first; i <= last; ++i)
                 before[i] = mean;
-        const RunSum stretch = sumWithoutRounding (sum, x + first, length);
+        // Once a sum has rounded, its low bits rule out exact sums for the rest of the cycle.
+        RunSum stretch;
+        if (mayAddWithoutRounding (sum))
+            stretch = sumWithoutRounding (sum, x + first, length);
         double total = stretch.sum;
-        bounded = bounded && stretch.bound < 1.0e30;
         if (! stretch.exact)
         {
             total = sum;
+            bool small = true;
             for (int i = first; i <= last; ++i)
+            {
                 total += (double) x[i];
+                small = small && std::abs (x[i]) < 1.0e30f;
+            }
+            stretch.bound = small ? 0.0 : std::numeric_limits<double>::infinity();
         }
+        bounded = bounded && stretch.bound < 1.0e30;
         count += length;
         if ((ends[last] & 1) != 0)
         {
@@ -263,19 +272,26 @@ bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double&
     return bounded;
 }
 
+// Whether a held phase step goes through stepHeldPhase: a number in [0, 1). (Measured: even steps
+// that cross binades every few sub-samples cost no more there than in the chains in lanes.)
+inline bool directStep (double step) noexcept
+{
+    return step >= 0.0 && step < 1.0;
+}
+
 // H phase chains at held steps over n sub-samples: phases[h][i] before each step, ends[h][i] 1
-// where the step ends a cycle, else 0. Steps inside a cycle go chain by chain through stepHeldPhase,
-// others in one loop with the chains in registers (H fixed, so none goes through memory between
+// where the step ends a cycle, else 0. Small steps go chain by chain through stepHeldPhase, others
+// in one loop with the chains in registers (H fixed, so none goes through memory between
 // sub-samples).
 template <int H>
 void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
                      std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
 {
     static_assert (H >= 1 && H <= 4);
-    bool inCycle = true;
+    bool direct = true;
     for (int h = 0; h < H; ++h)
-        inCycle = inCycle && step[h] >= 0.0 && step[h] < 1.0;
-    if (inCycle)
+        direct = direct && directStep (step[h]);
+    if (direct)
     {
         for (int h = 0; h < H; ++h)
         {
@@ -877,10 +893,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         double state[4] { modulator.phase, voice.subPhase, modulated.phase, 0.5 };
         double* const before[4] { phases, subPhases, modulatedPhases, spare };
         const int chains = fmSilent ? 3 : 2;
-        bool stepsInCycle = stepsHold;
+        bool stepsDirect = stepsHold;
         for (int c = 0; c < chains; ++c)
-            stepsInCycle = stepsInCycle && steps[c] >= 0.0 && steps[c] < 1.0;
-        if (stepsInCycle)
+            stepsDirect = stepsDirect && directStep (steps[c]);
+        if (stepsDirect)
         {
             std::memset (ends, 0, sizeof (ends));
             for (int c = 0; c < chains; ++c)
