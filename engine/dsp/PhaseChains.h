@@ -149,16 +149,25 @@ inline void stepHeldPhase (double& phase, double step, int n, double* before, st
         {
             int j = 0;
 #if VORN_FLOAT_LANES_SSE2
-            // The step counts j as integers (their sums wait one cycle, a double's four).
-            const __m128d start = _mm_set1_pd (p), increment = _mm_set1_pd (r);
-            __m128i index = _mm_set_epi32 (3, 2, 1, 0);
-            const __m128i four = _mm_set1_epi32 (4);
-            for (; j + 4 <= count; j += 4)
+            // Eight phases a step in four pairs, each pair 8 r on from the last (exact too: a phase of
+            // the segment); the four additions do not wait on each other.
+            if (count >= 8)
             {
-                _mm_storeu_pd (before + i + j, _mm_add_pd (start, _mm_mul_pd (_mm_cvtepi32_pd (index), increment)));
-                _mm_storeu_pd (before + i + j + 2,
-                               _mm_add_pd (start, _mm_mul_pd (_mm_cvtepi32_pd (_mm_unpackhi_epi64 (index, index)), increment)));
-                index = _mm_add_epi32 (index, four);
+                const __m128d start = _mm_set1_pd (p), increment = _mm_set1_pd (r), eightSteps = _mm_set1_pd (8.0 * r);
+                const auto pairAt = [&] (double k) noexcept { return _mm_add_pd (start, _mm_mul_pd (_mm_set_pd (k + 1.0, k), increment)); };
+                __m128d pair0 = pairAt (0.0), pair1 = pairAt (2.0), pair2 = pairAt (4.0), pair3 = pairAt (6.0);
+                for (; j + 8 <= count; j += 8)
+                {
+                    double* const to = before + i + j;
+                    _mm_storeu_pd (to, pair0);
+                    _mm_storeu_pd (to + 2, pair1);
+                    _mm_storeu_pd (to + 4, pair2);
+                    _mm_storeu_pd (to + 6, pair3);
+                    pair0 = _mm_add_pd (pair0, eightSteps);
+                    pair1 = _mm_add_pd (pair1, eightSteps);
+                    pair2 = _mm_add_pd (pair2, eightSteps);
+                    pair3 = _mm_add_pd (pair3, eightSteps);
+                }
             }
 #endif
             for (; j < count; ++j)
