@@ -3,6 +3,8 @@
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/PhaseChains.h"
+#include "engine/dsp/SumWithoutRounding.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace vorn
@@ -208,14 +211,102 @@ inline bool shapingColumnsHold (const ShapingColumns& columns, int n, float* set
     return true;
 }
 
-// H phase chains at held steps over n sub-samples, one loop with the chains in registers (H fixed,
-// so none goes through memory between sub-samples): phases[h][i] before each step, ends[h][i]
-// where the step ends a cycle.
+// The first i from first on where bit 0 of ends[i] is set (a cycle ends), else n - 1: eight at a time.
+inline int nextCycleEnd (const std::uint8_t* ends, int first, int n) noexcept
+{
+    int i = first;
+    for (; i + 8 <= n; i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy (&word, ends + i, sizeof (word));
+        if (const std::uint64_t bits = word & 0x0101010101010101ull; bits != 0)
+            return i + __builtin_ctzll (bits) / 8;
+    }
+    for (; i < n - 1; ++i)
+        if ((ends[i] & 1) != 0)
+            return i;
+    return n - 1;
+}
+
+// trackCycleMean over a run, bit for bit: x[i] the samples, bit 0 of ends[i] where a cycle ends;
+// before, where given, gets the mean before each sub-sample. Between cycle ends the sum is taken at
+// once where no addition can round (sumWithoutRounding), else one by one. Returns whether every
+// sample and mean of the run is below 1e30 in magnitude (so that a sample less a mean is a number).
+bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
+                        float* before) noexcept
+{
+    bool bounded = std::abs (mean) < 1.0e30f;
+    for (int first = 0; first < n;)
+    {
+        // The stretch up to and including the next cycle end, or to the run's end.
+        const int last = nextCycleEnd (ends, first, n);
+        const int length = last - first + 1;
+        if (before != nullptr)
+            for (int i = first; i <= last; ++i)
+                before[i] = mean;
+        // Once a sum has rounded, its low bits rule out exact sums for the rest of the cycle.
+        RunSum stretch;
+        if (mayAddWithoutRounding (sum))
+            stretch = sumWithoutRounding (sum, x + first, length);
+        double total = stretch.sum;
+        if (! stretch.exact)
+        {
+            total = sum;
+            bool small = true;
+            for (int i = first; i <= last; ++i)
+            {
+                total += (double) x[i];
+                small = small && std::abs (x[i]) < 1.0e30f;
+            }
+            stretch.bound = small ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+        bounded = bounded && stretch.bound < 1.0e30;
+        count += length;
+        if ((ends[last] & 1) != 0)
+        {
+            mean = (float) (total / (double) count);
+            bounded = bounded && std::abs (mean) < 1.0e30f;
+            sum = 0.0;
+            count = 0;
+        }
+        else
+        {
+            sum = total;
+        }
+        first = last + 1;
+    }
+    return bounded;
+}
+
+// Whether a held phase step goes through stepHeldPhase: a number in [0, 1). (Measured: even steps
+// that cross binades every few sub-samples cost no more there than in the chains in lanes.)
+inline bool directStep (double step) noexcept
+{
+    return step >= 0.0 && step < 1.0;
+}
+
+// H phase chains at held steps over n sub-samples: phases[h][i] before each step, ends[h][i] 1
+// where the step ends a cycle, else 0. Small steps go chain by chain through stepHeldPhase, others
+// in one loop with the chains in registers (H fixed, so none goes through memory between
+// sub-samples).
 template <int H>
 void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
-                     bool (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+                     std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
 {
     static_assert (H >= 1 && H <= 4);
+    bool direct = true;
+    for (int h = 0; h < H; ++h)
+        direct = direct && directStep (step[h]);
+    if (direct)
+    {
+        for (int h = 0; h < H; ++h)
+        {
+            double phase = start[h];
+            std::memset (ends[h], 0, sizeof (ends[h]));
+            stepHeldPhase (phase, step[h], n, phases[h], ends[h], 0);
+        }
+        return;
+    }
     double state[4], steps[4];
     for (int h = 0; h < H; ++h)
     {
@@ -229,45 +320,12 @@ void stepHeldPhases (const double* start, const double* step, int n, double (*ph
         {
             phases[h][i] = state[h];
             const double next = state[h] + steps[h];
-            ends[h][i] = next >= 1.0;
+            ends[h][i] = next >= 1.0 ? 1 : 0;
             state[h] = wrapPhase (next);
         }
     }
 }
 
-// The cycle means of E oscillators over n sub-samples, one loop with the E chains of additions in
-// registers: before[e][i] is oscillator e's mean before sub-sample i (trackCycleMean on samples[e]
-// and ends[e]); sums, counts and means hold the state in and out.
-template <int E>
-void trackCycleMeans (const float (*samples)[EngineLayer::maxRunSubSamples], const bool* const* ends, int n, double* sums,
-                      std::int32_t* counts, float* means, float (*before)[EngineLayer::maxRunSubSamples]) noexcept
-{
-    static_assert (E >= 1 && E <= 4);
-    double sum[4];
-    std::int32_t count[4];
-    float mean[4];
-    for (int e = 0; e < E; ++e)
-    {
-        sum[e] = sums[e];
-        count[e] = counts[e];
-        mean[e] = means[e];
-    }
-    for (int i = 0; i < n; ++i)
-    {
-#pragma GCC unroll 4
-        for (int e = 0; e < E; ++e)
-        {
-            before[e][i] = mean[e];
-            trackCycleMean (sum[e], count[e], mean[e], samples[e][i], ends[e][i]);
-        }
-    }
-    for (int e = 0; e < E; ++e)
-    {
-        sums[e] = sum[e];
-        counts[e] = count[e];
-        means[e] = mean[e];
-    }
-}
 } // namespace
 
 void gatherShapingRow (const float* values, const OscillatorSettings& settings, float* row) noexcept
@@ -498,6 +556,48 @@ bool allEqual (const double* x, int n) noexcept
 
 namespace
 {
+// Oscillator A or B in a run: its phase state, the extra phase and frequency modulation it takes,
+// its frequencies, table and shaping values, its caches' index and its samples.
+struct RunOscillator
+{
+    double& phase;
+    const float* extraPM;
+    const float* extraFM;
+    bool extraPMZero, extraFMZero;
+    const double* frequency;
+    bool frequencyHolds;
+    const Bank& bank;
+    const float* group;
+    int cacheIndex;
+    float* v;
+};
+
+// The steps of four phase chains over a run (stepPhaseChains).
+constexpr std::size_t fourChainRun = 4 * EngineLayer::maxRunSubSamples;
+
+// A run of zeros, for what no source offers.
+alignas (16) constexpr float zeroRun[EngineLayer::maxRunSubSamples] {};
+
+// Whether every value of a run is a zero (of either sign): four at a time, as bits without the sign.
+inline bool allZero (const float* x, int n) noexcept
+{
+    int i = 0;
+    std::uint32_t bits = 0;
+#if VORN_FLOAT_LANES_SSE2
+    __m128i lanes = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4)
+        lanes = _mm_or_si128 (lanes, _mm_loadu_si128 ((const __m128i*) (x + i)));
+    bits = (std::uint32_t) _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_slli_epi32 (lanes, 1), _mm_setzero_si128())) ^ 0xffffu;
+#endif
+    for (; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof (b));
+        bits |= b << 1;
+    }
+    return bits == 0;
+}
+
 // One amount or level over a run: each sub-sample's where the settings move (row), else the first's.
 template <typename T>
 struct RunSetting
@@ -506,6 +606,29 @@ struct RunSetting
     T first;
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
+
+// n copies of value, four per store (a library fill of a short run costs more than this).
+inline void fillRun (float* into, int n, float value) noexcept
+{
+    const FloatLanes lanes = FloatLanes::broadcast (value);
+    int i = 0;
+    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+        lanes.store (into + i);
+    for (; i < n; ++i)
+        into[i] = value;
+}
+
+// Whether a setting is zero (of either sign) through the run.
+template <typename T>
+bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
+{
+    if (setting.row == nullptr)
+        return setting.first == T (0);
+    for (int i = 0; i < n; ++i)
+        if (setting.row[i] != T (0))
+            return false;
+    return true;
+}
 
 // renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
 // what they choose (the extra oscillators and their banks, the modulation sources, the routing, the
@@ -556,7 +679,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         base[0] = f.base;
         frequencyA[0] = f.a;
         frequencyB[0] = f.b;
-        std::fill (pitches, pitches + n, (float) voice.pitch);
+        fillRun (pitches, n, (float) voice.pitch);
     }
     else
     {
@@ -589,7 +712,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const auto bExtraFM = runOf ([] (const OscillatorSettings& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
-    std::fill (extraMix, extraMix + n, 0.0f);
+    if (s.extraCount > 0)
+        std::fill (extraMix, extraMix + n, 0.0f);
     // A source among the extra oscillators rendered writes every sub-sample's offer below.
     const auto rendered = [&s] (int source) noexcept
     {
@@ -598,30 +722,30 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 return true;
         return false;
     };
-    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept
+    // The run of an offer: the zero run where there is no source.
+    const auto offered = [n, &rendered] (int source, const auto& amount, float* into) noexcept -> const float*
     {
-        if (source >= 0 && rendered (source))
-            return;
         if (source < 0)
-            std::fill (into, into + n, 0.0f);
-        else if (amount.row == nullptr)
-            std::fill (into, into + n, 0.0f * amount.first);
+            return zeroRun;
+        if (rendered (source))
+            return into;
+        if (amount.row == nullptr)
+            fillRun (into, n, 0.0f * amount.first);
         else
             for (int i = 0; i < n; ++i)
                 into[i] = 0.0f * amount.row[i];
+        return into;
     };
-    offered (sourceA, aExtraPM, aPM);
-    offered (sourceA, aExtraFM, aFM);
-    offered (sourceB, bExtraPM, bPM);
-    offered (sourceB, bExtraFM, bFM);
+    const float* const aPMRun = offered (sourceA, aExtraPM, aPM);
+    const float* const aFMRun = offered (sourceA, aExtraFM, aFM);
+    const float* const bPMRun = offered (sourceB, bExtraPM, bPM);
+    const float* const bFMRun = offered (sourceB, bExtraFM, bFM);
 
     double phases[maxN], frequencies[maxN];
-    bool cycleEnds[maxN];
 
-    // Where two or more of C-F step at held frequencies, their phases step together first: the
-    // independent chains of additions in one loop overlap.
+    // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
     double heldPhases[4][maxN];
-    bool heldEnds[4][maxN];
+    std::uint8_t heldEnds[4][maxN];
     int heldSlot[4] { -1, -1, -1, -1 };
     {
         double state[4], step[4];
@@ -639,7 +763,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
-        if (held == 2)
+        if (held == 1)
+            stepHeldPhases<1> (state, step, n, heldPhases, heldEnds);
+        else if (held == 2)
             stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
         else if (held == 3)
             stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
@@ -652,8 +778,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
     // values kept), then their cycle means in one loop, then what they offer and mix.
     float extraSamples[4][maxN];
-    bool extraEnds[4][maxN];
-    const bool* extraEndRuns[4] {};
+    std::uint8_t extraEnds[4][maxN];
+    const std::uint8_t* extraEndRuns[4] {};
     float extraStorage[4][2][maxN];
     RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
@@ -672,8 +798,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool frequencyHolds = baseHolds && ratioHolds;
 
         const double* phaseRun = phases;
-        bool* ends = extraEnds[e];
-        const bool* endRun = ends;
+        std::uint8_t* ends = extraEnds[e];
+        const std::uint8_t* endRun = ends;
         double phase = voice.extraPhases[sk];
         if (heldSlot[e] >= 0)
         {
@@ -713,36 +839,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         extraEndRuns[e] = endRun;
     }
 
-    // The cycle means, each oscillator's mean before each sub-sample kept for its frequency
+    // The cycle means, an offering oscillator's mean before each sub-sample kept for its frequency
     // modulation offer.
     float meansBefore[4][maxN];
+    for (int e = 0; e < s.extraCount; ++e)
     {
-        double sums[4];
-        std::int32_t counts[4];
-        float means[4];
-        const int extraCount = s.extraCount;
-        for (int e = 0; e < extraCount; ++e)
-        {
-            const auto sk = (size_t) s.extras[(size_t) e].index;
-            sums[e] = voice.extraSums[sk];
-            counts[e] = voice.extraCounts[sk];
-            means[e] = voice.extraMeans[sk];
-        }
-        if (extraCount == 1)
-            trackCycleMeans<1> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 2)
-            trackCycleMeans<2> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 3)
-            trackCycleMeans<3> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        else if (extraCount == 4)
-            trackCycleMeans<4> (extraSamples, extraEndRuns, n, sums, counts, means, meansBefore);
-        for (int e = 0; e < extraCount; ++e)
-        {
-            const auto sk = (size_t) s.extras[(size_t) e].index;
-            voice.extraSums[sk] = sums[e];
-            voice.extraCounts[sk] = counts[e];
-            voice.extraMeans[sk] = means[e];
-        }
+        const int k = s.extras[(size_t) e].index;
+        const auto sk = (size_t) k;
+        trackCycleMeanRun (extraSamples[e], extraEndRuns[e], n, voice.extraSums[sk], voice.extraCounts[sk],
+                           voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
     }
 
     for (int e = 0; e < s.extraCount; ++e)
@@ -784,15 +889,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const auto levelA = runOf ([] (const OscillatorSettings& x) { return x.levelA; }, storage[8]);
     const auto levelB = runOf ([] (const OscillatorSettings& x) { return x.levelB; }, storage[9]);
     const auto ring = runOf ([] (const OscillatorSettings& x) { return x.ring; }, storage[10]);
-    bool subHeard = false;
-    for (int i = 0; i < n; ++i)
-        subHeard = subHeard || subLevel[i] != 0.0f;
+    const bool subHeard = ! zeroThroughout (subLevel, n);
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
     float vA[maxN], vB[maxN];
 
-    // The sub sine one octave below the note steps alongside the modulating oscillator: two
-    // independent chains of additions in one loop overlap.
+    // The phase chains step in lanes (stepPhaseChains): the modulating oscillator's, the sub sine's
+    // (one octave below the note) and, where no linear FM moves it, the modulated oscillator's, all in
+    // one loop. With linear FM the modulated one's steps wait for the modulator's samples and their
+    // cycle means, so its chain steps in a second loop.
     double subPhases[maxN];
     const double subStep = 0.5 * base[0] / rate;
     // A phase step, factor x (frequency / rate) as a single sub-sample steps: at a held frequency the
@@ -805,65 +910,93 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             return factor * (frequencyHolds ? unitStep : frequency[i] / rate);
         };
     };
-    const auto runModulator = [&] (double& phaseState, const float* extraPM, const float* extraFM, const double* frequency,
-                                   bool frequencyHolds, const Bank& bank, const float* group, int cacheIndex, float* v)
+    const auto read = [&] (const RunOscillator& o, const double* readPhases) noexcept
     {
-        const auto stepOf = stepper (frequency, frequencyHolds);
-        const ShapingColumns* moving = movingColumns (cacheIndex);
-        double phase = phaseState;
-        double subPhase = voice.subPhase;
-        for (int i = 0; i < n; ++i)
+        const ShapingColumns* moving = movingColumns (o.cacheIndex);
+        readOscillatorRun (o.bank, o.group, moving, readPhases, o.frequency, o.frequencyHolds, n, rate, fastPath,
+                           voice.mipCaches[(size_t) o.cacheIndex], voice.bendCaches[(size_t) o.cacheIndex], o.v);
+    };
+    const auto runOscillators = [&] (const RunOscillator& modulator, const RunOscillator& modulated) noexcept
+    {
+        // Without linear FM the modulated oscillator's step is (0 + 1 + extra FM) x its unit step
+        // wherever the modulator's samples less their means are numbers (checked below), so its chain
+        // steps alongside the others. A zero row of extra modulation adds nothing (a phase is never -0).
+        const bool fmSilent = zeroThroughout (fm, n);
+        const auto modulatorStep = stepper (modulator.frequency, modulator.frequencyHolds);
+        const auto modulatedStep = stepper (modulated.frequency, modulated.frequencyHolds);
+        const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
+                            && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
+        double steps[fourChainRun];
+        for (int i = 0; i < (stepsHold ? 1 : n); ++i)
         {
-            phases[i] = phase + (double) extraPM[i];
-            const double next = phase + stepOf (1.0 + (double) extraFM[i], i);
-            cycleEnds[i] = next >= 1.0;
-            phase = wrapPhase (next);
-            subPhases[i] = subPhase;
-            subPhase = wrapPhase (subPhase + (baseHolds ? subStep : 0.5 * base[i] / rate));
+            steps[4 * i] = modulatorStep (1.0 + (double) modulator.extraFM[i], i);
+            steps[4 * i + 1] = baseHolds ? subStep : 0.5 * base[i] / rate;
+            steps[4 * i + 2] = modulatedStep (1.0 + (double) modulated.extraFM[i], i);
+            steps[4 * i + 3] = 0.0;
         }
-        phaseState = phase;
-        voice.subPhase = subPhase;
-        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
-                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
+        double modulatedPhases[maxN], spare[maxN];
+        std::uint8_t ends[maxN];
+        double state[4] { modulator.phase, voice.subPhase, modulated.phase, 0.5 };
+        double* const before[4] { phases, subPhases, modulatedPhases, spare };
+        const int chains = fmSilent ? 3 : 2;
+        bool stepsDirect = stepsHold;
+        for (int c = 0; c < chains; ++c)
+            stepsDirect = stepsDirect && directStep (steps[c]);
+        if (stepsDirect)
+        {
+            std::memset (ends, 0, sizeof (ends));
+            for (int c = 0; c < chains; ++c)
+                stepHeldPhase (state[c], steps[c], n, before[c], ends, c);
+        }
+        else if (fmSilent)
+            stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        else
+            stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        modulator.phase = state[0];
+        voice.subPhase = state[1];
+        if (! modulator.extraPMZero)
+            for (int i = 0; i < n; ++i)
+                phases[i] += (double) modulator.extraPM[i];
+        read (modulator, phases);
+
+        // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
+        // whether its samples and means stay far enough from overflow for x - mean to be a number.
+        const float* x = modulator.v;
+        float meanBefore[maxN];
+        const bool bounded = trackCycleMeanRun (x, ends, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
+                                                fmSilent ? nullptr : meanBefore);
+
+        if (fmSilent && bounded)
+        {
+            modulated.phase = state[2];
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                steps[2 * i] = modulatedStep ((double) ((x[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) modulated.extraFM[i], i);
+                steps[2 * i + 1] = 0.0;
+            }
+            double chainState[2] { modulated.phase, 0.5 };
+            double* const chainBefore[2] { modulatedPhases, spare };
+            stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
+            modulated.phase = chainState[0];
+        }
+        if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
+            for (int i = 0; i < n; ++i)
+                modulatedPhases[i] = modulatedPhases[i] + (double) (x[i] * pm[i]) + (double) modulated.extraPM[i];
+        read (modulated, modulatedPhases);
     };
 
-    // The modulated oscillator's phases, and the modulator's cycle mean tracked alongside (the mean
-    // before each sub-sample feeds its frequency modulation): two chains in one loop, in locals.
-    const auto runModulated = [&] (double& phaseState, const float* modulator, const float* extraPM, const float* extraFM,
-                                   const double* frequency, bool frequencyHolds, const Bank& bank, const float* group,
-                                   int cacheIndex, float* v)
-    {
-        const auto stepOf = stepper (frequency, frequencyHolds);
-        const ShapingColumns* moving = movingColumns (cacheIndex);
-        double phase = phaseState;
-        double sum = voice.modulatorSum;
-        std::int32_t count = voice.modulatorCount;
-        float mean = voice.modulatorMean;
-        for (int i = 0; i < n; ++i)
-        {
-            const float meanBefore = mean;
-            trackCycleMean (sum, count, mean, modulator[i], cycleEnds[i]);
-            phases[i] = phase + (double) (modulator[i] * pm[i]) + (double) extraPM[i];
-            phase = wrapPhase (phase + stepOf ((double) ((modulator[i] - meanBefore) * fm[i]) + 1.0 + (double) extraFM[i], i));
-        }
-        voice.modulatorSum = sum;
-        voice.modulatorCount = count;
-        voice.modulatorMean = mean;
-        phaseState = phase;
-        readOscillatorRun (bank, group, moving, phases, frequency, frequencyHolds, n, rate, fastPath,
-                           voice.mipCaches[(size_t) cacheIndex], voice.bendCaches[(size_t) cacheIndex], v);
-    };
-
+    // A zero row of extra modulation: known where no source offers it, else looked for.
+    const bool aPMZero = sourceA < 0 || allZero (aPMRun, n), aFMZero = sourceA < 0 || allZero (aFMRun, n);
+    const bool bPMZero = sourceB < 0 || allZero (bPMRun, n), bFMZero = sourceB < 0 || allZero (bFMRun, n);
+    const RunOscillator oscillatorA { voice.phaseA, aPMRun, aFMRun, aPMZero, aFMZero, frequencyA, aHolds, bankA, s.groupA, 0, vA };
+    const RunOscillator oscillatorB { voice.phaseB, bPMRun, bFMRun, bPMZero, bFMZero, frequencyB, bHolds, bankB, s.groupB, 1, vB };
     if (bModulatesA)
-    {
-        runModulator (voice.phaseB, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
-        runModulated (voice.phaseA, vB, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
-    }
+        runOscillators (oscillatorB, oscillatorA);
     else
-    {
-        runModulator (voice.phaseA, aPM, aFM, frequencyA, aHolds, bankA, s.groupA, 0, vA);
-        runModulated (voice.phaseB, vA, bPM, bFM, frequencyB, bHolds, bankB, s.groupB, 1, vB);
-    }
+        runOscillators (oscillatorA, oscillatorB);
 
     // The sub sine, read over the run where it is heard.
     float sub[maxN];
@@ -873,10 +1006,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (int i = 0; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
-    else
-    {
-        std::fill (sub, sub + n, 0.0f);
-    }
+    const float* const subRun = subHeard ? sub : zeroRun;
+    const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
     int i = 0;
     if constexpr (! Moving)
@@ -889,8 +1020,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (; i + L::size <= n; i += L::size)
         {
             const L va = L::load (vA + i), vb = L::load (vB + i);
-            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (sub + i)
-                          + L::load (noise + i) * noiseGain + L::load (extraMix + i);
+            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (subRun + i)
+                          + L::load (noise + i) * noiseGain + L::load (extraMixRun + i);
             mixed.store (out + i);
         }
     }
@@ -898,7 +1029,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
         const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
-        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + sub[i] + noise[i] * noiseLevel[i] + extraMix[i];
+        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + subRun[i] + noise[i] * noiseLevel[i] + extraMixRun[i];
     }
 }
 } // namespace

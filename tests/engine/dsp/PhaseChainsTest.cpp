@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/dsp/PhaseChains.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// Four chains as the scalar code steps them, one after the other.
+struct ScalarChains
+{
+    std::array<double, 4> state;
+    std::vector<std::array<double, 4>> before;
+    std::vector<int> ends;
+};
+
+ScalarChains stepOneByOne (std::array<double, 4> state, const std::vector<double>& steps, int stride, int chains, int n)
+{
+    ScalarChains r { state, {}, {} };
+    for (int i = 0; i < n; ++i)
+    {
+        std::array<double, 4> before {};
+        int ends = 0;
+        for (int c = 0; c < chains; ++c)
+        {
+            before[(size_t) c] = r.state[(size_t) c];
+            const double next = r.state[(size_t) c] + steps[(size_t) (i * stride + c)];
+            ends |= (next >= 1.0 ? 1 : 0) << c;
+            r.state[(size_t) c] = vorn::wrapPhase (next);
+        }
+        r.before.push_back (before);
+        r.ends.push_back (ends);
+    }
+    return r;
+}
+
+bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+
+// Every chain, in two and four lanes, with held and per-sub-sample steps, gives the scalar chain's
+// phases, cycle ends and last state bit for bit: steps that wrap, land on 1 or 0, go backwards, jump
+// whole cycles, and are not numbers.
+TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::array<double, 4> start;
+        std::array<double, 4> step; // the steps of sub-sample 0; later ones vary unless held
+    };
+    const Case cases[] {
+        { "small steps", { 0.1, 0.9, 0.0, 0.5 }, { 0.003, 0.0071, 0.013, 0.0 } },
+        { "lands on one and zero", { 0.75, 0.5, 0.25, 0.0 }, { 0.25, 0.5, -0.25, 0.125 } },
+        { "backwards", { 0.01, 0.2, 0.5, 0.99 }, { -0.003, -0.3, -1.7, -0.011 } },
+        { "whole cycles", { 0.3, 0.6, 0.9, 0.1 }, { 1.0, 2.5, 7.25, 3.0e15 } },
+        { "not numbers", { 0.3, nan, 0.2, 0.4 }, { nan, 0.01, inf, -inf } },
+    };
+    constexpr int n = 37;
+    for (const auto& c : cases)
+        for (const bool held : { true, false })
+            for (const int pairs : { 1, 2 })
+            {
+                const int chains = 2 * pairs;
+                const int stride = held ? 0 : chains;
+                std::vector<double> steps ((size_t) (n * chains));
+                for (int i = 0; i < (held ? 1 : n); ++i)
+                    for (int k = 0; k < chains; ++k)
+                        steps[(size_t) (i * chains + k)] = c.step[(size_t) k] * (1.0 + 0.37 * (double) (i % 5));
+                const auto expected = stepOneByOne (c.start, steps, stride, chains, n);
+
+                std::array<double, 4> state = c.start;
+                std::vector<double> before[4] { std::vector<double> (n), std::vector<double> (n), std::vector<double> (n),
+                                                std::vector<double> (n) };
+                double* const into[4] { before[0].data(), before[1].data(), before[2].data(), before[3].data() };
+                std::vector<std::uint8_t> ends ((size_t) n);
+                if (pairs == 1)
+                    vorn::stepPhaseChains<1> (state.data(), steps.data(), stride, n, into, ends.data());
+                else
+                    vorn::stepPhaseChains<2> (state.data(), steps.data(), stride, n, into, ends.data());
+
+                for (int k = 0; k < chains; ++k)
+                {
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE (sameBits (before[k][(size_t) i], expected.before[(size_t) i][(size_t) k]))
+                            << c.name << " held " << held << " pairs " << pairs << " chain " << k << " at " << i;
+                    EXPECT_TRUE (sameBits (state[(size_t) k], expected.state[(size_t) k])) << c.name << " chain " << k;
+                }
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (ends[(size_t) i], expected.ends[(size_t) i]) << c.name << " held " << held << " at " << i;
+            }
+}
+
+// A held step over many runs gives the scalar chain's phases, cycle ends and state bit for bit: steps
+// whose sums round the same way all through a binade, steps exactly halfway between two phases of a
+// binade's grid (where the rounding to even alternates), steps that round to nothing, none, and steps
+// near a whole cycle; starts at 0, tiny, and just below binade ends.
+TEST (PhaseChainsTest, HeldStepsAsTheScalarChainSteps)
+{
+    struct Case
+    {
+        const char* name;
+        double start, step;
+    };
+    const Case cases[] {
+        { "an ordinary step", 0.1, 261.6255653005986 / 192000.0 },
+        { "a low note's step", 0.0, 27.5 / 192000.0 },
+        { "halfway in the top binade", 0.5 + 0x1p-53, 0x1p-10 + 0x1.2p-51 },
+        { "halfway in the binade below", 0.25 + 0x1p-54, 0x1p-12 + 0x1.8p-54 },
+        { "rounds to nothing", 0.75, 0x1p-56 },
+        { "exactly half a grid step", 0.75 + 0x1p-53, 0x1p-54 },
+        { "no step", 0.3, 0.0 },
+        { "almost a whole cycle", 0.2, 0.9999999 },
+        { "a tiny start", 1.0e-300, 0.001 },
+        { "just below a binade's end", std::nextafter (0.5, 0.0), 0x1p-20 },
+    };
+    constexpr int runLength = 64, runs = 300;
+    for (const auto& c : cases)
+    {
+        double expected = c.start, phase = c.start;
+        for (int run = 0; run < runs; ++run)
+        {
+            const int n = run % 7 == 3 ? 13 : runLength;
+            double before[runLength];
+            std::uint8_t ends[runLength] {};
+            vorn::stepHeldPhase (phase, c.step, n, before, ends, 2);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_TRUE (sameBits (before[i], expected)) << c.name << " run " << run << " at " << i;
+                const double next = expected + c.step;
+                ASSERT_EQ (ends[i], next >= 1.0 ? 4 : 0) << c.name << " run " << run << " at " << i;
+                expected = vorn::wrapPhase (next);
+            }
+            ASSERT_TRUE (sameBits (phase, expected)) << c.name << " run " << run;
+        }
+    }
+}
+} // namespace
