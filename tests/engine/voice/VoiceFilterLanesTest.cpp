@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 #include "engine/voice/VoiceFilterSection.h"
+#include "tests/engine/voice/FilterTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,7 @@ float sweptCutoffs (Values& v, int i, double period, float pitch)
 
 Values startingValues()
 {
-    Values values {};
-    for (int i = 0; i < vorn::parameterCount; ++i)
-        values[(size_t) i] = vorn::parameterTable[(size_t) i].defaultValue;
-    const std::pair<int, float> start[] {
-        { param::filter1On, 1.0f },    { param::filter1Type, 1.0f },   { param::filter1Res, 0.4f },
-        { param::filter1Drive, 6.0f }, { param::filter1Key, 0.5f },    { param::filter2On, 1.0f },
-        { param::filter2Type, 3.0f },  { param::filter2Drive, 3.0f }, { param::filter2Key, 0.3f },
-        { param::filterRouting, 0.5f },
-    };
-    for (const auto& [index, value] : start)
-        values[(size_t) index] = value;
-    return values;
+    return filterTest::drivenFiltersValues();
 }
 
 bool sameFilters (const vorn::Voice& x, const vorn::Voice& y)
