@@ -60,7 +60,7 @@ void modulationLfos (double phase, float stereo, float depth, double sampleRate,
 }
 } // namespace
 
-void FxChain::processModulation (float& left, float& right, const float* in, double tempo) noexcept
+void FxChain::processModulation (float* left, float* right, int n, const float* in, double tempo) noexcept
 {
     const float s = smoothing;
     const int mode = fxCode (in[param::modFxMode], 0, 2);
@@ -70,49 +70,70 @@ void FxChain::processModulation (float& left, float& right, const float* in, dou
     const int clock = fxCode (in[param::modFxClock], 0, clockDivisionCount - 1);
     const double rate = clock != 0 ? cyclesPerSecond (tempo, clockDivisionBeats (clock))
                                    : (double) values[(size_t) param::modFxRate];
-    modPhase = wrapPhase (modPhase + rate / sampleRate);
+    const double phaseStep = rate / sampleRate;
 
     const float depth = values[(size_t) param::modFxDepth];
     const float feedback = values[(size_t) param::modFxFeedback];
     const float stereo = values[(size_t) param::modFxStereo];
     const float wet = values[(size_t) param::modFxMix] * enableWeights[1];
+    const auto weights = modFxModeWeights;
 
-    float lfos[2], coefficients[2];
-    modulationLfos (modPhase, stereo, depth, sampleRate, lfos, coefficients);
+    // The LFO values and phaser coefficients of every sample first; the channels then run on them.
+    float lfos[flushInterval][2], coefficients[flushInterval][2];
+    n = n < flushInterval ? n : flushInterval;
+    for (int i = 0; i < n; ++i)
+    {
+        modPhase = wrapPhase (modPhase + phaseStep);
+        modulationLfos (modPhase, stereo, depth, sampleRate, lfos[i], coefficients[i]);
+    }
 
-    float* samples[2] { &left, &right };
+    const double chorusDepth = (double) depth * 0.009;
+    const double flangerDepth = (double) depth * 0.0027;
+    float* channels[2] { left, right };
     for (size_t c = 0; c < 2; ++c)
     {
-        const float x = *samples[c];
-        const float lfo = lfos[c];
-
-        const float chorusTap = chorusLines[c].read (((double) depth * 0.009 * lfo + 0.018) * sampleRate);
-        chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x));
-        chorusFeedback[c] = chorusTap;
-
-        const float flangerTap = flangerLines[c].read (((double) depth * 0.0027 * lfo + 0.003) * sampleRate);
-        flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x));
-        flangerFeedback[c] = flangerTap;
-
-        // depth x lfo lies in -1..1, so the exponent in 0..6.
-        const float g = coefficients[c];
-        float u = driveTanh (phaserFeedback[c]) * feedback + x;
-        for (auto& z : phaserStages[c])
+        float* samples = channels[c];
+        auto& chorusLine = chorusLines[c];
+        auto& flangerLine = flangerLines[c];
+        auto stages = phaserStages[c];
+        float chorusHeld = chorusFeedback[c], flangerHeld = flangerFeedback[c], phaserHeld = phaserFeedback[c];
+        for (int i = 0; i < n; ++i)
         {
-            const float y = z - g * u;
-            z = g * y + u;
-            u = y;
-        }
-        if (! std::isfinite (u))
-        {
-            // Only an input near the float limit can overflow the allpass chain; start it afresh.
-            phaserStages[c] = {};
-            u = 0.0f;
-        }
-        phaserFeedback[c] = u;
+            const float x = samples[i];
+            const float lfo = lfos[i][c];
 
-        const float mixed = chorusTap * modFxModeWeights[0] + flangerTap * modFxModeWeights[1] + u * modFxModeWeights[2];
-        *samples[c] = x + wet * (mixed - x);
+            const float chorusTap = chorusLine.read ((chorusDepth * lfo + 0.018) * sampleRate);
+            chorusLine.write (flushTiny (driveTanh (chorusHeld) * feedback + x));
+            chorusHeld = chorusTap;
+
+            const float flangerTap = flangerLine.read ((flangerDepth * lfo + 0.003) * sampleRate);
+            flangerLine.write (flushTiny (driveTanh (flangerHeld) * feedback + x));
+            flangerHeld = flangerTap;
+
+            // depth x lfo lies in -1..1, so the exponent in 0..6.
+            const float g = coefficients[i][c];
+            float u = driveTanh (phaserHeld) * feedback + x;
+            for (auto& z : stages)
+            {
+                const float y = z - g * u;
+                z = g * y + u;
+                u = y;
+            }
+            if (! std::isfinite (u))
+            {
+                // Only an input near the float limit can overflow the allpass chain; start it afresh.
+                stages = {};
+                u = 0.0f;
+            }
+            phaserHeld = u;
+
+            const float mixed = chorusTap * weights[0] + flangerTap * weights[1] + u * weights[2];
+            samples[i] = x + wet * (mixed - x);
+        }
+        phaserStages[c] = stages;
+        chorusFeedback[c] = chorusHeld;
+        flangerFeedback[c] = flangerHeld;
+        phaserFeedback[c] = phaserHeld;
     }
 }
 
