@@ -5,6 +5,7 @@
 #include "engine/effects/FxChain.h"
 #include "engine/effects/FlushTiny.h"
 #include "engine/effects/PhaserCoefficient.h"
+#include "engine/effects/PhaserStagePair.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/Exp2Polynomial.h"
@@ -89,52 +90,45 @@ void FxChain::processModulation (float* left, float* right, int n, const float* 
 
     const double chorusDepth = (double) depth * 0.009;
     const double flangerDepth = (double) depth * 0.0027;
+    PhaserStagePair stages (phaserStages);
     float* channels[2] { left, right };
-    for (size_t c = 0; c < 2; ++c)
+    for (int i = 0; i < n; ++i)
     {
-        float* samples = channels[c];
-        auto& chorusLine = chorusLines[c];
-        auto& flangerLine = flangerLines[c];
-        auto stages = phaserStages[c];
-        float chorusHeld = chorusFeedback[c], flangerHeld = flangerFeedback[c], phaserHeld = phaserFeedback[c];
-        for (int i = 0; i < n; ++i)
+        float x[2], chorusTaps[2], flangerTaps[2], u[2];
+        for (size_t c = 0; c < 2; ++c)
         {
-            const float x = samples[i];
+            x[c] = channels[c][i];
             const float lfo = lfos[i][c];
 
-            const float chorusTap = chorusLine.read ((chorusDepth * lfo + 0.018) * sampleRate);
-            chorusLine.write (flushTiny (driveTanh (chorusHeld) * feedback + x));
-            chorusHeld = chorusTap;
+            chorusTaps[c] = chorusLines[c].read ((chorusDepth * lfo + 0.018) * sampleRate);
+            chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x[c]));
+            chorusFeedback[c] = chorusTaps[c];
 
-            const float flangerTap = flangerLine.read ((flangerDepth * lfo + 0.003) * sampleRate);
-            flangerLine.write (flushTiny (driveTanh (flangerHeld) * feedback + x));
-            flangerHeld = flangerTap;
+            flangerTaps[c] = flangerLines[c].read ((flangerDepth * lfo + 0.003) * sampleRate);
+            flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x[c]));
+            flangerFeedback[c] = flangerTaps[c];
 
-            // depth x lfo lies in -1..1, so the exponent in 0..6.
-            const float g = coefficients[i][c];
-            float u = driveTanh (phaserHeld) * feedback + x;
-            for (auto& z : stages)
-            {
-                const float y = z - g * u;
-                z = g * y + u;
-                u = y;
-            }
-            if (! std::isfinite (u))
+            u[c] = driveTanh (phaserFeedback[c]) * feedback + x[c];
+        }
+
+        // depth x lfo lies in -1..1, so the exponent in 0..6.
+        stages.step (u, coefficients[i]);
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            if (! std::isfinite (u[c]))
             {
                 // Only an input near the float limit can overflow the allpass chain; start it afresh.
-                stages = {};
-                u = 0.0f;
+                stages.clear ((int) c);
+                u[c] = 0.0f;
             }
-            phaserHeld = u;
+            phaserFeedback[c] = u[c];
 
-            const float mixed = chorusTap * weights[0] + flangerTap * weights[1] + u * weights[2];
-            samples[i] = x + wet * (mixed - x);
+            const float mixed = chorusTaps[c] * weights[0] + flangerTaps[c] * weights[1] + u[c] * weights[2];
+            channels[c][i] = x[c] + wet * (mixed - x[c]);
         }
-        phaserStages[c] = stages;
-        chorusFeedback[c] = chorusHeld;
-        flangerFeedback[c] = flangerHeld;
-        phaserFeedback[c] = phaserHeld;
     }
+    stages.storeTo (phaserStages);
 }
 
 } // namespace vorn
