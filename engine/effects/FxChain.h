@@ -128,6 +128,7 @@ private:
     std::array<double, 8> tankDelays {};     // in samples, for reverbScaleKey
     std::array<double, 8> diffuserDelays {}; // in samples, 0-3 left, 4-7 right
     std::array<FixedDelayTap, 8> tankTaps {}, diffuserTaps {}; // the reads at those delays
+    int reverbReadAhead = 1; // how many samples those reads can be taken ahead of the lines' writes
 
     // The antiderivative of each distortion mode at distortionHistory, per channel, kept from the
     // previous sample while that mode was running (bit m of distortionAntiderivativeKnown).
