@@ -1,4 +1,4 @@
-// The effects chain per output sample. One iteration is one second of 48 kHz stereo noise (48,000
+// The effects chain over runs of 16 output samples. One iteration is one second of 48 kHz stereo noise (48,000
 // samples); the "realtime" counter is seconds of audio processed per second of wall time.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include "engine/effects/FxChain.h"
 #include "engine/parameters/ParameterTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@ namespace
 namespace param = vorn::param;
 
 constexpr int samplesPerIteration = 48000;
+constexpr int stretch = 16; // the audio callback hands the chain runs of up to 16 samples
 
 std::vector<float> makeNoise (std::uint32_t seed)
 {
@@ -52,15 +54,15 @@ void fxChainStereoNoise (benchmark::State& state)
     const auto left = makeNoise (0x1234567u), right = makeNoise (0x7654321u);
     juce::ScopedNoDenormals noDenormals; // as in the audio callback
 
+    std::vector<float> outLeft = left, outRight = right;
     for (auto _ : state)
     {
-        float sum = 0.0f;
-        for (size_t i = 0; i < (size_t) samplesPerIteration; ++i)
-        {
-            const auto y = chain.process (left[i], right[i], values.data(), 120.0);
-            sum += y.left + y.right;
-        }
-        benchmark::DoNotOptimize (sum);
+        std::copy (left.begin(), left.end(), outLeft.begin());
+        std::copy (right.begin(), right.end(), outRight.begin());
+        for (int i = 0; i < samplesPerIteration; i += stretch)
+            chain.process (outLeft.data() + i, outRight.data() + i, stretch, values.data(), 120.0);
+        benchmark::DoNotOptimize (outLeft.data());
+        benchmark::DoNotOptimize (outRight.data());
     }
     state.counters["realtime"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
     state.SetItemsProcessed (state.iterations() * samplesPerIteration);

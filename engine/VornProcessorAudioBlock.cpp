@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -36,6 +37,33 @@ bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noe
         if (differs (snapshot[i], targets[(size_t) i]))
             return true;
     return false;
+}
+
+// The end of the stretch from start on (at most run) over which no route moves a value the effects
+// read, so that they take it in one call.
+int effectValuesHoldUntil (const vorn::EngineLayer& layer, int start, int run) noexcept
+{
+    int effectRoutes[vorn::routeCount];
+    int count = 0;
+    for (int r = 0; r < layer.runTargetCount; ++r)
+        if (const int target = layer.runTargets[(size_t) r];
+            target >= vorn::FxChain::firstFxParameter && target <= vorn::FxChain::lastFxParameter)
+            effectRoutes[count++] = r;
+    if (count == 0)
+        return run;
+
+    const auto& first = layer.runTargetValues[(size_t) start];
+    for (int end = start + 1; end < run; ++end)
+    {
+        const auto& values = layer.runTargetValues[(size_t) end];
+        for (int k = 0; k < count; ++k)
+        {
+            const auto r = (size_t) effectRoutes[k];
+            if (std::memcmp (&values[r], &first[r], sizeof (float)) != 0)
+                return end;
+        }
+    }
+    return run;
 }
 } // namespace
 
@@ -93,18 +121,29 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         for (; event != lastEvent && (*event).samplePosition <= j; ++event)
             dispatchMidiEvent (*event);
 
-        // The layers render a run of samples up to the next event; the effects then take them one by
-        // one with the modulated values of each.
+        // The layers render a run of samples up to the next event; the effects then take it in
+        // stretches over which the modulated values they read hold.
         const int runEnd = event != lastEvent ? std::min ((*event).samplePosition, numSamples) : numSamples;
         vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
         const int run = mixEngineLayerRun (bankA, bankB, runEnd - j, mixed);
-        for (int k = 0; k < run; ++k, ++j)
+        float left[vorn::EngineLayer::maxRunSamples], right[vorn::EngineLayer::maxRunSamples];
+        for (int k = 0; k < run; ++k)
+        {
+            left[k] = mixed[k].left;
+            right[k] = mixed[k].right;
+        }
+        for (int k = 0; k < run;)
         {
             vorn::selectRunSample (layer0, k);
-            const auto out = fxChain.process (mixed[k].left, mixed[k].right, layer0.modulatedValues.data(), layer0.hostTempo);
-            if (channels != nullptr)
-                vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+            const int end = effectValuesHoldUntil (layer0, k, run);
+            fxChain.process (left + k, right + k, end - k, layer0.modulatedValues.data(), layer0.hostTempo);
+            k = end;
         }
+        if (run > 0)
+            vorn::selectRunSample (layer0, run - 1); // the layer keeps the values of its last sample
+        for (int k = 0; k < run; ++k, ++j)
+            if (channels != nullptr)
+                vorn::writeOutputFrame (channels, numChannels, j, { left[k], right[k] });
     }
 
     delayTailActive.exchange (fxChain.delayActive);
@@ -296,11 +335,17 @@ bool VornProcessor::renderSilentBlock (float* const* channels, int numChannels, 
     }
     else
     {
-        for (int j = 0; j < numSamples; ++j)
+        constexpr int stretch = vorn::FxChain::flushInterval;
+        for (int j = 0; j < numSamples; j += stretch)
         {
-            const auto out = fxChain.process (mixed.left, mixed.right, layer0.modulatedValues.data(), layer0.hostTempo);
+            const int n = std::min (stretch, numSamples - j);
+            float left[stretch], right[stretch];
+            std::fill (left, left + n, mixed.left);
+            std::fill (right, right + n, mixed.right);
+            fxChain.process (left, right, n, layer0.modulatedValues.data(), layer0.hostTempo);
             if (channels != nullptr)
-                vorn::writeOutputFrame (channels, numChannels, j, { out.left, out.right });
+                for (int k = 0; k < n; ++k)
+                    vorn::writeOutputFrame (channels, numChannels, j + k, { left[k], right[k] });
         }
     }
     silentBlocksRendered += 1;

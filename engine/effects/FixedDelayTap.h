@@ -40,6 +40,23 @@ struct FixedDelayTap
         return tap;
     }
 
+    /** What read gives before each of the line's next n writes, into out[0], out[stride], ...: for n
+        no greater than back - 1, so that no read reaches a sample those writes store. */
+    void readAhead (const DelayLine& line, int n, float* out, int stride) const noexcept
+    {
+        const std::size_t size = line.buffer.size();
+        // A read needs the history of needed samples: sample i of the run has filled + i of them.
+        const std::size_t missing = valid ? (needed > line.filled ? needed - line.filled : 0) : (std::size_t) n;
+        const float* b = line.buffer.data();
+        std::size_t at = valid ? (line.writePos >= back ? line.writePos - back : line.writePos + size - back) : 0;
+        for (int k = 0; k < n; ++k, out += stride)
+        {
+            const std::size_t next = at + 1 == size ? 0 : at + 1;
+            *out = (std::size_t) k < missing ? 0.0f : b[at] + (b[next] - b[at]) * fraction;
+            at = next;
+        }
+    }
+
     float read (const DelayLine& line) const noexcept
     {
         if (! valid || needed > line.filled)

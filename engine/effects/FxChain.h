@@ -52,6 +52,12 @@ public:
         faded out and without a tail, the input is returned unchanged. Audio thread. */
     Output process (float left, float right, const float* in, double tempo) noexcept;
 
+    /** n stereo samples (left[i], right[i]) through the chain in place, all with the same parameter
+        values in and tempo: bit for bit what n calls of the one-sample process give. Where the chain is
+        settled (no glide moves) each effect takes the whole stretch in one loop with its parameters
+        read once; while something glides it goes sample by sample. Audio thread. */
+    void process (float* left, float* right, int n, const float* in, double tempo) noexcept;
+
     /** Whether process, given the same parameter values in, returns its input (made finite) and
         changes nothing: every effect switched off, faded out and without a tail. */
     bool passesThrough (const float* in) const noexcept;
@@ -78,19 +84,32 @@ public:
 
     // The effect parameters' glides at rest: the inputs of the last glide, which left every value at
     // its target. The same inputs again would change nothing, so the glide is skipped.
-    static constexpr int fxParameterCount = param::verbMix - param::distOn + 1;
+    static constexpr int firstFxParameter = param::distOn;
+    static constexpr int lastFxParameter = param::verbMix; // the chain reads no parameter outside these
+    static constexpr int fxParameterCount = lastFxParameter - firstFxParameter + 1;
     std::array<float, fxParameterCount> restingInputs {};
     bool valuesAtRest = false;
     std::int32_t samplesSinceFlush = 0;
+    static constexpr int flushInterval = 64;
 
 private:
-    void processDistortion (float& left, float& right, const float* in) noexcept;
-    void processModulation (float& left, float& right, const float* in, double tempo) noexcept;
-    void processDelay (float& left, float& right, const float* in, double tempo) noexcept;
-    void processReverb (float& left, float& right) noexcept;
+    // Each effect over n samples in place with parameters that hold for all of them (n = 1 on the
+    // sample-by-sample path). What n single samples give, as long as no glide of that effect moves;
+    // the mode weights and the delay time glide once per call.
+    void processDistortion (float* left, float* right, int n, const float* in) noexcept;
+    void processModulation (float* left, float* right, int n, const float* in, double tempo) noexcept;
+    void processDelay (float* left, float* right, int n, const float* in, double tempo) noexcept;
+    void processReverb (float* left, float* right, int n) noexcept;
+
+    /** Whether one more sample with in and tempo would leave every glide where it is: the parameter
+        values at rest on these inputs, the enable, mode and delay-time weights at their targets. */
+    bool settled (const float* in, double tempo) const noexcept;
+
+    /** The delay time in seconds that the delay glides toward. */
+    float delayTimeTarget (const float* in, double tempo) const noexcept;
 
     /** Clears the filter and feedback states that a decaying tail has made tiny (flushTiny); process
-        does it every 64th sample, and every line write stores flushTiny of its value. */
+        does it every flushInterval-th sample, and every line write stores flushTiny of its value. */
     void flushTinyStates() noexcept;
 
     /** Forgets every cached coefficient (after a rate change). */
@@ -109,6 +128,7 @@ private:
     std::array<double, 8> tankDelays {};     // in samples, for reverbScaleKey
     std::array<double, 8> diffuserDelays {}; // in samples, 0-3 left, 4-7 right
     std::array<FixedDelayTap, 8> tankTaps {}, diffuserTaps {}; // the reads at those delays
+    int reverbReadAhead = 1; // how many samples those reads can be taken ahead of the lines' writes
 
     // The antiderivative of each distortion mode at distortionHistory, per channel, kept from the
     // previous sample while that mode was running (bit m of distortionAntiderivativeKnown).
@@ -124,6 +144,10 @@ inline void fxGlide (float& value, float target, float coefficient) noexcept
     const float next = value + (target - value) * coefficient;
     value = next == value ? target : next;
 }
+
+/** The value the chain glides toward for parameter index given v: v limited to the parameter's range,
+    its default when v is not finite. */
+float fxSanitisedValue (int index, float v) noexcept;
 
 /** A mode or clock code: v truncated toward zero and limited to lo..hi; a value that is not finite
     gives lo. */

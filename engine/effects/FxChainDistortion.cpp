@@ -9,7 +9,7 @@
 namespace vorn
 {
 
-void FxChain::processDistortion (float& left, float& right, const float* in) noexcept
+void FxChain::processDistortion (float* left, float* right, int n, const float* in) noexcept
 {
     const float s = smoothing;
     const int mode = fxCode (in[param::distMode], 0, 2);
@@ -33,38 +33,53 @@ void FxChain::processDistortion (float& left, float& right, const float* in) noe
 
     const float wet = values[(size_t) param::distMix] * enableWeights[0];
     const float a = distortionToneCoefficient;
-    float* samples[2] { &left, &right };
+    const double gain = distortionGain;
+    const double makeUp = distortionMakeUp;
+    const auto weights = distortionModeWeights;
+    float* channels[2] { left, right };
     for (size_t c = 0; c < 2; ++c)
     {
-        const float x = *samples[c];
-        double driven = (double) x * distortionGain;
-        driven = driven > 128.0 ? 128.0 : (driven < -128.0 ? -128.0 : driven);
-        // Rounded to the history's precision, so that this step and the next use the same value.
-        const float vf = (float) driven;
-        const double v = vf;
-        const double p = distortionHistory[c];
-        distortionHistory[c] = vf;
-
-        // Modes whose weight is exactly 0 add exactly 0 and are skipped. The antiderivative at p is
-        // the one computed at v on the previous sample, when that mode ran then.
-        double shaped = 0.0;
-        unsigned known = 0;
-        for (int m = 0; m < 3; ++m)
+        float* samples = channels[c];
+        float history = distortionHistory[c];
+        float toneValue = toneState[c];
+        auto antiderivatives = distortionAntiderivatives[c];
+        unsigned known = distortionAntiderivativeKnown[c];
+        for (int i = 0; i < n; ++i)
         {
-            const float w = distortionModeWeights[(size_t) m];
-            if (w == 0.0f)
-                continue;
-            auto& stored = distortionAntiderivatives[c][(size_t) m];
-            const double atP = (distortionAntiderivativeKnown[c] >> m) & 1u ? stored : distortionAntiderivative (p, m);
-            stored = distortionAntiderivative (v, m);
-            known |= 1u << m;
-            shaped += (double) w * distortionShaperValue (v, p, stored, atP, m);
-        }
-        distortionAntiderivativeKnown[c] = known;
+            const float x = samples[i];
+            double driven = (double) x * gain;
+            driven = driven > 128.0 ? 128.0 : (driven < -128.0 ? -128.0 : driven);
+            // Rounded to the history's precision, so that this step and the next use the same value.
+            const float vf = (float) driven;
+            const double v = vf;
+            const double p = history;
+            history = vf;
 
-        const float y = (float) (shaped * distortionMakeUp);
-        toneState[c] += (y - toneState[c]) * a;
-        *samples[c] = x + wet * (toneState[c] - x);
+            // Modes whose weight is exactly 0 add exactly 0 and are skipped. The antiderivative at p
+            // is the one computed at v on the previous sample, when that mode ran then.
+            double shaped = 0.0;
+            unsigned nowKnown = 0;
+            for (int m = 0; m < 3; ++m)
+            {
+                const float w = weights[(size_t) m];
+                if (w == 0.0f)
+                    continue;
+                auto& stored = antiderivatives[(size_t) m];
+                const double atP = (known >> m) & 1u ? stored : distortionAntiderivative (p, m);
+                stored = distortionAntiderivative (v, m);
+                nowKnown |= 1u << m;
+                shaped += (double) w * distortionShaperValue (v, p, stored, atP, m);
+            }
+            known = nowKnown;
+
+            const float y = (float) (shaped * makeUp);
+            toneValue += (y - toneValue) * a;
+            samples[i] = x + wet * (toneValue - x);
+        }
+        distortionHistory[c] = history;
+        toneState[c] = toneValue;
+        distortionAntiderivatives[c] = antiderivatives;
+        distortionAntiderivativeKnown[c] = known;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/effects/FxChain.h"
 #include "engine/effects/FlushTiny.h"
 #include "engine/effects/PhaserCoefficient.h"
+#include "engine/effects/PhaserStagePair.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/DriveTanh.h"
 #include "engine/dsp/Exp2Polynomial.h"
@@ -60,7 +61,7 @@ void modulationLfos (double phase, float stereo, float depth, double sampleRate,
 }
 } // namespace
 
-void FxChain::processModulation (float& left, float& right, const float* in, double tempo) noexcept
+void FxChain::processModulation (float* left, float* right, int n, const float* in, double tempo) noexcept
 {
     const float s = smoothing;
     const int mode = fxCode (in[param::modFxMode], 0, 2);
@@ -70,50 +71,64 @@ void FxChain::processModulation (float& left, float& right, const float* in, dou
     const int clock = fxCode (in[param::modFxClock], 0, clockDivisionCount - 1);
     const double rate = clock != 0 ? cyclesPerSecond (tempo, clockDivisionBeats (clock))
                                    : (double) values[(size_t) param::modFxRate];
-    modPhase = wrapPhase (modPhase + rate / sampleRate);
+    const double phaseStep = rate / sampleRate;
 
     const float depth = values[(size_t) param::modFxDepth];
     const float feedback = values[(size_t) param::modFxFeedback];
     const float stereo = values[(size_t) param::modFxStereo];
     const float wet = values[(size_t) param::modFxMix] * enableWeights[1];
+    const auto weights = modFxModeWeights;
 
-    float lfos[2], coefficients[2];
-    modulationLfos (modPhase, stereo, depth, sampleRate, lfos, coefficients);
-
-    float* samples[2] { &left, &right };
-    for (size_t c = 0; c < 2; ++c)
+    // The LFO values and phaser coefficients of every sample first; the channels then run on them.
+    float lfos[flushInterval][2], coefficients[flushInterval][2];
+    n = n < flushInterval ? n : flushInterval;
+    for (int i = 0; i < n; ++i)
     {
-        const float x = *samples[c];
-        const float lfo = lfos[c];
+        modPhase = wrapPhase (modPhase + phaseStep);
+        modulationLfos (modPhase, stereo, depth, sampleRate, lfos[i], coefficients[i]);
+    }
 
-        const float chorusTap = chorusLines[c].read (((double) depth * 0.009 * lfo + 0.018) * sampleRate);
-        chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x));
-        chorusFeedback[c] = chorusTap;
+    const double chorusDepth = (double) depth * 0.009;
+    const double flangerDepth = (double) depth * 0.0027;
+    PhaserStagePair stages (phaserStages);
+    float* channels[2] { left, right };
+    for (int i = 0; i < n; ++i)
+    {
+        float x[2], chorusTaps[2], flangerTaps[2], u[2];
+        for (size_t c = 0; c < 2; ++c)
+        {
+            x[c] = channels[c][i];
+            const float lfo = lfos[i][c];
 
-        const float flangerTap = flangerLines[c].read (((double) depth * 0.0027 * lfo + 0.003) * sampleRate);
-        flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x));
-        flangerFeedback[c] = flangerTap;
+            chorusTaps[c] = chorusLines[c].read ((chorusDepth * lfo + 0.018) * sampleRate);
+            chorusLines[c].write (flushTiny (driveTanh (chorusFeedback[c]) * feedback + x[c]));
+            chorusFeedback[c] = chorusTaps[c];
+
+            flangerTaps[c] = flangerLines[c].read ((flangerDepth * lfo + 0.003) * sampleRate);
+            flangerLines[c].write (flushTiny (driveTanh (flangerFeedback[c]) * feedback + x[c]));
+            flangerFeedback[c] = flangerTaps[c];
+
+            u[c] = driveTanh (phaserFeedback[c]) * feedback + x[c];
+        }
 
         // depth x lfo lies in -1..1, so the exponent in 0..6.
-        const float g = coefficients[c];
-        float u = driveTanh (phaserFeedback[c]) * feedback + x;
-        for (auto& z : phaserStages[c])
-        {
-            const float y = z - g * u;
-            z = g * y + u;
-            u = y;
-        }
-        if (! std::isfinite (u))
-        {
-            // Only an input near the float limit can overflow the allpass chain; start it afresh.
-            phaserStages[c] = {};
-            u = 0.0f;
-        }
-        phaserFeedback[c] = u;
+        stages.step (u, coefficients[i]);
 
-        const float mixed = chorusTap * modFxModeWeights[0] + flangerTap * modFxModeWeights[1] + u * modFxModeWeights[2];
-        *samples[c] = x + wet * (mixed - x);
+        for (size_t c = 0; c < 2; ++c)
+        {
+            if (! std::isfinite (u[c]))
+            {
+                // Only an input near the float limit can overflow the allpass chain; start it afresh.
+                stages.clear ((int) c);
+                u[c] = 0.0f;
+            }
+            phaserFeedback[c] = u[c];
+
+            const float mixed = chorusTaps[c] * weights[0] + flangerTaps[c] * weights[1] + u[c] * weights[2];
+            channels[c][i] = x[c] + wet * (mixed - x[c]);
+        }
     }
+    stages.storeTo (phaserStages);
 }
 
 } // namespace vorn

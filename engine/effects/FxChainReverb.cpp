@@ -2,6 +2,7 @@
 // whose lines each fall by 60 dB in the decay time, with damping low-passes in the loop. The tail runs
 // on after switch-off until it has been silent for half a second.
 #include "engine/effects/FxChain.h"
+#include "engine/effects/DelayLineAhead.h"
 #include "engine/effects/FlushTiny.h"
 #include "engine/dsp/MathConstants.h"
 
@@ -11,10 +12,9 @@
 namespace vorn
 {
 
-void FxChain::processReverb (float& left, float& right) noexcept
+void FxChain::processReverb (float* left, float* right, int n) noexcept
 {
     const float wV = enableWeights[3];
-    const float x[2] { left, right };
 
     const float size = values[(size_t) param::verbSize];
     const float decay = values[(size_t) param::verbDecay];
@@ -36,6 +36,11 @@ void FxChain::processReverb (float& left, float& right) noexcept
             tankTaps[k] = FixedDelayTap::of (tankLines[k], tankDelays[k]);
             diffuserTaps[k] = FixedDelayTap::of (diffuserLines[k], diffuserDelays[k]);
         }
+        std::size_t closest = flushInterval + 1;
+        for (const auto* taps : { &tankTaps, &diffuserTaps })
+            for (const auto& tap : *taps)
+                closest = tap.valid && tap.back < closest ? tap.back : closest;
+        reverbReadAhead = closest > 1 ? (int) closest - 1 : 1;
     }
     const float damping = values[(size_t) param::verbDamp];
     if (damping != reverbDampingKey)
@@ -45,63 +50,86 @@ void FxChain::processReverb (float& left, float& right) noexcept
     }
     const float cd = reverbDampingCoefficient;
 
-    float activity = 0.0f;
-    float taps[8];
-    float sum = 0.0f;
-    for (size_t k = 0; k < 8; ++k)
-    {
-        taps[k] = tankTaps[k].read (tankLines[k]);
-        activity += std::abs (taps[k]);
-        tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
-        sum += tankDamping[k];
-    }
-
     // fmax (pre-delay in samples, 1) without a library call: a value that is not a number gives 1.
     const double preDelaySamples = (double) values[(size_t) param::verbPre] * sampleRate * 0.001;
     const double preDelay = preDelaySamples > 1.0 ? preDelaySamples : 1.0;
-    float diffused[2];
-    for (size_t c = 0; c < 2; ++c)
-    {
-        float m = preDelayLines[c].read (preDelay);
-        const float input = x[c] * wV;
-        preDelayLines[c].write (input);
-        activity += std::abs (input);
-
-        for (size_t j = 0; j < 4; ++j)
-        {
-            auto& line = diffuserLines[4 * c + j];
-            const float r = diffuserTaps[4 * c + j].read (line);
-            const float v = r - 0.65f * m;
-            line.write (flushTiny (m + 0.65f * v));
-            m = v;
-        }
-        diffused[c] = m;
-    }
-
-    const float shared = 0.25f * sum;
-    for (size_t k = 0; k < 8; ++k)
-        tankLines[k].write (flushTiny ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f)));
-
-    const float a = 0.5f * (taps[0] + taps[2] - taps[4] - taps[6]);
-    const float b = 0.5f * (taps[1] + taps[3] - taps[5] - taps[7]);
-    const float mid = 0.5f * (a + b);
-    const float side = 0.5f * (a - b) * values[(size_t) param::verbWidth];
+    const float width = values[(size_t) param::verbWidth];
     const float mix = values[(size_t) param::verbMix];
-    left = (mid + side) * mix + x[0] * (1.0f - mix * wV);
-    right = (mid - side) * mix + x[1] * (1.0f - mix * wV);
+    const auto silenceLimit = (std::int32_t) (sampleRate * 0.5);
 
-    if (activity < 1.0e-7f)
+    // The lines' reads of a stretch first (they reach back further than the stretch is long), then
+    // the network sample by sample, storing its writes ahead; the lines move on after the stretch.
+    for (int start = 0; start < n && reverbActive;)
     {
-        // Saturates instead of overflowing when the reverb stays on over silence for hours.
-        if (reverbSilence < std::numeric_limits<std::int32_t>::max())
-            ++reverbSilence;
+        const int length = n - start < reverbReadAhead ? n - start : reverbReadAhead;
+        float tankReads[flushInterval][8], diffuserReads[flushInterval][8];
+        for (size_t k = 0; k < 8; ++k)
+        {
+            tankTaps[k].readAhead (tankLines[k], length, &tankReads[0][k], 8);
+            diffuserTaps[k].readAhead (diffuserLines[k], length, &diffuserReads[0][k], 8);
+        }
+
+        int i = 0;
+        for (; i < length && reverbActive; ++i)
+        {
+            const float x[2] { left[start + i], right[start + i] };
+            const float* taps = tankReads[i];
+            float activity = 0.0f;
+            float sum = 0.0f;
+            for (size_t k = 0; k < 8; ++k)
+            {
+                activity += std::abs (taps[k]);
+                tankDamping[k] += (taps[k] - tankDamping[k]) * cd;
+                sum += tankDamping[k];
+            }
+
+            float diffused[2];
+            for (size_t c = 0; c < 2; ++c)
+            {
+                float m = preDelayLines[c].read (preDelay);
+                const float input = x[c] * wV;
+                preDelayLines[c].write (input);
+                activity += std::abs (input);
+
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    const float r = diffuserReads[i][4 * c + j];
+                    const float v = r - 0.65f * m;
+                    writeAhead (diffuserLines[4 * c + j], i, flushTiny (m + 0.65f * v));
+                    m = v;
+                }
+                diffused[c] = m;
+            }
+
+            const float shared = 0.25f * sum;
+            for (size_t k = 0; k < 8; ++k)
+                writeAhead (tankLines[k], i, flushTiny ((shared - tankDamping[k]) * tankGains[k] + 0.18f * diffused[k % 2] * (k < 4 ? 1.0f : -1.0f)));
+
+            const float a = 0.5f * (taps[0] + taps[2] - taps[4] - taps[6]);
+            const float b = 0.5f * (taps[1] + taps[3] - taps[5] - taps[7]);
+            const float mid = 0.5f * (a + b);
+            const float side = 0.5f * (a - b) * width;
+            left[start + i] = (mid + side) * mix + x[0] * (1.0f - mix * wV);
+            right[start + i] = (mid - side) * mix + x[1] * (1.0f - mix * wV);
+
+            if (activity < 1.0e-7f)
+            {
+                // Saturates instead of overflowing when the reverb stays on over silence for hours.
+                if (reverbSilence < std::numeric_limits<std::int32_t>::max())
+                    ++reverbSilence;
+            }
+            else
+            {
+                reverbSilence = 0;
+            }
+            if (wV == 0.0f && reverbSilence > silenceLimit)
+                reverbActive = false;
+        }
+        for (auto* lines : { &tankLines, &diffuserLines })
+            for (auto& line : *lines)
+                advanceLine (line, i);
+        start += i;
     }
-    else
-    {
-        reverbSilence = 0;
-    }
-    if (wV == 0.0f && reverbSilence > (std::int32_t) (sampleRate * 0.5))
-        reverbActive = false;
 }
 
 } // namespace vorn
