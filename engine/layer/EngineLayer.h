@@ -4,6 +4,7 @@
 #include "engine/sounddata/Breakpoints.h"
 #include "engine/dsp/DecimationFilter.h"
 #include "engine/dsp/SubSampling.h"
+#include "engine/layer/HeldVoiceRun.h"
 #include "engine/layer/ModulationRows.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
@@ -130,9 +131,13 @@ struct EngineLayer
     float lfo1Display = 0.0f;
     float modEnvelopeDisplay = 0.0f;
     std::array<float, 2> outputFilterState {}; // DC blocker: previous input, previous output
+    // The voices' runs renderSamples holds back for their filter sections to step side by side: none
+    // held between runs. Kept here so that the audio thread's stack stays small.
+    HeldVoiceRun heldVoiceRuns;
 };
 
 static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
+static_assert (HeldVoiceRun::maxSubSamples == EngineLayer::maxRunSubSamples);
 static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");
 
 } // namespace vorn

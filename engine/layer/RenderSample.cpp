@@ -811,7 +811,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
         OscillatorSettings settings;
         bool settingsMade = false;
-        HeldVoiceRun held; // a voice's filter section waiting to step beside the next voice's
+        HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             if (! voiceRenders[v])

@@ -77,7 +77,6 @@ bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingCo
 }
 
 static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
-static_assert (std::is_trivially_destructible_v<HeldVoiceRun::Run>); // held runs are let go without destruction
 
 // The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
 // semitone values gathered, then one run where the settings all choose alike. False (nothing

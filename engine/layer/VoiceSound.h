@@ -2,11 +2,10 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/layer/EngineLayer.h"
-#include "engine/voice/VoiceFilterSection.h"
+#include "engine/layer/HeldVoiceRun.h"
 #include "engine/voice/VoiceOscillators.h"
 
 #include <cstdint>
-#include <new>
 
 namespace vorn
 {
@@ -85,37 +84,6 @@ bool filtersRead (int parameter) noexcept;
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;
-
-/** Voices' runs held back after their oscillators, their filter rows prepared, so that their filter
-    sections step beside the next voice's (filterPreparedRowLanes): up to three, for the four lanes of
-    AVX2. Each run keeps its voice, its signal, its rows and where its sound goes. */
-struct HeldVoiceRun
-{
-    static constexpr int maxRows = EngineLayer::maxRunSubSamples / FilterSectionRows::maxSubSamples;
-    static constexpr int maxRuns = 3;
-
-    struct Run
-    {
-        Voice* voice;
-        FilterSectionRows rows[maxRows];
-        float signal[EngineLayer::maxRunSubSamples];
-        const float* ampEnvelopeOutputs;
-        float* out;
-        int n;
-        double rate;
-    };
-    int count = 0;
-
-    /** Run k of the count held (k < count). */
-    Run& run (int k) noexcept { return reinterpret_cast<Run*> (storage)[k]; }
-
-    /** A new run at the end of those held (count < maxRuns), its rows empty. */
-    Run& hold() noexcept { return *new (storage + sizeof (Run) * (size_t) count++) Run; }
-
-private:
-    // Made only as runs are held, so that a layer whose filter values hold sets up nothing here.
-    alignas (Run) unsigned char storage[maxRuns * sizeof (Run)];
-};
 
 /** renderVoiceSoundRun for the voices of a layer one after another: a run whose filter values or pitch
     move is held until as many such runs as filterLaneCount() have come, then their filter sections
