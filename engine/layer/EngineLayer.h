@@ -9,6 +9,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
 #include "engine/sounddata/StepTable.h"
+#include "engine/voice/MovingChunk.h"
 #include "engine/voice/Voice.h"
 
 #include <array>
@@ -69,6 +70,9 @@ struct EngineLayer
     // layer could sound) and the noise seed before them: a layer that takes this layer's modulation
     // from the same seed draws the same values.
     std::array<std::array<float, numVoices>, maxRunSubSamples> runNoise {};
+    // The settled chunks of oscillators A-F's moving runs, kept from one voice's run to the next, so
+    // that voices whose shaping values move alike settle their shaping constants once.
+    std::array<MovingChunk, 6> movingChunks {};
     std::uint32_t runNoiseSeed = 0;
     bool runNoiseValid = false;
     ActiveRouteList cachedRoutes {};

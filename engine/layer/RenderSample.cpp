@@ -828,10 +828,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 int first;
                 Values& working;
                 const float* current;
+                MovingChunk* kept;
 
                 VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, int f, Values& w,
-                                const float* c) noexcept
-                    : results (rows), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c) {}
+                                const float* c, MovingChunk* k) noexcept
+                    : results (rows), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c), kept (k) {}
+
+                MovingChunk* keptMovingChunks() noexcept override { return kept; }
 
                 const float* at (int subSample) noexcept override
                 {
@@ -897,7 +900,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 // Pitch bend holds for the run, and the semitone values with the settings.
                 const bool frequenciesHold = ! firstSub && ! settingsMove;
                 firstSub = false;
-                VoiceRunValues values (routeResults, routes, activeRouteCount, v, sub, working, current);
+                VoiceRunValues values (routeResults, routes, activeRouteCount, v, sub, working, current,
+                                      layer.movingChunks.data());
                 if (settingsMove || ! settingsMade)
                 {
                     makeOscillatorSettings (layer, values.at (0), settings);

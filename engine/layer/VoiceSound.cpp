@@ -69,10 +69,14 @@ namespace
 // pass wrote before this pass, read in place). False where the values offer no columns.
 bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingColumns* columns) noexcept
 {
+    MovingChunk* const kept = values.keptMovingChunks();
     for (int k = 0; k < 6; ++k)
-        if ((movingGroups & (1 << k)) != 0
-            && ! values.columns (shapingGroupParameter (k), shapingGroupSize, columns[k].values, columns[k].strides))
-            return false;
+        if ((movingGroups & (1 << k)) != 0)
+        {
+            if (! values.columns (shapingGroupParameter (k), shapingGroupSize, columns[k].values, columns[k].strides))
+                return false;
+            columns[k].kept = kept != nullptr ? kept + k : nullptr;
+        }
     return true;
 }
 

@@ -49,6 +49,10 @@ struct RunValues
         return false;
     }
 
+    /** Where the moving runs of oscillators A-F keep their settled chunks (six) from one voice's run to
+        the next, or null where none are kept. */
+    virtual MovingChunk* keptMovingChunks() noexcept { return nullptr; }
+
 protected:
     ~RunValues() = default;
 };

@@ -4,6 +4,7 @@
 #include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/TapSpan.h"
@@ -475,19 +476,6 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
     }
 }
 
-// A moving run's chunk: each sub-sample's shaping values and what they settle (MovingRunLanes), and
-// what holds over the chunk.
-struct MovingChunk
-{
-    MovingRunLanes lanes;
-    // Each sub-sample's six shaping values.
-    float scans[MovingRunLanes::size], bends[MovingRunLanes::size], asymmetries[MovingRunLanes::size];
-    float syncs[MovingRunLanes::size], folds[MovingRunLanes::size], distortions[MovingRunLanes::size];
-    bool shaped;    // some sub-sample shapes its phase
-    bool rewrap;    // some shaped phase may leave [0, 1]
-    bool planHolds; // every sub-sample reads through the first one's plan
-    bool foldHolds; // every sub-sample folds alike
-};
 static_assert (MovingRunLanes::size == runChunk);
 
 // The offset of a table from the bank's first level table.
@@ -686,22 +674,80 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
 #endif
 }
 
-// Settles each sub-sample's shaping constants, mip level and read plan in sub-sample order, through
-// the caches as the calls one by one take them, so the caches end as those calls leave them.
-void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
-                        int start, int count, double rate, bool wide, MipCache& cache, BendExponentCache& bendCache,
-                        MovingChunk& chunk) noexcept
+// Value k of sub-sample i of the columns.
+inline float columnValue (const ShapingColumns& columns, int k, int i) noexcept
+{
+    return columns.values[k][i * columns.strides[k]];
+}
+
+#if VORN_FLOAT_LANES_SSE2
+// Value k of sub-samples i to i + 3 of the columns, four lanes (one value where the column holds).
+inline __m128 columnLanes (const ShapingColumns& columns, int k, int i) noexcept
+{
+    const int stride = columns.strides[k];
+    const float* c = columns.values[k] + i * stride;
+    if (stride == 0)
+        return _mm_set1_ps (c[0]);
+    if (stride == 1)
+        return _mm_loadu_ps (c);
+    return _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
+}
+#endif
+
+// Whether count values stride floats apart from column (one value where stride is 0) are those in
+// kept, bit for bit.
+bool columnKept (const float* column, int stride, const float* kept, int count) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    __m128i same = _mm_set1_epi32 (-1);
+    for (; i + 4 <= count; i += 4)
+    {
+        const float* c = column + i * stride;
+        const __m128 values = _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i))));
+    }
+    if (_mm_movemask_epi8 (same) != 0xffff)
+        return false;
+#endif
+    for (; i < count; ++i)
+        if (std::memcmp (column + i * stride, kept + i, sizeof (float)) != 0)
+            return false;
+    return true;
+}
+
+// Whether chunk keeps the shaping constants settled (with the same instructions) for the values of
+// the columns' count sub-samples from start on, bit for bit. A column that held then and holds now
+// compares its one value.
+bool keepsShapingOf (const ShapingColumns& columns, int start, int count, bool wide, const MovingChunk& chunk) noexcept
+{
+    if (chunk.settledCount != count || chunk.settledWide != wide)
+        return false;
+    const float* const kept[6] { chunk.scans, chunk.bends, chunk.asymmetries, chunk.syncs, chunk.folds, chunk.distortions };
+    for (int k = 0; k < 6; ++k)
+    {
+        const int stride = columns.strides[k];
+        const float* column = columns.values[k] + start * stride;
+        if (! columnKept (column, stride, kept[k], stride == 0 && chunk.columnsHeld[k] ? 1 : count))
+            return false;
+    }
+    return true;
+}
+
+// Settles each sub-sample's shaping constants in sub-sample order, through bendCache as the calls one
+// by one take them, so that it ends as those calls leave it; keeps what was settled in chunk.
+void settleMovingShaping (const ShapingColumns& columns, int start, int count, bool wide, BendExponentCache& bendCache,
+                          MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
     float* scans = chunk.scans;
     // Value k of the chunk's sub-sample i.
-    const auto valueAt = [&columns, start] (int k, int i) noexcept { return columns.values[k][(start + i) * columns.strides[k]]; };
+    const auto valueAt = [&columns, start] (int k, int i) noexcept { return columnValue (columns, k, start + i); };
     const float firstSync = valueAt (3, 0);
-    bool levelHolds = frequencyHolds && firstSync == firstSync;
     chunk.shaped = false;
     chunk.rewrap = false;
-    chunk.planHolds = true;
     chunk.foldHolds = true;
+    chunk.syncHolds = true;
     const float firstFold = valueAt (4, 0);
     // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
     // is neutral) and the constants that need no cache, without branches.
@@ -721,17 +767,7 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
         for (; flagged + 4 <= count; flagged += 4)
         {
-            // The four sub-samples' values of each column: one value where it holds.
-            const auto lanesOf = [&] (int k) noexcept
-            {
-                const int stride = columns.strides[k];
-                const float* c = columns.values[k] + (start + flagged) * stride;
-                if (stride == 0)
-                    return _mm_set1_ps (c[0]);
-                if (stride == 1)
-                    return _mm_loadu_ps (c);
-                return _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
-            };
+            const auto lanesOf = [&] (int k) noexcept { return columnLanes (columns, k, start + flagged); };
             const __m128 scan = lanesOf (0), bend = lanesOf (1), asymmetry = lanesOf (2), sync = lanesOf (3), fold = lanesOf (4),
                          distortion = lanesOf (5);
             _mm_storeu_ps (scans + flagged, scan);
@@ -758,7 +794,7 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         _mm_store_si128 ((__m128i*) seen, stepsSeen);
         anySteps = seen[0] | seen[1] | seen[2] | seen[3];
         mayLeave = _mm_movemask_ps (leaving) != 0;
-        levelHolds = levelHolds && _mm_movemask_ps (levelSame) == 15;
+        chunk.syncHolds = _mm_movemask_ps (levelSame) == 15;
         chunk.foldHolds = _mm_movemask_ps (foldSame) == 15;
     }
 #endif
@@ -773,7 +809,7 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         anySteps |= steps;
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
         chunk.foldHolds = chunk.foldHolds && fold == firstFold;
-        levelHolds = levelHolds && sync == firstSync;
+        chunk.syncHolds = chunk.syncHolds && sync == firstSync;
         scans[i] = valueAt (0, i);
         chunk.bends[i] = bend;
         chunk.asymmetries[i] = asymmetry;
@@ -825,7 +861,43 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
             }
     }
 
-    if (levelHolds)
+    chunk.settledCount = count;
+    for (int k = 0; k < 6; ++k)
+        chunk.columnsHeld[k] = columns.strides[k] == 0;
+    chunk.settledWide = wide;
+    chunk.bendSettled = (anySteps & MovingRunLanes::bendStep) != 0;
+    chunk.asymmetrySettled = (anySteps & MovingRunLanes::asymmetryStep) != 0;
+    chunk.bendCacheAfter = bendCache;
+}
+
+// The bend exponent cache as settling chunk's shaping constants left it.
+void takeSettledBendCache (const MovingChunk& chunk, BendExponentCache& bendCache) noexcept
+{
+    const BendExponentCache& after = chunk.bendCacheAfter;
+    if (chunk.bendSettled)
+    {
+        bendCache.bend = after.bend;
+        bendCache.exponent = after.exponent;
+    }
+    if (chunk.asymmetrySettled)
+    {
+        bendCache.asymmetry = after.asymmetry;
+        bendCache.knee = after.knee;
+        bendCache.rise = after.rise;
+        bendCache.fall = after.fall;
+    }
+}
+
+// Settles each sub-sample's mip level and read plan in sub-sample order, through cache as the calls
+// one by one take them, so that it ends as those calls leave it.
+void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
+                      int start, int count, double rate, MipCache& cache, MovingChunk& chunk) noexcept
+{
+    auto& lanes = chunk.lanes;
+    const float* scans = chunk.scans;
+    const float firstSync = chunk.syncs[0];
+    chunk.planHolds = true;
+    if (frequencyHolds && firstSync == firstSync && chunk.syncHolds)
     {
         // One mip level for the chunk (the first sub-sample's call settles it in the cache, the later
         // ones find it there): only the frame pairs move with the scan.
@@ -859,6 +931,19 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
                        && lanes.u[i] == lanes.u[0] && lanes.w[i] == lanes.w[0];
     }
     cache.plan = plan;
+}
+
+// Settles each sub-sample's shaping constants (or takes those chunk keeps for the same values), mip
+// level and read plan, leaving the caches as the calls one by one leave them.
+void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
+                        int start, int count, double rate, bool wide, MipCache& cache, BendExponentCache& bendCache,
+                        MovingChunk& chunk) noexcept
+{
+    if (keepsShapingOf (columns, start, count, wide, chunk))
+        takeSettledBendCache (chunk, bendCache);
+    else
+        settleMovingShaping (columns, start, count, wide, bendCache, chunk);
+    planMovingChunk (bank, columns, frequencies, frequencyHolds, start, count, rate, cache, chunk);
 }
 
 // Sub-sample i's plan as readPlannedWavetable takes it.
@@ -1114,7 +1199,8 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
 {
     const bool wide = instructions == RunInstructions::wide && wideRunAvailable();
     const float* levels = bank.mipLevels[0][0].data();
-    MovingChunk chunk;
+    MovingChunk local;
+    MovingChunk& chunk = columns.kept != nullptr ? *columns.kept : local;
     double shaped[runChunk];
     std::uint8_t scalarLanes[runChunk];
     for (int start = 0; start < n; start += runChunk)

@@ -55,12 +55,17 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                                MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
+struct MovingChunk;
+
 /** An oscillator's six shaping values over a run as columns: sub-sample i's k-th value (scan, bend,
-    asymmetry, sync, fold, phase distortion) at values[k][i x strides[k]], a stride of 0 holding it. */
+    asymmetry, sync, fold, phase distortion) at values[k][i x strides[k]], a stride of 0 holding it.
+    kept (may be null) is where the moving run keeps its settled chunk, so that a later run with the
+    same values takes its shaping constants instead of settling them again. */
 struct ShapingColumns
 {
     const float* values[6] {};
     int strides[6] {};
+    MovingChunk* kept = nullptr;
 };
 
 /** The columns of rows of six values stride floats apart (sub-sample i's at groups + i x stride). */

@@ -613,6 +613,8 @@ TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
         std::array<float, vorn::EngineLayer::maxRunSubSamples> moved {};
         int parameter = param::aScan;
         bool offersColumns = false;
+        vorn::MovingChunk* kept = nullptr;
+        vorn::MovingChunk* keptMovingChunks() noexcept override { return kept; }
         const float* at (int subSample) noexcept override
         {
             values[(size_t) parameter] = 0.1f + 0.01f * (float) subSample;
@@ -645,6 +647,7 @@ TEST (NoAllocationTest, VoiceSoundRunsAllocateNothing)
     voice.velocity = 1.0f;
     Moving values;
     values.values = layer->currentValues;
+    values.kept = layer->movingChunks.data(); // moving runs keep their settled chunks from run to run
     float envelope[vorn::EngineLayer::maxRunSubSamples], noise[vorn::EngineLayer::maxRunSubSamples], out[vorn::EngineLayer::maxRunSubSamples];
     std::fill (std::begin (envelope), std::end (envelope), 0.5f);
     std::fill (std::begin (noise), std::end (noise), 0.1f);

@@ -2,6 +2,7 @@
 // same values bit for bit (every vector step is the scalar step's operations in the scalar order),
 // and the caches left alike.
 #include "engine/banks/DefaultBank.h"
+#include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorShaping.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace oscillatorRun
@@ -196,6 +198,9 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
     const auto steadyFrequency = [] (int) { return 440.0; };
     const auto glidingFrequency = [] (int i) { return 220.0 * std::exp2 (i / 40.0); };
     const std::function<double (int)> frequencyPatterns[] { steadyFrequency, glidingFrequency };
+    // A chunk kept from run to run through all the cases: left by other values, counts, frequencies
+    // and instructions, or by the same values.
+    const auto kept = std::make_unique<vorn::MovingChunk>();
 
     for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
     for (const auto& c : cases)
@@ -249,6 +254,29 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                     EXPECT_EQ (std::memcmp (fromColumns.data(), out.data(), sizeof (float) * (size_t) n), 0);
                     EXPECT_EQ (columnCache.plan.low0, runCache.plan.low0);
                     EXPECT_TRUE (sameBits (columnBend.exponent, runBend.exponent));
+
+                    // Through the kept chunk as an earlier run left it, then as this run left it: the
+                    // same values, and the caches left alike.
+                    for (int pass = 0; pass < 2; ++pass)
+                    {
+                        SCOPED_TRACE (pass);
+                        vorn::ShapingColumns keptColumns = columns;
+                        keptColumns.kept = kept.get();
+                        vorn::MipCache keptCache;
+                        vorn::BendExponentCache keptBend;
+                        std::vector<float> fromKept ((size_t) n, 0.0f);
+                        vorn::shapeOscillatorRunMoving (*bank, keptColumns, phases.data(), frequencies.data(), frequencyHolds, n,
+                                                        192000.0, fastPath, keptCache, keptBend, fromKept.data(), instructions);
+                        EXPECT_EQ (std::memcmp (fromKept.data(), out.data(), sizeof (float) * (size_t) n), 0);
+                        EXPECT_EQ (keptCache.level, runCache.level);
+                        EXPECT_EQ (keptCache.plan.low0, runCache.plan.low0);
+                        EXPECT_TRUE (sameBits (keptBend.bend, runBend.bend));
+                        EXPECT_TRUE (sameBits (keptBend.exponent, runBend.exponent));
+                        EXPECT_TRUE (sameBits (keptBend.asymmetry, runBend.asymmetry));
+                        for (const auto slope : { &vorn::BendExponentCache::knee, &vorn::BendExponentCache::rise,
+                                                  &vorn::BendExponentCache::fall })
+                            EXPECT_EQ (std::memcmp (&(keptBend.*slope), &(runBend.*slope), sizeof (double)), 0);
+                    }
 
                     EXPECT_EQ (runCache.frequency, scalarCache.frequency);
                     EXPECT_TRUE (sameBits (runCache.sync, scalarCache.sync));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/voice/BendExponentCache.h"
+#include "engine/voice/OscillatorRunWide.h"
+
+#include <type_traits>
+
+namespace vorn
+{
+
+/** One chunk (up to MovingRunLanes::size sub-samples) of an oscillator run whose shaping values move:
+    each sub-sample's six shaping values and what they settle (MovingRunLanes), and what holds over
+    the chunk. The shaping constants depend on the six values alone, the read plans on the frequency
+    too, so a chunk kept from one run serves the next run whose values are the same bit for bit (the
+    voices of a chord under one modulation): only its plans are settled again. */
+struct MovingChunk
+{
+    MovingRunLanes lanes;
+    // Each sub-sample's six shaping values.
+    float scans[MovingRunLanes::size], bends[MovingRunLanes::size], asymmetries[MovingRunLanes::size];
+    float syncs[MovingRunLanes::size], folds[MovingRunLanes::size], distortions[MovingRunLanes::size];
+    bool shaped;    // some sub-sample shapes its phase
+    bool rewrap;    // some shaped phase may leave [0, 1]
+    bool planHolds; // every sub-sample reads through the first one's plan
+    bool foldHolds; // every sub-sample folds alike
+    bool syncHolds; // every sub-sample's sync is the first's
+
+    // What the shaping constants were settled for (settledCount 0: nothing; columnsHeld: the columns
+    // given as one value), and the bend exponent cache as settling them left it where they took its
+    // bend or its asymmetry.
+    int settledCount = 0;
+    bool settledWide = false;
+    bool columnsHeld[6] {};
+    bool bendSettled = false, asymmetrySettled = false;
+    BendExponentCache bendCacheAfter;
+};
+static_assert (std::is_trivially_copyable_v<MovingChunk>);
+
+} // namespace vorn
