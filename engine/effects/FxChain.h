@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace vorn
 {
@@ -93,6 +94,21 @@ public:
     static constexpr int flushInterval = 64;
 
 private:
+    // How many quiet samples a switched-off delay or reverb keeps sounding before its tail ends.
+    std::int32_t delaySilenceLimit() const noexcept { return (std::int32_t) (sampleRate * 8.1); }
+    std::int32_t reverbSilenceLimit() const noexcept { return (std::int32_t) (sampleRate * 0.5); }
+
+    // Counts a quiet sample toward a tail's end (saturating instead of overflowing when an effect
+    // stays on over silence for hours), or starts the count again; true where the effect is switched
+    // off (weight 0) and the count has passed limit.
+    static bool tailEnds (std::int32_t& silence, bool quiet, float weight, std::int32_t limit) noexcept
+    {
+        if (! quiet)
+            silence = 0;
+        else if (silence < std::numeric_limits<std::int32_t>::max())
+            ++silence;
+        return weight == 0.0f && silence > limit;
+    }
     // Each effect over n samples in place with parameters that hold for all of them (n = 1 on the
     // sample-by-sample path). What n single samples give, as long as no glide of that effect moves;
     // the mode weights and the delay time glide once per call.

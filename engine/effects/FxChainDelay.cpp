@@ -43,7 +43,7 @@ void FxChain::processDelay (float* left, float* right, int n, const float* in, d
     const float ping = values[(size_t) param::delayPing];
     const float feedback = values[(size_t) param::delayFeedback];
     const float mix = values[(size_t) param::delayMix];
-    const auto silenceLimit = (std::int32_t) (sampleRate * 8.1);
+    const auto silenceLimit = delaySilenceLimit();
 
     for (int i = 0; i < n && delayActive; ++i)
     {
@@ -71,17 +71,8 @@ void FxChain::processDelay (float* left, float* right, int n, const float* in, d
         left[i] = xL * (1.0f - wY * mix) + tL * mix;
         right[i] = xR * (1.0f - wY * mix) + tR * mix;
 
-        if (std::abs (tL) + std::abs (wY * xL) + std::abs (tR) + std::abs (wY * xR) < 1.0e-7f)
-        {
-            // Saturates instead of overflowing when the delay stays on over silence for hours.
-            if (delaySilence < std::numeric_limits<std::int32_t>::max())
-                ++delaySilence;
-        }
-        else
-        {
-            delaySilence = 0;
-        }
-        if (wY == 0.0f && delaySilence > silenceLimit)
+        if (tailEnds (delaySilence, std::abs (tL) + std::abs (wY * xL) + std::abs (tR) + std::abs (wY * xR) < 1.0e-7f, wY,
+                      silenceLimit))
             delayActive = false;
     }
 }

@@ -55,7 +55,7 @@ void FxChain::processReverb (float* left, float* right, int n) noexcept
     const double preDelay = preDelaySamples > 1.0 ? preDelaySamples : 1.0;
     const float width = values[(size_t) param::verbWidth];
     const float mix = values[(size_t) param::verbMix];
-    const auto silenceLimit = (std::int32_t) (sampleRate * 0.5);
+    const auto silenceLimit = reverbSilenceLimit();
 
     // The lines' reads of a stretch first (they reach back further than the stretch is long), then
     // the network sample by sample, storing its writes ahead; the lines move on after the stretch.
@@ -112,17 +112,7 @@ void FxChain::processReverb (float* left, float* right, int n) noexcept
             left[start + i] = (mid + side) * mix + x[0] * (1.0f - mix * wV);
             right[start + i] = (mid - side) * mix + x[1] * (1.0f - mix * wV);
 
-            if (activity < 1.0e-7f)
-            {
-                // Saturates instead of overflowing when the reverb stays on over silence for hours.
-                if (reverbSilence < std::numeric_limits<std::int32_t>::max())
-                    ++reverbSilence;
-            }
-            else
-            {
-                reverbSilence = 0;
-            }
-            if (wV == 0.0f && reverbSilence > silenceLimit)
+            if (tailEnds (reverbSilence, activity < 1.0e-7f, wV, silenceLimit))
                 reverbActive = false;
         }
         for (auto* lines : { &tankLines, &diffuserLines })

@@ -48,9 +48,9 @@ bool FxChain::settled (const float* in, double tempo) const noexcept
         return false;
     // A tail that ends switches the chain to passing through, which stops the flush count: near the
     // end of a tail the chain goes sample by sample.
-    if (enableWeights[2] == 0.0f && delayActive && delaySilence > (std::int32_t) (sampleRate * 8.1) - flushInterval)
+    if (enableWeights[2] == 0.0f && delayActive && delaySilence > delaySilenceLimit() - flushInterval)
         return false;
-    if (enableWeights[3] == 0.0f && reverbActive && reverbSilence > (std::int32_t) (sampleRate * 0.5) - flushInterval)
+    if (enableWeights[3] == 0.0f && reverbActive && reverbSilence > reverbSilenceLimit() - flushInterval)
         return false;
     return true;
 }
