@@ -825,22 +825,21 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 const ActiveRouteList& routes;
                 int routeCount;
                 int voiceIndex;
-                int first;
                 Values& working;
                 const float* current;
-                MovingChunk* kept;
+                MovingChunk* movingChunks;
 
-                VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, int f, Values& w,
+                VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, Values& w,
                                 const float* c, MovingChunk* k) noexcept
-                    : results (rows), routes (r), routeCount (count), voiceIndex (v), first (f), working (w), current (c), kept (k) {}
+                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k) {}
 
-                MovingChunk* keptMovingChunks() noexcept override { return kept; }
+                MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
 
                 const float* at (int subSample) noexcept override
                 {
                     if (routeCount == 0)
                         return current;
-                    const auto& kept = results[(size_t) (first + subSample)][(size_t) voiceIndex];
+                    const auto& kept = results[(size_t) subSample][(size_t) voiceIndex];
                     for (int r = 0; r < routeCount; ++r)
                         working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
                     return working.data();
@@ -860,7 +859,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                         const int j = routes[(size_t) r].target - firstParameter;
                         if (j >= 0 && j < count)
                         {
-                            columns[j] = &results[(size_t) first][(size_t) voiceIndex][(size_t) r];
+                            columns[j] = &results[0][(size_t) voiceIndex][(size_t) r];
                             strides[j] = (int) (sizeof (results[0]) / sizeof (float));
                         }
                     }
@@ -868,60 +867,45 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
             };
 
-            bool firstSub = true;
-            for (int sub = 0; sub < subCount;)
-            {
-                if (sub >= ends[v])
+            // The voice renders the run's sub-samples before its end, in one stretch; which stages'
+            // values hold through it.
+            const int end = ends[v];
+            RunHolds holds;
+            holds.settingsMove = settingsMove;
+            holds.shapingGroups = 0;
+            // A route's result moves when any sub-sample's bits differ from the first's.
+            bool moving[routeCount];
+            findMovingRouteResults (routeResults[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
+                                    activeRouteCount, moving);
+            for (int r = 0; r < activeRouteCount; ++r)
+                if (moving[r])
                 {
-                    ++sub;
-                    continue;
+                    holds.oscillators = holds.oscillators && ! routeToOscillators[r];
+                    holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
+                    holds.semitones = holds.semitones && ! routeToSemitones[r];
+                    holds.filters = holds.filters && ! routeToFilters[r];
+                    holds.shapingGroups |= routeToShaping[r];
                 }
-                // The stretch of sub-samples the voice renders, and which stages' values hold through it.
-                int end = sub + 1;
-                while (end < ends[v])
-                    ++end;
-                RunHolds holds;
-                holds.settingsMove = settingsMove;
-                holds.shapingGroups = 0;
-                // A route's result moves when any sub-sample's bits differ from the first's.
-                bool moving[routeCount];
-                findMovingRouteResults (routeResults[(size_t) sub][(size_t) v].data(), EngineLayer::numVoices * routeCount,
-                                        end - sub, activeRouteCount, moving);
-                for (int r = 0; r < activeRouteCount; ++r)
-                    if (moving[r])
-                    {
-                        holds.oscillators = holds.oscillators && ! routeToOscillators[r];
-                        holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
-                        holds.semitones = holds.semitones && ! routeToSemitones[r];
-                        holds.filters = holds.filters && ! routeToFilters[r];
-                        holds.shapingGroups |= routeToShaping[r];
-                    }
 
-                // Pitch bend holds for the run, and the semitone values with the settings.
-                const bool frequenciesHold = ! firstSub && ! settingsMove;
-                firstSub = false;
-                VoiceRunValues values (routeResults, routes, activeRouteCount, v, sub, working, current,
-                                      layer.movingChunks.data());
-                if (settingsMove || ! settingsMade)
-                {
-                    makeOscillatorSettings (layer, values.at (0), settings);
-                    settingsMade = true;
-                }
-                const int length = end - sub;
-                static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
-                float drawn[EngineLayer::maxRunSubSamples];
-                const float* draws = noNoise;
-                if (noiseHeard)
-                {
-                    for (int k = 0; k < length; ++k)
-                        drawn[k] = noise[(size_t) (sub + k)][(size_t) v];
-                    draws = drawn;
-                }
-                renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB,
-                                     modulation.ampEnvelope[(size_t) v].data() + sub, draws, length, frequenciesHold,
-                                     &voiceOutput[v][sub], held);
-                sub = end;
+            VoiceRunValues values (routeResults, routes, activeRouteCount, v, working, current,
+                                  layer.movingChunks.data());
+            if (settingsMove || ! settingsMade)
+            {
+                makeOscillatorSettings (layer, values.at (0), settings);
+                settingsMade = true;
             }
+            static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
+            float drawn[EngineLayer::maxRunSubSamples];
+            const float* draws = noNoise;
+            if (noiseHeard)
+            {
+                for (int k = 0; k < end; ++k)
+                    drawn[k] = noise[(size_t) k][(size_t) v];
+                draws = drawn;
+            }
+            // The stretch starts the voice's run, so its frequencies are worked out at its first sub-sample.
+            renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, modulation.ampEnvelope[(size_t) v].data(),
+                                 draws, end, false, voiceOutput[v], held);
         }
         finishHeldVoiceRun (held);
     }
