@@ -6,6 +6,7 @@
 #include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/PhasePower.h"
 #include "engine/voice/BendExponentCache.h"
+#include "tests/engine/dsp/FloatSweep.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,11 +21,7 @@ constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double twoPiExact = 6.283185307179586476925286766559;
 
-// Relative error, or absolute where the exact value is 0.
-double relativeError (double approximation, double exact)
-{
-    return exact == 0.0 ? std::abs (approximation) : std::abs (approximation - exact) / std::abs (exact);
-}
+using floatSweep::relativeError;
 
 TEST (PolynomialApproximationsTest, CycleSineOverTheOscillatorPhases)
 {
@@ -121,14 +118,10 @@ TEST (PolynomialApproximationsTest, DriveTanhOverAllFloats)
 {
     // Every 257th float bit pattern of either sign: all binades, denormals included.
     double worst = 0.0;
-    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 257)
-        for (std::uint32_t sign : { 0u, 0x80000000u })
-        {
-            const std::uint32_t pattern = bits | sign;
-            float x = 0.0f;
-            std::memcpy (&x, &pattern, sizeof (x));
-            worst = std::max (worst, relativeError ((double) vorn::driveTanh (x), std::tanh ((double) x)));
-        }
+    floatSweep::forEveryNthFloat (257, true, [&worst] (float x)
+    {
+        worst = std::max (worst, relativeError ((double) vorn::driveTanh (x), std::tanh ((double) x)));
+    });
     for (float x : { 0.25f, std::nextafter (0.25f, 0.0f), 22.0f, std::nextafter (22.0f, 0.0f), -0.25f, 9.0f })
         worst = std::max (worst, relativeError ((double) vorn::driveTanh (x), std::tanh ((double) x)));
     EXPECT_LT (worst, 1.0e-7); // the rounding to float
@@ -146,21 +139,20 @@ TEST (PolynomialApproximationsTest, BendExponentOverAllFloats)
     // Every 1031st float bit pattern of either sign, against exp2f: within a float's rounding where the
     // result is a normal float, exact at the ends (0, infinity) and for the special values.
     double worst = 0.0;
-    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 1031)
-        for (std::uint32_t sign : { 0u, 0x80000000u })
-        {
-            const std::uint32_t pattern = bits | sign;
-            float bend = 0.0f;
-            std::memcpy (&bend, &pattern, sizeof (bend));
-            const float exact = std::exp2 (2.0f * bend);
-            const float approximation = vorn::bendExponentOf (bend);
-            if (exact >= std::numeric_limits<float>::min() && exact <= std::numeric_limits<float>::max())
-                worst = std::max (worst, relativeError ((double) approximation, (double) exact));
-            else if (std::isinf (exact))
-                ASSERT_EQ (approximation, exact) << bend;
-            else
-                ASSERT_NEAR (approximation, exact, std::numeric_limits<float>::denorm_min()) << bend;
-        }
+    floatSweep::forEveryNthFloat (1031, true, [&worst] (float bend)
+    {
+        if (testing::Test::HasFatalFailure())
+            return; // the first failing value is reported, not every one after it
+        const float exact = std::exp2 (2.0f * bend);
+        const float approximation = vorn::bendExponentOf (bend);
+        if (exact >= std::numeric_limits<float>::min() && exact <= std::numeric_limits<float>::max())
+            worst = std::max (worst, relativeError ((double) approximation, (double) exact));
+        else if (std::isinf (exact))
+            ASSERT_EQ (approximation, exact) << bend;
+        else
+            ASSERT_NEAR (approximation, exact, std::numeric_limits<float>::denorm_min()) << bend;
+    });
+    ASSERT_FALSE (HasFatalFailure());
     for (float bend : { -1.0f, -0.5f, 0.0f, 0.125f, 0.5f, 1.0f, 40.0f, 63.0f, 64.0f, -63.0f })
         worst = std::max (worst, relativeError ((double) vorn::bendExponentOf (bend), (double) std::exp2 (2.0f * bend)));
     EXPECT_LT (worst, 1.2e-7); // a float's rounding

@@ -1,6 +1,7 @@
 // The filter drive's single-precision tanh swept over every binade against the standard library, its
 // four-lane form against the scalar one bit for bit, and the runs against sub-sample calls.
 #include "engine/voice/VoiceFilterDrive.h"
+#include "tests/engine/dsp/FloatSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@
 
 namespace
 {
-float floatOfBits (std::uint32_t bits)
-{
-    float x = 0.0f;
-    std::memcpy (&x, &bits, sizeof (x));
-    return x;
-}
+using floatSweep::floatOfBits;
 
 bool sameBits (float a, float b)
 {
@@ -33,11 +29,10 @@ TEST (VoiceFilterDriveTest, TanhOverAllFloatsWithinOneMillionth)
     {
         const double exact = std::tanh ((double) x);
         const double approximation = vorn::driveTanhFloat (x);
-        worst = std::max (worst, exact == 0.0 ? std::abs (approximation) : std::abs (approximation - exact) / std::abs (exact));
+        worst = std::max (worst, floatSweep::relativeError (approximation, exact));
         EXPECT_TRUE (sameBits (vorn::driveTanhFloat (-x), -vorn::driveTanhFloat (x))) << x;
     };
-    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 127)
-        check (floatOfBits (bits));
+    floatSweep::forEveryNthFloat (127, false, check);
     for (float seam : { 0.25f, 22.0f, 1.0f })
         for (float x : { std::nextafter (seam, 0.0f), seam, std::nextafter (seam, 100.0f) })
             check (x);
