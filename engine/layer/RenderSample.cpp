@@ -58,10 +58,9 @@ ModulationSourceValues voiceSources (const EngineLayer& layer, const Voice& voic
     return s;
 }
 
-// A voice's route sources over a run from sub-sample first on: its modulation values from its rows,
-// the random sources from hold and smooth (randomStride 0 holds them), the rest held from fixed
-// (voiceSources).
-RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const ModulationRows& m, int v, int first,
+// A voice's route sources over a run: its modulation values from its rows, the random sources from
+// hold and smooth (randomStride 0 holds them), the rest held from fixed (voiceSources).
+RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const ModulationRows& m, int v,
                                const float* hold, const float* smooth, int randomStride) noexcept
 {
     RouteSourceRun run;
@@ -72,7 +71,7 @@ RouteSourceRun voiceSourceRun (const ModulationSourceValues& fixed, const Modula
         run.values[(int) source] = values;
         run.strides[(int) source] = stride;
     };
-    const auto row = [&] (const ModulationRows::Rows& rows) { return &rows[(size_t) v][(size_t) first]; };
+    const auto row = [&] (const ModulationRows::Rows& rows) { return rows[(size_t) v].data(); };
     take (ModSource::lfo1, row (m.lfo[0]), 1);
     take (ModSource::lfo2, row (m.lfo[1]), 1);
     take (ModSource::lfo3, row (m.lfo[2]), 1);
@@ -556,15 +555,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         for (int r = 0; r < activeRouteCount; ++r)
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
-    // The same for a voice over the sub-samples first to end, route by route.
+    // The same for a voice over the run's sub-samples before end, route by route.
     const auto routeOrder = orderRoutesByTarget (routes.data(), activeRouteCount);
-    const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int first, int end, int v, const float* hold,
-                                          const float* smooth, int randomStride)
+    const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
+                                          int randomStride)
     {
-        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], m, v, first, 0.0f, 0.0f);
-        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, m, v, first, hold, smooth, randomStride),
-                        end - first, current, layer.routeResultCache[(size_t) first][(size_t) v].data(),
-                        EngineLayer::numVoices * routeCount);
+        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
+        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, m, v, hold, smooth, randomStride), end, current,
+                        layer.routeResultCache[0][(size_t) v].data(), EngineLayer::numVoices * routeCount);
     };
 
     // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
@@ -643,7 +641,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
                     if (active[v])
-                        applyVoiceRoutesRun (cache, 0, sources[v].end, v, &randomRows.hold[0][(size_t) v],
+                        applyVoiceRoutesRun (cache, sources[v].end, v, &randomRows.hold[0][(size_t) v],
                                              &randomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
         }
         else
@@ -689,7 +687,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (const int end = std::min (modulation.end[(size_t) v], subCount); end > 0)
             {
                 const auto& voice = layer.voices[(size_t) v];
-                applyVoiceRoutesRun (modulation, 0, end, v, &voice.randomHold, &voice.randomSmooth, 0);
+                applyVoiceRoutesRun (modulation, end, v, &voice.randomHold, &voice.randomSmooth, 0);
             }
     }
 
