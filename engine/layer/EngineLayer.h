@@ -78,6 +78,11 @@ struct EngineLayer
     ActiveRouteList cachedRoutes {};
     int cachedRouteCount = 0;
     bool routeResultCacheValid = false;
+    // Per voice, which active routes' results moved in the last run (bit r for route r) over the
+    // sub-samples before movingRouteEnds[v] (0 where the run did not look): a layer that takes this
+    // layer's route results takes these with them.
+    std::array<std::uint32_t, numVoices> movingRouteMasks {};
+    std::array<int, numVoices> movingRouteEnds {};
     float slowCoefficient = 0.0f;
     float smoothingCoefficient = 0.0f;
     float dcCoefficient = 0.0f;

@@ -788,6 +788,11 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     for (int r = 0; r < activeRouteCount; ++r)
         settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
 
+    // Which route results move per voice: a layer that takes layer 0's route results takes layer 0's
+    // findings where layer 0 looked over the same sub-samples.
+    const EngineLayer* const movingFrom = takeRoutes ? sharedSource : nullptr;
+    layer.movingRouteEnds = {};
+
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
     if (canSound)
     {
@@ -816,7 +821,9 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 continue;
             auto& voice = layer.voices[(size_t) v];
 
-            // The voice's values at a sub-sample: the smoothed values with its route results.
+            // The voice's values at a sub-sample: the smoothed values with its route results. The
+            // first call writes every route's result; later calls only those that move in the run
+            // (the others hold theirs).
             struct VoiceRunValues final : RunValues
             {
                 const RouteResultRows& results;
@@ -826,10 +833,22 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 Values& working;
                 const float* current;
                 MovingChunk* movingChunks;
+                bool written = false;
+                int movingCount = 0;
+                int movingRoutes[vorn::routeCount];
+                int movingTargets[vorn::routeCount];
 
                 VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, Values& w,
-                                const float* c, MovingChunk* k) noexcept
-                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k) {}
+                                const float* c, MovingChunk* k, std::uint32_t moving) noexcept
+                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k)
+                {
+                    for (int q = 0; q < routeCount; ++q)
+                        if (((moving >> q) & 1) != 0)
+                        {
+                            movingRoutes[movingCount] = q;
+                            movingTargets[movingCount++] = r[(size_t) q].target;
+                        }
+                }
 
                 MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
 
@@ -838,8 +857,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     if (routeCount == 0)
                         return current;
                     const auto& kept = results[(size_t) subSample][(size_t) voiceIndex];
-                    for (int r = 0; r < routeCount; ++r)
-                        working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
+                    if (! written)
+                    {
+                        for (int r = 0; r < routeCount; ++r)
+                            working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
+                        written = true;
+                        return working.data();
+                    }
+                    for (int k = 0; k < movingCount; ++k)
+                        working[(size_t) movingTargets[k]] = kept[(size_t) movingRoutes[k]];
                     return working.data();
                 }
 
@@ -872,11 +898,23 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             holds.settingsMove = settingsMove;
             holds.shapingGroups = 0;
             // A route's result moves when any sub-sample's bits differ from the first's.
-            bool moving[routeCount];
-            findMovingRouteResults (routeResults[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
-                                    activeRouteCount, moving);
+            std::uint32_t movingMask = 0;
+            if (movingFrom != nullptr && movingFrom->movingRouteEnds[(size_t) v] == end)
+            {
+                movingMask = movingFrom->movingRouteMasks[(size_t) v];
+            }
+            else
+            {
+                bool moving[routeCount];
+                findMovingRouteResults (routeResults[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
+                                        activeRouteCount, moving);
+                for (int r = 0; r < activeRouteCount; ++r)
+                    movingMask |= moving[r] ? 1u << r : 0u;
+            }
+            layer.movingRouteMasks[(size_t) v] = movingMask;
+            layer.movingRouteEnds[(size_t) v] = end;
             for (int r = 0; r < activeRouteCount; ++r)
-                if (moving[r])
+                if (((movingMask >> r) & 1) != 0)
                 {
                     holds.oscillators = holds.oscillators && ! routeToOscillators[r];
                     holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
@@ -886,7 +924,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
 
             VoiceRunValues values (routeResults, routes, activeRouteCount, v, working, current,
-                                  layer.movingChunks.data());
+                                  layer.movingChunks.data(), movingMask);
             if (settingsMove || ! settingsMade)
             {
                 makeOscillatorSettings (layer, values.at (0), settings);
