@@ -94,9 +94,21 @@ bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingCo
 
 static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivially_destructible_v<OscillatorSettings>);
 
-// The oscillators over a run whose settings move: each sub-sample's settings, shaping row and
-// semitone values gathered, then one run where the settings all choose alike. False (nothing
-// rendered, settings as they came) where they do not, or where they hold.
+// The columns of the values the oscillator settings take (oscillatorSettingParameters), read in
+// place. False where the values offer no columns.
+bool takeSettingColumns (RunValues& values, ValueColumn* columns) noexcept
+{
+    const auto& parameters = oscillatorSettingParameters();
+    for (int c = 0; c < oscillatorSettingParameterCount; ++c)
+        if (! values.columns (parameters[(size_t) c], 1, &columns[c].values, &columns[c].stride))
+            return false;
+    return true;
+}
+
+// The oscillators over a run whose settings move, then one run where the settings all choose alike:
+// where the values offer columns, the settings' rows and the shaping values taken from them; else
+// each sub-sample's settings, shaping row and semitone values gathered. False (nothing rendered,
+// settings as they came) where the settings do not choose alike, or where they hold.
 bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                               RunHolds holds, const Bank& bankA, const Bank& bankB, const float* noise, int n,
                               float* signal, float* pitches) noexcept
@@ -104,6 +116,20 @@ bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, Oscillator
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     if (! holds.settingsMove)
         return false;
+    {
+        ShapingColumns shapingColumns[6];
+        ValueColumn settingColumns[oscillatorSettingParameterCount];
+        if (takeShapingColumns (values, allShapingGroups, shapingColumns) && takeSettingColumns (values, settingColumns))
+        {
+            OscillatorSettingRows rows;
+            if (! makeOscillatorSettingRows (layer, settings, settingColumns, n, rows))
+                return false;
+            renderVoiceOscillatorRun (layer, voice, settings, rows, bankA, bankB, noise, n, signal, pitches, shapingColumns,
+                                      holds.semitones ? nullptr : rows.semitones);
+            makeOscillatorSettings (layer, values.at (n - 1), settings);
+            return true;
+        }
+    }
     // Storage for n settings, each a copy of the first remade from its sub-sample's values (left
     // unconstructed beyond n: no setting up of records the run does not use).
     alignas (OscillatorSettings) unsigned char storage[maxN * sizeof (OscillatorSettings)];

@@ -416,6 +416,146 @@ void makeOscillatorSettings (const EngineLayer& layer, const float* values, Osci
     s.rate = layer.subSampleRate();
 }
 
+static_assert (OscillatorSettingRows::maxSubSamples == EngineLayer::maxRunSubSamples);
+
+namespace
+{
+// Where each value sits in oscillatorSettingParameters: per extra oscillator C-F its enabled,
+// semitone and level values, then the rest in a fixed order.
+constexpr int extraColumn (int k, int offset) noexcept
+{
+    return 3 * k + (offset == enabledOffset ? 0 : offset == tuneOffset ? 1 : 2);
+}
+enum SettingColumn
+{
+    aModSourceColumn = 12, bModSourceColumn, aExtraPMColumn, aExtraFMColumn, bExtraPMColumn, bExtraFMColumn, pmColumn,
+    fmColumn, routeColumn, subColumn, noiseColumn, aLevelColumn, bLevelColumn, ringColumn, aTuneColumn, bTuneColumn
+};
+static_assert (bTuneColumn + 1 == oscillatorSettingParameterCount);
+
+// A column's n values into row (copies of its one value where it holds).
+void columnIntoRow (const ValueColumn& column, int n, float* row) noexcept
+{
+    if (column.stride == 0)
+    {
+        const FloatLanes lanes = FloatLanes::broadcast (column.values[0]);
+        int i = 0;
+        for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+            lanes.store (row + i);
+        for (; i < n; ++i)
+            row[i] = column.values[0];
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        row[i] = column.values[(std::ptrdiff_t) i * column.stride];
+}
+
+// Whether choice gives the same for each of a column's n values as for its first.
+template <typename Choice>
+bool choosesAlike (const ValueColumn& column, int n, Choice&& choice) noexcept
+{
+    if (column.stride == 0)
+        return true;
+    const auto first = choice (column.values[0]);
+    for (int i = 1; i < n; ++i)
+        if (! (choice (column.values[(std::ptrdiff_t) i * column.stride]) == first))
+            return false;
+    return true;
+}
+} // namespace
+
+const std::array<int, oscillatorSettingParameterCount>& oscillatorSettingParameters() noexcept
+{
+    static constexpr std::array<int, oscillatorSettingParameterCount> parameters = []
+    {
+        std::array<int, oscillatorSettingParameterCount> p {};
+        for (int k = 0; k < 4; ++k)
+            for (const int offset : { enabledOffset, tuneOffset, levelOffset })
+                p[(size_t) extraColumn (k, offset)] = param::cScan + k * extraGroupSize + offset;
+        p[aModSourceColumn] = param::aModSource;
+        p[bModSourceColumn] = param::bModSource;
+        p[aExtraPMColumn] = param::aExtraPM;
+        p[aExtraFMColumn] = param::aExtraFM;
+        p[bExtraPMColumn] = param::bExtraPM;
+        p[bExtraFMColumn] = param::bExtraFM;
+        p[pmColumn] = param::pm;
+        p[fmColumn] = param::fm;
+        p[routeColumn] = param::route;
+        p[subColumn] = param::sub;
+        p[noiseColumn] = param::noise;
+        p[aLevelColumn] = param::aLevel;
+        p[bLevelColumn] = param::bLevel;
+        p[ringColumn] = param::ring;
+        p[aTuneColumn] = param::aTune;
+        p[bTuneColumn] = param::bTune;
+        return p;
+    }();
+    return parameters;
+}
+
+bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettings& first, const ValueColumn* columns, int n,
+                                OscillatorSettingRows& rows) noexcept
+{
+    n = std::clamp (n, 0, OscillatorSettingRows::maxSubSamples);
+    if (n == 0)
+        return false;
+
+    // What the settings choose: the extra oscillators that sound, the modulation sources and the routing.
+    for (int k = 0; k < 4; ++k)
+    {
+        const bool sounds = layer.extraBanks[(size_t) k] != nullptr;
+        if (! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [sounds] (float enabled) { return sounds && enabled >= 1.0e-7f; }))
+            return false;
+    }
+    if (! choosesAlike (columns[aModSourceColumn], n, extraSourceIndex)
+        || ! choosesAlike (columns[bModSourceColumn], n, extraSourceIndex)
+        || ! choosesAlike (columns[routeColumn], n, [] (float route) { return route < 0.5f; }))
+        return false;
+
+    for (int e = 0; e < first.extraCount; ++e)
+    {
+        const int k = first.extras[(size_t) e].index;
+        auto& extra = rows.extras[(size_t) e];
+        columnIntoRow (columns[extraColumn (k, enabledOffset)], n, extra.enabled);
+        columnIntoRow (columns[extraColumn (k, levelOffset)], n, extra.level);
+        // Each sub-sample's ratio as the settings work it out, from the layer's where the value is its.
+        const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
+        const float cachedTune = layer.cachedTunes[(size_t) k];
+        const double cachedRatio = layer.cachedTuneRatios[(size_t) k];
+        float last = tune.values[0];
+        double lastRatio = last == cachedTune ? cachedRatio : semitoneRatio (last);
+        for (int i = 0; i < n; ++i)
+        {
+            const float semitones = tune.values[(std::ptrdiff_t) i * tune.stride];
+            if (semitones == cachedTune)
+                extra.ratio[i] = cachedRatio;
+            else if (std::memcmp (&semitones, &last, sizeof (float)) == 0)
+                extra.ratio[i] = lastRatio;
+            else
+                extra.ratio[i] = semitoneRatio (semitones);
+            last = semitones;
+            lastRatio = extra.ratio[i];
+        }
+    }
+    columnIntoRow (columns[aExtraPMColumn], n, rows.aExtraPM);
+    columnIntoRow (columns[aExtraFMColumn], n, rows.aExtraFM);
+    columnIntoRow (columns[bExtraPMColumn], n, rows.bExtraPM);
+    columnIntoRow (columns[bExtraFMColumn], n, rows.bExtraFM);
+    columnIntoRow (columns[pmColumn], n, rows.pm);
+    columnIntoRow (columns[fmColumn], n, rows.fm);
+    columnIntoRow (columns[subColumn], n, rows.subLevel);
+    columnIntoRow (columns[noiseColumn], n, rows.noiseLevel);
+    columnIntoRow (columns[aLevelColumn], n, rows.levelA);
+    columnIntoRow (columns[bLevelColumn], n, rows.levelB);
+    columnIntoRow (columns[ringColumn], n, rows.ring);
+    for (int i = 0; i < n; ++i)
+    {
+        rows.semitones[2 * i] = columns[aTuneColumn].values[(std::ptrdiff_t) i * columns[aTuneColumn].stride];
+        rows.semitones[2 * i + 1] = columns[bTuneColumn].values[(std::ptrdiff_t) i * columns[bTuneColumn].stride];
+    }
+    return true;
+}
+
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s,
                               const Bank& bankA, const Bank& bankB, float noise, bool frequenciesHold) noexcept
 {
@@ -630,29 +770,28 @@ bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
     return true;
 }
 
-// renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
-// what they choose (the extra oscillators and their banks, the modulation sources, the routing, the
-// rate) taken from the first, their amounts, levels and ratios from each sub-sample's.
+// renderVoiceOscillatorRun with settings where Moving (else s for all): what they choose (the extra
+// oscillators and their banks, the modulation sources, the routing, the rate) taken from s, their
+// amounts, levels and ratios from each sub-sample's in settings' rows.
 template <bool Moving>
-void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings, const Bank& bankA,
-                          const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out, float* pitches,
-                          const ShapingColumns* shapingColumns, const float* semitones, std::uint8_t movingGroups) noexcept
+void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& s, const OscillatorSettingRows* settings,
+                          const Bank& bankA, const Bank& bankB, const float* noise, int n, bool frequenciesHold, float* out,
+                          float* pitches, const ShapingColumns* shapingColumns, const float* semitones,
+                          std::uint8_t movingGroups) noexcept
 {
-    const OscillatorSettings& s = settings[0];
     // Oscillator k's columns (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
     const auto movingColumns = [shapingColumns, movingGroups] (int k) noexcept -> const ShapingColumns*
     {
         return shapingColumns != nullptr && (movingGroups & (1 << k)) != 0 ? shapingColumns + k : nullptr;
     };
-    // A setting's run: gathered into storage where the settings move.
+    // A setting's run: its row where the settings move (storage unused).
     const auto runOf = [&] (auto field, auto* storage) noexcept
     {
         using T = std::remove_pointer_t<decltype (storage)>;
         if constexpr (Moving)
         {
-            for (int i = 0; i < n; ++i)
-                storage[i] = field (settings[i]);
-            return RunSetting<T> { storage, storage[0] };
+            const T* row = field (*settings);
+            return RunSetting<T> { row, row[0] };
         }
         else
         {
@@ -706,10 +845,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // offer A and B (what a missing source offers: zero times the amount).
     float extraMix[maxN], aPM[maxN], aFM[maxN], bPM[maxN], bFM[maxN];
     float storage[11][maxN];
-    const auto aExtraPM = runOf ([] (const OscillatorSettings& x) { return x.aExtraPM; }, storage[0]);
-    const auto aExtraFM = runOf ([] (const OscillatorSettings& x) { return x.aExtraFM; }, storage[1]);
-    const auto bExtraPM = runOf ([] (const OscillatorSettings& x) { return x.bExtraPM; }, storage[2]);
-    const auto bExtraFM = runOf ([] (const OscillatorSettings& x) { return x.bExtraFM; }, storage[3]);
+    const auto aExtraPM = runOf ([] (const auto& x) { return x.aExtraPM; }, storage[0]);
+    const auto aExtraFM = runOf ([] (const auto& x) { return x.aExtraFM; }, storage[1]);
+    const auto bExtraPM = runOf ([] (const auto& x) { return x.bExtraPM; }, storage[2]);
+    const auto bExtraFM = runOf ([] (const auto& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
     if (s.extraCount > 0)
@@ -755,7 +894,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             bool ratioHolds = true;
             if constexpr (Moving)
                 for (int i = 1; i < n; ++i)
-                    ratioHolds = ratioHolds && settings[i].extras[(size_t) e].ratio == settings[0].extras[(size_t) e].ratio;
+                    ratioHolds = ratioHolds && settings->extras[(size_t) e].ratio[i] == settings->extras[(size_t) e].ratio[0];
             if (! ratioHolds)
                 continue;
             heldSlot[e] = held;
@@ -788,9 +927,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int k = extra.index;
         const auto sk = (size_t) k;
         double ratioStorage[maxN];
-        extraEnabled[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
-        extraLevel[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
-        const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
+        extraEnabled[e] = runOf ([e] (const auto& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
+        extraLevel[e] = runOf ([e] (const auto& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
+        const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
         bool ratioHolds = true;
         if constexpr (Moving)
             for (int i = 1; i < n; ++i)
@@ -882,13 +1021,13 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
-    const auto pm = runOf ([] (const OscillatorSettings& x) { return x.pm; }, storage[4]);
-    const auto fm = runOf ([] (const OscillatorSettings& x) { return x.fm; }, storage[5]);
-    const auto subLevel = runOf ([] (const OscillatorSettings& x) { return x.subLevel; }, storage[6]);
-    const auto noiseLevel = runOf ([] (const OscillatorSettings& x) { return x.noiseLevel; }, storage[7]);
-    const auto levelA = runOf ([] (const OscillatorSettings& x) { return x.levelA; }, storage[8]);
-    const auto levelB = runOf ([] (const OscillatorSettings& x) { return x.levelB; }, storage[9]);
-    const auto ring = runOf ([] (const OscillatorSettings& x) { return x.ring; }, storage[10]);
+    const auto pm = runOf ([] (const auto& x) { return x.pm; }, storage[4]);
+    const auto fm = runOf ([] (const auto& x) { return x.fm; }, storage[5]);
+    const auto subLevel = runOf ([] (const auto& x) { return x.subLevel; }, storage[6]);
+    const auto noiseLevel = runOf ([] (const auto& x) { return x.noiseLevel; }, storage[7]);
+    const auto levelA = runOf ([] (const auto& x) { return x.levelA; }, storage[8]);
+    const auto levelB = runOf ([] (const auto& x) { return x.levelB; }, storage[9]);
+    const auto ring = runOf ([] (const auto& x) { return x.ring; }, storage[10]);
     const bool subHeard = ! zeroThroughout (subLevel, n);
     const bool fastPath = s.fastPath;
     const bool bModulatesA = s.bModulatesA;
@@ -1041,12 +1180,12 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
 {
     if (shapingRows == nullptr)
     {
-        renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, nullptr, semitones,
+        renderOscillatorRun<false> (layer, voice, s, nullptr, bankA, bankB, noise, n, frequenciesHold, out, pitches, nullptr, semitones,
                                     movingGroups);
         return;
     }
     const auto columns = shapingColumnsOfRowSet (shapingRows);
-    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, columns.data(), semitones,
+    renderOscillatorRun<false> (layer, voice, s, nullptr, bankA, bankB, noise, n, frequenciesHold, out, pitches, columns.data(), semitones,
                                 movingGroups);
 }
 
@@ -1055,7 +1194,7 @@ void renderVoiceOscillatorColumnRun (const EngineLayer& layer, Voice& voice, con
                                      float* pitches, const ShapingColumns* shapingColumns, const float* semitones,
                                      std::uint8_t movingGroups) noexcept
 {
-    renderOscillatorRun<false> (layer, voice, &s, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingColumns,
+    renderOscillatorRun<false> (layer, voice, s, nullptr, bankA, bankB, noise, n, frequenciesHold, out, pitches, shapingColumns,
                                 semitones, movingGroups);
 }
 
@@ -1074,9 +1213,43 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept
 {
+    n = std::clamp (n, 0, OscillatorSettingRows::maxSubSamples);
+    if (n == 0)
+        return;
+    OscillatorSettingRows rows;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& x = settings[i];
+        for (int e = 0; e < settings[0].extraCount; ++e)
+        {
+            rows.extras[(size_t) e].enabled[i] = x.extras[(size_t) e].enabled;
+            rows.extras[(size_t) e].level[i] = x.extras[(size_t) e].level;
+            rows.extras[(size_t) e].ratio[i] = x.extras[(size_t) e].ratio;
+        }
+        rows.aExtraPM[i] = x.aExtraPM;
+        rows.aExtraFM[i] = x.aExtraFM;
+        rows.bExtraPM[i] = x.bExtraPM;
+        rows.bExtraFM[i] = x.bExtraFM;
+        rows.pm[i] = x.pm;
+        rows.fm[i] = x.fm;
+        rows.subLevel[i] = x.subLevel;
+        rows.noiseLevel[i] = x.noiseLevel;
+        rows.levelA[i] = x.levelA;
+        rows.levelB[i] = x.levelB;
+        rows.ring[i] = x.ring;
+    }
     const auto columns = shapingRows != nullptr ? shapingColumnsOfRowSet (shapingRows) : std::array<ShapingColumns, 6> {};
-    renderOscillatorRun<true> (layer, voice, settings, bankA, bankB, noise, n, false, out, pitches,
+    renderOscillatorRun<true> (layer, voice, settings[0], &rows, bankA, bankB, noise, n, false, out, pitches,
                                shapingRows != nullptr ? columns.data() : nullptr, semitones, allShapingGroups);
+}
+
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& first,
+                               const OscillatorSettingRows& rows, const Bank& bankA, const Bank& bankB, const float* noise,
+                               int n, float* out, float* pitches, const ShapingColumns* shapingColumns,
+                               const float* semitones) noexcept
+{
+    renderOscillatorRun<true> (layer, voice, first, &rows, bankA, bankB, noise, n, false, out, pitches, shapingColumns, semitones,
+                               allShapingGroups);
 }
 
 } // namespace vorn

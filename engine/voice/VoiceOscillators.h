@@ -149,6 +149,54 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept;
 
+/** One value's column over a run: sub-sample i's at values[i x stride] (stride 0 where it holds). */
+struct ValueColumn
+{
+    const float* values = nullptr;
+    int stride = 0;
+};
+
+/** The parameters whose values makeOscillatorSettings takes, in the order makeOscillatorSettingRows
+    reads their columns. */
+inline constexpr int oscillatorSettingParameterCount = 28;
+const std::array<int, oscillatorSettingParameterCount>& oscillatorSettingParameters() noexcept;
+
+/** What settings made at every sub-sample of a run give the oscillators, as rows over the run: their
+    amounts, levels and extra oscillators' ratios (extras[e] for the first settings' extras[e]), and
+    the semitone values of A and B side by side (A, B). */
+struct OscillatorSettingRows
+{
+    static constexpr int maxSubSamples = 64;
+    struct Extra
+    {
+        float enabled[maxSubSamples];
+        float level[maxSubSamples];
+        double ratio[maxSubSamples];
+    };
+    std::array<Extra, 4> extras;
+    float aExtraPM[maxSubSamples], aExtraFM[maxSubSamples], bExtraPM[maxSubSamples], bExtraFM[maxSubSamples];
+    float pm[maxSubSamples], fm[maxSubSamples];
+    float subLevel[maxSubSamples], noiseLevel[maxSubSamples], levelA[maxSubSamples], levelB[maxSubSamples], ring[maxSubSamples];
+    float semitones[2 * maxSubSamples];
+};
+
+/** The rows of the settings that makeOscillatorSettings would make from each of n sub-samples'
+    values, given by columns (one per oscillatorSettingParameters, in its order), with first made from
+    sub-sample 0's. Sub-sample i's rows hold exactly what that settings record would. False (the rows
+    partly written) where some sub-sample's settings would not choose alike with first
+    (settingsChooseAlike). */
+bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettings& first, const ValueColumn* columns, int n,
+                                OscillatorSettingRows& rows) noexcept;
+
+/** renderVoiceOscillatorRun for a run whose settings move, their values in rows
+    (makeOscillatorSettingRows, first the settings of sub-sample 0) and the shaping values of all six
+    oscillators as columns (A, B, C-F); semitones as for renderVoiceOscillatorRun (null where A's and
+    B's hold). What the run with each sub-sample's settings gives, bit for bit. */
+void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings& first,
+                               const OscillatorSettingRows& rows, const Bank& bankA, const Bank& bankB, const float* noise,
+                               int n, float* out, float* pitches, const ShapingColumns* shapingColumns,
+                               const float* semitones) noexcept;
+
 /** The shaping values in values of A, B and the extra oscillators of settings, as one row (the
     places of the others are left as they are); with movingGroups, only those of the oscillators it
     names (shapingGroupBit). */
