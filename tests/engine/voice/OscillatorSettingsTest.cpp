@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -76,5 +79,105 @@ TEST (OscillatorSettingsTest, ShapingGroupBitNamesTheOscillatorOfEachShapingValu
     };
     for (const auto& [parameter, bit] : cases)
         EXPECT_EQ (vorn::shapingGroupBit (parameter), bit) << vorn::parameterTable[(size_t) parameter].id;
+}
+
+TEST (OscillatorSettingsTest, TheSettingColumnsAreTheValuesTheSettingsTake)
+{
+    const auto& parameters = vorn::oscillatorSettingParameters();
+    for (int p = 0; p < vorn::parameterCount; ++p)
+        EXPECT_EQ (std::count (parameters.begin(), parameters.end(), p), vorn::oscillatorSettingsTake (p) ? 1 : 0)
+            << vorn::parameterTable[(size_t) p].id;
+}
+
+// The rows hold bit for bit what settings made from each sub-sample's values hold, and they are made
+// exactly where every sub-sample's settings choose alike with the first's.
+TEST (OscillatorSettingsTest, SettingRowsHoldWhatEachSubSamplesSettingsHold)
+{
+    namespace param = vorn::param;
+    auto layer = std::make_unique<vorn::EngineLayer>();
+    const auto bank = vorn::makeDefaultBank();
+    layer->extraBanks = { bank.get(), bank.get(), nullptr, bank.get() }; // E has no bank
+    layer->prepare (48000.0);
+    auto values = layer->currentValues;
+    for (const int enabled : { param::cEnabled, param::dEnabled, param::fEnabled })
+        values[(size_t) enabled] = 1.0f;
+    values[param::dTune] = 7.0f;
+    values[param::aModSource] = 1.0f;
+    values[param::bModSource] = 2.0f;
+    layer->currentValues = values;
+    vorn::updateExtraTuneRatios (*layer);
+
+    struct Case
+    {
+        int parameter;
+        std::vector<float> moves; // sub-sample i's value: moves[i % size]
+        bool alike;
+    };
+    const Case cases[] {
+        { param::pm, { 0.1f, 0.5f, -0.0f, 0.0f }, true },
+        { param::ring, { 0.0f, 1.0f }, true },
+        { param::cLevel, { 0.2f, 0.9f }, true },
+        { param::fEnabled, { 1.0f, 0.5f, 1.0e-7f }, true },
+        { param::fEnabled, { 1.0f, 0.0f }, false },
+        { param::dEnabled, { 0.0f, 0.0f }, true },
+        { param::dEnabled, { 0.0f, 1.0f }, false },
+        { param::eEnabled, { 0.0f, 1.0f }, true },   // no bank: never sounds
+        { param::cTune, { 0.0f, 0.0f, 12.0f, 12.0f, -0.0f, 3.5f }, true },
+        { param::dTune, { 7.0f, -7.0f, 7.0f }, true },
+        { param::aTune, { 0.0f, 5.0f }, true },
+        { param::bExtraFM, { 0.3f, -0.3f }, true },
+        { param::aModSource, { 1.0f, 1.9f }, true },
+        { param::aModSource, { 1.0f, 2.0f }, false },
+        { param::bModSource, { 2.0f, 0.0f }, false },
+        { param::route, { 0.0f, 0.49f }, true },
+        { param::route, { 0.0f, 0.5f }, false },
+        { param::noise, { 0.1f, 0.2f, 0.3f }, true },
+    };
+    constexpr int n = vorn::OscillatorSettingRows::maxSubSamples;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << vorn::parameterTable[(size_t) c.parameter].id << " from " << c.moves[0]);
+        float moved[n];
+        for (int i = 0; i < n; ++i)
+            moved[i] = c.moves[(size_t) i % c.moves.size()];
+        auto at = values;
+        std::vector<vorn::OscillatorSettings> settings ((size_t) n);
+        bool alike = true;
+        for (int i = 0; i < n; ++i)
+        {
+            at[(size_t) c.parameter] = moved[i];
+            vorn::makeOscillatorSettings (*layer, at.data(), settings[(size_t) i]);
+            alike = alike && vorn::settingsChooseAlike (settings[(size_t) i], settings[0]);
+        }
+        ASSERT_EQ (alike, c.alike);
+
+        const auto& parameters = vorn::oscillatorSettingParameters();
+        vorn::ValueColumn columns[vorn::oscillatorSettingParameterCount];
+        for (int k = 0; k < vorn::oscillatorSettingParameterCount; ++k)
+            columns[k] = parameters[(size_t) k] == c.parameter ? vorn::ValueColumn { moved, 1 }
+                                                                 : vorn::ValueColumn { values.data() + parameters[(size_t) k], 0 };
+        auto rows = std::make_unique<vorn::OscillatorSettingRows>();
+        ASSERT_EQ (vorn::makeOscillatorSettingRows (*layer, settings[0], columns, n, *rows), c.alike);
+        if (! c.alike)
+            continue;
+        const auto same = [] (auto a, auto b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& s = settings[(size_t) i];
+            for (int e = 0; e < s.extraCount; ++e)
+            {
+                const auto& extra = rows->extras[(size_t) e];
+                EXPECT_TRUE (same (extra.enabled[i], s.extras[(size_t) e].enabled) && same (extra.level[i], s.extras[(size_t) e].level)
+                             && same (extra.ratio[i], s.extras[(size_t) e].ratio)) << "extra " << e << " at " << i;
+            }
+            EXPECT_TRUE (same (rows->aExtraPM[i], s.aExtraPM) && same (rows->aExtraFM[i], s.aExtraFM)
+                         && same (rows->bExtraPM[i], s.bExtraPM) && same (rows->bExtraFM[i], s.bExtraFM) && same (rows->pm[i], s.pm)
+                         && same (rows->fm[i], s.fm) && same (rows->subLevel[i], s.subLevel)
+                         && same (rows->noiseLevel[i], s.noiseLevel) && same (rows->levelA[i], s.levelA)
+                         && same (rows->levelB[i], s.levelB) && same (rows->ring[i], s.ring)
+                         && same (rows->semitones[2 * i], s.semitonesA) && same (rows->semitones[2 * i + 1], s.semitonesB))
+                << "at " << i;
+        }
+    }
 }
 } // namespace
