@@ -812,6 +812,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             routeToFilters[r] = filtersRead (routes[(size_t) r].target);
         }
 
+        // Per parameter, the last active route into it (whose result it takes), or -1.
+        std::array<std::int8_t, parameterCount> routeOfTarget;
+        if (activeRouteCount > 0)
+        {
+            routeOfTarget.fill (-1);
+            for (int r = 0; r < activeRouteCount; ++r)
+                routeOfTarget[(size_t) routes[(size_t) r].target] = (std::int8_t) r;
+        }
+
         OscillatorSettings settings;
         bool settingsMade = false;
         HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
@@ -833,14 +842,17 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 Values& working;
                 const float* current;
                 MovingChunk* movingChunks;
+                const std::int8_t* routeOfTarget;
+                std::uint32_t movingMask;
                 bool written = false;
                 int movingCount = 0;
                 int movingRoutes[vorn::routeCount];
                 int movingTargets[vorn::routeCount];
 
                 VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, Values& w,
-                                const float* c, MovingChunk* k, std::uint32_t moving) noexcept
-                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k)
+                                const float* c, MovingChunk* k, const std::int8_t* routeOf, std::uint32_t moving) noexcept
+                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
+                      routeOfTarget (routeOf), movingMask (moving)
                 {
                     for (int q = 0; q < routeCount; ++q)
                         if (((moving >> q) & 1) != 0)
@@ -870,22 +882,20 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
 
                 // The smoothed values, each routed one its last route's results (at writes the routes in
-                // order, the last to a parameter setting it).
+                // order, the last to a parameter setting it), held where they do not move.
                 bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
                 {
                     for (int j = 0; j < count; ++j)
                     {
-                        columns[j] = current + firstParameter + j;
-                        strides[j] = 0;
-                    }
-                    for (int r = 0; r < routeCount; ++r)
-                    {
-                        const int j = routes[(size_t) r].target - firstParameter;
-                        if (j >= 0 && j < count)
+                        const int r = routeCount > 0 ? routeOfTarget[firstParameter + j] : -1;
+                        if (r < 0)
                         {
-                            columns[j] = &results[0][(size_t) voiceIndex][(size_t) r];
-                            strides[j] = (int) (sizeof (results[0]) / sizeof (float));
+                            columns[j] = current + firstParameter + j;
+                            strides[j] = 0;
+                            continue;
                         }
+                        columns[j] = &results[0][(size_t) voiceIndex][(size_t) r];
+                        strides[j] = ((movingMask >> r) & 1) != 0 ? (int) (sizeof (results[0]) / sizeof (float)) : 0;
                     }
                     return true;
                 }
@@ -924,7 +934,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
 
             VoiceRunValues values (routeResults, routes, activeRouteCount, v, working, current,
-                                  layer.movingChunks.data(), movingMask);
+                                  layer.movingChunks.data(), routeOfTarget.data(), movingMask);
             if (settingsMove || ! settingsMade)
             {
                 makeOscillatorSettings (layer, values.at (0), settings);

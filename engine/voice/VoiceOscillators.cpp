@@ -522,6 +522,11 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
         const float cachedTune = layer.cachedTunes[(size_t) k];
         const double cachedRatio = layer.cachedTuneRatios[(size_t) k];
+        if (tune.stride == 0)
+        {
+            std::fill (extra.ratio, extra.ratio + n, first.extras[(size_t) e].ratio);
+            continue;
+        }
         float last = tune.values[0];
         double lastRatio = last == cachedTune ? cachedRatio : semitoneRatio (last);
         for (int i = 0; i < n; ++i)
