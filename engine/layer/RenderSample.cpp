@@ -260,15 +260,37 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         bool displayed = false;
         float displayPosition = 0.0f;
         LfoReadMemo memo;
-        for (int i = firstRead[k]; i < subCount; ++i)
+        if (lfoOnSharedClock (lfo))
+        {
+            // Every voice reads the shared phase: each sub-sample's value once, then each voice's stretch.
+            int readEnd = firstRead[k];
             for (int v = 0; v < numVoices; ++v)
-                if (i >= readFrom[k][v] && i < ends[v])
-                {
-                    const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
-                    cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase, memo);
-                    displayPosition = (float) phase;
-                    displayed = true;
-                }
+                if (readFrom[k][v] < ends[v])
+                    readEnd = std::max (readEnd, ends[v]);
+            float values[EngineLayer::maxRunSubSamples];
+            for (int i = firstRead[k]; i < readEnd; ++i)
+            {
+                const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], 0.0);
+                values[i] = readVoiceLfoValue (lfo, phase, memo);
+                displayPosition = (float) phase;
+                displayed = true;
+            }
+            for (int v = 0; v < numVoices; ++v)
+                if (readFrom[k][v] < ends[v])
+                    std::copy (values + readFrom[k][v], values + ends[v], cache.lfo[(size_t) k][(size_t) v].data() + readFrom[k][v]);
+        }
+        else
+        {
+            for (int i = firstRead[k]; i < subCount; ++i)
+                for (int v = 0; v < numVoices; ++v)
+                    if (i >= readFrom[k][v] && i < ends[v])
+                    {
+                        const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
+                        cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase, memo);
+                        displayPosition = (float) phase;
+                        displayed = true;
+                    }
+        }
         if (displayed)
             layer.displayPositions[(size_t) k] = displayPosition;
 
@@ -745,9 +767,12 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     {
         auto& targetValues = layer.runTargetValues[(size_t) sample];
         const int at = lastRendered[sample];
-        for (int r = 0; r < activeRouteCount; ++r)
-            targetValues[(size_t) r] = at >= 0 ? routeResults[(size_t) (at / EngineLayer::numVoices)][(size_t) (at % EngineLayer::numVoices)][(size_t) r]
-                                               : current[routes[(size_t) r].target];
+        // A rendered voice's whole row in one copy (the places past the active routes are not read).
+        if (at >= 0)
+            targetValues = routeResults[(size_t) (at / EngineLayer::numVoices)][(size_t) (at % EngineLayer::numVoices)];
+        else
+            for (int r = 0; r < activeRouteCount; ++r)
+                targetValues[(size_t) r] = current[routes[(size_t) r].target];
     }
 
     // The displays: the last rendered voice's values, its sources those of the run's last sample.

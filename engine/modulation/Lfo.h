@@ -99,11 +99,17 @@ inline bool advanceVoiceLfoPosition (const LfoSettings& lfo, double subSampleRat
 /** The phase an LFO reads for a voice in this sub-sample (its display position): the shared clock
     phase in free-running and transport playback, else the voice's own position, moved by the start
     phase. */
+/** Whether the LFO reads the shared clock's phase (free-running and transport playback), the same for
+    every voice, rather than the voice's own. */
+inline bool lfoOnSharedClock (const LfoSettings& lfo) noexcept
+{
+    return lfo.playback == (int) LfoPlayback::freeRunning || lfo.playback == (int) LfoPlayback::transport;
+}
+
 inline double voiceLfoReadPhase (const LfoSettings& lfo, double sharedPhase, double voicePhase) noexcept
 {
     const bool oneShot = lfo.playback == (int) LfoPlayback::oneShot;
-    const bool onSharedClock = lfo.playback == (int) LfoPlayback::freeRunning
-                            || lfo.playback == (int) LfoPlayback::transport;
+    const bool onSharedClock = lfoOnSharedClock (lfo);
 
     double phase = onSharedClock ? sharedPhase : voicePhase;
     if (lfo.startPhase != 0.0f)
