@@ -141,9 +141,10 @@ void applyRouteToChunk (const ActiveRoute& route, const float* source, int strid
         const __m128 depth = _mm_set1_ps (route.depth);
         const __m128 range = _mm_set1_ps (route.range);
         const __m128 gain = _mm_set1_ps (route.gain);
+        // A source row of consecutive values (stride 1) is loaded four at a time where four are there.
         for (int i = 0; i < lanes; i += 4)
         {
-            const __m128 x = gather (i, [] (float v) { return v; });
+            const __m128 x = stride == 1 && i + 4 <= n ? _mm_loadu_ps (source + i) : gather (i, [] (float v) { return v; });
             addClamped (i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (x, depth), range), gain));
         }
     }
