@@ -578,7 +578,9 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
     // The same for a voice over the run's sub-samples before end, route by route.
-    const auto routeOrder = orderRoutesByTarget (routes.data(), activeRouteCount);
+    // (Only a layer that works out its own route results orders them.)
+    const auto routeOrder = activeRouteCount > 0 && ! takeRoutes ? orderRoutesByTarget (routes.data(), activeRouteCount)
+                                                                 : RouteRunOrder {};
     const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
                                           int randomStride)
     {
