@@ -433,21 +433,15 @@ enum SettingColumn
 };
 static_assert (bTuneColumn + 1 == oscillatorSettingParameterCount);
 
-// A column's n values into row (copies of its one value where it holds).
-void columnIntoRow (const ValueColumn& column, int n, float* row) noexcept
+// A column's n values as a row: null where it holds, else copied into the next of rows' float rows.
+const float* rowOfColumn (const ValueColumn& column, int n, OscillatorSettingRows& rows, int& used) noexcept
 {
     if (column.stride == 0)
-    {
-        const FloatLanes lanes = FloatLanes::broadcast (column.values[0]);
-        int i = 0;
-        for (; i + FloatLanes::size <= n; i += FloatLanes::size)
-            lanes.store (row + i);
-        for (; i < n; ++i)
-            row[i] = column.values[0];
-        return;
-    }
+        return nullptr;
+    float* row = rows.floatRows[used++];
     for (int i = 0; i < n; ++i)
         row[i] = column.values[(std::ptrdiff_t) i * column.stride];
+    return row;
 }
 
 // Whether choice gives the same for each of a column's n values as for its first.
@@ -512,47 +506,48 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         || ! choosesAlike (columns[routeColumn], n, [] (float route) { return route < 0.5f; }))
         return false;
 
+    int used = 0;
     for (int e = 0; e < first.extraCount; ++e)
     {
         const int k = first.extras[(size_t) e].index;
         auto& extra = rows.extras[(size_t) e];
-        columnIntoRow (columns[extraColumn (k, enabledOffset)], n, extra.enabled);
-        columnIntoRow (columns[extraColumn (k, levelOffset)], n, extra.level);
+        extra.enabled = rowOfColumn (columns[extraColumn (k, enabledOffset)], n, rows, used);
+        extra.level = rowOfColumn (columns[extraColumn (k, levelOffset)], n, rows, used);
         // Each sub-sample's ratio as the settings work it out, from the layer's where the value is its.
         const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
+        extra.ratio = nullptr;
+        if (tune.stride == 0)
+            continue;
+        double* ratio = rows.ratioRows[e];
         const float cachedTune = layer.cachedTunes[(size_t) k];
         const double cachedRatio = layer.cachedTuneRatios[(size_t) k];
-        if (tune.stride == 0)
-        {
-            std::fill (extra.ratio, extra.ratio + n, first.extras[(size_t) e].ratio);
-            continue;
-        }
         float last = tune.values[0];
-        double lastRatio = last == cachedTune ? cachedRatio : semitoneRatio (last);
+        double lastRatio = first.extras[(size_t) e].ratio;
         for (int i = 0; i < n; ++i)
         {
             const float semitones = tune.values[(std::ptrdiff_t) i * tune.stride];
             if (semitones == cachedTune)
-                extra.ratio[i] = cachedRatio;
+                ratio[i] = cachedRatio;
             else if (std::memcmp (&semitones, &last, sizeof (float)) == 0)
-                extra.ratio[i] = lastRatio;
+                ratio[i] = lastRatio;
             else
-                extra.ratio[i] = semitoneRatio (semitones);
+                ratio[i] = semitoneRatio (semitones);
             last = semitones;
-            lastRatio = extra.ratio[i];
+            lastRatio = ratio[i];
         }
+        extra.ratio = ratio;
     }
-    columnIntoRow (columns[aExtraPMColumn], n, rows.aExtraPM);
-    columnIntoRow (columns[aExtraFMColumn], n, rows.aExtraFM);
-    columnIntoRow (columns[bExtraPMColumn], n, rows.bExtraPM);
-    columnIntoRow (columns[bExtraFMColumn], n, rows.bExtraFM);
-    columnIntoRow (columns[pmColumn], n, rows.pm);
-    columnIntoRow (columns[fmColumn], n, rows.fm);
-    columnIntoRow (columns[subColumn], n, rows.subLevel);
-    columnIntoRow (columns[noiseColumn], n, rows.noiseLevel);
-    columnIntoRow (columns[aLevelColumn], n, rows.levelA);
-    columnIntoRow (columns[bLevelColumn], n, rows.levelB);
-    columnIntoRow (columns[ringColumn], n, rows.ring);
+    rows.aExtraPM = rowOfColumn (columns[aExtraPMColumn], n, rows, used);
+    rows.aExtraFM = rowOfColumn (columns[aExtraFMColumn], n, rows, used);
+    rows.bExtraPM = rowOfColumn (columns[bExtraPMColumn], n, rows, used);
+    rows.bExtraFM = rowOfColumn (columns[bExtraFMColumn], n, rows, used);
+    rows.pm = rowOfColumn (columns[pmColumn], n, rows, used);
+    rows.fm = rowOfColumn (columns[fmColumn], n, rows, used);
+    rows.subLevel = rowOfColumn (columns[subColumn], n, rows, used);
+    rows.noiseLevel = rowOfColumn (columns[noiseColumn], n, rows, used);
+    rows.levelA = rowOfColumn (columns[aLevelColumn], n, rows, used);
+    rows.levelB = rowOfColumn (columns[bLevelColumn], n, rows, used);
+    rows.ring = rowOfColumn (columns[ringColumn], n, rows, used);
     for (int i = 0; i < n; ++i)
     {
         rows.semitones[2 * i] = columns[aTuneColumn].values[(std::ptrdiff_t) i * columns[aTuneColumn].stride];
@@ -789,14 +784,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         return shapingColumns != nullptr && (movingGroups & (1 << k)) != 0 ? shapingColumns + k : nullptr;
     };
-    // A setting's run: its row where the settings move (storage unused).
+    // A setting's run: its row where it moves through the settings' rows (storage unused).
     const auto runOf = [&] (auto field, auto* storage) noexcept
     {
         using T = std::remove_pointer_t<decltype (storage)>;
         if constexpr (Moving)
         {
             const T* row = field (*settings);
-            return RunSetting<T> { row, row[0] };
+            return RunSetting<T> { row, row != nullptr ? row[0] : field (s) };
         }
         else
         {
@@ -898,8 +893,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             bool ratioHolds = true;
             if constexpr (Moving)
-                for (int i = 1; i < n; ++i)
-                    ratioHolds = ratioHolds && settings->extras[(size_t) e].ratio[i] == settings->extras[(size_t) e].ratio[0];
+                if (const double* ratio = settings->extras[(size_t) e].ratio; ratio != nullptr)
+                    for (int i = 1; i < n; ++i)
+                        ratioHolds = ratioHolds && ratio[i] == ratio[0];
             if (! ratioHolds)
                 continue;
             heldSlot[e] = held;
@@ -999,11 +995,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int k = s.extras[(size_t) e].index;
         const float* sample = extraSamples[e];
         const float* before = meansBefore[e];
-        // A setting's value at i without a test per sub-sample: a moving run's are all in rows.
+        // A setting's value at i: without a test per sub-sample where the settings hold.
         const auto at = [] (const RunSetting<float>& setting, int i) noexcept
         {
             if constexpr (Moving)
-                return setting.row[i];
+                return setting[i];
             else
                 return setting.first;
         };
@@ -1221,28 +1217,36 @@ void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const Osc
     n = std::clamp (n, 0, OscillatorSettingRows::maxSubSamples);
     if (n == 0)
         return;
+    // Every setting's row, gathered from the records.
     OscillatorSettingRows rows;
-    for (int i = 0; i < n; ++i)
+    int used = 0;
+    const auto gather = [&] (auto field) noexcept
     {
-        const auto& x = settings[i];
-        for (int e = 0; e < settings[0].extraCount; ++e)
-        {
-            rows.extras[(size_t) e].enabled[i] = x.extras[(size_t) e].enabled;
-            rows.extras[(size_t) e].level[i] = x.extras[(size_t) e].level;
-            rows.extras[(size_t) e].ratio[i] = x.extras[(size_t) e].ratio;
-        }
-        rows.aExtraPM[i] = x.aExtraPM;
-        rows.aExtraFM[i] = x.aExtraFM;
-        rows.bExtraPM[i] = x.bExtraPM;
-        rows.bExtraFM[i] = x.bExtraFM;
-        rows.pm[i] = x.pm;
-        rows.fm[i] = x.fm;
-        rows.subLevel[i] = x.subLevel;
-        rows.noiseLevel[i] = x.noiseLevel;
-        rows.levelA[i] = x.levelA;
-        rows.levelB[i] = x.levelB;
-        rows.ring[i] = x.ring;
+        float* row = rows.floatRows[used++];
+        for (int i = 0; i < n; ++i)
+            row[i] = field (settings[i]);
+        return row;
+    };
+    for (int e = 0; e < settings[0].extraCount; ++e)
+    {
+        auto& extra = rows.extras[(size_t) e];
+        extra.enabled = gather ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; });
+        extra.level = gather ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; });
+        for (int i = 0; i < n; ++i)
+            rows.ratioRows[e][i] = settings[i].extras[(size_t) e].ratio;
+        extra.ratio = rows.ratioRows[e];
     }
+    rows.aExtraPM = gather ([] (const OscillatorSettings& x) { return x.aExtraPM; });
+    rows.aExtraFM = gather ([] (const OscillatorSettings& x) { return x.aExtraFM; });
+    rows.bExtraPM = gather ([] (const OscillatorSettings& x) { return x.bExtraPM; });
+    rows.bExtraFM = gather ([] (const OscillatorSettings& x) { return x.bExtraFM; });
+    rows.pm = gather ([] (const OscillatorSettings& x) { return x.pm; });
+    rows.fm = gather ([] (const OscillatorSettings& x) { return x.fm; });
+    rows.subLevel = gather ([] (const OscillatorSettings& x) { return x.subLevel; });
+    rows.noiseLevel = gather ([] (const OscillatorSettings& x) { return x.noiseLevel; });
+    rows.levelA = gather ([] (const OscillatorSettings& x) { return x.levelA; });
+    rows.levelB = gather ([] (const OscillatorSettings& x) { return x.levelB; });
+    rows.ring = gather ([] (const OscillatorSettings& x) { return x.ring; });
     const auto columns = shapingRows != nullptr ? shapingColumnsOfRowSet (shapingRows) : std::array<ShapingColumns, 6> {};
     renderOscillatorRun<true> (layer, voice, settings[0], &rows, bankA, bankB, noise, n, false, out, pitches,
                                shapingRows != nullptr ? columns.data() : nullptr, semitones, allShapingGroups);

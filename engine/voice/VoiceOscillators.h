@@ -162,22 +162,36 @@ inline constexpr int oscillatorSettingParameterCount = 28;
 const std::array<int, oscillatorSettingParameterCount>& oscillatorSettingParameters() noexcept;
 
 /** What settings made at every sub-sample of a run give the oscillators, as rows over the run: their
-    amounts, levels and extra oscillators' ratios (extras[e] for the first settings' extras[e]), and
-    the semitone values of A and B side by side (A, B). */
+    amounts, levels and extra oscillators' ratios (extras[e] for the first settings' extras[e]), each
+    null where it holds (the first settings' value throughout), and the semitone values of A and B
+    side by side (A, B). The rows that move are kept in the record's own storage. */
 struct OscillatorSettingRows
 {
     static constexpr int maxSubSamples = 64;
     struct Extra
     {
-        float enabled[maxSubSamples];
-        float level[maxSubSamples];
-        double ratio[maxSubSamples];
+        const float* enabled = nullptr;
+        const float* level = nullptr;
+        const double* ratio = nullptr;
     };
-    std::array<Extra, 4> extras;
-    float aExtraPM[maxSubSamples], aExtraFM[maxSubSamples], bExtraPM[maxSubSamples], bExtraFM[maxSubSamples];
-    float pm[maxSubSamples], fm[maxSubSamples];
-    float subLevel[maxSubSamples], noiseLevel[maxSubSamples], levelA[maxSubSamples], levelB[maxSubSamples], ring[maxSubSamples];
+    std::array<Extra, 4> extras {};
+    const float* aExtraPM = nullptr;
+    const float* aExtraFM = nullptr;
+    const float* bExtraPM = nullptr;
+    const float* bExtraFM = nullptr;
+    const float* pm = nullptr;
+    const float* fm = nullptr;
+    const float* subLevel = nullptr;
+    const float* noiseLevel = nullptr;
+    const float* levelA = nullptr;
+    const float* levelB = nullptr;
+    const float* ring = nullptr;
     float semitones[2 * maxSubSamples];
+
+    // Where the rows that move are kept.
+    static constexpr int floatRowCount = 19;
+    float floatRows[floatRowCount][maxSubSamples];
+    double ratioRows[4][maxSubSamples];
 };
 
 /** The rows of the settings that makeOscillatorSettings would make from each of n sub-samples'

@@ -160,22 +160,32 @@ TEST (OscillatorSettingsTest, SettingRowsHoldWhatEachSubSamplesSettingsHold)
         ASSERT_EQ (vorn::makeOscillatorSettingRows (*layer, settings[0], columns, n, *rows), c.alike);
         if (! c.alike)
             continue;
-        const auto same = [] (auto a, auto b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+        const auto& s0 = settings[0];
         for (int i = 0; i < n; ++i)
         {
             const auto& s = settings[(size_t) i];
+            // A row's value at i (the first settings' where the row is null) against sub-sample i's, as bits.
+            const auto matches = [i] (auto row, auto first, auto expected)
+            {
+                const auto v = row != nullptr ? row[i] : first;
+                return std::memcmp (&v, &expected, sizeof (v)) == 0;
+            };
             for (int e = 0; e < s.extraCount; ++e)
             {
                 const auto& extra = rows->extras[(size_t) e];
-                EXPECT_TRUE (same (extra.enabled[i], s.extras[(size_t) e].enabled) && same (extra.level[i], s.extras[(size_t) e].level)
-                             && same (extra.ratio[i], s.extras[(size_t) e].ratio)) << "extra " << e << " at " << i;
+                const auto& x = s.extras[(size_t) e];
+                const auto& x0 = s0.extras[(size_t) e];
+                EXPECT_TRUE (matches (extra.enabled, x0.enabled, x.enabled) && matches (extra.level, x0.level, x.level)
+                             && matches (extra.ratio, x0.ratio, x.ratio)) << "extra " << e << " at " << i;
             }
-            EXPECT_TRUE (same (rows->aExtraPM[i], s.aExtraPM) && same (rows->aExtraFM[i], s.aExtraFM)
-                         && same (rows->bExtraPM[i], s.bExtraPM) && same (rows->bExtraFM[i], s.bExtraFM) && same (rows->pm[i], s.pm)
-                         && same (rows->fm[i], s.fm) && same (rows->subLevel[i], s.subLevel)
-                         && same (rows->noiseLevel[i], s.noiseLevel) && same (rows->levelA[i], s.levelA)
-                         && same (rows->levelB[i], s.levelB) && same (rows->ring[i], s.ring)
-                         && same (rows->semitones[2 * i], s.semitonesA) && same (rows->semitones[2 * i + 1], s.semitonesB))
+            EXPECT_TRUE (matches (rows->aExtraPM, s0.aExtraPM, s.aExtraPM) && matches (rows->aExtraFM, s0.aExtraFM, s.aExtraFM)
+                         && matches (rows->bExtraPM, s0.bExtraPM, s.bExtraPM) && matches (rows->bExtraFM, s0.bExtraFM, s.bExtraFM)
+                         && matches (rows->pm, s0.pm, s.pm) && matches (rows->fm, s0.fm, s.fm)
+                         && matches (rows->subLevel, s0.subLevel, s.subLevel) && matches (rows->noiseLevel, s0.noiseLevel, s.noiseLevel)
+                         && matches (rows->levelA, s0.levelA, s.levelA) && matches (rows->levelB, s0.levelB, s.levelB)
+                         && matches (rows->ring, s0.ring, s.ring)
+                         && std::memcmp (&rows->semitones[2 * i], &s.semitonesA, sizeof (float)) == 0
+                         && std::memcmp (&rows->semitones[2 * i + 1], &s.semitonesB, sizeof (float)) == 0)
                 << "at " << i;
         }
     }
