@@ -891,6 +891,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
                 MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
 
+                void narrowTo (bool (*reads) (int parameter)) noexcept override
+                {
+                    int kept = 0;
+                    for (int k = 0; k < movingCount; ++k)
+                        if (reads (movingTargets[k]))
+                        {
+                            movingRoutes[kept] = movingRoutes[k];
+                            movingTargets[kept++] = movingTargets[k];
+                        }
+                    movingCount = kept;
+                }
+
                 const float* at (int subSample) noexcept override
                 {
                     if (routeCount == 0)

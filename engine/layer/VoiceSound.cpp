@@ -271,6 +271,8 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         }
     }
 
+    // Past the oscillators only the filter section reads the values.
+    values.narrowTo (filtersRead);
     const double rate = layer.subSampleRate();
     const float coefficient = layer.smoothingCoefficient * 0.25f;
     if (holds.filters && allEqualFirst (pitches, n))

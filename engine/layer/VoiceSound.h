@@ -53,6 +53,10 @@ struct RunValues
         the next, or null where none are kept. */
     virtual MovingChunk* keptMovingChunks() noexcept { return nullptr; }
 
+    /** From now on the caller reads only the parameters that reads names from at: the others may
+        keep the values of any earlier call. */
+    virtual void narrowTo (bool (*reads) (int parameter)) noexcept { (void) reads; }
+
 protected:
     ~RunValues() = default;
 };
