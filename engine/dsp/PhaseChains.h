@@ -93,96 +93,63 @@ inline void stepPhaseChains (double* state, const double* steps, int stepStride,
 #endif
 }
 
-/** One phase chain at a held step, as stepPhaseChains steps it (bit for bit): before[i] the phase
-    before sub-sample i's step, bit endBit of ends[i] set where a cycle ends (ends must come cleared),
-    phase the state in and out. Where a phase p and p + step stay inside p's binade [2^e, 2^(e+1)),
-    the sum rounds to the grid of that binade, on which p lies, so each step adds the same amount
-    r = (p + step) - p (unless step lies exactly halfway between two grid points, where the rounding
-    to even may alternate): the phases there are p + j r, each exact, worked out two per instruction.
-    Steps that leave the binade, wrap or start from 0 (or from below 2^-970) take the one-by-one sum.
-    step must be a number in [0, 1). */
-inline void stepHeldPhase (double& phase, double step, int n, double* before, std::uint8_t* ends, int endBit) noexcept
+namespace phaseChainsDetail
 {
-    // A power of two from its exponent field.
-    const auto powerOfTwo = [] (int exponentField) noexcept
+// The whole numbers 0 to 64 as doubles: the run's step counts, loaded two at a time.
+alignas (16) inline constexpr double stepCounts[66] {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65,
+};
+} // namespace phaseChainsDetail
+
+/** One phase chain at a held step over a run, each phase worked out directly rather than step by
+    step: x_j = phase + j step, before[j] = x_j less its whole part (the phase before sub-sample j's
+    step), ends[j] 1 where x_(j+1) has a larger whole part than x_j (a cycle ends), else 0; phase
+    becomes x_n less its whole part. before and ends may be null (only the phase after the run is
+    then worked out). Each phase rounds once (within 2^-46 of a cycle of the exact p + j step for n
+    up to 64), so a run carries no chain of roundings. phase must be in [0, 1), step in [0, 0.5) (so
+    that a cycle ends exactly where the phase falls back) and n at most 64. */
+inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint8_t* ends) noexcept
+{
+    const auto wrapped = [phase, step] (int j) noexcept
     {
-        const std::uint64_t b = (std::uint64_t) exponentField << 52;
-        double x;
-        std::memcpy (&x, &b, sizeof (x));
-        return x;
+        const double x = phase + (double) j * step;
+        return x - (double) (std::int32_t) x; // x is never negative: truncation is the floor
     };
-    double p = phase;
-    int i = 0;
-    while (i < n)
+    if (before != nullptr)
     {
-        int count = 0;
-        double r = 0.0;
-        std::uint64_t bits;
-        std::memcpy (&bits, &p, sizeof (bits));
-        const int field = (int) (bits >> 52); // p is not negative here
-        if (p > 0.0 && p < 1.0 && field > 52)
-        {
-            // The binade's grid 2^(e - 52) and its end 2^(e + 1).
-            const double grid = powerOfTwo (field - 52);
-            const double limit = powerOfTwo (field + 1);
-            r = (p + step) - p;
-            // Halfway steps, and steps that reach the next binade at once, go one by one.
-            if (p + step < limit && std::abs (step - r) != 0.5 * grid)
-            {
-                const int left = n - i;
-                if (r == 0.0 || p + (double) left * r < limit)
-                    count = left;
-                else
-                {
-                    // The most steps whose phases all stay below the limit (an estimate, then checked:
-                    // below the limit p + k r is exact, and at or above it rounds to no less).
-                    const double room = (limit - p) / r;
-                    count = room > (double) left ? left : (int) room;
-                    while (count > 0 && ! (p + (double) count * r < limit))
-                        --count;
-                    while (count < left && p + (double) (count + 1) * r < limit)
-                        ++count;
-                }
-            }
-        }
-        if (count > 0)
-        {
-            int j = 0;
+        int j = 0;
 #if VORN_FLOAT_LANES_SSE2
-            // Eight phases a step in four pairs, each pair 8 r on from the last (exact too: a phase of
-            // the segment); the four additions do not wait on each other.
-            if (count >= 8)
-            {
-                const __m128d start = _mm_set1_pd (p), increment = _mm_set1_pd (r), eightSteps = _mm_set1_pd (8.0 * r);
-                const auto pairAt = [&] (double k) noexcept { return _mm_add_pd (start, _mm_mul_pd (_mm_set_pd (k + 1.0, k), increment)); };
-                __m128d pair0 = pairAt (0.0), pair1 = pairAt (2.0), pair2 = pairAt (4.0), pair3 = pairAt (6.0);
-                for (; j + 8 <= count; j += 8)
-                {
-                    double* const to = before + i + j;
-                    _mm_storeu_pd (to, pair0);
-                    _mm_storeu_pd (to + 2, pair1);
-                    _mm_storeu_pd (to + 4, pair2);
-                    _mm_storeu_pd (to + 6, pair3);
-                    pair0 = _mm_add_pd (pair0, eightSteps);
-                    pair1 = _mm_add_pd (pair1, eightSteps);
-                    pair2 = _mm_add_pd (pair2, eightSteps);
-                    pair3 = _mm_add_pd (pair3, eightSteps);
-                }
-            }
-#endif
-            for (; j < count; ++j)
-                before[i + j] = p + (double) j * r;
-            p += (double) count * r;
-            i += count;
-            continue;
+        // Two phases per instruction, their step counts loaded (so that no lane waits on another).
+        const __m128d start = _mm_set1_pd (phase), increment = _mm_set1_pd (step);
+        for (; j + 2 <= n; j += 2)
+        {
+            const __m128d x = _mm_add_pd (start, _mm_mul_pd (_mm_load_pd (phaseChainsDetail::stepCounts + j), increment));
+            _mm_storeu_pd (before + j, _mm_sub_pd (x, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x))));
         }
-        before[i] = p;
-        const double next = p + step;
-        ends[i] = (std::uint8_t) (ends[i] | ((next >= 1.0 ? 1 : 0) << endBit));
-        p = wrapPhase (next);
-        ++i;
+#endif
+        for (; j < n; ++j)
+            before[j] = wrapped (j);
     }
-    phase = p;
+    const double after = wrapped (n);
+    if (ends != nullptr && before != nullptr && n > 0)
+    {
+        // With steps below half a cycle, a cycle ends exactly where the next phase is smaller.
+        int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        for (; i + 3 <= n; i += 2)
+        {
+            const int fell = _mm_movemask_pd (_mm_cmplt_pd (_mm_loadu_pd (before + i + 1), _mm_loadu_pd (before + i)));
+            ends[i] = (std::uint8_t) (fell & 1);
+            ends[i + 1] = (std::uint8_t) (fell >> 1);
+        }
+#endif
+        for (; i < n - 1; ++i)
+            ends[i] = before[i + 1] < before[i] ? 1 : 0;
+        ends[n - 1] = after < before[n - 1] ? 1 : 0;
+    }
+    phase = after;
 }
 
 } // namespace vorn

@@ -4,7 +4,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChains.h"
-#include "engine/dsp/SumWithoutRounding.h"
+#include "engine/dsp/FloatRunSum.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -228,39 +228,33 @@ inline int nextCycleEnd (const std::uint8_t* ends, int first, int n) noexcept
     return n - 1;
 }
 
-// trackCycleMean over a run, bit for bit: x[i] the samples, bit 0 of ends[i] where a cycle ends;
-// before, where given, gets the mean before each sub-sample. Between cycle ends the sum is taken at
-// once where no addition can round (sumWithoutRounding), else one by one. Returns whether every
+// n copies of value, four per store (a library fill of a short run costs more than this).
+inline void fillRun (float* into, int n, float value) noexcept
+{
+    const FloatLanes lanes = FloatLanes::broadcast (value);
+    int i = 0;
+    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+        lanes.store (into + i);
+    for (; i < n; ++i)
+        into[i] = value;
+}
+
+// trackCycleMean over a run: x[i] the samples, bit 0 of ends[i] where a cycle ends; before, where
+// given, gets the mean before each sub-sample. The samples between cycle ends are summed in lanes (in
+// another order than one by one: the sums differ at the rounding level). Returns whether every
 // sample and mean of the run is below 1e30 in magnitude (so that a sample less a mean is a number).
 bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
-    bool bounded = std::abs (mean) < 1.0e30f;
+    bool bounded = std::abs (mean) < 1.0e30f && allBelowMagnitude (x, n, 1.0e30f);
     for (int first = 0; first < n;)
     {
         // The stretch up to and including the next cycle end, or to the run's end.
         const int last = nextCycleEnd (ends, first, n);
         const int length = last - first + 1;
         if (before != nullptr)
-            for (int i = first; i <= last; ++i)
-                before[i] = mean;
-        // Once a sum has rounded, its low bits rule out exact sums for the rest of the cycle.
-        RunSum stretch;
-        if (mayAddWithoutRounding (sum))
-            stretch = sumWithoutRounding (sum, x + first, length);
-        double total = stretch.sum;
-        if (! stretch.exact)
-        {
-            total = sum;
-            bool small = true;
-            for (int i = first; i <= last; ++i)
-            {
-                total += (double) x[i];
-                small = small && std::abs (x[i]) < 1.0e30f;
-            }
-            stretch.bound = small ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-        bounded = bounded && stretch.bound < 1.0e30;
+            fillRun (before + first, length, mean);
+        const double total = sum + sumAsDoubles (x + first, length);
         count += length;
         if ((ends[last] & 1) != 0)
         {
@@ -278,39 +272,35 @@ bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double&
     return bounded;
 }
 
-// Whether a held phase step goes through stepHeldPhase: a number in [0, 1). (Measured: even steps
-// that cross binades every few sub-samples cost no more there than in the chains in lanes.)
-inline bool directStep (double step) noexcept
+// Whether a chain at a held step has its phases worked out directly (heldPhaseRun): a start in
+// [0, 1) and a step in [0, 0.5).
+inline bool directStep (double start, double step) noexcept
 {
-    return step >= 0.0 && step < 1.0;
+    return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
-// H phase chains at held steps over n sub-samples: phases[h][i] before each step, ends[h][i] 1
-// where the step ends a cycle, else 0. Small steps go chain by chain through stepHeldPhase, others
-// in one loop with the chains in registers (H fixed, so none goes through memory between
-// sub-samples).
+// H phase chains at held steps over n sub-samples from state: phases[h][i] before each step,
+// ends[h][i] 1 where the step ends a cycle, else 0, state the phases after the run. Chains that
+// directStep allows go one by one through heldPhaseRun, others in one loop with the chains in registers
+// (H fixed, so none goes through memory between sub-samples).
 template <int H>
-void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
+void stepHeldPhases (double* state, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
                      std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
 {
     static_assert (H >= 1 && H <= 4);
     bool direct = true;
     for (int h = 0; h < H; ++h)
-        direct = direct && directStep (step[h]);
+        direct = direct && directStep (state[h], step[h]);
     if (direct)
     {
         for (int h = 0; h < H; ++h)
-        {
-            double phase = start[h];
-            std::memset (ends[h], 0, sizeof (ends[h]));
-            stepHeldPhase (phase, step[h], n, phases[h], ends[h], 0);
-        }
+            heldPhaseRun (state[h], step[h], n, phases[h], ends[h]);
         return;
     }
-    double state[4], steps[4];
+    double chains[4], steps[4];
     for (int h = 0; h < H; ++h)
     {
-        state[h] = start[h];
+        chains[h] = state[h];
         steps[h] = step[h];
     }
     for (int i = 0; i < n; ++i)
@@ -318,12 +308,14 @@ void stepHeldPhases (const double* start, const double* step, int n, double (*ph
 #pragma GCC unroll 4
         for (int h = 0; h < H; ++h)
         {
-            phases[h][i] = state[h];
-            const double next = state[h] + steps[h];
+            phases[h][i] = chains[h];
+            const double next = chains[h] + steps[h];
             ends[h][i] = next >= 1.0 ? 1 : 0;
-            state[h] = wrapPhase (next);
+            chains[h] = wrapPhase (next);
         }
     }
+    for (int h = 0; h < H; ++h)
+        state[h] = chains[h];
 }
 
 } // namespace
@@ -607,17 +599,6 @@ struct RunSetting
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
 
-// n copies of value, four per store (a library fill of a short run costs more than this).
-inline void fillRun (float* into, int n, float value) noexcept
-{
-    const FloatLanes lanes = FloatLanes::broadcast (value);
-    int i = 0;
-    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
-        lanes.store (into + i);
-    for (; i < n; ++i)
-        into[i] = value;
-}
-
 // Whether a setting is zero (of either sign) through the run.
 template <typename T>
 bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
@@ -628,6 +609,43 @@ bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
         if (setting.row[i] != T (0))
             return false;
     return true;
+}
+
+// phases[i] += (double) offsets[i], two sub-samples per instruction.
+inline void addPhaseOffsets (double* phases, const float* offsets, int n) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 o = _mm_loadu_ps (offsets + i);
+        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (o)));
+        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (o, o))));
+    }
+#endif
+    for (; i < n; ++i)
+        phases[i] += (double) offsets[i];
+}
+
+// phases[i] + (double) (x[i] x amount) + (double) offsets[i] into phases[i], amount[i] being each
+// sub-sample's where amounts is given, else amount: each lane the scalar expression's operations.
+inline void addPhaseModulation (double* phases, const float* x, const float* amounts, float amount, const float* offsets,
+                                int n) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    const __m128 held = _mm_set1_ps (amount);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 product = _mm_mul_ps (_mm_loadu_ps (x + i), amounts != nullptr ? _mm_loadu_ps (amounts + i) : held);
+        const __m128 o = _mm_loadu_ps (offsets + i);
+        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (product)), _mm_cvtps_pd (o)));
+        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (product, product))),
+                                                   _mm_cvtps_pd (_mm_movehl_ps (o, o))));
+    }
+#endif
+    for (; i < n; ++i)
+        phases[i] = phases[i] + (double) (x[i] * (amounts != nullptr ? amounts[i] : amount)) + (double) offsets[i];
 }
 
 // renderVoiceOscillatorRun with settings[i] sub-sample i's where Moving (else settings[0] for all):
@@ -744,11 +762,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     double phases[maxN], frequencies[maxN];
 
     // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
-    double heldPhases[4][maxN];
+    double heldPhases[4][maxN], heldState[4], heldStep[4];
     std::uint8_t heldEnds[4][maxN];
     int heldSlot[4] { -1, -1, -1, -1 };
     {
-        double state[4], step[4];
         int held = 0;
         for (int e = 0; e < s.extraCount && baseHolds; ++e)
         {
@@ -759,18 +776,18 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             if (! ratioHolds)
                 continue;
             heldSlot[e] = held;
-            state[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
-            step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
+            heldState[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
+            heldStep[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
         if (held == 1)
-            stepHeldPhases<1> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<1> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 2)
-            stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<2> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 3)
-            stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<3> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 4)
-            stepHeldPhases<4> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<4> (heldState, heldStep, n, heldPhases, heldEnds);
         else
             std::fill (heldSlot, heldSlot + 4, -1);
     }
@@ -807,7 +824,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             const int h = heldSlot[e];
             phaseRun = heldPhases[h];
             endRun = heldEnds[h];
-            phase = wrapPhase (heldPhases[h][n - 1] + frequencies[0] / rate);
+            phase = heldState[h];
         }
         else if (frequencyHolds)
         {
@@ -865,19 +882,39 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         };
         const auto& enabled = extraEnabled[e];
         const auto& level = extraLevel[e];
+        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+        using L = FloatLanes;
+        const auto lanesAt = [] (const RunSetting<float>& setting, int i) noexcept
+        {
+            if constexpr (Moving)
+                return L::load (setting.row + i);
+            else
+                return L::broadcast (setting.first);
+        };
+        const auto offer = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
+                                float* fmInto) noexcept
+        {
+            int i = 0;
+            for (; i + L::size <= n; i += L::size)
+            {
+                const L x = L::load (sample + i), on = lanesAt (enabled, i);
+                (x * on * lanesAt (pmAmount, i)).store (pmInto + i);
+                ((x - L::load (before + i)) * on * lanesAt (fmAmount, i)).store (fmInto + i);
+            }
+            for (; i < n; ++i)
+            {
+                pmInto[i] = sample[i] * at (enabled, i) * at (pmAmount, i);
+                fmInto[i] = (sample[i] - before[i]) * at (enabled, i) * at (fmAmount, i);
+            }
+        };
         if (k == sourceA)
-            for (int i = 0; i < n; ++i)
-            {
-                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
-                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
-            }
+            offer (aExtraPM, aExtraFM, aPM, aFM);
         if (k == sourceB)
-            for (int i = 0; i < n; ++i)
-            {
-                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
-                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
-            }
-        for (int i = 0; i < n; ++i)
+            offer (bExtraPM, bExtraFM, bPM, bFM);
+        int i = 0;
+        for (; i + L::size <= n; i += L::size)
+            (L::load (extraMix + i) + L::load (sample + i) * lanesAt (enabled, i) * lanesAt (level, i)).store (extraMix + i);
+        for (; i < n; ++i)
             extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
     }
 
@@ -941,12 +978,12 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int chains = fmSilent ? 3 : 2;
         bool stepsDirect = stepsHold;
         for (int c = 0; c < chains; ++c)
-            stepsDirect = stepsDirect && directStep (steps[c]);
+            stepsDirect = stepsDirect && directStep (state[c], steps[c]);
         if (stepsDirect)
         {
-            std::memset (ends, 0, sizeof (ends));
+            // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                stepHeldPhase (state[c], steps[c], n, before[c], ends, c);
+                heldPhaseRun (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? ends : nullptr);
         }
         else if (fmSilent)
             stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
@@ -955,8 +992,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         modulator.phase = state[0];
         voice.subPhase = state[1];
         if (! modulator.extraPMZero)
-            for (int i = 0; i < n; ++i)
-                phases[i] += (double) modulator.extraPM[i];
+            addPhaseOffsets (phases, modulator.extraPM, n);
         read (modulator, phases);
 
         // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
@@ -983,8 +1019,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             modulated.phase = chainState[0];
         }
         if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
-            for (int i = 0; i < n; ++i)
-                modulatedPhases[i] = modulatedPhases[i] + (double) (x[i] * pm[i]) + (double) modulated.extraPM[i];
+            addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
 
