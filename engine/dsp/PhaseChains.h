@@ -103,36 +103,45 @@ alignas (16) inline constexpr double stepCounts[66] {
 };
 } // namespace phaseChainsDetail
 
-/** One phase chain at a held step over a run, each phase worked out directly rather than step by
-    step: x_j = phase + j step, before[j] = x_j less its whole part (the phase before sub-sample j's
-    step), ends[j] 1 where x_(j+1) has a larger whole part than x_j (a cycle ends), else 0; phase
-    becomes x_n less its whole part. before and ends may be null (only the phase after the run is
-    then worked out). Each phase rounds once (within 2^-46 of a cycle of the exact p + j step for n
-    up to 64), so a run carries no chain of roundings. phase must be in [0, 1), step in [0, 0.5) (so
-    that a cycle ends exactly where the phase falls back) and n at most 64. */
-inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint8_t* ends) noexcept
+/** The phase a held step gives after j steps from phase, worked out directly: x = phase + j step
+    less its whole part (x is never negative here, so truncation is the floor). */
+inline double heldPhaseAt (double phase, double step, int j) noexcept
 {
-    const auto wrapped = [phase, step] (int j) noexcept
-    {
-        const double x = phase + (double) j * step;
-        return x - (double) (std::int32_t) x; // x is never negative: truncation is the floor
-    };
-    if (before != nullptr)
-    {
-        int j = 0;
+    const double x = phase + (double) j * step;
+    return x - (double) (std::int32_t) x;
+}
+
+/** before[j] = heldPhaseAt (phase, step, j) for j < n (at most 64), two per instruction. */
+inline void heldPhases (double phase, double step, int n, double* before) noexcept
+{
+    int j = 0;
 #if VORN_FLOAT_LANES_SSE2
-        // Two phases per instruction, their step counts loaded (so that no lane waits on another).
-        const __m128d start = _mm_set1_pd (phase), increment = _mm_set1_pd (step);
-        for (; j + 2 <= n; j += 2)
-        {
-            const __m128d x = _mm_add_pd (start, _mm_mul_pd (_mm_load_pd (phaseChainsDetail::stepCounts + j), increment));
-            _mm_storeu_pd (before + j, _mm_sub_pd (x, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x))));
-        }
-#endif
-        for (; j < n; ++j)
-            before[j] = wrapped (j);
+    // The step counts loaded, so that no lane waits on another.
+    const __m128d start = _mm_set1_pd (phase), increment = _mm_set1_pd (step);
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128d x = _mm_add_pd (start, _mm_mul_pd (_mm_load_pd (phaseChainsDetail::stepCounts + j), increment));
+        _mm_storeu_pd (before + j, _mm_sub_pd (x, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x))));
     }
-    const double after = wrapped (n);
+#endif
+    for (; j < n; ++j)
+        before[j] = heldPhaseAt (phase, step, j);
+}
+
+/** One phase chain at a held step over a run, each phase worked out directly rather than step by
+    step: before[j] = heldPhaseAt (phase, step, j) (the phase before sub-sample j's step, filled in
+    by phasesInto: heldPhases or a wider form with the same values), ends[j] 1 where a cycle ends
+    (x_(j+1) has a larger whole part than x_j), else 0; phase becomes heldPhaseAt (phase, step, n).
+    before and ends may be null (only the phase after the run is then worked out). Each phase rounds
+    once (within 2^-46 of a cycle of the exact p + j step for n up to 64), so a run carries no chain
+    of roundings. phase must be in [0, 1), step in [0, 0.5) (so that a cycle ends exactly where the
+    phase falls back) and n at most 64. */
+inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint8_t* ends,
+                          void (*phasesInto) (double, double, int, double*) noexcept = heldPhases) noexcept
+{
+    if (before != nullptr)
+        phasesInto (phase, step, n, before);
+    const double after = heldPhaseAt (phase, step, n);
     if (ends != nullptr && before != nullptr && n > 0)
     {
         // With steps below half a cycle, a cycle ends exactly where the next phase is smaller.

@@ -11,6 +11,7 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
+#include "engine/voice/OscillatorRunWide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,6 +280,12 @@ inline bool directStep (double start, double step) noexcept
     return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
+// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values).
+inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint8_t* ends) noexcept
+{
+    heldPhaseRun (phase, step, n, before, ends, wideRunAvailable() ? heldPhasesWide : heldPhases);
+}
+
 // H phase chains at held steps over n sub-samples from state: phases[h][i] before each step,
 // ends[h][i] 1 where the step ends a cycle, else 0, state the phases after the run. Chains that
 // directStep allows go one by one through heldPhaseRun, others in one loop with the chains in registers
@@ -294,7 +301,7 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
     if (direct)
     {
         for (int h = 0; h < H; ++h)
-            heldPhaseRun (state[h], step[h], n, phases[h], ends[h]);
+            stepHeldChain (state[h], step[h], n, phases[h], ends[h]);
         return;
     }
     double chains[4], steps[4];
@@ -983,7 +990,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                heldPhaseRun (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? ends : nullptr);
+                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? ends : nullptr);
         }
         else if (fmSilent)
             stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
