@@ -242,12 +242,13 @@ inline void fillRun (float* into, int n, float value) noexcept
 
 // trackCycleMean over a run: x[i] the samples, bit 0 of ends[i] where a cycle ends; before, where
 // given, gets the mean before each sub-sample. The samples between cycle ends are summed in lanes (in
-// another order than one by one: the sums differ at the rounding level). Returns whether every
-// sample and mean of the run is below 1e30 in magnitude (so that a sample less a mean is a number).
+// another order than one by one: the sums differ at the rounding level). Returns whether every mean
+// of the run is below 1e30 in magnitude (so that, with the samples too, a sample less a mean is a
+// number).
 bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
-    bool bounded = std::abs (mean) < 1.0e30f && allBelowMagnitude (x, n, 1.0e30f);
+    bool bounded = std::abs (mean) < 1.0e30f;
     for (int first = 0; first < n;)
     {
         // The stretch up to and including the next cycle end, or to the run's end.
@@ -811,42 +812,27 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
-        double ratioStorage[maxN];
         extraEnabled[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
         extraLevel[e] = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
-        const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
-        bool ratioHolds = true;
-        if constexpr (Moving)
-            for (int i = 1; i < n; ++i)
-                ratioHolds = ratioHolds && ratio[i] == ratio[0];
-        const bool frequencyHolds = baseHolds && ratioHolds;
+        // The frequency holds exactly where the phases stepped above (the base and the ratio hold).
+        const bool frequencyHolds = heldSlot[e] >= 0;
 
         const double* phaseRun = phases;
         std::uint8_t* ends = extraEnds[e];
         const std::uint8_t* endRun = ends;
         double phase = voice.extraPhases[sk];
-        if (heldSlot[e] >= 0)
+        if (frequencyHolds)
         {
-            frequencies[0] = base[0] * ratio[0];
+            frequencies[0] = base[0] * extra.ratio;
             const int h = heldSlot[e];
             phaseRun = heldPhases[h];
             endRun = heldEnds[h];
             phase = heldState[h];
         }
-        else if (frequencyHolds)
-        {
-            frequencies[0] = base[0] * ratio[0];
-            const double step = frequencies[0] / rate;
-            for (int i = 0; i < n; ++i)
-            {
-                phases[i] = phase;
-                const double next = phase + step;
-                ends[i] = next >= 1.0;
-                phase = wrapPhase (next);
-            }
-        }
         else
         {
+            double ratioStorage[maxN];
+            const auto ratio = runOf ([e] (const OscillatorSettings& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
             for (int i = 0; i < n; ++i)
             {
                 frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
@@ -1007,7 +993,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const float* x = modulator.v;
         float meanBefore[maxN];
         const bool bounded = trackCycleMeanRun (x, ends, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
-                                                fmSilent ? nullptr : meanBefore);
+                                                fmSilent ? nullptr : meanBefore)
+                          && allBelowMagnitude (x, n, 1.0e30f);
 
         if (fmSilent && bounded)
         {
