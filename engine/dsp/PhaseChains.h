@@ -128,35 +128,52 @@ inline void heldPhases (double phase, double step, int n, double* before) noexce
         before[j] = heldPhaseAt (phase, step, j);
 }
 
+/** The cycle ends of a run as bits: bit i set where bit 0 of ends[i] is (n at most 64), sixteen at a
+    time. */
+inline std::uint64_t cycleEndMask (const std::uint8_t* ends, int n) noexcept
+{
+    std::uint64_t mask = 0;
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (; i + 16 <= n; i += 16)
+    {
+        // Bit 0 of each byte to its top bit, then the top bits gathered.
+        const __m128i bytes = _mm_slli_epi16 (_mm_loadu_si128 ((const __m128i*) (ends + i)), 7);
+        mask |= (std::uint64_t) (std::uint32_t) _mm_movemask_epi8 (bytes) << i;
+    }
+#endif
+    for (; i < n; ++i)
+        mask |= (std::uint64_t) (ends[i] & 1) << i;
+    return mask;
+}
+
 /** One phase chain at a held step over a run, each phase worked out directly rather than step by
     step: before[j] = heldPhaseAt (phase, step, j) (the phase before sub-sample j's step, filled in
-    by phasesInto: heldPhases or a wider form with the same values), ends[j] 1 where a cycle ends
-    (x_(j+1) has a larger whole part than x_j), else 0; phase becomes heldPhaseAt (phase, step, n).
-    before and ends may be null (only the phase after the run is then worked out). Each phase rounds
-    once (within 2^-46 of a cycle of the exact p + j step for n up to 64), so a run carries no chain
-    of roundings. phase must be in [0, 1), step in [0, 0.5) (so that a cycle ends exactly where the
-    phase falls back) and n at most 64. */
-inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint8_t* ends,
+    by phasesInto: heldPhases or a wider form with the same values), bit j of endMask set where a
+    cycle ends (x_(j+1) has a larger whole part than x_j); phase becomes heldPhaseAt (phase, step,
+    n). before and endMask may be null (only the phase after the run is then worked out). Each phase
+    rounds once (within 2^-46 of a cycle of the exact p + j step for n up to 64), so a run carries no
+    chain of roundings. phase must be in [0, 1), step in [0, 0.5) (so that a cycle ends exactly where
+    the phase falls back) and n at most 64. */
+inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint64_t* endMask,
                           void (*phasesInto) (double, double, int, double*) noexcept = heldPhases) noexcept
 {
     if (before != nullptr)
         phasesInto (phase, step, n, before);
     const double after = heldPhaseAt (phase, step, n);
-    if (ends != nullptr && before != nullptr && n > 0)
+    if (endMask != nullptr && before != nullptr && n > 0)
     {
         // With steps below half a cycle, a cycle ends exactly where the next phase is smaller.
+        std::uint64_t mask = 0;
         int i = 0;
 #if VORN_FLOAT_LANES_SSE2
         for (; i + 3 <= n; i += 2)
-        {
-            const int fell = _mm_movemask_pd (_mm_cmplt_pd (_mm_loadu_pd (before + i + 1), _mm_loadu_pd (before + i)));
-            ends[i] = (std::uint8_t) (fell & 1);
-            ends[i + 1] = (std::uint8_t) (fell >> 1);
-        }
+            mask |= (std::uint64_t) _mm_movemask_pd (_mm_cmplt_pd (_mm_loadu_pd (before + i + 1), _mm_loadu_pd (before + i))) << i;
 #endif
         for (; i < n - 1; ++i)
-            ends[i] = before[i + 1] < before[i] ? 1 : 0;
-        ends[n - 1] = after < before[n - 1] ? 1 : 0;
+            mask |= (std::uint64_t) (before[i + 1] < before[i] ? 1 : 0) << i;
+        mask |= (std::uint64_t) (after < before[n - 1] ? 1 : 0) << (n - 1);
+        *endMask = mask;
     }
     phase = after;
 }

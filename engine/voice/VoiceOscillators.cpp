@@ -212,23 +212,6 @@ inline bool shapingColumnsHold (const ShapingColumns& columns, int n, float* set
     return true;
 }
 
-// The first i from first on where bit 0 of ends[i] is set (a cycle ends), else n - 1: eight at a time.
-inline int nextCycleEnd (const std::uint8_t* ends, int first, int n) noexcept
-{
-    int i = first;
-    for (; i + 8 <= n; i += 8)
-    {
-        std::uint64_t word;
-        std::memcpy (&word, ends + i, sizeof (word));
-        if (const std::uint64_t bits = word & 0x0101010101010101ull; bits != 0)
-            return i + __builtin_ctzll (bits) / 8;
-    }
-    for (; i < n - 1; ++i)
-        if ((ends[i] & 1) != 0)
-            return i;
-    return n - 1;
-}
-
 // n copies of value, four per store (a library fill of a short run costs more than this).
 inline void fillRun (float* into, int n, float value) noexcept
 {
@@ -240,25 +223,27 @@ inline void fillRun (float* into, int n, float value) noexcept
         into[i] = value;
 }
 
-// trackCycleMean over a run: x[i] the samples, bit 0 of ends[i] where a cycle ends; before, where
+// trackCycleMean over a run: x[i] the samples, bit i of ends set where a cycle ends; before, where
 // given, gets the mean before each sub-sample. The samples between cycle ends are summed in lanes (in
 // another order than one by one: the sums differ at the rounding level). Returns whether every mean
 // of the run is below 1e30 in magnitude (so that, with the samples too, a sample less a mean is a
 // number).
-bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
+bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
     bool bounded = std::abs (mean) < 1.0e30f;
     for (int first = 0; first < n;)
     {
         // The stretch up to and including the next cycle end, or to the run's end.
-        const int last = nextCycleEnd (ends, first, n);
+        const std::uint64_t later = first < 64 ? ends >> first : 0;
+        const bool cycleEnds = later != 0 && first + __builtin_ctzll (later) < n;
+        const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
         const int length = last - first + 1;
         if (before != nullptr)
             fillRun (before + first, length, mean);
         const double total = sum + sumAsDoubles (x + first, length);
         count += length;
-        if ((ends[last] & 1) != 0)
+        if (cycleEnds)
         {
             mean = (float) (total / (double) count);
             bounded = bounded && std::abs (mean) < 1.0e30f;
@@ -282,18 +267,18 @@ inline bool directStep (double start, double step) noexcept
 }
 
 // heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values).
-inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint8_t* ends) noexcept
+inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint64_t* ends) noexcept
 {
     heldPhaseRun (phase, step, n, before, ends, wideRunAvailable() ? heldPhasesWide : heldPhases);
 }
 
-// H phase chains at held steps over n sub-samples from state: phases[h][i] before each step,
-// ends[h][i] 1 where the step ends a cycle, else 0, state the phases after the run. Chains that
-// directStep allows go one by one through heldPhaseRun, others in one loop with the chains in registers
-// (H fixed, so none goes through memory between sub-samples).
+// H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i
+// of ends[h] set where the step ends a cycle, state the phases after the run. Chains that
+// directStep allows go one by one through heldPhaseRun, others in one loop with the chains in
+// registers (H fixed, so none goes through memory between sub-samples).
 template <int H>
 void stepHeldPhases (double* state, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
-                     std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+                     std::uint64_t* ends) noexcept
 {
     static_assert (H >= 1 && H <= 4);
     bool direct = true;
@@ -302,7 +287,7 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
     if (direct)
     {
         for (int h = 0; h < H; ++h)
-            stepHeldChain (state[h], step[h], n, phases[h], ends[h]);
+            stepHeldChain (state[h], step[h], n, phases[h], ends + h);
         return;
     }
     double chains[4], steps[4];
@@ -310,6 +295,7 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
     {
         chains[h] = state[h];
         steps[h] = step[h];
+        ends[h] = 0;
     }
     for (int i = 0; i < n; ++i)
     {
@@ -318,7 +304,7 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
         {
             phases[h][i] = chains[h];
             const double next = chains[h] + steps[h];
-            ends[h][i] = next >= 1.0 ? 1 : 0;
+            ends[h] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
             chains[h] = wrapPhase (next);
         }
     }
@@ -771,7 +757,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 
     // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
     double heldPhases[4][maxN], heldState[4], heldStep[4];
-    std::uint8_t heldEnds[4][maxN];
+    std::uint64_t heldEnds[4] {};
     int heldSlot[4] { -1, -1, -1, -1 };
     {
         int held = 0;
@@ -803,8 +789,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
     // values kept), then their cycle means in one loop, then what they offer and mix.
     float extraSamples[4][maxN];
-    std::uint8_t extraEnds[4][maxN];
-    const std::uint8_t* extraEndRuns[4] {};
+    std::uint64_t extraEnds[4] {};
     float extraStorage[4][2][maxN];
     RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
@@ -818,15 +803,13 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool frequencyHolds = heldSlot[e] >= 0;
 
         const double* phaseRun = phases;
-        std::uint8_t* ends = extraEnds[e];
-        const std::uint8_t* endRun = ends;
         double phase = voice.extraPhases[sk];
         if (frequencyHolds)
         {
             frequencies[0] = base[0] * extra.ratio;
             const int h = heldSlot[e];
             phaseRun = heldPhases[h];
-            endRun = heldEnds[h];
+            extraEnds[e] = heldEnds[h];
             phase = heldState[h];
         }
         else
@@ -838,7 +821,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
-                ends[i] = next >= 1.0;
+                extraEnds[e] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
                 phase = wrapPhase (next);
             }
         }
@@ -846,7 +829,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         readOscillatorRun (*extra.bank, extra.group, movingColumns (2 + k),
                            phaseRun, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
-        extraEndRuns[e] = endRun;
     }
 
     // The cycle means, an offering oscillator's mean before each sub-sample kept for its frequency
@@ -856,7 +838,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         const int k = s.extras[(size_t) e].index;
         const auto sk = (size_t) k;
-        trackCycleMeanRun (extraSamples[e], extraEndRuns[e], n, voice.extraSums[sk], voice.extraCounts[sk],
+        trackCycleMeanRun (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
                            voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
     }
 
@@ -972,16 +954,21 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         bool stepsDirect = stepsHold;
         for (int c = 0; c < chains; ++c)
             stepsDirect = stepsDirect && directStep (state[c], steps[c]);
+        std::uint64_t modulatorEnds = 0;
         if (stepsDirect)
         {
             // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? ends : nullptr);
+                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? &modulatorEnds : nullptr);
         }
-        else if (fmSilent)
-            stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
         else
-            stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        {
+            if (fmSilent)
+                stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+            else
+                stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+            modulatorEnds = cycleEndMask (ends, n);
+        }
         modulator.phase = state[0];
         voice.subPhase = state[1];
         if (! modulator.extraPMZero)
@@ -992,7 +979,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        const bool bounded = trackCycleMeanRun (x, ends, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
+        const bool bounded = trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
                                                 fmSilent ? nullptr : meanBefore)
                           && allBelowMagnitude (x, n, 1.0e30f);
 

@@ -41,8 +41,8 @@ ScalarChains stepOneByOne (std::array<double, 4> state, const std::vector<double
 bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
 
 // Every chain, in two and four lanes, with held and per-sub-sample steps, gives the scalar chain's
-// phases, cycle ends and last state bit for bit: steps that wrap, land on 1 or 0, go backwards, jump
-// whole cycles, and are not numbers.
+// phases, cycle ends (and the first chain's as bits) and last state bit for bit: steps that wrap,
+// land on 1 or 0, go backwards, jump whole cycles, and are not numbers.
 TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -92,6 +92,10 @@ TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
                 }
                 for (int i = 0; i < n; ++i)
                     ASSERT_EQ (ends[(size_t) i], expected.ends[(size_t) i]) << c.name << " held " << held << " at " << i;
+                // The first chain's ends as bits.
+                const std::uint64_t mask = vorn::cycleEndMask (ends.data(), n);
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ ((mask >> i) & 1, i < n ? (std::uint64_t) (expected.ends[(size_t) i] & 1) : 0u) << c.name << " bit " << i;
             }
 }
 
@@ -99,7 +103,8 @@ TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
 // in long double from the run's start), their cycle ends are where the phase falls back, and many runs
 // drift from the exact phase by no more than their roundings add up to: ordinary and tiny steps, no
 // step, almost half a cycle, starts at 0, tiny, and just below 1 and a binade's end, and runs of
-// every length up to 64; without phases wanted, the same phase after the run.
+// every length up to 64 (no cycle end beyond the run); without phases wanted, the same phase after
+// the run.
 TEST (PhaseChainsTest, HeldStepsWorkedOutDirectlyStayWithinTheirRounding)
 {
     struct Case
@@ -128,11 +133,11 @@ TEST (PhaseChainsTest, HeldStepsWorkedOutDirectlyStayWithinTheirRounding)
         {
             const int n = run % 7 == 3 ? 13 : 1 + (run * 37) % 64;
             double before[64];
-            std::uint8_t ends[64];
+            std::uint64_t ends = 0;
             const double start = phase;
             double alone = phase;
             vorn::heldPhaseRun (alone, c.step, n, nullptr, nullptr);
-            vorn::heldPhaseRun (phase, c.step, n, before, ends);
+            vorn::heldPhaseRun (phase, c.step, n, before, &ends);
             ASSERT_TRUE (sameBits (alone, phase)) << c.name << " run " << run;
             for (int i = 0; i < n; ++i)
             {
@@ -141,8 +146,9 @@ TEST (PhaseChainsTest, HeldStepsWorkedOutDirectlyStayWithinTheirRounding)
                 ASSERT_LE (std::min (error, 1.0L - error), 0x1p-46L) << c.name << " run " << run << " at " << i;
                 ASSERT_TRUE (before[i] >= 0.0 && before[i] < 1.0) << c.name << " run " << run << " at " << i;
                 const double next = i + 1 < n ? before[i + 1] : phase;
-                ASSERT_EQ (ends[i], next < before[i] ? 1 : 0) << c.name << " run " << run << " at " << i;
+                ASSERT_EQ ((ends >> i) & 1, next < before[i] ? 1u : 0u) << c.name << " run " << run << " at " << i;
             }
+            ASSERT_EQ (n == 64 ? 0 : ends >> n, 0u) << c.name << " run " << run;
             exact = fraction (exact + (long double) n * (long double) c.step);
             drift += 0x1p-46L;
         }
