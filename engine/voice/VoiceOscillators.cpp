@@ -593,6 +593,16 @@ struct RunSetting
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
 
+// Four sub-samples' values of a setting from i: a moving run's from its row, else the first's.
+template <bool Moving>
+FloatLanes settingLanes (const RunSetting<float>& setting, int i) noexcept
+{
+    if constexpr (Moving)
+        return FloatLanes::load (setting.row + i);
+    else
+        return FloatLanes::broadcast (setting.first);
+}
+
 // Whether a setting is zero (of either sign) through the run.
 template <typename T>
 bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
@@ -765,8 +775,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             bool ratioHolds = true;
             if constexpr (Moving)
-                for (int i = 1; i < n; ++i)
-                    ratioHolds = ratioHolds && settings[i].extras[(size_t) e].ratio == settings[0].extras[(size_t) e].ratio;
+                for (int i = 1; i < n && ratioHolds; ++i)
+                    ratioHolds = settings[i].extras[(size_t) e].ratio == settings[0].extras[(size_t) e].ratio;
             if (! ratioHolds)
                 continue;
             heldSlot[e] = held;
@@ -859,22 +869,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& level = extraLevel[e];
         // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
         using L = FloatLanes;
-        const auto lanesAt = [] (const RunSetting<float>& setting, int i) noexcept
-        {
-            if constexpr (Moving)
-                return L::load (setting.row + i);
-            else
-                return L::broadcast (setting.first);
-        };
         const auto offer = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
                                 float* fmInto) noexcept
         {
             int i = 0;
             for (; i + L::size <= n; i += L::size)
             {
-                const L x = L::load (sample + i), on = lanesAt (enabled, i);
-                (x * on * lanesAt (pmAmount, i)).store (pmInto + i);
-                ((x - L::load (before + i)) * on * lanesAt (fmAmount, i)).store (fmInto + i);
+                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
+                (x * on * settingLanes<Moving> (pmAmount, i)).store (pmInto + i);
+                ((x - L::load (before + i)) * on * settingLanes<Moving> (fmAmount, i)).store (fmInto + i);
             }
             for (; i < n; ++i)
             {
@@ -888,7 +891,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             offer (bExtraPM, bExtraFM, bPM, bFM);
         int i = 0;
         for (; i + L::size <= n; i += L::size)
-            (L::load (extraMix + i) + L::load (sample + i) * lanesAt (enabled, i) * lanesAt (level, i)).store (extraMix + i);
+            (L::load (extraMix + i) + L::load (sample + i) * settingLanes<Moving> (enabled, i) * settingLanes<Moving> (level, i)).store (extraMix + i);
         for (; i < n; ++i)
             extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
     }
@@ -1025,21 +1028,17 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const float* const subRun = subHeard ? sub : zeroRun;
     const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
+    // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+    using L = FloatLanes;
     int i = 0;
-    if constexpr (! Moving)
+    for (; i + L::size <= n; i += L::size)
     {
-        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
-        using L = FloatLanes;
-        const L ringLevel = L::broadcast (bModulatesA ? levelA.first : levelB.first);
-        const L a = L::broadcast (levelA.first), b = L::broadcast (levelB.first), r = L::broadcast (ring.first);
-        const L unringed = L::broadcast (1.0f - ring.first), noiseGain = L::broadcast (noiseLevel.first);
-        for (; i + L::size <= n; i += L::size)
-        {
-            const L va = L::load (vA + i), vb = L::load (vB + i);
-            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (subRun + i)
-                          + L::load (noise + i) * noiseGain + L::load (extraMixRun + i);
-            mixed.store (out + i);
-        }
+        const L va = L::load (vA + i), vb = L::load (vB + i);
+        const L a = settingLanes<Moving> (levelA, i), b = settingLanes<Moving> (levelB, i), r = settingLanes<Moving> (ring, i);
+        const L mixed = r * (va * vb * (bModulatesA ? a : b)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
+                      + L::load (subRun + i) + L::load (noise + i) * settingLanes<Moving> (noiseLevel, i)
+                      + L::load (extraMixRun + i);
+        mixed.store (out + i);
     }
     for (; i < n; ++i)
     {
