@@ -93,96 +93,89 @@ inline void stepPhaseChains (double* state, const double* steps, int stepStride,
 #endif
 }
 
-/** One phase chain at a held step, as stepPhaseChains steps it (bit for bit): before[i] the phase
-    before sub-sample i's step, bit endBit of ends[i] set where a cycle ends (ends must come cleared),
-    phase the state in and out. Where a phase p and p + step stay inside p's binade [2^e, 2^(e+1)),
-    the sum rounds to the grid of that binade, on which p lies, so each step adds the same amount
-    r = (p + step) - p (unless step lies exactly halfway between two grid points, where the rounding
-    to even may alternate): the phases there are p + j r, each exact, worked out two per instruction.
-    Steps that leave the binade, wrap or start from 0 (or from below 2^-970) take the one-by-one sum.
-    step must be a number in [0, 1). */
-inline void stepHeldPhase (double& phase, double step, int n, double* before, std::uint8_t* ends, int endBit) noexcept
+namespace phaseChainsDetail
 {
-    // A power of two from its exponent field.
-    const auto powerOfTwo = [] (int exponentField) noexcept
-    {
-        const std::uint64_t b = (std::uint64_t) exponentField << 52;
-        double x;
-        std::memcpy (&x, &b, sizeof (x));
-        return x;
-    };
-    double p = phase;
-    int i = 0;
-    while (i < n)
-    {
-        int count = 0;
-        double r = 0.0;
-        std::uint64_t bits;
-        std::memcpy (&bits, &p, sizeof (bits));
-        const int field = (int) (bits >> 52); // p is not negative here
-        if (p > 0.0 && p < 1.0 && field > 52)
-        {
-            // The binade's grid 2^(e - 52) and its end 2^(e + 1).
-            const double grid = powerOfTwo (field - 52);
-            const double limit = powerOfTwo (field + 1);
-            r = (p + step) - p;
-            // Halfway steps, and steps that reach the next binade at once, go one by one.
-            if (p + step < limit && std::abs (step - r) != 0.5 * grid)
-            {
-                const int left = n - i;
-                if (r == 0.0 || p + (double) left * r < limit)
-                    count = left;
-                else
-                {
-                    // The most steps whose phases all stay below the limit (an estimate, then checked:
-                    // below the limit p + k r is exact, and at or above it rounds to no less).
-                    const double room = (limit - p) / r;
-                    count = room > (double) left ? left : (int) room;
-                    while (count > 0 && ! (p + (double) count * r < limit))
-                        --count;
-                    while (count < left && p + (double) (count + 1) * r < limit)
-                        ++count;
-                }
-            }
-        }
-        if (count > 0)
-        {
-            int j = 0;
+// The whole numbers 0 to 64 as doubles: the run's step counts, loaded two at a time.
+alignas (16) inline constexpr double stepCounts[66] {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65,
+};
+} // namespace phaseChainsDetail
+
+/** The phase a held step gives after j steps from phase, worked out directly: x = phase + j step
+    less its whole part (x is never negative here, so truncation is the floor). */
+inline double heldPhaseAt (double phase, double step, int j) noexcept
+{
+    const double x = phase + (double) j * step;
+    return x - (double) (std::int32_t) x;
+}
+
+/** before[j] = heldPhaseAt (phase, step, j) for j < n (at most 64), two per instruction. */
+inline void heldPhases (double phase, double step, int n, double* before) noexcept
+{
+    int j = 0;
 #if VORN_FLOAT_LANES_SSE2
-            // Eight phases a step in four pairs, each pair 8 r on from the last (exact too: a phase of
-            // the segment); the four additions do not wait on each other.
-            if (count >= 8)
-            {
-                const __m128d start = _mm_set1_pd (p), increment = _mm_set1_pd (r), eightSteps = _mm_set1_pd (8.0 * r);
-                const auto pairAt = [&] (double k) noexcept { return _mm_add_pd (start, _mm_mul_pd (_mm_set_pd (k + 1.0, k), increment)); };
-                __m128d pair0 = pairAt (0.0), pair1 = pairAt (2.0), pair2 = pairAt (4.0), pair3 = pairAt (6.0);
-                for (; j + 8 <= count; j += 8)
-                {
-                    double* const to = before + i + j;
-                    _mm_storeu_pd (to, pair0);
-                    _mm_storeu_pd (to + 2, pair1);
-                    _mm_storeu_pd (to + 4, pair2);
-                    _mm_storeu_pd (to + 6, pair3);
-                    pair0 = _mm_add_pd (pair0, eightSteps);
-                    pair1 = _mm_add_pd (pair1, eightSteps);
-                    pair2 = _mm_add_pd (pair2, eightSteps);
-                    pair3 = _mm_add_pd (pair3, eightSteps);
-                }
-            }
-#endif
-            for (; j < count; ++j)
-                before[i + j] = p + (double) j * r;
-            p += (double) count * r;
-            i += count;
-            continue;
-        }
-        before[i] = p;
-        const double next = p + step;
-        ends[i] = (std::uint8_t) (ends[i] | ((next >= 1.0 ? 1 : 0) << endBit));
-        p = wrapPhase (next);
-        ++i;
+    // The step counts loaded, so that no lane waits on another.
+    const __m128d start = _mm_set1_pd (phase), increment = _mm_set1_pd (step);
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128d x = _mm_add_pd (start, _mm_mul_pd (_mm_load_pd (phaseChainsDetail::stepCounts + j), increment));
+        _mm_storeu_pd (before + j, _mm_sub_pd (x, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x))));
     }
-    phase = p;
+#endif
+    for (; j < n; ++j)
+        before[j] = heldPhaseAt (phase, step, j);
+}
+
+/** The cycle ends of a run as bits: bit i set where bit 0 of ends[i] is (n at most 64), sixteen at a
+    time. */
+inline std::uint64_t cycleEndMask (const std::uint8_t* ends, int n) noexcept
+{
+    std::uint64_t mask = 0;
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (; i + 16 <= n; i += 16)
+    {
+        // Bit 0 of each byte to its top bit, then the top bits gathered.
+        const __m128i bytes = _mm_slli_epi16 (_mm_loadu_si128 ((const __m128i*) (ends + i)), 7);
+        mask |= (std::uint64_t) (std::uint32_t) _mm_movemask_epi8 (bytes) << i;
+    }
+#endif
+    for (; i < n; ++i)
+        mask |= (std::uint64_t) (ends[i] & 1) << i;
+    return mask;
+}
+
+/** One phase chain at a held step over a run, each phase worked out directly rather than step by
+    step: before[j] = heldPhaseAt (phase, step, j) (the phase before sub-sample j's step, filled in
+    by phasesInto: heldPhases or a wider form with the same values), bit j of endMask set where a
+    cycle ends (x_(j+1) has a larger whole part than x_j); phase becomes heldPhaseAt (phase, step,
+    n). before and endMask may be null (only the phase after the run is then worked out). Each phase
+    rounds once (within 2^-46 of a cycle of the exact p + j step for n up to 64), so a run carries no
+    chain of roundings. phase must be in [0, 1), step in [0, 0.5) (so that a cycle ends exactly where
+    the phase falls back) and n at most 64. */
+inline void heldPhaseRun (double& phase, double step, int n, double* before, std::uint64_t* endMask,
+                          void (*phasesInto) (double, double, int, double*) noexcept = heldPhases) noexcept
+{
+    if (before != nullptr)
+        phasesInto (phase, step, n, before);
+    const double after = heldPhaseAt (phase, step, n);
+    if (endMask != nullptr && before != nullptr && n > 0)
+    {
+        // With steps below half a cycle, a cycle ends exactly where the next phase is smaller.
+        std::uint64_t mask = 0;
+        int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        for (; i + 3 <= n; i += 2)
+            mask |= (std::uint64_t) _mm_movemask_pd (_mm_cmplt_pd (_mm_loadu_pd (before + i + 1), _mm_loadu_pd (before + i))) << i;
+#endif
+        for (; i < n - 1; ++i)
+            mask |= (std::uint64_t) (before[i + 1] < before[i] ? 1 : 0) << i;
+        mask |= (std::uint64_t) (after < before[n - 1] ? 1 : 0) << (n - 1);
+        *endMask = mask;
+    }
+    phase = after;
 }
 
 } // namespace vorn

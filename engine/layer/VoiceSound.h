@@ -81,7 +81,8 @@ struct RunHolds
 bool filtersRead (int parameter) noexcept;
 
 /** renderVoiceSound over n sub-samples (at most EngineLayer::maxRunSubSamples): out[i] is what the
-    i-th of n calls gives, bit for bit, with values.at (i), ampEnvelopeOutputs[i] and noise[i] its
+    i-th of n calls gives, bit for bit but for the oscillators' rounding (renderVoiceOscillatorRun),
+    with values.at (i), ampEnvelopeOutputs[i] and noise[i] its
     inputs, settings made from values.at (0) (and remade at every sub-sample where they move while
     the oscillators' values move). Stage by stage over the run: the oscillators
     (renderVoiceOscillatorRun, with each sub-sample's shaping rows where those move and each

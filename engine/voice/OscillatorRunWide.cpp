@@ -3,6 +3,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/TapSpan.h"
@@ -432,6 +433,20 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
     }
 }
 
+// heldPhases four per instruction: the same operations in each lane, so the same values.
+VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before) noexcept
+{
+    const Wide start = set1 (phase), increment = set1 (step);
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const Wide x = _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
+        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x))));
+    }
+    for (; j < n; ++j)
+        before[j] = heldPhaseAt (phase, step, j);
+}
+
 VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
                                 bool rewrap, bool fastPath, float* out) noexcept
 {
@@ -481,6 +496,11 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
     avx2Lanes::readThroughPlan (plan, withFrame, withLevel, shaped, count, rewrap, out);
 }
 
+void heldPhasesWide (double phase, double step, int n, double* before) noexcept
+{
+    avx2Lanes::heldPhasesFour (phase, step, n, before);
+}
+
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes) noexcept
 {
@@ -510,6 +530,7 @@ void bendExponentsWide (const float*, int, double*) noexcept {}
 void foldValuesWide (float*, int, const float*, int) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
+void heldPhasesWide (double, double, int, double*) noexcept {}
 #endif
 
 } // namespace vorn

@@ -54,6 +54,10 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept;
 
+/** heldPhases (the phases of a held step worked out directly), four per instruction with the same
+    values. Only where wideRunAvailable(). */
+void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
+
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
     wideRunAvailable(). */

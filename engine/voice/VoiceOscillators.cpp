@@ -4,13 +4,14 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChains.h"
-#include "engine/dsp/SumWithoutRounding.h"
+#include "engine/dsp/FloatRunSum.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
+#include "engine/voice/OscillatorRunWide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,58 +212,38 @@ inline bool shapingColumnsHold (const ShapingColumns& columns, int n, float* set
     return true;
 }
 
-// The first i from first on where bit 0 of ends[i] is set (a cycle ends), else n - 1: eight at a time.
-inline int nextCycleEnd (const std::uint8_t* ends, int first, int n) noexcept
+// n copies of value, four per store (a library fill of a short run costs more than this).
+inline void fillRun (float* into, int n, float value) noexcept
 {
-    int i = first;
-    for (; i + 8 <= n; i += 8)
-    {
-        std::uint64_t word;
-        std::memcpy (&word, ends + i, sizeof (word));
-        if (const std::uint64_t bits = word & 0x0101010101010101ull; bits != 0)
-            return i + __builtin_ctzll (bits) / 8;
-    }
-    for (; i < n - 1; ++i)
-        if ((ends[i] & 1) != 0)
-            return i;
-    return n - 1;
+    const FloatLanes lanes = FloatLanes::broadcast (value);
+    int i = 0;
+    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
+        lanes.store (into + i);
+    for (; i < n; ++i)
+        into[i] = value;
 }
 
-// trackCycleMean over a run, bit for bit: x[i] the samples, bit 0 of ends[i] where a cycle ends;
-// before, where given, gets the mean before each sub-sample. Between cycle ends the sum is taken at
-// once where no addition can round (sumWithoutRounding), else one by one. Returns whether every
-// sample and mean of the run is below 1e30 in magnitude (so that a sample less a mean is a number).
-bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double& sum, std::int32_t& count, float& mean,
+// trackCycleMean over a run: x[i] the samples, bit i of ends set where a cycle ends; before, where
+// given, gets the mean before each sub-sample. The samples between cycle ends are summed in lanes (in
+// another order than one by one: the sums differ at the rounding level). Returns whether every mean
+// of the run is below 1e30 in magnitude (so that, with the samples too, a sample less a mean is a
+// number).
+bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
     bool bounded = std::abs (mean) < 1.0e30f;
     for (int first = 0; first < n;)
     {
         // The stretch up to and including the next cycle end, or to the run's end.
-        const int last = nextCycleEnd (ends, first, n);
+        const std::uint64_t later = first < 64 ? ends >> first : 0;
+        const bool cycleEnds = later != 0 && first + __builtin_ctzll (later) < n;
+        const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
         const int length = last - first + 1;
         if (before != nullptr)
-            for (int i = first; i <= last; ++i)
-                before[i] = mean;
-        // Once a sum has rounded, its low bits rule out exact sums for the rest of the cycle.
-        RunSum stretch;
-        if (mayAddWithoutRounding (sum))
-            stretch = sumWithoutRounding (sum, x + first, length);
-        double total = stretch.sum;
-        if (! stretch.exact)
-        {
-            total = sum;
-            bool small = true;
-            for (int i = first; i <= last; ++i)
-            {
-                total += (double) x[i];
-                small = small && std::abs (x[i]) < 1.0e30f;
-            }
-            stretch.bound = small ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-        bounded = bounded && stretch.bound < 1.0e30;
+            fillRun (before + first, length, mean);
+        const double total = sum + sumAsDoubles (x + first, length);
         count += length;
-        if ((ends[last] & 1) != 0)
+        if (cycleEnds)
         {
             mean = (float) (total / (double) count);
             bounded = bounded && std::abs (mean) < 1.0e30f;
@@ -278,52 +259,57 @@ bool trackCycleMeanRun (const float* x, const std::uint8_t* ends, int n, double&
     return bounded;
 }
 
-// Whether a held phase step goes through stepHeldPhase: a number in [0, 1). (Measured: even steps
-// that cross binades every few sub-samples cost no more there than in the chains in lanes.)
-inline bool directStep (double step) noexcept
+// Whether a chain at a held step has its phases worked out directly (heldPhaseRun): a start in
+// [0, 1) and a step in [0, 0.5).
+inline bool directStep (double start, double step) noexcept
 {
-    return step >= 0.0 && step < 1.0;
+    return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
-// H phase chains at held steps over n sub-samples: phases[h][i] before each step, ends[h][i] 1
-// where the step ends a cycle, else 0. Small steps go chain by chain through stepHeldPhase, others
-// in one loop with the chains in registers (H fixed, so none goes through memory between
-// sub-samples).
+// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values).
+inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint64_t* ends) noexcept
+{
+    heldPhaseRun (phase, step, n, before, ends, wideRunAvailable() ? heldPhasesWide : heldPhases);
+}
+
+// H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i
+// of ends[h] set where the step ends a cycle, state the phases after the run. Chains that
+// directStep allows go one by one through heldPhaseRun, others in one loop with the chains in
+// registers (H fixed, so none goes through memory between sub-samples).
 template <int H>
-void stepHeldPhases (const double* start, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
-                     std::uint8_t (*ends)[EngineLayer::maxRunSubSamples]) noexcept
+void stepHeldPhases (double* state, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
+                     std::uint64_t* ends) noexcept
 {
     static_assert (H >= 1 && H <= 4);
     bool direct = true;
     for (int h = 0; h < H; ++h)
-        direct = direct && directStep (step[h]);
+        direct = direct && directStep (state[h], step[h]);
     if (direct)
     {
         for (int h = 0; h < H; ++h)
-        {
-            double phase = start[h];
-            std::memset (ends[h], 0, sizeof (ends[h]));
-            stepHeldPhase (phase, step[h], n, phases[h], ends[h], 0);
-        }
+            stepHeldChain (state[h], step[h], n, phases[h], ends + h);
         return;
     }
-    double state[4], steps[4];
+    double chains[4], steps[4];
     for (int h = 0; h < H; ++h)
     {
-        state[h] = start[h];
+        chains[h] = state[h];
         steps[h] = step[h];
+        ends[h] = 0;
     }
     for (int i = 0; i < n; ++i)
     {
 #pragma GCC unroll 4
         for (int h = 0; h < H; ++h)
         {
-            phases[h][i] = state[h];
-            const double next = state[h] + steps[h];
-            ends[h][i] = next >= 1.0 ? 1 : 0;
-            state[h] = wrapPhase (next);
+            phases[h][i] = chains[h];
+            const double next = chains[h] + steps[h];
+            ends[h] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
+            chains[h] = wrapPhase (next);
         }
     }
+    for (int h = 0; h < H; ++h)
+        state[h] = chains[h];
 }
 
 } // namespace
@@ -747,15 +733,14 @@ struct RunSetting
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
 
-// n copies of value, four per store (a library fill of a short run costs more than this).
-inline void fillRun (float* into, int n, float value) noexcept
+// Four sub-samples' values of a setting from i: a moving run's from its row, else the first's.
+template <bool Moving>
+FloatLanes settingLanes (const RunSetting<float>& setting, int i) noexcept
 {
-    const FloatLanes lanes = FloatLanes::broadcast (value);
-    int i = 0;
-    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
-        lanes.store (into + i);
-    for (; i < n; ++i)
-        into[i] = value;
+    if constexpr (Moving)
+        return FloatLanes::load (setting.row + i);
+    else
+        return FloatLanes::broadcast (setting.first);
 }
 
 // Whether a setting is zero (of either sign) through the run.
@@ -768,6 +753,43 @@ bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
         if (setting.row[i] != T (0))
             return false;
     return true;
+}
+
+// phases[i] += (double) offsets[i], two sub-samples per instruction.
+inline void addPhaseOffsets (double* phases, const float* offsets, int n) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 o = _mm_loadu_ps (offsets + i);
+        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (o)));
+        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (o, o))));
+    }
+#endif
+    for (; i < n; ++i)
+        phases[i] += (double) offsets[i];
+}
+
+// phases[i] + (double) (x[i] x amount) + (double) offsets[i] into phases[i], amount[i] being each
+// sub-sample's where amounts is given, else amount: each lane the scalar expression's operations.
+inline void addPhaseModulation (double* phases, const float* x, const float* amounts, float amount, const float* offsets,
+                                int n) noexcept
+{
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    const __m128 held = _mm_set1_ps (amount);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 product = _mm_mul_ps (_mm_loadu_ps (x + i), amounts != nullptr ? _mm_loadu_ps (amounts + i) : held);
+        const __m128 o = _mm_loadu_ps (offsets + i);
+        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (product)), _mm_cvtps_pd (o)));
+        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (product, product))),
+                                                   _mm_cvtps_pd (_mm_movehl_ps (o, o))));
+    }
+#endif
+    for (; i < n; ++i)
+        phases[i] = phases[i] + (double) (x[i] * (amounts != nullptr ? amounts[i] : amount)) + (double) offsets[i];
 }
 
 // renderVoiceOscillatorRun with settings where Moving (else s for all): what they choose (the extra
@@ -883,34 +905,33 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     double phases[maxN], frequencies[maxN];
 
     // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
-    double heldPhases[4][maxN];
-    std::uint8_t heldEnds[4][maxN];
+    double heldPhases[4][maxN], heldState[4], heldStep[4];
+    std::uint64_t heldEnds[4] {};
     int heldSlot[4] { -1, -1, -1, -1 };
     {
-        double state[4], step[4];
         int held = 0;
         for (int e = 0; e < s.extraCount && baseHolds; ++e)
         {
             bool ratioHolds = true;
             if constexpr (Moving)
                 if (const double* ratio = settings->extras[(size_t) e].ratio; ratio != nullptr)
-                    for (int i = 1; i < n; ++i)
-                        ratioHolds = ratioHolds && ratio[i] == ratio[0];
+                    for (int i = 1; i < n && ratioHolds; ++i)
+                        ratioHolds = ratio[i] == ratio[0];
             if (! ratioHolds)
                 continue;
             heldSlot[e] = held;
-            state[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
-            step[held] = base[0] * s.extras[(size_t) e].ratio / rate;
+            heldState[held] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
+            heldStep[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
         if (held == 1)
-            stepHeldPhases<1> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<1> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 2)
-            stepHeldPhases<2> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<2> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 3)
-            stepHeldPhases<3> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<3> (heldState, heldStep, n, heldPhases, heldEnds);
         else if (held == 4)
-            stepHeldPhases<4> (state, step, n, heldPhases, heldEnds);
+            stepHeldPhases<4> (heldState, heldStep, n, heldPhases, heldEnds);
         else
             std::fill (heldSlot, heldSlot + 4, -1);
     }
@@ -918,8 +939,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
     // values kept), then their cycle means in one loop, then what they offer and mix.
     float extraSamples[4][maxN];
-    std::uint8_t extraEnds[4][maxN];
-    const std::uint8_t* extraEndRuns[4] {};
+    std::uint64_t extraEnds[4] {};
     float extraStorage[4][2][maxN];
     RunSetting<float> extraEnabled[4] {}, extraLevel[4] {};
     for (int e = 0; e < s.extraCount; ++e)
@@ -927,48 +947,31 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& extra = s.extras[(size_t) e];
         const int k = extra.index;
         const auto sk = (size_t) k;
-        double ratioStorage[maxN];
         extraEnabled[e] = runOf ([e] (const auto& x) { return x.extras[(size_t) e].enabled; }, extraStorage[e][0]);
         extraLevel[e] = runOf ([e] (const auto& x) { return x.extras[(size_t) e].level; }, extraStorage[e][1]);
-        const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
-        bool ratioHolds = true;
-        if constexpr (Moving)
-            for (int i = 1; i < n; ++i)
-                ratioHolds = ratioHolds && ratio[i] == ratio[0];
-        const bool frequencyHolds = baseHolds && ratioHolds;
+        // The frequency holds exactly where the phases stepped above (the base and the ratio hold).
+        const bool frequencyHolds = heldSlot[e] >= 0;
 
         const double* phaseRun = phases;
-        std::uint8_t* ends = extraEnds[e];
-        const std::uint8_t* endRun = ends;
         double phase = voice.extraPhases[sk];
-        if (heldSlot[e] >= 0)
+        if (frequencyHolds)
         {
-            frequencies[0] = base[0] * ratio[0];
+            frequencies[0] = base[0] * extra.ratio;
             const int h = heldSlot[e];
             phaseRun = heldPhases[h];
-            endRun = heldEnds[h];
-            phase = wrapPhase (heldPhases[h][n - 1] + frequencies[0] / rate);
-        }
-        else if (frequencyHolds)
-        {
-            frequencies[0] = base[0] * ratio[0];
-            const double step = frequencies[0] / rate;
-            for (int i = 0; i < n; ++i)
-            {
-                phases[i] = phase;
-                const double next = phase + step;
-                ends[i] = next >= 1.0;
-                phase = wrapPhase (next);
-            }
+            extraEnds[e] = heldEnds[h];
+            phase = heldState[h];
         }
         else
         {
+            double ratioStorage[maxN];
+            const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
             for (int i = 0; i < n; ++i)
             {
                 frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
                 phases[i] = phase;
                 const double next = phase + frequencies[i] / rate;
-                ends[i] = next >= 1.0;
+                extraEnds[e] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
                 phase = wrapPhase (next);
             }
         }
@@ -976,7 +979,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         readOscillatorRun (*extra.bank, extra.group, movingColumns (2 + k),
                            phaseRun, frequencies, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
-        extraEndRuns[e] = endRun;
     }
 
     // The cycle means, an offering oscillator's mean before each sub-sample kept for its frequency
@@ -986,7 +988,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         const int k = s.extras[(size_t) e].index;
         const auto sk = (size_t) k;
-        trackCycleMeanRun (extraSamples[e], extraEndRuns[e], n, voice.extraSums[sk], voice.extraCounts[sk],
+        trackCycleMeanRun (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
                            voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
     }
 
@@ -1005,19 +1007,32 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         };
         const auto& enabled = extraEnabled[e];
         const auto& level = extraLevel[e];
+        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+        using L = FloatLanes;
+        const auto offer = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
+                                float* fmInto) noexcept
+        {
+            int i = 0;
+            for (; i + L::size <= n; i += L::size)
+            {
+                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
+                (x * on * settingLanes<Moving> (pmAmount, i)).store (pmInto + i);
+                ((x - L::load (before + i)) * on * settingLanes<Moving> (fmAmount, i)).store (fmInto + i);
+            }
+            for (; i < n; ++i)
+            {
+                pmInto[i] = sample[i] * at (enabled, i) * at (pmAmount, i);
+                fmInto[i] = (sample[i] - before[i]) * at (enabled, i) * at (fmAmount, i);
+            }
+        };
         if (k == sourceA)
-            for (int i = 0; i < n; ++i)
-            {
-                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
-                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
-            }
+            offer (aExtraPM, aExtraFM, aPM, aFM);
         if (k == sourceB)
-            for (int i = 0; i < n; ++i)
-            {
-                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
-                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
-            }
-        for (int i = 0; i < n; ++i)
+            offer (bExtraPM, bExtraFM, bPM, bFM);
+        int i = 0;
+        for (; i + L::size <= n; i += L::size)
+            (L::load (extraMix + i) + L::load (sample + i) * settingLanes<Moving> (enabled, i) * settingLanes<Moving> (level, i)).store (extraMix + i);
+        for (; i < n; ++i)
             extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
     }
 
@@ -1081,30 +1096,35 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int chains = fmSilent ? 3 : 2;
         bool stepsDirect = stepsHold;
         for (int c = 0; c < chains; ++c)
-            stepsDirect = stepsDirect && directStep (steps[c]);
+            stepsDirect = stepsDirect && directStep (state[c], steps[c]);
+        std::uint64_t modulatorEnds = 0;
         if (stepsDirect)
         {
-            std::memset (ends, 0, sizeof (ends));
+            // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                stepHeldPhase (state[c], steps[c], n, before[c], ends, c);
+                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? &modulatorEnds : nullptr);
         }
-        else if (fmSilent)
-            stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
         else
-            stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+        {
+            if (fmSilent)
+                stepPhaseChains<2> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+            else
+                stepPhaseChains<1> (state, steps, stepsHold ? 0 : 4, n, before, ends);
+            modulatorEnds = cycleEndMask (ends, n);
+        }
         modulator.phase = state[0];
         voice.subPhase = state[1];
         if (! modulator.extraPMZero)
-            for (int i = 0; i < n; ++i)
-                phases[i] += (double) modulator.extraPM[i];
+            addPhaseOffsets (phases, modulator.extraPM, n);
         read (modulator, phases);
 
         // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
         // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        const bool bounded = trackCycleMeanRun (x, ends, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
-                                                fmSilent ? nullptr : meanBefore);
+        const bool bounded = trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
+                                                fmSilent ? nullptr : meanBefore)
+                          && allBelowMagnitude (x, n, 1.0e30f);
 
         if (fmSilent && bounded)
         {
@@ -1123,8 +1143,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             modulated.phase = chainState[0];
         }
         if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
-            for (int i = 0; i < n; ++i)
-                modulatedPhases[i] = modulatedPhases[i] + (double) (x[i] * pm[i]) + (double) modulated.extraPM[i];
+            addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
 
@@ -1149,21 +1168,17 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const float* const subRun = subHeard ? sub : zeroRun;
     const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
+    // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+    using L = FloatLanes;
     int i = 0;
-    if constexpr (! Moving)
+    for (; i + L::size <= n; i += L::size)
     {
-        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
-        using L = FloatLanes;
-        const L ringLevel = L::broadcast (bModulatesA ? levelA.first : levelB.first);
-        const L a = L::broadcast (levelA.first), b = L::broadcast (levelB.first), r = L::broadcast (ring.first);
-        const L unringed = L::broadcast (1.0f - ring.first), noiseGain = L::broadcast (noiseLevel.first);
-        for (; i + L::size <= n; i += L::size)
-        {
-            const L va = L::load (vA + i), vb = L::load (vB + i);
-            const L mixed = r * (va * vb * ringLevel) + unringed * (a * va + b * vb) + L::load (subRun + i)
-                          + L::load (noise + i) * noiseGain + L::load (extraMixRun + i);
-            mixed.store (out + i);
-        }
+        const L va = L::load (vA + i), vb = L::load (vB + i);
+        const L a = settingLanes<Moving> (levelA, i), b = settingLanes<Moving> (levelB, i), r = settingLanes<Moving> (ring, i);
+        const L mixed = r * (va * vb * (bModulatesA ? a : b)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
+                      + L::load (subRun + i) + L::load (noise + i) * settingLanes<Moving> (noiseLevel, i)
+                      + L::load (extraMixRun + i);
+        mixed.store (out + i);
     }
     for (; i < n; ++i)
     {

@@ -114,7 +114,8 @@ float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const Osci
 
 /** renderVoiceOscillators over n sub-samples (at most EngineLayer::maxRunSubSamples) whose settings
     hold: out[i] is what the i-th of n calls gives, and pitches[i] the voice's pitch after that call's
-    glide step, bit for bit. Stage by stage over the run: C-F, then the oscillator that modulates the
+    glide step, bit for bit but for the rounding of phases at held steps (worked out directly, not
+    step by step) and of cycle-mean sums (taken in lanes). Stage by stage over the run: C-F, then the oscillator that modulates the
     other, then the other with the first's run as its phase and frequency modulation, each oscillator
     read through shapeOscillatorRun; then the sub sine and the mix. noise holds the n draws;
     frequenciesHold is for the first sub-sample (the later ones hold by the settings). shapingRows,
@@ -144,7 +145,8 @@ bool settingsChooseAlike (const OscillatorSettings& a, const OscillatorSettings&
 /** renderVoiceOscillatorRun for a run whose settings move: settings[i] is sub-sample i's (all
     choosing alike, settingsChooseAlike), shapingRows and semitones hold every sub-sample's, and the
     frequencies are worked out at every sub-sample as calls whose settings move do. out[i] is what the
-    i-th of n renderVoiceOscillators calls with settings[i] gives, bit for bit. */
+    i-th of n renderVoiceOscillators calls with settings[i] gives, bit for bit but for the rounding
+    of held phases and cycle-mean sums (as above). */
 void renderVoiceOscillatorRun (const EngineLayer& layer, Voice& voice, const OscillatorSettings* settings,
                                const Bank& bankA, const Bank& bankB, const float* noise, int n, float* out,
                                float* pitches, const float* shapingRows, const float* semitones) noexcept;

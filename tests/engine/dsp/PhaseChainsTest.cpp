@@ -41,8 +41,8 @@ ScalarChains stepOneByOne (std::array<double, 4> state, const std::vector<double
 bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
 
 // Every chain, in two and four lanes, with held and per-sub-sample steps, gives the scalar chain's
-// phases, cycle ends and last state bit for bit: steps that wrap, land on 1 or 0, go backwards, jump
-// whole cycles, and are not numbers.
+// phases, cycle ends (and the first chain's as bits) and last state bit for bit: steps that wrap,
+// land on 1 or 0, go backwards, jump whole cycles, and are not numbers.
 TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -92,14 +92,20 @@ TEST (PhaseChainsTest, LanesStepAsTheScalarChainsDo)
                 }
                 for (int i = 0; i < n; ++i)
                     ASSERT_EQ (ends[(size_t) i], expected.ends[(size_t) i]) << c.name << " held " << held << " at " << i;
+                // The first chain's ends as bits.
+                const std::uint64_t mask = vorn::cycleEndMask (ends.data(), n);
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ ((mask >> i) & 1, i < n ? (std::uint64_t) (expected.ends[(size_t) i] & 1) : 0u) << c.name << " bit " << i;
             }
 }
 
-// A held step over many runs gives the scalar chain's phases, cycle ends and state bit for bit: steps
-// whose sums round the same way all through a binade, steps exactly halfway between two phases of a
-// binade's grid (where the rounding to even alternates), steps that round to nothing, none, and steps
-// near a whole cycle; starts at 0, tiny, and just below binade ends.
-TEST (PhaseChainsTest, HeldStepsAsTheScalarChainSteps)
+// A held step's phases worked out directly stay within 2^-46 of a cycle of the exact p + j step (taken
+// in long double from the run's start), their cycle ends are where the phase falls back, and many runs
+// drift from the exact phase by no more than their roundings add up to: ordinary and tiny steps, no
+// step, almost half a cycle, starts at 0, tiny, and just below 1 and a binade's end, and runs of
+// every length up to 64 (no cycle end beyond the run); without phases wanted, the same phase after
+// the run.
+TEST (PhaseChainsTest, HeldStepsWorkedOutDirectlyStayWithinTheirRounding)
 {
     struct Case
     {
@@ -109,34 +115,46 @@ TEST (PhaseChainsTest, HeldStepsAsTheScalarChainSteps)
     const Case cases[] {
         { "an ordinary step", 0.1, 261.6255653005986 / 192000.0 },
         { "a low note's step", 0.0, 27.5 / 192000.0 },
-        { "halfway in the top binade", 0.5 + 0x1p-53, 0x1p-10 + 0x1.2p-51 },
-        { "halfway in the binade below", 0.25 + 0x1p-54, 0x1p-12 + 0x1.8p-54 },
+        { "a high step", 0.7, 0.3711 },
         { "rounds to nothing", 0.75, 0x1p-56 },
-        { "exactly half a grid step", 0.75 + 0x1p-53, 0x1p-54 },
         { "no step", 0.3, 0.0 },
-        { "almost a whole cycle", 0.2, 0.9999999 },
+        { "almost half a cycle", 0.2, 0.4999999 },
         { "a tiny start", 1.0e-300, 0.001 },
+        { "just below one", std::nextafter (1.0, 0.0), 0x1p-20 },
         { "just below a binade's end", std::nextafter (0.5, 0.0), 0x1p-20 },
     };
-    constexpr int runLength = 64, runs = 300;
+    const auto fraction = [] (long double x) { return x - std::floor (x); };
+    constexpr int runs = 300;
     for (const auto& c : cases)
     {
-        double expected = c.start, phase = c.start;
+        double phase = c.start;
+        long double exact = c.start, drift = 0.0L;
         for (int run = 0; run < runs; ++run)
         {
-            const int n = run % 7 == 3 ? 13 : runLength;
-            double before[runLength];
-            std::uint8_t ends[runLength] {};
-            vorn::stepHeldPhase (phase, c.step, n, before, ends, 2);
+            const int n = run % 7 == 3 ? 13 : 1 + (run * 37) % 64;
+            double before[64];
+            std::uint64_t ends = 0;
+            const double start = phase;
+            double alone = phase;
+            vorn::heldPhaseRun (alone, c.step, n, nullptr, nullptr);
+            vorn::heldPhaseRun (phase, c.step, n, before, &ends);
+            ASSERT_TRUE (sameBits (alone, phase)) << c.name << " run " << run;
             for (int i = 0; i < n; ++i)
             {
-                ASSERT_TRUE (sameBits (before[i], expected)) << c.name << " run " << run << " at " << i;
-                const double next = expected + c.step;
-                ASSERT_EQ (ends[i], next >= 1.0 ? 4 : 0) << c.name << " run " << run << " at " << i;
-                expected = vorn::wrapPhase (next);
+                const long double expected = fraction ((long double) start + (long double) i * (long double) c.step);
+                const long double error = std::abs ((long double) before[i] - expected);
+                ASSERT_LE (std::min (error, 1.0L - error), 0x1p-46L) << c.name << " run " << run << " at " << i;
+                ASSERT_TRUE (before[i] >= 0.0 && before[i] < 1.0) << c.name << " run " << run << " at " << i;
+                const double next = i + 1 < n ? before[i + 1] : phase;
+                ASSERT_EQ ((ends >> i) & 1, next < before[i] ? 1u : 0u) << c.name << " run " << run << " at " << i;
             }
-            ASSERT_TRUE (sameBits (phase, expected)) << c.name << " run " << run;
+            ASSERT_EQ (n == 64 ? 0 : ends >> n, 0u) << c.name << " run " << run;
+            exact = fraction (exact + (long double) n * (long double) c.step);
+            drift += 0x1p-46L;
         }
+        const long double error = std::abs ((long double) phase - exact);
+        EXPECT_LE (std::min (error, 1.0L - error), drift) << c.name;
     }
 }
+
 } // namespace

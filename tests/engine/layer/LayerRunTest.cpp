@@ -1,10 +1,12 @@
 // Runs of output samples: the layers rendered several samples at once, each voice over the whole
-// run, must give exactly what rendering sample after sample gives: outputs, the modulated values the
-// effects read for every sample, the displays and the voices' state.
+// run, must give what rendering sample after sample gives: the modulated values the effects read for
+// every sample and the displays exactly, the outputs and the voices' state within the rounding a run's
+// directly worked out phases and cycle means summed in lanes allow.
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
 #include "tests/engine/RouteSetting.h"
+#include "tests/engine/VoiceStateDifference.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"
@@ -12,6 +14,7 @@
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -44,12 +47,24 @@ struct RunFixture
     }
 };
 
+// A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, and cycle means summed in
+// another order differ in their last bits: outputs, voices' states and the decimation history stay
+// this close over the runs.
+constexpr float outputBound = 0x1p-22f;
+constexpr double phaseBound = 1.0e-13, valueBound = 1.0e-9;
+
 // The state a run must leave as sample-by-sample rendering leaves it (the unison caches are scratch).
 void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& b)
 {
-    EXPECT_EQ (std::memcmp (&a.voices, &b.voices, sizeof (a.voices)), 0);
+    for (size_t v = 0; v < a.voices.size(); ++v)
+    {
+        const auto d = vorn::testing::voiceStateDifference (a.voices[v], b.voices[v]);
+        EXPECT_LE (d.phases, phaseBound) << "voice " << v;
+        EXPECT_LE (d.values, valueBound) << "voice " << v;
+    }
     EXPECT_EQ (std::memcmp (&a.displayPositions, &b.displayPositions, sizeof (a.displayPositions)), 0);
-    EXPECT_EQ (std::memcmp (&a.decimationHistory, &b.decimationHistory, sizeof (a.decimationHistory)), 0);
+    for (size_t k = 0; k < a.decimationHistory.size(); ++k)
+        EXPECT_LE (std::abs (a.decimationHistory[k] - b.decimationHistory[k]), outputBound) << "history " << k;
     EXPECT_EQ (std::memcmp (&a.modulatedValues, &b.modulatedValues, sizeof (a.modulatedValues)), 0);
     EXPECT_EQ (a.layerSeed, b.layerSeed);
     EXPECT_EQ (a.lfoClockPositions, b.lfoClockPositions);
@@ -58,10 +73,11 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
     const float displaysB[] { b.lfo1Display, b.lfo2Display, b.lfo3Display, b.modEnvelopeDisplay, b.envelope2Display, b.sequencerDisplay };
     EXPECT_EQ (std::memcmp (displaysA, displaysB, sizeof (displaysA)), 0);
     EXPECT_EQ (a.sequencerStepDisplay, b.sequencerStepDisplay);
-    EXPECT_EQ (a.outputFilterState, b.outputFilterState);
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_LE (std::abs (a.outputFilterState[k] - b.outputFilterState[k]), outputBound);
 }
 
-TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
+TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
 {
     // unison voices setting; a route from source to target (0: none); whether the voices release
     // with a short tail inside the runs (0 none, 1 two of three, 2 all, the displays then keeping the
@@ -129,7 +145,8 @@ TEST (LayerRunTest, RunsRenderExactlyWhatSampleAfterSampleRenders)
             for (int k = 0; k < rendered; ++k, ++n)
             {
                 const auto expected = vorn::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
-                ASSERT_EQ (std::memcmp (&expected, &mixed[k], sizeof (expected)), 0) << "sample " << n;
+                ASSERT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << n;
+                ASSERT_LE (std::abs (expected.right - mixed[k].right), outputBound) << "sample " << n;
                 vorn::selectRunSample ((*runs)[0], k);
                 ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
                                         sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;

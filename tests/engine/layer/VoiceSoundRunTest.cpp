@@ -1,10 +1,12 @@
-// A voice's sound rendered stage by stage over a run of sub-samples must give exactly what rendering
-// it sub-sample after sub-sample gives: the outputs and everything the voice keeps.
+// A voice's sound rendered stage by stage over a run of sub-samples must give what rendering it
+// sub-sample after sub-sample gives: the outputs and everything the voice keeps, within the rounding
+// a run's directly worked out phases and cycle means summed in lanes allow.
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/VoiceSound.h"
 #include "engine/voice/VoiceOscillators.h"
 
 #include "tests/engine/SoundTestSupport.h"
+#include "tests/engine/VoiceStateDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,7 @@ struct MovingValues final : vorn::RunValues
     }
 };
 
-TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
+TEST (VoiceSoundRunTest, RunsRenderWhatSubSampleAfterSubSampleRenders)
 {
     const auto bank = soundtest::makeBank (4, [] (int f, double x)
     {
@@ -128,6 +130,10 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
           { param::bLevel, 0.3f } }, false, false, false, param::dTune },
     };
 
+    // A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, and cycle means summed
+    // in another order differ in their last bits: outputs and states stay this close over the runs.
+    constexpr float outputBound = 0x1p-22f;
+    constexpr double phaseBound = 1.0e-13, valueBound = 1.0e-9;
     for (const bool columns : { false, true })
     for (const auto& c : cases)
     {
@@ -210,8 +216,11 @@ TEST (VoiceSoundRunTest, RunsRenderExactlyWhatSubSampleAfterSubSampleRenders)
                 vorn::makeOscillatorSettings (*runs, runValues.at (0), runSettings);
                 vorn::renderVoiceSoundRun (*runs, runs->voices[(size_t) v], runSettings, runValues, holds, *bank, *sine,
                                            envelope, noise, n, ! holds.settingsMove && round > 0, rendered);
-                ASSERT_EQ (std::memcmp (expected, rendered, sizeof (float) * (size_t) n), 0);
-                ASSERT_EQ (std::memcmp (&subs->voices[(size_t) v], &runs->voices[(size_t) v], sizeof (vorn::Voice)), 0);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_LE (std::abs (expected[i] - rendered[i]), outputBound) << "at " << i;
+                const auto d = vorn::testing::voiceStateDifference (subs->voices[(size_t) v], runs->voices[(size_t) v]);
+                ASSERT_LE (d.phases, phaseBound);
+                ASSERT_LE (d.values, valueBound);
             }
             from += n;
         }
