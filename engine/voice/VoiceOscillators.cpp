@@ -733,14 +733,14 @@ struct RunSetting
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
 
-// Four sub-samples' values of a setting from i: a moving run's from its row, else the first's.
+// Four sub-samples' values of a setting from i: from its row where it moves, else the first's.
 template <bool Moving>
 FloatLanes settingLanes (const RunSetting<float>& setting, int i) noexcept
 {
     if constexpr (Moving)
-        return FloatLanes::load (setting.row + i);
-    else
-        return FloatLanes::broadcast (setting.first);
+        if (setting.row != nullptr)
+            return FloatLanes::load (setting.row + i);
+    return FloatLanes::broadcast (setting.first);
 }
 
 // Whether a setting is zero (of either sign) through the run.
