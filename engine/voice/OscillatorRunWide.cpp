@@ -108,6 +108,13 @@ VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
     return _mm256_mul_pd (q, _mm256_add_pd (low, _mm256_mul_pd (z2, _mm256_add_pd (middle, _mm256_mul_pd (z2, high)))));
 }
 
+// The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
+VORN_AVX2 inline void storeScalarLanes (int allInRange, std::uint8_t* scalarLanes) noexcept
+{
+    const std::uint32_t spread = ((std::uint32_t) (~allInRange & 15) * 0x00204081u) & 0x01010101u;
+    std::memcpy (scalarLanes, &spread, sizeof (spread));
+}
+
 VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
     const Wide knee = set1 (s.knee), rise = set1 (s.rise), fall = set1 (s.fall);
@@ -134,8 +141,7 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
             p = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), distortion), set1 (0.45)));
 
         _mm256_storeu_pd (shaped + i, p);
-        for (int lane = 0; lane < 4; ++lane)
-            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+        storeScalarLanes (allInRange, scalarLanes + i);
     }
 }
 
@@ -183,7 +189,7 @@ VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponen
 }
 
 // shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
-// not take, and a scalarOnly lane goes to the scalar code.
+// not take, and a scalarOnly lane goes to the scalar code. Where every lane takes a step, no selects.
 VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
                                 std::uint8_t* scalarLanes) noexcept
 {
@@ -192,7 +198,9 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
         std::int32_t fourSteps = 0;
         std::memcpy (&fourSteps, l.steps + i, sizeof (fourSteps));
         const __m256i steps = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (fourSteps));
+        // The steps taken by any lane and by every lane.
         const int any = l.steps[i] | l.steps[i + 1] | l.steps[i + 2] | l.steps[i + 3];
+        const int every = l.steps[i] & l.steps[i + 1] & l.steps[i + 2] & l.steps[i + 3];
         const auto taking = [&] (int step) VORN_AVX2
         {
             const __m256i bit = _mm256_set1_epi64x (step);
@@ -204,32 +212,50 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
         int allInRange = inRange;
         if ((any & MovingRunLanes::bendStep) != 0)
         {
-            const Wide on = taking (MovingRunLanes::bendStep);
-            p = select (on, power (p, _mm256_loadu_pd (l.exponent + i), inRange), p);
-            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            const Wide powered = power (p, _mm256_loadu_pd (l.exponent + i), inRange);
+            if ((every & MovingRunLanes::bendStep) != 0)
+            {
+                p = powered;
+                allInRange &= inRange;
+            }
+            else
+            {
+                const Wide on = taking (MovingRunLanes::bendStep);
+                p = select (on, powered, p);
+                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            }
         }
         if ((any & MovingRunLanes::asymmetryStep) != 0)
         {
             const Wide knee = _mm256_loadu_pd (l.knee + i);
             const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
                                       _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
-            p = select (taking (MovingRunLanes::asymmetryStep), bent, p);
+            p = (every & MovingRunLanes::asymmetryStep) != 0 ? bent : select (taking (MovingRunLanes::asymmetryStep), bent, p);
         }
         if ((any & MovingRunLanes::syncStep) != 0)
         {
-            const Wide on = taking (MovingRunLanes::syncStep);
-            p = select (on, wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange), p);
-            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            const Wide synced = wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange);
+            if ((every & MovingRunLanes::syncStep) != 0)
+            {
+                p = synced;
+                allInRange &= inRange;
+            }
+            else
+            {
+                const Wide on = taking (MovingRunLanes::syncStep);
+                p = select (on, synced, p);
+                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            }
         }
         if ((any & MovingRunLanes::distortionStep) != 0)
         {
             const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
-            p = select (taking (MovingRunLanes::distortionStep), distorted, p);
+            p = (every & MovingRunLanes::distortionStep) != 0 ? distorted : select (taking (MovingRunLanes::distortionStep), distorted, p);
         }
         _mm256_storeu_pd (shaped + i, p);
-        allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
-        for (int lane = 0; lane < 4; ++lane)
-            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+        if ((any & MovingRunLanes::scalarOnly) != 0)
+            allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
+        storeScalarLanes (allInRange, scalarLanes + i);
     }
 }
 
