@@ -700,15 +700,14 @@ bool columnKept (const float* column, int stride, const float* kept, int count) 
 {
     int i = 0;
 #if VORN_FLOAT_LANES_SSE2
-    __m128i same = _mm_set1_epi32 (-1);
     for (; i + 4 <= count; i += 4)
     {
         const float* c = column + i * stride;
         const __m128 values = _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i))));
+        const __m128i same = _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i)));
+        if (_mm_movemask_epi8 (same) != 0xffff)
+            return false;
     }
-    if (_mm_movemask_epi8 (same) != 0xffff)
-        return false;
 #endif
     for (; i < count; ++i)
         if (std::memcmp (column + i * stride, kept + i, sizeof (float)) != 0)
