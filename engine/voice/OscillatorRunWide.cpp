@@ -145,21 +145,23 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
     }
 }
 
+// The lanes of v whose fold leaves them as they are: no fold and within [2^-29, 1] in magnitude (NaN
+// is not).
+VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
+{
+    const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), v);
+    return _mm256_and_ps (_mm256_cmp_ps (amounts, _mm256_setzero_ps(), _CMP_EQ_OQ),
+                          _mm256_and_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (oscillatorShapingDetail::foldIdentityFloor), _CMP_GE_OQ),
+                                         _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
+}
+
 VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
 {
     const Wide one = set1 (1.0);
-    for (int i = 0; i + 4 <= count; i += 4)
+    const auto foldAt = [&] (int i, __m128 amounts, __m128 unchanged) VORN_AVX2
     {
-        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
-        const __m128 v = _mm_loadu_ps (values + i);
-        // The identity case: no fold and within [2^-29, 1] in magnitude (NaN is not).
-        const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), v);
-        const __m128 unchanged = _mm_and_ps (_mm_cmpeq_ps (amounts, _mm_setzero_ps()),
-                                             _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
-                                                         _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f))));
         const int same = _mm_movemask_ps (unchanged);
-        if (same == 15)
-            continue;
+        const __m128 v = _mm_loadu_ps (values + i);
         const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
         int inRange = 0;
         const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
@@ -176,6 +178,28 @@ VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldS
                     _mm_store_ps (original, v);
                     values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
                 }
+    };
+    // Eight values at a time past those the fold leaves as they are, each four of the rest folded.
+    for (int i = 0; i + 8 <= count; i += 8)
+    {
+        const __m256 amounts = foldStride == 0 ? _mm256_set1_ps (folds[0]) : _mm256_loadu_ps (folds + i);
+        const __m256 unchanged = foldUnchanged (_mm256_loadu_ps (values + i), amounts);
+        const int same = _mm256_movemask_ps (unchanged);
+        if (same == 255)
+            continue;
+        if ((same & 15) != 15)
+            foldAt (i, _mm256_castps256_ps128 (amounts), _mm256_castps256_ps128 (unchanged));
+        if ((same >> 4) != 15)
+            foldAt (i + 4, _mm256_extractf128_ps (amounts, 1), _mm256_extractf128_ps (unchanged, 1));
+    }
+    if ((count & 4) != 0)
+    {
+        const int i = count & ~7;
+        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
+        const __m128 unchanged = _mm256_castps256_ps128 (foldUnchanged (_mm256_castps128_ps256 (_mm_loadu_ps (values + i)),
+                                                                        _mm256_castps128_ps256 (amounts)));
+        if (_mm_movemask_ps (unchanged) != 15)
+            foldAt (i, amounts, unchanged);
     }
 }
 
