@@ -155,30 +155,33 @@ VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
                                          _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
 }
 
-VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
+// The fold of the four values from i on (amounts their folds, unchanged the lanes it leaves as they are).
+VORN_AVX2 inline __attribute__ ((always_inline)) void foldLanes (float* values, int i, __m128 amounts, __m128 unchanged,
+                                                                 const float* folds, int foldStride) noexcept
 {
     const Wide one = set1 (1.0);
-    const auto foldAt = [&] (int i, __m128 amounts, __m128 unchanged) VORN_AVX2
-    {
-        const int same = _mm_movemask_ps (unchanged);
-        const __m128 v = _mm_loadu_ps (values + i);
-        const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
-        int inRange = 0;
-        const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
-        const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
-        const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
-        _mm_storeu_ps (values + i, kept);
-        // A lane to fold outside the vector wrap's range: the scalar code.
-        const int scalar = ~(inRange | same) & 15;
-        if (scalar != 0)
-            for (int lane = 0; lane < 4; ++lane)
-                if ((scalar & (1 << lane)) != 0)
-                {
-                    alignas (16) float original[4];
-                    _mm_store_ps (original, v);
-                    values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
-                }
-    };
+    const int same = _mm_movemask_ps (unchanged);
+    const __m128 v = _mm_loadu_ps (values + i);
+    const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
+    int inRange = 0;
+    const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
+    const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
+    const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
+    _mm_storeu_ps (values + i, kept);
+    // A lane to fold outside the vector wrap's range: the scalar code.
+    const int scalar = ~(inRange | same) & 15;
+    if (scalar != 0)
+        for (int lane = 0; lane < 4; ++lane)
+            if ((scalar & (1 << lane)) != 0)
+            {
+                alignas (16) float original[4];
+                _mm_store_ps (original, v);
+                values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
+            }
+}
+
+VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
+{
     // Eight values at a time past those the fold leaves as they are, each four of the rest folded.
     for (int i = 0; i + 8 <= count; i += 8)
     {
@@ -188,9 +191,9 @@ VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldS
         if (same == 255)
             continue;
         if ((same & 15) != 15)
-            foldAt (i, _mm256_castps256_ps128 (amounts), _mm256_castps256_ps128 (unchanged));
+            foldLanes (values, i, _mm256_castps256_ps128 (amounts), _mm256_castps256_ps128 (unchanged), folds, foldStride);
         if ((same >> 4) != 15)
-            foldAt (i + 4, _mm256_extractf128_ps (amounts, 1), _mm256_extractf128_ps (unchanged, 1));
+            foldLanes (values, i + 4, _mm256_extractf128_ps (amounts, 1), _mm256_extractf128_ps (unchanged, 1), folds, foldStride);
     }
     if ((count & 4) != 0)
     {
@@ -199,7 +202,7 @@ VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldS
         const __m128 unchanged = _mm256_castps256_ps128 (foldUnchanged (_mm256_castps128_ps256 (_mm_loadu_ps (values + i)),
                                                                         _mm256_castps128_ps256 (amounts)));
         if (_mm_movemask_ps (unchanged) != 15)
-            foldAt (i, amounts, unchanged);
+            foldLanes (values, i, amounts, unchanged, folds, foldStride);
     }
 }
 
