@@ -861,6 +861,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     }
 
     chunk.settledCount = count;
+    chunk.plannedCount = 0;
     for (int k = 0; k < 6; ++k)
         chunk.columnsHeld[k] = columns.strides[k] == 0;
     chunk.settledWide = wide;
@@ -895,7 +896,6 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
     auto& lanes = chunk.lanes;
     const float* scans = chunk.scans;
     const float firstSync = chunk.syncs[0];
-    chunk.planHolds = true;
     if (frequencyHolds && firstSync == firstSync && chunk.syncHolds)
     {
         // One mip level for the chunk (the first sub-sample's call settles it in the cache, the later
@@ -904,12 +904,30 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const float level = cache.frequency == frequency && cache.sync == firstSync
                                 ? cache.level
                                 : cacheMipLevel (frequency, firstSync, rate, &cache);
-        // A scan that holds plans the first sub-sample only: every one reads through its plan.
-        planScansAtOneLevel (bank, scans, columns.strides[0] == 0 ? 1 : count, level, chunk);
+        // A scan that holds plans the first sub-sample only: every one reads through its plan. Plans
+        // settled for the same scans, frames and levels take this level's weight alone.
+        const int planned = columns.strides[0] == 0 ? 1 : count;
+        const int frames = bank.framesInUse();
+        const PlannedLevels m = planLevels (level);
+        if (chunk.plannedCount == planned && chunk.plannedFrames == frames && chunk.plannedLevels[0] == m.m0
+            && chunk.plannedLevels[1] == m.m1)
+        {
+            std::fill (chunk.lanes.w, chunk.lanes.w + planned, m.w);
+        }
+        else
+        {
+            planScansAtOneLevel (bank, scans, planned, level, chunk);
+            chunk.plannedCount = planned;
+            chunk.plannedFrames = frames;
+            chunk.plannedLevels[0] = m.m0;
+            chunk.plannedLevels[1] = m.m1;
+        }
         planWavetableRead (bank, scans[count - 1], level, cache.plan);
         return;
     }
 
+    chunk.plannedCount = 0;
+    chunk.planHolds = true;
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {

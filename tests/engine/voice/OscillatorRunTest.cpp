@@ -299,7 +299,7 @@ TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
     const auto bank = vorn::makeDefaultBank();
     constexpr int n = 64, stride = 6;
     const auto phases = voicePhases (n, false);
-    const double pitches[] { 440.0, 440.0, 110.0, 110.0, 3000.0, 440.0 };
+    const double pitches[] { 440.0, 440.0, 452.0, 110.0, 110.0, 3000.0, 440.0 };
     for (const bool scanMoves : { false, true })
         for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
         {
