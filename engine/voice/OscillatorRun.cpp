@@ -1255,8 +1255,10 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
         else
         {
             if (wide)
-                for (; i + 8 <= count; i += 8)
-                    readMovingEightWide (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
+            {
+                i = count & ~7;
+                readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
+            }
 #if VORN_FLOAT_LANES_SSE2
             for (; i + 4 <= count; i += 4)
                 readMovingFour (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);

@@ -485,8 +485,8 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
     }
 }
 
-VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
-                                bool rewrap, bool fastPath, float* out) noexcept
+VORN_AVX2 inline __attribute__ ((always_inline)) void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first,
+                                                                        const double* shaped, bool rewrap, bool fastPath, float* out) noexcept
 {
     const EightTaps taps = eightTaps (shaped, rewrap);
     __m256i offsets[4];
@@ -506,6 +506,13 @@ VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes
     const __m256 a = mixTablesAt (table, taps.i0, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
     const __m256 b = mixTablesAt (table, taps.i1, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
     _mm256_storeu_ps (out, interpolate (a, b, taps.t));
+}
+// readMovingEight over the first count sub-samples (a multiple of 8), in one call.
+VORN_AVX2 void readMovingEights (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                                 bool fastPath, float* out) noexcept
+{
+    for (int i = 0; i + 8 <= count; i += 8)
+        readMovingEight (levels, lanes, i, shaped + i, rewrap, fastPath, out + i);
 }
 #undef VORN_AVX2
 
@@ -550,15 +557,15 @@ void bendExponentsWide (const float* bends, int count, double* exponents) noexce
     avx2Lanes::bendExponentsFour (bends, count, exponents);
 }
 
-void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
-                          bool fastPath, float* out) noexcept
+void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                           bool fastPath, float* out) noexcept
 {
-    avx2Lanes::readMovingEight (levels, lanes, first, shaped, rewrap, fastPath, out);
+    avx2Lanes::readMovingEights (levels, lanes, count, shaped, rewrap, fastPath, out);
 }
 #else
 bool wideRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
-void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
+void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
 void foldValuesWide (float*, int, const float*, int) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
