@@ -33,6 +33,13 @@ struct MovingChunk
     bool columnsHeld[6] {};
     bool bendSettled = false, asymmetrySettled = false;
     BendExponentCache bendCacheAfter;
+
+    // What the read plans at one mip level were settled for (plannedCount 0: nothing, or the scans or
+    // plans changed since): the next voice whose scans, frames and pair of levels are the same (its
+    // pitch near this one's) only sets its weight between the levels.
+    int plannedCount = 0;
+    int plannedFrames = 0;
+    int plannedLevels[2] {};
 };
 static_assert (std::is_trivially_copyable_v<MovingChunk>);
 

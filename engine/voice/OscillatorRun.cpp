@@ -700,15 +700,14 @@ bool columnKept (const float* column, int stride, const float* kept, int count) 
 {
     int i = 0;
 #if VORN_FLOAT_LANES_SSE2
-    __m128i same = _mm_set1_epi32 (-1);
     for (; i + 4 <= count; i += 4)
     {
         const float* c = column + i * stride;
         const __m128 values = _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i))));
+        const __m128i same = _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i)));
+        if (_mm_movemask_epi8 (same) != 0xffff)
+            return false;
     }
-    if (_mm_movemask_epi8 (same) != 0xffff)
-        return false;
 #endif
     for (; i < count; ++i)
         if (std::memcmp (column + i * stride, kept + i, sizeof (float)) != 0)
@@ -862,6 +861,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     }
 
     chunk.settledCount = count;
+    chunk.plannedCount = 0;
     for (int k = 0; k < 6; ++k)
         chunk.columnsHeld[k] = columns.strides[k] == 0;
     chunk.settledWide = wide;
@@ -896,7 +896,6 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
     auto& lanes = chunk.lanes;
     const float* scans = chunk.scans;
     const float firstSync = chunk.syncs[0];
-    chunk.planHolds = true;
     if (frequencyHolds && firstSync == firstSync && chunk.syncHolds)
     {
         // One mip level for the chunk (the first sub-sample's call settles it in the cache, the later
@@ -905,12 +904,30 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const float level = cache.frequency == frequency && cache.sync == firstSync
                                 ? cache.level
                                 : cacheMipLevel (frequency, firstSync, rate, &cache);
-        // A scan that holds plans the first sub-sample only: every one reads through its plan.
-        planScansAtOneLevel (bank, scans, columns.strides[0] == 0 ? 1 : count, level, chunk);
+        // A scan that holds plans the first sub-sample only: every one reads through its plan. Plans
+        // settled for the same scans, frames and levels take this level's weight alone.
+        const int planned = columns.strides[0] == 0 ? 1 : count;
+        const int frames = bank.framesInUse();
+        const PlannedLevels m = planLevels (level);
+        if (chunk.plannedCount == planned && chunk.plannedFrames == frames && chunk.plannedLevels[0] == m.m0
+            && chunk.plannedLevels[1] == m.m1)
+        {
+            std::fill (chunk.lanes.w, chunk.lanes.w + planned, m.w);
+        }
+        else
+        {
+            planScansAtOneLevel (bank, scans, planned, level, chunk);
+            chunk.plannedCount = planned;
+            chunk.plannedFrames = frames;
+            chunk.plannedLevels[0] = m.m0;
+            chunk.plannedLevels[1] = m.m1;
+        }
         planWavetableRead (bank, scans[count - 1], level, cache.plan);
         return;
     }
 
+    chunk.plannedCount = 0;
+    chunk.planHolds = true;
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {
@@ -1238,8 +1255,10 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
         else
         {
             if (wide)
-                for (; i + 8 <= count; i += 8)
-                    readMovingEightWide (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
+            {
+                i = count & ~7;
+                readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
+            }
 #if VORN_FLOAT_LANES_SSE2
             for (; i + 4 <= count; i += 4)
                 readMovingFour (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);

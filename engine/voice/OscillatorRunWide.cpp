@@ -109,6 +109,13 @@ VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
     return _mm256_mul_pd (q, _mm256_add_pd (low, _mm256_mul_pd (z2, _mm256_add_pd (middle, _mm256_mul_pd (z2, high)))));
 }
 
+// The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
+VORN_AVX2 inline void storeScalarLanes (int allInRange, std::uint8_t* scalarLanes) noexcept
+{
+    const std::uint32_t spread = ((std::uint32_t) (~allInRange & 15) * 0x00204081u) & 0x01010101u;
+    std::memcpy (scalarLanes, &spread, sizeof (spread));
+}
+
 VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
     const Wide knee = set1 (s.knee), rise = set1 (s.rise), fall = set1 (s.fall);
@@ -135,42 +142,68 @@ VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, d
             p = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), distortion), set1 (0.45)));
 
         _mm256_storeu_pd (shaped + i, p);
-        for (int lane = 0; lane < 4; ++lane)
-            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+        storeScalarLanes (allInRange, scalarLanes + i);
     }
+}
+
+// The lanes of v whose fold leaves them as they are: no fold and within [2^-29, 1] in magnitude (NaN
+// is not).
+VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
+{
+    const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), v);
+    return _mm256_and_ps (_mm256_cmp_ps (amounts, _mm256_setzero_ps(), _CMP_EQ_OQ),
+                          _mm256_and_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (oscillatorShapingDetail::foldIdentityFloor), _CMP_GE_OQ),
+                                         _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
+}
+
+// The fold of the four values from i on (amounts their folds, unchanged the lanes it leaves as they are).
+VORN_AVX2 inline __attribute__ ((always_inline)) void foldLanes (float* values, int i, __m128 amounts, __m128 unchanged,
+                                                                 const float* folds, int foldStride) noexcept
+{
+    const Wide one = set1 (1.0);
+    const int same = _mm_movemask_ps (unchanged);
+    const __m128 v = _mm_loadu_ps (values + i);
+    const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
+    int inRange = 0;
+    const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
+    const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
+    const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
+    _mm_storeu_ps (values + i, kept);
+    // A lane to fold outside the vector wrap's range: the scalar code.
+    const int scalar = ~(inRange | same) & 15;
+    if (scalar != 0)
+        for (int lane = 0; lane < 4; ++lane)
+            if ((scalar & (1 << lane)) != 0)
+            {
+                alignas (16) float original[4];
+                _mm_store_ps (original, v);
+                values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
+            }
 }
 
 VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
 {
-    const Wide one = set1 (1.0);
-    for (int i = 0; i + 4 <= count; i += 4)
+    // Eight values at a time past those the fold leaves as they are, each four of the rest folded.
+    for (int i = 0; i + 8 <= count; i += 8)
     {
-        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
-        const __m128 v = _mm_loadu_ps (values + i);
-        // The identity case: no fold and within [2^-29, 1] in magnitude (NaN is not).
-        const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), v);
-        const __m128 unchanged = _mm_and_ps (_mm_cmpeq_ps (amounts, _mm_setzero_ps()),
-                                             _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
-                                                         _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f))));
-        const int same = _mm_movemask_ps (unchanged);
-        if (same == 15)
+        const __m256 amounts = foldStride == 0 ? _mm256_set1_ps (folds[0]) : _mm256_loadu_ps (folds + i);
+        const __m256 unchanged = foldUnchanged (_mm256_loadu_ps (values + i), amounts);
+        const int same = _mm256_movemask_ps (unchanged);
+        if (same == 255)
             continue;
-        const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
-        int inRange = 0;
-        const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
-        const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
-        const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
-        _mm_storeu_ps (values + i, kept);
-        // A lane to fold outside the vector wrap's range: the scalar code.
-        const int scalar = ~(inRange | same) & 15;
-        if (scalar != 0)
-            for (int lane = 0; lane < 4; ++lane)
-                if ((scalar & (1 << lane)) != 0)
-                {
-                    alignas (16) float original[4];
-                    _mm_store_ps (original, v);
-                    values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
-                }
+        if ((same & 15) != 15)
+            foldLanes (values, i, _mm256_castps256_ps128 (amounts), _mm256_castps256_ps128 (unchanged), folds, foldStride);
+        if ((same >> 4) != 15)
+            foldLanes (values, i + 4, _mm256_extractf128_ps (amounts, 1), _mm256_extractf128_ps (unchanged, 1), folds, foldStride);
+    }
+    if ((count & 4) != 0)
+    {
+        const int i = count & ~7;
+        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
+        const __m128 unchanged = _mm256_castps256_ps128 (foldUnchanged (_mm256_castps128_ps256 (_mm_loadu_ps (values + i)),
+                                                                        _mm256_castps128_ps256 (amounts)));
+        if (_mm_movemask_ps (unchanged) != 15)
+            foldLanes (values, i, amounts, unchanged, folds, foldStride);
     }
 }
 
@@ -184,7 +217,7 @@ VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponen
 }
 
 // shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
-// not take, and a scalarOnly lane goes to the scalar code.
+// not take, and a scalarOnly lane goes to the scalar code. Where every lane takes a step, no selects.
 VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
                                 std::uint8_t* scalarLanes) noexcept
 {
@@ -193,7 +226,9 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
         std::int32_t fourSteps = 0;
         std::memcpy (&fourSteps, l.steps + i, sizeof (fourSteps));
         const __m256i steps = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (fourSteps));
+        // The steps taken by any lane and by every lane.
         const int any = l.steps[i] | l.steps[i + 1] | l.steps[i + 2] | l.steps[i + 3];
+        const int every = l.steps[i] & l.steps[i + 1] & l.steps[i + 2] & l.steps[i + 3];
         const auto taking = [&] (int step) VORN_AVX2
         {
             const __m256i bit = _mm256_set1_epi64x (step);
@@ -205,32 +240,50 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
         int allInRange = inRange;
         if ((any & MovingRunLanes::bendStep) != 0)
         {
-            const Wide on = taking (MovingRunLanes::bendStep);
-            p = select (on, power (p, _mm256_loadu_pd (l.exponent + i), inRange), p);
-            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            const Wide powered = power (p, _mm256_loadu_pd (l.exponent + i), inRange);
+            if ((every & MovingRunLanes::bendStep) != 0)
+            {
+                p = powered;
+                allInRange &= inRange;
+            }
+            else
+            {
+                const Wide on = taking (MovingRunLanes::bendStep);
+                p = select (on, powered, p);
+                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            }
         }
         if ((any & MovingRunLanes::asymmetryStep) != 0)
         {
             const Wide knee = _mm256_loadu_pd (l.knee + i);
             const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
                                       _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
-            p = select (taking (MovingRunLanes::asymmetryStep), bent, p);
+            p = (every & MovingRunLanes::asymmetryStep) != 0 ? bent : select (taking (MovingRunLanes::asymmetryStep), bent, p);
         }
         if ((any & MovingRunLanes::syncStep) != 0)
         {
-            const Wide on = taking (MovingRunLanes::syncStep);
-            p = select (on, wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange), p);
-            allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            const Wide synced = wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange);
+            if ((every & MovingRunLanes::syncStep) != 0)
+            {
+                p = synced;
+                allInRange &= inRange;
+            }
+            else
+            {
+                const Wide on = taking (MovingRunLanes::syncStep);
+                p = select (on, synced, p);
+                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
+            }
         }
         if ((any & MovingRunLanes::distortionStep) != 0)
         {
             const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
-            p = select (taking (MovingRunLanes::distortionStep), distorted, p);
+            p = (every & MovingRunLanes::distortionStep) != 0 ? distorted : select (taking (MovingRunLanes::distortionStep), distorted, p);
         }
         _mm256_storeu_pd (shaped + i, p);
-        allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
-        for (int lane = 0; lane < 4; ++lane)
-            scalarLanes[i + lane] = (std::uint8_t) ((allInRange >> lane) & 1) ^ 1u;
+        if ((any & MovingRunLanes::scalarOnly) != 0)
+            allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
+        storeScalarLanes (allInRange, scalarLanes + i);
     }
 }
 
@@ -447,8 +500,8 @@ VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before)
         before[j] = heldPhaseAt (phase, step, j);
 }
 
-VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped,
-                                bool rewrap, bool fastPath, float* out) noexcept
+VORN_AVX2 inline __attribute__ ((always_inline)) void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first,
+                                                                        const double* shaped, bool rewrap, bool fastPath, float* out) noexcept
 {
     const EightTaps taps = eightTaps (shaped, rewrap);
     __m256i offsets[4];
@@ -468,6 +521,13 @@ VORN_AVX2 void readMovingEight (const float* levels, const MovingRunLanes& lanes
     const __m256 a = mixTablesAt (table, taps.i0, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
     const __m256 b = mixTablesAt (table, taps.i1, u, w, frameLanes, anyFrame, levelLanes, anyLevel);
     _mm256_storeu_ps (out, interpolate (a, b, taps.t));
+}
+// readMovingEight over the first count sub-samples (a multiple of 8), in one call.
+VORN_AVX2 void readMovingEights (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                                 bool fastPath, float* out) noexcept
+{
+    for (int i = 0; i + 8 <= count; i += 8)
+        readMovingEight (levels, lanes, i, shaped + i, rewrap, fastPath, out + i);
 }
 #undef VORN_AVX2
 
@@ -517,15 +577,15 @@ void bendExponentsWide (const float* bends, int count, double* exponents) noexce
     avx2Lanes::bendExponentsFour (bends, count, exponents);
 }
 
-void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
-                          bool fastPath, float* out) noexcept
+void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                           bool fastPath, float* out) noexcept
 {
-    avx2Lanes::readMovingEight (levels, lanes, first, shaped, rewrap, fastPath, out);
+    avx2Lanes::readMovingEights (levels, lanes, count, shaped, rewrap, fastPath, out);
 }
 #else
 bool wideRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
-void readMovingEightWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
+void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
 void foldValuesWide (float*, int, const float*, int) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}

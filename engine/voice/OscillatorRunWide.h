@@ -74,11 +74,11 @@ void foldValuesWide (float* values, int count, const float* folds, int foldStrid
     per instruction. Only where wideRunAvailable(). */
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
 
-/** The table reads of eight shaped phases of a moving run from sub-sample first on, each through its
-    own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit; the fast path leaves out a
-    lane's second frame at a zero frame weight and its upper level at a zero level weight); levels is
-    the bank's first table. Only where wideRunAvailable(). */
-void readMovingEightWide (const float* levels, const MovingRunLanes& lanes, int first, const double* shaped, bool rewrap,
-                          bool fastPath, float* out) noexcept;
+/** The table reads of a moving run's first count shaped phases (a multiple of 8), eight per
+    instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit;
+    the fast path leaves out a lane's second frame at a zero frame weight and its upper level at a zero
+    level weight); levels is the bank's first table. Only where wideRunAvailable(). */
+void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                           bool fastPath, float* out) noexcept;
 
 } // namespace vorn

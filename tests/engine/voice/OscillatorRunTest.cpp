@@ -292,4 +292,51 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                 }
 }
 
+TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
+{
+    // Voices of a chord one after another through one kept chunk, with the same moving shaping values:
+    // each voice's pitch (a mip level of its own, or the last voice's) reads as a run with no chunk kept.
+    const auto bank = vorn::makeDefaultBank();
+    constexpr int n = 64, stride = 6;
+    const auto phases = voicePhases (n, false);
+    const double pitches[] { 440.0, 440.0, 452.0, 110.0, 110.0, 3000.0, 440.0 };
+    for (const bool scanMoves : { false, true })
+        for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+        {
+            std::vector<float> rows ((size_t) (n * stride));
+            for (int i = 0; i < n; ++i)
+            {
+                float* g = rows.data() + i * stride;
+                const float x = (float) i;
+                const float values[] { scanMoves ? 0.5f + 0.5f * std::sin (0.1f * x) : 0.3f, 0.4f * std::sin (0.11f * x), 0.2f, 1.0f,
+                                       0.0f, 0.0f };
+                std::copy (std::begin (values), std::end (values), g);
+            }
+            vorn::ShapingColumns columns;
+            for (int k = 0; k < 6; ++k)
+            {
+                columns.values[k] = rows.data() + k;
+                columns.strides[k] = k == 1 || (k == 0 && scanMoves) ? stride : 0;
+            }
+            const auto kept = std::make_unique<vorn::MovingChunk>();
+            for (const double frequency : pitches)
+            {
+                SCOPED_TRACE (testing::Message() << "scan moves " << scanMoves << ", " << frequency << " Hz");
+                const std::vector<double> frequencies ((size_t) n, frequency);
+                const auto render = [&] (vorn::MovingChunk* chunk)
+                {
+                    vorn::ShapingColumns c = columns;
+                    c.kept = chunk;
+                    vorn::MipCache cache;
+                    vorn::BendExponentCache bendCache;
+                    std::vector<float> out ((size_t) n, 0.0f);
+                    vorn::shapeOscillatorRunMoving (*bank, c, phases.data(), frequencies.data(), true, n, 192000.0, true, cache,
+                                                    bendCache, out.data(), instructions);
+                    return out;
+                };
+                EXPECT_EQ (render (kept.get()), render (nullptr));
+            }
+        }
+}
+
 } // namespace oscillatorRun
