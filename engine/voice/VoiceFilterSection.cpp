@@ -123,38 +123,41 @@ float routingTargetOf (const float* values) noexcept
     return FilterSectionRows::Step::step;
 }
 
-// The stage constants of m rows of a filter (with rowConstants; else the caller works them out); the
-// filter takes those of its last stepping row.
-void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
-                         int m, bool rowConstants) noexcept
+// The last of m rows of a filter that steps, and the last that steps with its second stages heard
+// (-1 where none does).
+struct LastSteppingRows
 {
-    int last = -1, lastSecond = -1;
+    int last = -1;
+    int second = -1;
+};
+
+LastSteppingRows lastSteppingRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                                   int m) noexcept
+{
+    LastSteppingRows found;
     for (int i = 0; i < m; ++i)
         if (steps[i] == FilterSectionRows::Step::step)
         {
-            last = i;
+            found.last = i;
             const auto& mix = rows.mixes[rows.mixOf[i]];
-            lastSecond = mix.secondLowpass || mix.secondHighpass ? i : lastSecond;
+            found.second = mix.secondLowpass || mix.secondHighpass ? i : found.second;
         }
-    rows.mixCount = 0;
-    rows.mixCurrent = false;
-    if (last < 0)
+    return found;
+}
+
+// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                         int m) noexcept
+{
+    const auto found = lastSteppingRows (rows, steps, m);
+    if (found.last < 0)
         return;
-    if (rowConstants)
-    {
-        double frequencies[FilterSectionRows::maxSubSamples];
-        stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
-                              rows.butterworthStages);
-        filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
-                                      lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
-                                      lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
-        return;
-    }
-    const double g = warpFrequency (rows.warpArguments[last]);
-    const double secondFrequency = lastSecond >= 0 ? warpFrequency (rows.warpArguments[lastSecond]) : 0.0;
-    const SvfCoefficients second = SvfCoefficients::of (secondFrequency, butterworthDamping);
-    filter.takeStageCoefficients (g, SvfCoefficients::of (g, rows.dampings[last]),
-                                  lastSecond >= 0 ? &secondFrequency : nullptr, lastSecond >= 0 ? &second : nullptr);
+    double frequencies[FilterSectionRows::maxSubSamples];
+    stageCoefficientRows (rows.warpArguments, rows.dampings, found.last + 1, frequencies, rows.mainStages,
+                          rows.butterworthStages);
+    filter.takeStageCoefficients (frequencies[found.last], rows.mainStages[found.last],
+                                  found.second >= 0 ? &frequencies[found.second] : nullptr,
+                                  found.second >= 0 ? &rows.butterworthStages[found.second] : nullptr);
 }
 
 // A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
@@ -347,13 +350,16 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
 
 namespace
 {
-// The stage constants of a voice's m prepared rows worked out (without rowConstants, only those its
-// filters keep), filter 2's settings handed to its parallel twin; then rows.count is 0.
-void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool rowConstants = true) noexcept
+// The end of a voice's m prepared rows, once its filters have taken their stage constants: rows.count
+// is 0, the rows' mixes are let go and filter 2's settings are handed to its parallel twin.
+void endPreparedRows (Voice& voice, FilterSectionRows& rows, int m) noexcept
 {
     rows.count = 0;
-    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m, rowConstants);
-    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m, rowConstants);
+    for (auto* filterRows : { &rows.first, &rows.second })
+    {
+        filterRows->mixCount = 0;
+        filterRows->mixCurrent = false;
+    }
     if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
         voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
 }
@@ -370,7 +376,9 @@ void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool ro
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept
 {
     const int m = rows.count;
-    completePreparedRows (voice, rows, m);
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
+    endPreparedRows (voice, rows, m);
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
     constexpr int size = FilterSectionRows::maxSubSamples;
