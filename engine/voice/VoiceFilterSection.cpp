@@ -333,6 +333,7 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     {
         rows.bypassed[i] = true;
         rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
+        rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
         return;
     }
     rows.bypassed[i] = false;
