@@ -463,15 +463,23 @@ void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* row
                              float* const* out, int count) noexcept
 {
 #if VORN_FILTER_LANES
-    bool alike = count == 2 || (count == 4 && count == filterLaneCount());
+    bool alike = count == 2 || ((count == 3 || count == 4) && filterLaneCount() == 4);
     for (int k = 1; k < count && alike; ++k)
         alike = rowsStepAlike (*rows[0], *rows[k]);
+    if (alike && count == 2)
+    {
+        sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        return;
+    }
     if (alike)
     {
-        if (count == 4)
-            avx2Lanes::stepRowsInLanes (voices, rows, in, out);
-        else
-            sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        // Three voices fill the fourth lane with the first again: that lane works out the first's very
+        // steps from the same state and writes the same results to the same places.
+        Voice* fourVoices[4] { voices[0], voices[1], voices[2], voices[count == 4 ? 3 : 0] };
+        FilterSectionRows* fourRows[4] { rows[0], rows[1], rows[2], rows[count == 4 ? 3 : 0] };
+        const float* fourIn[4] { in[0], in[1], in[2], in[count == 4 ? 3 : 0] };
+        float* fourOut[4] { out[0], out[1], out[2], out[count == 4 ? 3 : 0] };
+        avx2Lanes::stepRowsInLanes (fourVoices, fourRows, fourIn, fourOut);
         return;
     }
 #endif

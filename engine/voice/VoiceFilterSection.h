@@ -94,9 +94,9 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     where it has AVX2, else two. */
 int filterLaneCount() noexcept;
 
-/** filterPreparedRows for count voices (2, or filterLaneCount()): what it gives for each, bit for bit.
-    Where all their rows step alike (rowsStepAlike), the recursions of the voices run side by side,
-    one voice per lane of an SSE2 or AVX2 register. */
+/** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each, bit for bit.
+    Where two or more voices' rows all step alike (rowsStepAlike), the recursions of the voices run side
+    by side, one voice per lane of an SSE2 (two voices) or AVX2 (three or four) register. */
 void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
                              float* const* out, int count) noexcept;
 
