@@ -487,6 +487,11 @@ void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* row
         filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
 }
 
+bool filterSectionSettled (const Voice& voice) noexcept
+{
+    return filterSettled (voice.filter1) && filterSettled (voice.filter2Serial);
+}
+
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept
 {
     // Both filters off and faded out: every sub-sample passes unchanged.

@@ -33,6 +33,10 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
     in and out may be the same array. */
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept;
 
+/** Whether both filters' settings glides have come to rest (or the filters are off and faded out): a run
+    whose values hold then steps best one voice alone (filterVoiceRun), the rest in filter lanes. */
+bool filterSectionSettled (const Voice& voice) noexcept;
+
 /** The filter section's preparations for up to maxSubSamples sub-samples whose values or pitch may
     move from one to the next, kept as one row of coefficients per filter and sub-sample:
     prepareFilterRow prepares the next sub-sample as filterVoiceSignal does before its steps (the
