@@ -406,25 +406,33 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept
 {
     using Step = FilterSectionRows::Step;
-    if (a.count != b.count)
+    const int m = a.count;
+    if (m != b.count)
         return false;
-    const auto sameStages = [] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y, int i)
+    static_assert (sizeof (Step) == 1);
+    if (std::memcmp (a.firstSteps, b.firstSteps, (size_t) m) != 0 || std::memcmp (a.serialSteps, b.serialSteps, (size_t) m) != 0
+        || std::memcmp (a.parallelSteps, b.parallelSteps, (size_t) m) != 0)
+        return false;
+    // The second stages heard alike at every stepping row, each pair of mixes compared once while it lasts.
+    const auto sameStages = [m] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y,
+                                 const Step* steps)
     {
-        const auto& p = x.mixes[x.mixOf[i]];
-        const auto& q = y.mixes[y.mixOf[i]];
-        return p.secondLowpass == q.secondLowpass && p.secondHighpass == q.secondHighpass;
+        int lastX = -1, lastY = -1;
+        for (int i = 0; i < m; ++i)
+        {
+            if (steps[i] != Step::step || (x.mixOf[i] == lastX && y.mixOf[i] == lastY))
+                continue;
+            lastX = x.mixOf[i];
+            lastY = y.mixOf[i];
+            const auto& p = x.mixes[lastX];
+            const auto& q = y.mixes[lastY];
+            if (p.secondLowpass != q.secondLowpass || p.secondHighpass != q.secondHighpass)
+                return false;
+        }
+        return true;
     };
-    for (int i = 0; i < a.count; ++i)
-    {
-        if (a.firstSteps[i] != b.firstSteps[i] || a.serialSteps[i] != b.serialSteps[i]
-            || a.parallelSteps[i] != b.parallelSteps[i])
-            return false;
-        if (a.firstSteps[i] == Step::step && ! sameStages (a.first, b.first, i))
-            return false;
-        if ((a.serialSteps[i] == Step::step || a.parallelSteps[i] == Step::step) && ! sameStages (a.second, b.second, i))
-            return false;
-    }
-    return true;
+    // Filter 2's parallel twin steps only where the serial one does.
+    return sameStages (a.first, b.first, a.firstSteps) && sameStages (a.second, b.second, a.serialSteps);
 }
 
 #if VORN_FILTER_LANES
