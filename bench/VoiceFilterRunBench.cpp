@@ -10,6 +10,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 #include "engine/voice/VoiceFilterSection.h"
+#include "tests/engine/voice/FilterTestValues.h"
 
 #include <array>
 #include <cmath>
@@ -111,4 +112,56 @@ void voiceFilterMovingRun (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * runLength);
 }
 BENCHMARK (voiceFilterMovingRun)->ArgName ("rows")->Arg (0)->Arg (1);
+
+// As voiceFilterMovingRun's rows, for as many voices as the filter lanes hold, stepped side by side
+// (items: sub-samples of one voice).
+void voiceFilterLanesRun (benchmark::State& state)
+{
+    auto values = filterTest::drivenFiltersValues();
+    values[param::filter2Key] = 0.0f;
+    const double rate = vorn::subSampleRateOf (48000.0);
+    const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
+    constexpr int lanes = 4;
+    const int count = vorn::filterLaneCount();
+    std::array<std::array<float, runLength>, lanes> in {}, out {}, cutoffs {};
+    for (int k = 0; k < lanes; ++k)
+        for (int i = 0; i < runLength; ++i)
+        {
+            in[(size_t) k][(size_t) i] = 0.5f * (float) std::sin (0.05 * i + k) + 0.1f * (float) ((i * 37 + k) % 11 - 5) / 5.0f;
+            cutoffs[(size_t) k][(size_t) i] = 2500.0f + 1000.0f * (float) std::sin (0.1 * i + 0.3 * k);
+        }
+    std::array<vorn::Voice, lanes> voices;
+    std::array<vorn::FilterSectionRows, lanes> rows;
+    vorn::Voice* voicePointers[lanes];
+    vorn::FilterSectionRows* rowPointers[lanes];
+    for (int k = 0; k < lanes; ++k)
+    {
+        voicePointers[k] = &voices[(size_t) k];
+        rowPointers[k] = &rows[(size_t) k];
+    }
+    for (auto _ : state)
+    {
+        for (int start = 0; start < runLength; start += vorn::FilterSectionRows::maxSubSamples)
+        {
+            const float* ins[lanes];
+            float* outs[lanes];
+            for (int k = 0; k < count; ++k)
+            {
+                for (int i = start; i < start + vorn::FilterSectionRows::maxSubSamples; ++i)
+                {
+                    values[param::filter1Cutoff] = cutoffs[(size_t) k][(size_t) i];
+                    values[param::filter2Cutoff] = 0.2f * cutoffs[(size_t) k][(size_t) i];
+                    vorn::prepareFilterRow (voices[(size_t) k], { values.data(), 57.0f, rate, coefficient }, rows[(size_t) k]);
+                }
+                ins[k] = in[(size_t) k].data() + start;
+                outs[k] = out[(size_t) k].data() + start;
+            }
+            vorn::filterPreparedRowLanes (voicePointers, rowPointers, ins, outs, count);
+        }
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * runLength * count);
+}
+BENCHMARK (voiceFilterLanesRun);
 } // namespace

@@ -275,23 +275,27 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     values.narrowTo (filtersRead);
     const double rate = layer.subSampleRate();
     const float coefficient = layer.smoothingCoefficient * 0.25f;
-    if (holds.filters && allEqualFirst (pitches, n))
+    if (holds.filters && allEqualFirst (pitches, n) && filterSectionSettled (voice))
     {
         const VoiceFilterContext context { values.at (0), pitches[0], rate, coefficient };
         filterVoiceRun (voice, context, signal, signal, n);
     }
     else
     {
-        // Values that move: each stretch's sub-samples prepared one after another, then stepped. Such
-        // runs are held until there are as many as the filter lanes, then step side by side.
+        // Values that move, or glides that have not come to rest: each stretch's sub-samples prepared
+        // one after another, then stepped. Such runs are held until there are as many as the filter
+        // lanes, then step side by side.
         for (int k = 0; k < held.count; ++k)
             if (held.run (k).voice == &voice)
                 finishHeldVoiceRun (held);
+        // Where the filter values hold but their glides have not come to rest, the first sub-sample's
+        // values serve every row.
         constexpr int chunk = FilterSectionRows::maxSubSamples;
         const auto prepareChunk = [&] (FilterSectionRows& rows, int start)
         {
+            const float* heldValues = holds.filters ? values.at (0) : nullptr;
             for (int i = start; i < std::min (n, start + chunk); ++i)
-                prepareFilterRow (voice, { values.at (i), pitches[i], rate, coefficient }, rows);
+                prepareFilterRow (voice, { holds.filters ? heldValues : values.at (i), pitches[i], rate, coefficient }, rows);
         };
         if (held.count + 1 < filterLaneCount())
         {

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace vorn
 {
@@ -235,15 +237,10 @@ struct VoiceFilter
         return input + (y - input) * mix.amount;
     }
 
-    /** Takes every setting of other (glides, caches, coefficients), keeping its own stages and flush count. */
-    void takeSettingsOf (const VoiceFilter& other) noexcept
-    {
-        const auto ownStages = stages;
-        const int ownSteps = stepsSinceFlush;
-        *this = other;
-        stages = ownStages;
-        stepsSinceFlush = ownSteps;
-    }
+    /** Takes every setting of other (glides, caches, coefficients), keeping its own stages and flush count.
+        The stages are not copied at all (nor saved and put back), so that reading them next waits for no
+        block copy. */
+    void takeSettingsOf (const VoiceFilter& other) noexcept;
 
     /** The key-tracking factor exp2((pitch - 60) x tracking / 12), 1 for tracking 0, remembered for
         the last (pitch, tracking) pair. */
@@ -257,6 +254,17 @@ struct VoiceFilter
     /** keyTrackingFactor for a (pitch, tracking) pair other than the last, remembered. */
     float newKeyTrackingFactor (float pitch, float tracking) noexcept;
 };
+
+inline void VoiceFilter::takeSettingsOf (const VoiceFilter& other) noexcept
+{
+    static_assert (std::is_standard_layout_v<VoiceFilter> && std::is_trivially_copyable_v<VoiceFilter>);
+    static_assert (offsetof (VoiceFilter, stages) == 0 && offsetof (VoiceFilter, typeWeights) == sizeof (stages));
+    const int ownSteps = stepsSinceFlush;
+    constexpr std::size_t settings = offsetof (VoiceFilter, typeWeights);
+    std::memcpy (reinterpret_cast<unsigned char*> (this) + settings, reinterpret_cast<const unsigned char*> (&other) + settings,
+                 sizeof (VoiceFilter) - settings);
+    stepsSinceFlush = ownSteps;
+}
 
 /** The damping of the second low-pass and high-pass stages (sqrt 2: Butterworth with the main stage). */
 inline constexpr double butterworthDamping = 1.41421356;

@@ -13,6 +13,13 @@
  #define VORN_FILTER_DRIVE_SSE2 0
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #include <immintrin.h>
+ #define VORN_FILTER_DRIVE_AVX2 1
+#else
+ #define VORN_FILTER_DRIVE_AVX2 0
+#endif
+
 namespace vorn
 {
 
@@ -108,6 +115,49 @@ inline __m128 driveTanhLanes (__m128 x) noexcept
     const __m128 result = _mm_or_ps (_mm_and_ps (isSmall, polynomial), _mm_andnot_ps (isSmall, signed_));
     const __m128 isNan = _mm_cmpunord_ps (x, x);
     return _mm_or_ps (_mm_and_ps (isNan, x), _mm_andnot_ps (isNan, result));
+}
+#endif
+
+#if VORN_FILTER_DRIVE_AVX2
+/** driveTanhLanes in each of eight lanes: the same operations, eight at a time, bit for bit. Only where
+    the processor has AVX2. */
+__attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (__m256 x) noexcept
+{
+    using namespace filterDriveDetail;
+    const __m256 signBit = _mm256_set1_ps (-0.0f);
+    const __m256 a = _mm256_andnot_ps (signBit, x);
+
+    const __m256 z = _mm256_mul_ps (x, x);
+    constexpr const float* c = taylor;
+    __m256 p = _mm256_add_ps (_mm256_set1_ps (c[4]), _mm256_mul_ps (z, _mm256_set1_ps (c[5])));
+    p = _mm256_add_ps (_mm256_set1_ps (c[3]), _mm256_mul_ps (z, p));
+    p = _mm256_add_ps (_mm256_set1_ps (c[2]), _mm256_mul_ps (z, p));
+    p = _mm256_add_ps (_mm256_set1_ps (c[1]), _mm256_mul_ps (z, p));
+    p = _mm256_add_ps (_mm256_set1_ps (c[0]), _mm256_mul_ps (z, p));
+    const __m256 polynomial = _mm256_mul_ps (x, _mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (z, p)));
+
+    const __m256 below = _mm256_cmp_ps (a, _mm256_set1_ps (large), _CMP_LT_OQ);
+    const __m256 y = _mm256_mul_ps (_mm256_or_ps (_mm256_and_ps (below, a), _mm256_andnot_ps (below, _mm256_set1_ps (large))),
+                                    _mm256_set1_ps (twoOverLn2));
+    const __m256i k = _mm256_cvtps_epi32 (y);
+    const __m256 f = _mm256_sub_ps (y, _mm256_cvtepi32_ps (k));
+    const __m256 f2 = _mm256_mul_ps (f, f);
+    const __m256 f4 = _mm256_mul_ps (f2, f2);
+    constexpr const float* t = exp2Terms;
+    const __m256 t01 = _mm256_add_ps (_mm256_set1_ps (t[0]), _mm256_mul_ps (f, _mm256_set1_ps (t[1])));
+    const __m256 t23 = _mm256_add_ps (_mm256_set1_ps (t[2]), _mm256_mul_ps (f, _mm256_set1_ps (t[3])));
+    const __m256 t45 = _mm256_add_ps (_mm256_set1_ps (t[4]), _mm256_mul_ps (f, _mm256_set1_ps (t[5])));
+    const __m256 r = _mm256_add_ps (_mm256_add_ps (t01, _mm256_mul_ps (f2, t23)),
+                                    _mm256_mul_ps (f4, _mm256_add_ps (t45, _mm256_mul_ps (f2, _mm256_set1_ps (t[6])))));
+    const __m256 scale = _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_add_epi32 (k, _mm256_set1_epi32 (127)), 23));
+    const __m256 e = _mm256_mul_ps (_mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (f, r)), scale);
+    const __m256 q = _mm256_sub_ps (_mm256_set1_ps (1.0f), _mm256_div_ps (_mm256_set1_ps (2.0f), _mm256_add_ps (e, _mm256_set1_ps (1.0f))));
+    const __m256 signed_ = _mm256_or_ps (q, _mm256_and_ps (signBit, x));
+
+    const __m256 isSmall = _mm256_cmp_ps (a, _mm256_set1_ps (small), _CMP_LT_OQ);
+    const __m256 result = _mm256_or_ps (_mm256_and_ps (isSmall, polynomial), _mm256_andnot_ps (isSmall, signed_));
+    const __m256 isNan = _mm256_cmp_ps (x, x, _CMP_UNORD_Q);
+    return _mm256_or_ps (_mm256_and_ps (isNan, x), _mm256_andnot_ps (isNan, result));
 }
 #endif
 

@@ -123,38 +123,41 @@ float routingTargetOf (const float* values) noexcept
     return FilterSectionRows::Step::step;
 }
 
-// The stage constants of m rows of a filter (with rowConstants; else the caller works them out); the
-// filter takes those of its last stepping row.
-void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
-                         int m, bool rowConstants) noexcept
+// The last of m rows of a filter that steps, and the last that steps with its second stages heard
+// (-1 where none does).
+struct LastSteppingRows
 {
-    int last = -1, lastSecond = -1;
+    int last = -1;
+    int second = -1;
+};
+
+LastSteppingRows lastSteppingRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                                   int m) noexcept
+{
+    LastSteppingRows found;
     for (int i = 0; i < m; ++i)
         if (steps[i] == FilterSectionRows::Step::step)
         {
-            last = i;
+            found.last = i;
             const auto& mix = rows.mixes[rows.mixOf[i]];
-            lastSecond = mix.secondLowpass || mix.secondHighpass ? i : lastSecond;
+            found.second = mix.secondLowpass || mix.secondHighpass ? i : found.second;
         }
-    rows.mixCount = 0;
-    rows.mixCurrent = false;
-    if (last < 0)
+    return found;
+}
+
+// The stage constants of m rows of a filter; the filter takes those of its last stepping row.
+void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
+                         int m) noexcept
+{
+    const auto found = lastSteppingRows (rows, steps, m);
+    if (found.last < 0)
         return;
-    if (rowConstants)
-    {
-        double frequencies[FilterSectionRows::maxSubSamples];
-        stageCoefficientRows (rows.warpArguments, rows.dampings, last + 1, frequencies, rows.mainStages,
-                              rows.butterworthStages);
-        filter.takeStageCoefficients (frequencies[last], rows.mainStages[last],
-                                      lastSecond >= 0 ? &frequencies[lastSecond] : nullptr,
-                                      lastSecond >= 0 ? &rows.butterworthStages[lastSecond] : nullptr);
-        return;
-    }
-    const double g = warpFrequency (rows.warpArguments[last]);
-    const double secondFrequency = lastSecond >= 0 ? warpFrequency (rows.warpArguments[lastSecond]) : 0.0;
-    const SvfCoefficients second = SvfCoefficients::of (secondFrequency, butterworthDamping);
-    filter.takeStageCoefficients (g, SvfCoefficients::of (g, rows.dampings[last]),
-                                  lastSecond >= 0 ? &secondFrequency : nullptr, lastSecond >= 0 ? &second : nullptr);
+    double frequencies[FilterSectionRows::maxSubSamples];
+    stageCoefficientRows (rows.warpArguments, rows.dampings, found.last + 1, frequencies, rows.mainStages,
+                          rows.butterworthStages);
+    filter.takeStageCoefficients (frequencies[found.last], rows.mainStages[found.last],
+                                  found.second >= 0 ? &frequencies[found.second] : nullptr,
+                                  found.second >= 0 ? &rows.butterworthStages[found.second] : nullptr);
 }
 
 // A filter's stages and flush count in locals while a stretch of sub-samples steps (kept in registers
@@ -330,6 +333,7 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
     {
         rows.bypassed[i] = true;
         rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
+        rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
         return;
     }
     rows.bypassed[i] = false;
@@ -347,13 +351,16 @@ void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSe
 
 namespace
 {
-// The stage constants of a voice's m prepared rows worked out (without rowConstants, only those its
-// filters keep), filter 2's settings handed to its parallel twin; then rows.count is 0.
-void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool rowConstants = true) noexcept
+// The end of a voice's m prepared rows, once its filters have taken their stage constants: rows.count
+// is 0, the rows' mixes are let go and filter 2's settings are handed to its parallel twin.
+void endPreparedRows (Voice& voice, FilterSectionRows& rows, int m) noexcept
 {
     rows.count = 0;
-    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m, rowConstants);
-    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m, rowConstants);
+    for (auto* filterRows : { &rows.first, &rows.second })
+    {
+        filterRows->mixCount = 0;
+        filterRows->mixCurrent = false;
+    }
     if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
         voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
 }
@@ -370,7 +377,9 @@ void completePreparedRows (Voice& voice, FilterSectionRows& rows, int m, bool ro
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept
 {
     const int m = rows.count;
-    completePreparedRows (voice, rows, m);
+    completeFilterRows (voice.filter1, rows.first, rows.firstSteps, m);
+    completeFilterRows (voice.filter2Serial, rows.second, rows.serialSteps, m);
+    endPreparedRows (voice, rows, m);
 
     // Filter 1 and the parallel filter 2 share no state: their recursions run side by side.
     constexpr int size = FilterSectionRows::maxSubSamples;
@@ -397,25 +406,33 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept
 {
     using Step = FilterSectionRows::Step;
-    if (a.count != b.count)
+    const int m = a.count;
+    if (m != b.count)
         return false;
-    const auto sameStages = [] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y, int i)
+    static_assert (sizeof (Step) == 1);
+    if (std::memcmp (a.firstSteps, b.firstSteps, (size_t) m) != 0 || std::memcmp (a.serialSteps, b.serialSteps, (size_t) m) != 0
+        || std::memcmp (a.parallelSteps, b.parallelSteps, (size_t) m) != 0)
+        return false;
+    // The second stages heard alike at every stepping row, each pair of mixes compared once while it lasts.
+    const auto sameStages = [m] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y,
+                                 const Step* steps)
     {
-        const auto& p = x.mixes[x.mixOf[i]];
-        const auto& q = y.mixes[y.mixOf[i]];
-        return p.secondLowpass == q.secondLowpass && p.secondHighpass == q.secondHighpass;
+        int lastX = -1, lastY = -1;
+        for (int i = 0; i < m; ++i)
+        {
+            if (steps[i] != Step::step || (x.mixOf[i] == lastX && y.mixOf[i] == lastY))
+                continue;
+            lastX = x.mixOf[i];
+            lastY = y.mixOf[i];
+            const auto& p = x.mixes[lastX];
+            const auto& q = y.mixes[lastY];
+            if (p.secondLowpass != q.secondLowpass || p.secondHighpass != q.secondHighpass)
+                return false;
+        }
+        return true;
     };
-    for (int i = 0; i < a.count; ++i)
-    {
-        if (a.firstSteps[i] != b.firstSteps[i] || a.serialSteps[i] != b.serialSteps[i]
-            || a.parallelSteps[i] != b.parallelSteps[i])
-            return false;
-        if (a.firstSteps[i] == Step::step && ! sameStages (a.first, b.first, i))
-            return false;
-        if ((a.serialSteps[i] == Step::step || a.parallelSteps[i] == Step::step) && ! sameStages (a.second, b.second, i))
-            return false;
-    }
-    return true;
+    // Filter 2's parallel twin steps only where the serial one does.
+    return sameStages (a.first, b.first, a.firstSteps) && sameStages (a.second, b.second, a.serialSteps);
 }
 
 #if VORN_FILTER_LANES
@@ -454,20 +471,33 @@ void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* row
                              float* const* out, int count) noexcept
 {
 #if VORN_FILTER_LANES
-    bool alike = count == 2 || (count == 4 && count == filterLaneCount());
+    bool alike = count == 2 || ((count == 3 || count == 4) && filterLaneCount() == 4);
     for (int k = 1; k < count && alike; ++k)
         alike = rowsStepAlike (*rows[0], *rows[k]);
+    if (alike && count == 2)
+    {
+        sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        return;
+    }
     if (alike)
     {
-        if (count == 4)
-            avx2Lanes::stepRowsInLanes (voices, rows, in, out);
-        else
-            sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        // Three voices fill the fourth lane with the first again: that lane works out the first's very
+        // steps from the same state and writes the same results to the same places.
+        Voice* fourVoices[4] { voices[0], voices[1], voices[2], voices[count == 4 ? 3 : 0] };
+        FilterSectionRows* fourRows[4] { rows[0], rows[1], rows[2], rows[count == 4 ? 3 : 0] };
+        const float* fourIn[4] { in[0], in[1], in[2], in[count == 4 ? 3 : 0] };
+        float* fourOut[4] { out[0], out[1], out[2], out[count == 4 ? 3 : 0] };
+        avx2Lanes::stepRowsInLanes (fourVoices, fourRows, fourIn, fourOut);
         return;
     }
 #endif
     for (int k = 0; k < count; ++k)
         filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
+}
+
+bool filterSectionSettled (const Voice& voice) noexcept
+{
+    return filterSettled (voice.filter1) && filterSettled (voice.filter2Serial);
 }
 
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept

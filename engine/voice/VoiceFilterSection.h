@@ -33,6 +33,10 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
     in and out may be the same array. */
 void filterVoiceRun (Voice& voice, const VoiceFilterContext& context, const float* in, float* out, int n) noexcept;
 
+/** Whether both filters' settings glides have come to rest (or the filters are off and faded out): a run
+    whose values hold then steps best one voice alone (filterVoiceRun), the rest in filter lanes. */
+bool filterSectionSettled (const Voice& voice) noexcept;
+
 /** The filter section's preparations for up to maxSubSamples sub-samples whose values or pitch may
     move from one to the next, kept as one row of coefficients per filter and sub-sample:
     prepareFilterRow prepares the next sub-sample as filterVoiceSignal does before its steps (the
@@ -94,9 +98,9 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     where it has AVX2, else two. */
 int filterLaneCount() noexcept;
 
-/** filterPreparedRows for count voices (2, or filterLaneCount()): what it gives for each, bit for bit.
-    Where all their rows step alike (rowsStepAlike), the recursions of the voices run side by side,
-    one voice per lane of an SSE2 or AVX2 register. */
+/** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each, bit for bit.
+    Where two or more voices' rows all step alike (rowsStepAlike), the recursions of the voices run side
+    by side, one voice per lane of an SSE2 (two voices) or AVX2 (three or four) register. */
 void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
                              float* const* out, int count) noexcept;
 

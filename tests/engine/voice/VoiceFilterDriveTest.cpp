@@ -1,5 +1,6 @@
 // The filter drive's single-precision tanh swept over every binade against the standard library, its
-// four-lane form against the scalar one bit for bit, and the runs against sub-sample calls.
+// four- and eight-lane forms against the scalar one bit for bit, and the runs against sub-sample calls.
+#include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/VoiceFilterDrive.h"
 #include "tests/engine/dsp/FloatSweep.h"
 
@@ -76,4 +77,41 @@ TEST (VoiceFilterDriveTest, RunsGiveTheScalarBitsInEveryLane)
                      || (std::isnan (broadcastExpected) && std::isnan (broadcastOut[(size_t) i])));
     }
 }
+#if VORN_FILTER_DRIVE_AVX2
+__attribute__ ((target ("avx2"))) void driveEightLanes (const float* in, float* out)
+{
+    _mm256_storeu_ps (out, vorn::driveTanhEight (_mm256_loadu_ps (in)));
+}
+
+TEST (VoiceFilterDriveTest, EightLanesGiveTheScalarBits)
+{
+    if (! vorn::wideRunAvailable())
+        GTEST_SKIP() << "no AVX2";
+    // Every 127th bit pattern of both signs (denormals and the largest included), then the specials,
+    // eight at a time.
+    float batch[8];
+    int filled = 0, mismatches = 0;
+    const auto check = [&] (float x)
+    {
+        batch[filled++] = x;
+        if (filled < 8)
+            return;
+        filled = 0;
+        float out[8];
+        driveEightLanes (batch, out);
+        for (int j = 0; j < 8; ++j)
+        {
+            const float expected = vorn::driveTanhFloat (batch[j]);
+            const bool same = sameBits (out[j], expected) || (std::isnan (expected) && std::isnan (out[j]));
+            if (! same && ++mismatches <= 10)
+                ADD_FAILURE() << batch[j];
+        }
+    };
+    floatSweep::forEveryNthFloat (127, true, check);
+    for (float x : { 0.0f, -0.0f, 0.25f, 22.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f })
+        check (x);
+    EXPECT_EQ (mismatches, 0);
+}
+#endif
 } // namespace

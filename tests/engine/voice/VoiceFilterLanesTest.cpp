@@ -1,4 +1,4 @@
-// The prepared filter rows of two or four voices stepped side by side against each voice's rows stepped alone:
+// The prepared filter rows of two, three or four voices stepped side by side against each voice's rows stepped alone:
 // outputs and everything the filters keep, bit for bit, where the rows step alike and where they do not.
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
@@ -127,11 +127,11 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
     constexpr int subSamples = 40000;
 
-    // Two voices (SSE2 lanes) and, where the processor has AVX2, four; voice k plays part a or b, each
-    // later voice leadB sub-samples ahead of the one before.
+    // Two voices (SSE2 lanes) and, where the processor has AVX2, three (the fourth lane repeating the
+    // first) and four; voice k plays part a or b, each later voice leadB sub-samples ahead of the one before.
     std::vector<int> laneCounts { 2 };
     if (vorn::filterLaneCount() == 4)
-        laneCounts.push_back (4);
+        laneCounts.insert (laneCounts.end(), { 3, 4 });
     for (const int count : laneCounts)
         for (const auto& c : cases)
         {
