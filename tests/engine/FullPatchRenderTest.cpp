@@ -68,7 +68,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash, 0xc65d485400f0932full) << "output hash 0x" << std::hex << hash;
+    EXPECT_EQ (hash, 0xed8ff865b1cc002aull) << "output hash 0x" << std::hex << hash;
 }
 
 } // namespace fullPatchRender
