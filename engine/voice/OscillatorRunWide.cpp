@@ -238,47 +238,40 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
         int inRange = 0;
         Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
         int allInRange = inRange;
+        // A step's result in the lanes that take it (no select where every lane does); its range marks
+        // count only there.
+        const auto take = [&] (int step, Wide result, Wide unchanged, int resultInRange) VORN_AVX2
+        {
+            if ((every & step) != 0)
+            {
+                allInRange &= resultInRange;
+                return result;
+            }
+            const Wide on = taking (step);
+            allInRange &= resultInRange | (~_mm256_movemask_pd (on) & 15);
+            return select (on, result, unchanged);
+        };
         if ((any & MovingRunLanes::bendStep) != 0)
         {
             const Wide powered = power (p, _mm256_loadu_pd (l.exponent + i), inRange);
-            if ((every & MovingRunLanes::bendStep) != 0)
-            {
-                p = powered;
-                allInRange &= inRange;
-            }
-            else
-            {
-                const Wide on = taking (MovingRunLanes::bendStep);
-                p = select (on, powered, p);
-                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
-            }
+            p = take (MovingRunLanes::bendStep, powered, p, inRange);
         }
         if ((any & MovingRunLanes::asymmetryStep) != 0)
         {
             const Wide knee = _mm256_loadu_pd (l.knee + i);
             const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
                                       _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
-            p = (every & MovingRunLanes::asymmetryStep) != 0 ? bent : select (taking (MovingRunLanes::asymmetryStep), bent, p);
+            p = take (MovingRunLanes::asymmetryStep, bent, p, 15);
         }
         if ((any & MovingRunLanes::syncStep) != 0)
         {
             const Wide synced = wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange);
-            if ((every & MovingRunLanes::syncStep) != 0)
-            {
-                p = synced;
-                allInRange &= inRange;
-            }
-            else
-            {
-                const Wide on = taking (MovingRunLanes::syncStep);
-                p = select (on, synced, p);
-                allInRange &= inRange | (~_mm256_movemask_pd (on) & 15);
-            }
+            p = take (MovingRunLanes::syncStep, synced, p, inRange);
         }
         if ((any & MovingRunLanes::distortionStep) != 0)
         {
             const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
-            p = (every & MovingRunLanes::distortionStep) != 0 ? distorted : select (taking (MovingRunLanes::distortionStep), distorted, p);
+            p = take (MovingRunLanes::distortionStep, distorted, p, 15);
         }
         _mm256_storeu_pd (shaped + i, p);
         if ((any & MovingRunLanes::scalarOnly) != 0)
