@@ -280,19 +280,31 @@ VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLane
     }
 }
 
+// The taps of four phases in [0, 1]: i0 in the low ints (1024 for a phase of 1, masked later), the
+// weights t as four floats. The whole index is truncated in place rather than through the ints; a
+// phase of -0 weighs +0, as when wrapped to +0 first.
+VORN_AVX2 inline void tapsInTable (Wide phase, __m128i& whole, __m128& weight) noexcept
+{
+    const Wide p = _mm256_mul_pd (phase, set1 ((double) Bank::frameSize));
+    whole = _mm256_cvttpd_epi32 (p);
+    weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_round_pd (p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
+
+// Which of four phases lie in [0, 1): those wrap to themselves (a zero to +0).
+VORN_AVX2 inline Wide inCycle (Wide phase) noexcept
+{
+    return _mm256_and_pd (_mm256_cmp_pd (phase, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (phase, set1 (1.0), _CMP_LT_OQ));
+}
+
 // The taps of four phases: i0 in the low ints, the weights t as four floats.
 VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& whole, __m128& weight) noexcept
 {
     Wide phase = _mm256_loadu_pd (shaped);
     if (rewrap)
     {
-        // Phases already in [0, 1) wrap to themselves (a zero to +0): no wrap needed.
-        const Wide inCycle = _mm256_and_pd (_mm256_cmp_pd (phase, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd (phase, set1 (1.0), _CMP_LT_OQ));
-        if (_mm256_movemask_pd (inCycle) == 15)
+        if (_mm256_movemask_pd (inCycle (phase)) == 15)
         {
-            const Wide p = _mm256_mul_pd (_mm256_add_pd (phase, _mm256_setzero_pd()), set1 ((double) Bank::frameSize));
-            whole = _mm256_cvttpd_epi32 (p);
-            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            tapsInTable (phase, whole, weight);
             return;
         }
         int inRange = 0;
@@ -300,9 +312,7 @@ VORN_AVX2 inline void tapsOfFour (const double* shaped, bool rewrap, __m128i& wh
         if (inRange == 15)
         {
             // Every lane wrapped into [0, 1]: all inside the table.
-            const Wide p = _mm256_mul_pd (phase, set1 ((double) Bank::frameSize));
-            whole = _mm256_cvttpd_epi32 (p);
-            weight = _mm256_cvtpd_ps (_mm256_sub_pd (p, _mm256_cvtepi32_pd (whole)));
+            tapsInTable (phase, whole, weight);
             return;
         }
         {
@@ -335,8 +345,18 @@ VORN_AVX2 inline EightTaps eightTaps (const double* shaped, bool rewrap) noexcep
 {
     __m128i wholeLow, wholeHigh;
     __m128 weightLow, weightHigh;
-    tapsOfFour (shaped, rewrap, wholeLow, weightLow);
-    tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    const Wide low = _mm256_loadu_pd (shaped), high = _mm256_loadu_pd (shaped + 4);
+    if (rewrap && __builtin_expect (_mm256_movemask_pd (_mm256_and_pd (inCycle (low), inCycle (high))) == 15, 1))
+    {
+        // All eight in the cycle (the common case): one test for both halves.
+        tapsInTable (low, wholeLow, weightLow);
+        tapsInTable (high, wholeHigh, weightHigh);
+    }
+    else
+    {
+        tapsOfFour (shaped, rewrap, wholeLow, weightLow);
+        tapsOfFour (shaped + 4, rewrap, wholeHigh, weightHigh);
+    }
     const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask);
     const __m256i i0 = _mm256_and_si256 (_mm256_setr_m128i (wholeLow, wholeHigh), mask);
     const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), mask);
@@ -425,36 +445,41 @@ VORN_AVX2 void interpolateTaps (const float* table, const std::int32_t* i0, cons
 VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                                 bool rewrap, float* out) noexcept
 {
-    // The taps, and how far they spread from the first one either way.
+    // The taps, and how far they spread from the first one either way: each tap's distance from it
+    // shifted by half a cycle, (i0 - base + half) & indexMask, so that the shorter way round lies in
+    // [0, 1024) and the lowest and highest are those of plain ints.
     alignas (32) std::int32_t i0[MovingRunLanes::size];
     alignas (32) float t[MovingRunLanes::size];
-    __m256i lowest = _mm256_setzero_si256(), highest = _mm256_setzero_si256(), base = _mm256_setzero_si256();
+    if (count <= 0)
+        return;
     const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), half = _mm256_set1_epi32 (tapSpanDetail::half);
-    for (int i = 0; i < count; i += 8)
+    EightTaps taps = eightTaps (shaped, rewrap);
+    const __m256i shift = _mm256_sub_epi32 (half, _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (taps.i0)));
+    __m256i lowest = half, highest = half;
+    for (int i = 0;;)
     {
-        const EightTaps taps = eightTaps (shaped + i, rewrap);
         _mm256_store_si256 ((__m256i*) (i0 + i), taps.i0);
         _mm256_store_ps (t + i, taps.t);
-        if (i == 0)
-            base = _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (taps.i0));
-        const __m256i d = _mm256_sub_epi32 (_mm256_and_si256 (_mm256_add_epi32 (_mm256_sub_epi32 (taps.i0, base), half), mask), half);
-        lowest = _mm256_min_epi32 (lowest, d);
-        highest = _mm256_max_epi32 (highest, d);
+        const __m256i shifted = _mm256_and_si256 (_mm256_add_epi32 (taps.i0, shift), mask);
+        lowest = _mm256_min_epi32 (lowest, shifted);
+        highest = _mm256_max_epi32 (highest, shifted);
+        i += 8;
+        if (i >= count)
+            break;
+        taps = eightTaps (shaped + i, rewrap);
     }
     if (! withFrame && ! withLevel)
     {
         interpolateTaps (plan.low0->data(), i0, t, count, 0, wavetableReaderDetail::indexMask, out);
         return;
     }
-    alignas (32) std::int32_t low[8], high[8];
-    _mm256_store_si256 ((__m256i*) low, lowest);
-    _mm256_store_si256 ((__m256i*) high, highest);
-    int lo = low[0], hi = high[0];
-    for (int lane = 1; lane < 8; ++lane)
-    {
-        lo = low[lane] < lo ? low[lane] : lo;
-        hi = high[lane] > hi ? high[lane] : hi;
-    }
+    __m128i low = _mm_min_epi32 (_mm256_castsi256_si128 (lowest), _mm256_extracti128_si256 (lowest, 1));
+    __m128i high = _mm_max_epi32 (_mm256_castsi256_si128 (highest), _mm256_extracti128_si256 (highest, 1));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0x4e));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0x4e));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0xb1));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0xb1));
+    const int lo = _mm_cvtsi128_si32 (low) - tapSpanDetail::half, hi = _mm_cvtsi128_si32 (high) - tapSpanDetail::half;
     const TapSpan span = tapSpan (i0[0], lo, hi);
     if (mixingSpanPays (span, count))
     {
