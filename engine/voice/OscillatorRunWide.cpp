@@ -9,6 +9,7 @@
 #include "engine/voice/TapSpan.h"
 
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
@@ -393,37 +394,78 @@ VORN_AVX2 inline __m256 interpolate (__m256 a, __m256 b, __m256 t) noexcept
     return _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), t), a), _mm256_mul_ps (t, b));
 }
 
+// A plan's weights in all eight lanes.
+struct PlanWeights
+{
+    __m256 u, oneMinusU, w, oneMinusW;
+};
+
+VORN_AVX2 inline PlanWeights planWeights (const WavetableReadPlan& plan) noexcept
+{
+    return { _mm256_set1_ps (plan.u), _mm256_set1_ps (1.0f - plan.u), _mm256_set1_ps (plan.w), _mm256_set1_ps (1.0f - plan.w) };
+}
+
+// mixPlannedTables on eight values of each table, table(k) giving table k's (low0, low1, high0,
+// high1): the frames mixed where WithFrame, the levels where WithLevel.
+template <bool WithFrame, bool WithLevel, typename Table>
+VORN_AVX2 inline __m256 mixTables (const PlanWeights& m, Table&& table) noexcept
+{
+    const auto frames = [&] (int first) VORN_AVX2
+    {
+        const __m256 a = table (first);
+        if constexpr (! WithFrame)
+            return a;
+        else
+            return _mm256_add_ps (_mm256_mul_ps (m.oneMinusU, a), _mm256_mul_ps (m.u, table (first + 1)));
+    };
+    const __m256 low = frames (0);
+    if constexpr (! WithLevel)
+        return low;
+    else
+        return _mm256_add_ps (_mm256_mul_ps (m.oneMinusW, low), _mm256_mul_ps (m.w, frames (2)));
+}
+
+// Calls mix (frame, level) with whether frames and levels mix as compile-time constants; at least
+// one of them mixes.
+template <typename Mix>
+VORN_AVX2 inline void withMixing (bool withFrame, bool withLevel, Mix&& mix) noexcept
+{
+    if (withFrame && withLevel)
+        mix (std::true_type {}, std::true_type {});
+    else if (withFrame)
+        mix (std::true_type {}, std::false_type {});
+    else
+        mix (std::false_type {}, std::true_type {});
+}
+
+// The plan's tables mixed over a span.
 template <bool WithFrame, bool WithLevel>
 VORN_AVX2 void mixSpanAs (const WavetableReadPlan& plan, int first, int length, float* mixed) noexcept
 {
-    const __m256 u = _mm256_set1_ps (plan.u), oneMinusU = _mm256_set1_ps (1.0f - plan.u);
-    const __m256 w = _mm256_set1_ps (plan.w), oneMinusW = _mm256_set1_ps (1.0f - plan.w);
+    const float* tables[4] { plan.low0->data(), plan.low1->data(), plan.high0->data(), plan.high1->data() };
+    const PlanWeights m = planWeights (plan);
     for (int j = 0; j < length; j += 8)
     {
         const int at = (first + j) & wavetableReaderDetail::indexMask;
-        const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) VORN_AVX2
-        {
-            const __m256 a = _mm256_loadu_ps (f0->data() + at);
-            if constexpr (! WithFrame)
-                return a;
-            else
-                return _mm256_add_ps (_mm256_mul_ps (oneMinusU, a), _mm256_mul_ps (u, _mm256_loadu_ps (f1->data() + at)));
-        };
-        __m256 v = frames (plan.low0, plan.low1);
-        if constexpr (WithLevel)
-            v = _mm256_add_ps (_mm256_mul_ps (oneMinusW, v), _mm256_mul_ps (w, frames (plan.high0, plan.high1)));
-        _mm256_store_ps (mixed + j, v);
+        _mm256_store_ps (mixed + j, mixTables<WithFrame, WithLevel> (m, [&] (int k) VORN_AVX2 { return _mm256_loadu_ps (tables[k] + at); }));
     }
 }
 
-VORN_AVX2 void mixSpan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, TapSpan span, float* mixed) noexcept
+// The plan's tables mixed at each of count taps (a multiple of 8), and interpolated.
+template <bool WithFrame, bool WithLevel>
+VORN_AVX2 void mixEachTapAs (const WavetableReadPlan& plan, const std::int32_t* i0, const float* t, int count, float* out) noexcept
 {
-    if (withFrame && withLevel)
-        mixSpanAs<true, true> (plan, span.first, span.length, mixed);
-    else if (withFrame)
-        mixSpanAs<true, false> (plan, span.first, span.length, mixed);
-    else
-        mixSpanAs<false, true> (plan, span.first, span.length, mixed);
+    const float* tables[4] { plan.low0->data(), plan.low1->data(), plan.high0->data(), plan.high1->data() };
+    const PlanWeights m = planWeights (plan);
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), one = _mm256_set1_epi32 (1);
+    for (int i = 0; i < count; i += 8)
+    {
+        const __m256i first = _mm256_load_si256 ((const __m256i*) (i0 + i));
+        const __m256i second = _mm256_and_si256 (_mm256_add_epi32 (first, one), mask);
+        const __m256 a = mixTables<WithFrame, WithLevel> (m, [&] (int k) VORN_AVX2 { return _mm256_i32gather_ps (tables[k], first, 4); });
+        const __m256 b = mixTables<WithFrame, WithLevel> (m, [&] (int k) VORN_AVX2 { return _mm256_i32gather_ps (tables[k], second, 4); });
+        _mm256_storeu_ps (out + i, interpolate (a, b, _mm256_load_ps (t + i)));
+    }
 }
 
 // count taps (a multiple of 8) interpolated in table: with r = (i0 - first) & indexMask,
@@ -484,24 +526,14 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
     if (mixingSpanPays (span, count))
     {
         alignas (32) float mixed[maxTapSpan];
-        mixSpan (plan, withFrame, withLevel, span, mixed);
+        withMixing (withFrame, withLevel, [&] (auto frame, auto level) VORN_AVX2
+                    { mixSpanAs<frame, level> (plan, span.first, span.length, mixed); });
         interpolateTaps (mixed, i0, t, count, span.first, -1, out);
         return;
     }
 
     // Taps spread too far: the tables mixed at each tap.
-    const float* tables[4] { plan.low0->data(), plan.low1->data(), plan.high0->data(), plan.high1->data() };
-    const auto table = [&] (int k, __m256i i) VORN_AVX2 { return _mm256_i32gather_ps (tables[k], i, 4); };
-    const __m256 allLanes = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
-    const __m256 u = _mm256_set1_ps (plan.u), w = _mm256_set1_ps (plan.w);
-    for (int i = 0; i < count; i += 8)
-    {
-        const __m256i first = _mm256_load_si256 ((const __m256i*) (i0 + i));
-        const __m256i second = _mm256_and_si256 (_mm256_add_epi32 (first, _mm256_set1_epi32 (1)), mask);
-        const __m256 a = mixTablesAt (table, first, u, w, allLanes, withFrame, allLanes, withLevel);
-        const __m256 b = mixTablesAt (table, second, u, w, allLanes, withFrame, allLanes, withLevel);
-        _mm256_storeu_ps (out + i, interpolate (a, b, _mm256_load_ps (t + i)));
-    }
+    withMixing (withFrame, withLevel, [&] (auto frame, auto level) VORN_AVX2 { mixEachTapAs<frame, level> (plan, i0, t, count, out); });
 }
 
 // heldPhases four per instruction: the same operations in each lane, so the same values.
