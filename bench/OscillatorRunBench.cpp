@@ -59,11 +59,13 @@ void oscillatorRunScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunScalarCalls)->ArgName ("shaped")->DenseRange (0, 4);
 
-// Second argument: 0 the SSE2 baseline, 1 the wide (AVX2) phase shaping and reads where the processor has it.
+// Second argument: 0 the SSE2 baseline, 1 the wide (AVX2) phase shaping and reads where the processor has it,
+// 2 those with fused multiply-adds in the shaping where it also has FMA.
 void oscillatorRunVector (benchmark::State& state)
 {
     RunSetting s ((int) state.range (0));
-    const auto instructions = state.range (1) != 0 ? vorn::RunInstructions::wide : vorn::RunInstructions::baseline;
+    const vorn::RunInstructions choices[] { vorn::RunInstructions::baseline, vorn::RunInstructions::wide, vorn::RunInstructions::fused };
+    const auto instructions = choices[state.range (1)];
     vorn::MipCache cache;
     vorn::BendExponentCache bendCache;
     std::array<float, runLength> out {};
@@ -101,5 +103,5 @@ void oscillatorRunGlidingScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunGlidingScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1);
 
-BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "wide" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1 } });
+BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "wide" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1, 2 } });
 } // namespace

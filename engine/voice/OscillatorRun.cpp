@@ -132,9 +132,9 @@ int shapePairs (const double*, int i, int, const RunPhaseShape&, double*, std::u
 
 // Shapes n phases (wrap, bend, asymmetry, sync, distortion) into shaped: four at a time with the wide
 // instructions, two at a time with the baseline ones, the rest (and phases outside the vector forms'
-// ranges) with the scalar code.
+// ranges) with the scalar code; fused takes the wide lanes' fused form.
 void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped,
-                  bool wide) noexcept
+                  bool wide, bool fused) noexcept
 {
     RunPhaseShape settled;
     int i = 0;
@@ -144,7 +144,7 @@ void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCa
         if (wide)
         {
             i = n & ~3;
-            shapePhasesWide (phases, i, settled, shaped, scalarLanes);
+            shapePhasesWide (phases, i, settled, shaped, scalarLanes, fused);
         }
         i = shapePairs (phases, i, n, settled, shaped, scalarLanes);
         shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeOnePhase (phases[j], s, bendCache); });
@@ -225,14 +225,14 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 // The wavefold of n read values, value i at the fold amount folds[i x foldStride] (one amount for
 // all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, two values per
 // instruction in the same double arithmetic (four where wide; a value too large for the vector wrap
-// takes the scalar code).
-void foldValues (float* values, int n, const float* folds, int foldStride, bool wide) noexcept
+// takes the scalar code); fused takes the wide lanes' fused form.
+void foldValues (float* values, int n, const float* folds, int foldStride, bool wide, bool fused) noexcept
 {
     int i = 0;
     if (wide)
     {
         i = n & ~3;
-        foldValuesWide (values, i, folds, foldStride);
+        foldValuesWide (values, i, folds, foldStride, fused);
     }
 #if VORN_FLOAT_LANES_SSE2
     namespace lanes = phaseLanes;
@@ -423,13 +423,23 @@ struct RunSettings
 {
     float scan, fold;
     RunShape shape;
-    bool wide;
+    bool wide, fused;
 };
+
+// Whether a run with these instructions takes the AVX2 lanes, and their fused shaping steps.
+bool takesWide (RunInstructions instructions) noexcept
+{
+    return instructions != RunInstructions::baseline && wideRunAvailable();
+}
+
+bool takesFused (RunInstructions instructions) noexcept
+{
+    return instructions == RunInstructions::fused && fusedRunAvailable();
+}
 
 RunSettings runSettings (const float* group, RunInstructions instructions) noexcept
 {
-    return { group[0], group[4], { group[1], group[2], group[3], group[5] },
-             instructions == RunInstructions::wide && wideRunAvailable() };
+    return { group[0], group[4], { group[1], group[2], group[3], group[5] }, takesWide (instructions), takesFused (instructions) };
 }
 
 // Whether the reads wrap unshaped phases themselves: the wide reads do it in lanes faster than a
@@ -459,7 +469,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
         const int count = n - start < runChunk ? n - start : runChunk;
         if (settings.shape.shaped())
         {
-            shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide);
+            shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide, settings.fused);
             readChunk ((const double*) shaped, start, count);
         }
         else if (readsWrapUnshaped (settings.wide))
@@ -472,7 +482,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
                 shaped[i] = wrapPhase (phases[start + i]);
             readChunk ((const double*) shaped, start, count);
         }
-        foldValues (out + start, count, &settings.fold, 0, settings.wide);
+        foldValues (out + start, count, &settings.fold, 0, settings.wide, settings.fused);
     }
 }
 
@@ -1105,7 +1115,7 @@ int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*,
 
 RunInstructions fastestRunInstructions() noexcept
 {
-    return wideRunAvailable() ? RunInstructions::wide : RunInstructions::baseline;
+    return fusedRunAvailable() ? RunInstructions::fused : wideRunAvailable() ? RunInstructions::wide : RunInstructions::baseline;
 }
 
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
@@ -1214,7 +1224,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                                MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
 {
-    const bool wide = instructions == RunInstructions::wide && wideRunAvailable();
+    const bool wide = takesWide (instructions), fused = takesFused (instructions);
     const float* levels = bank.mipLevels[0][0].data();
     MovingChunk local;
     MovingChunk& chunk = columns.kept != nullptr ? *columns.kept : local;
@@ -1236,7 +1246,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
             if (wide)
             {
                 i = count & ~3;
-                shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes);
+                shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes, fused);
             }
             i = shapeMovingPairs (chunkPhases, i, count, chunk.lanes, shaped, scalarLanes);
             shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j); });
@@ -1267,7 +1277,7 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
         for (; i < count; ++i)
             chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
 
-        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1, wide);
+        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1, wide, fused);
     }
 }
 

@@ -17,19 +17,21 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
 /** The instructions a run takes: the SSE2 baseline, or AVX2 where the processor has it (the phase
-    shaping four phases per instruction, the steady run's table reads eight sub-samples per gather).
-    Both give the same values. */
+    shaping four phases per instruction, the steady run's table reads eight sub-samples per gather),
+    both giving the same values; or AVX2 with FMA where it has both (fused, the wide run with fused
+    multiply-adds in the phase shaping and fold: a shaped phase within 1e-14 of the others'). */
 enum class RunInstructions
 {
     baseline,
-    wide
+    wide,
+    fused
 };
 
 /** What shapeOscillatorRun takes on this processor. */
 RunInstructions fastestRunInstructions() noexcept;
 
 /** shapeOscillatorRun with its instructions chosen (wide falls back to the baseline where the
-    processor lacks AVX2): for comparing the two. */
+    processor lacks AVX2, fused to wide where it lacks FMA): for comparing them. */
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
                          RunInstructions instructions) noexcept;

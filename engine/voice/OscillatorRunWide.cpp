@@ -27,12 +27,12 @@ namespace
 namespace avx2Lanes
 {
 // Four doubles per instruction: the steps of PhaseLanes (wrapPhase, phasePower, cycleSine), operation
-// for operation, so that each lane rounds as the scalar code does. No fused operations.
+// for operation, so that each lane rounds as the scalar code does (fused operations only in the fused
+// shaping lanes below).
 #define VORN_AVX2 __attribute__ ((target ("avx2")))
 using Wide = __m256d;
 
 VORN_AVX2 inline Wide set1 (double x) noexcept { return _mm256_set1_pd (x); }
-VORN_AVX2 inline Wide term (Wide v, double a, double b) noexcept { return _mm256_add_pd (set1 (a), _mm256_mul_pd (v, set1 (b))); }
 VORN_AVX2 inline Wide absolute (Wide x) noexcept { return _mm256_andnot_pd (set1 (-0.0), x); }
 VORN_AVX2 inline Wide roundToInteger (Wide x) noexcept
 {
@@ -49,102 +49,11 @@ VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
     return _mm256_add_pd (_mm256_sub_pd (x, whole), _mm256_setzero_pd());
 }
 
-VORN_AVX2 inline Wide log2Polynomial (Wide x) noexcept
-{
-    const __m256i bits = _mm256_castpd_si256 (x);
-    const __m256i offset = _mm256_sub_epi64 (bits, _mm256_set1_epi64x (0x3fe6a09e667f3bcdll));
-    const __m256i highHalves = _mm256_srai_epi32 (offset, 20);
-    const __m256i odd = _mm256_permutevar8x32_epi32 (highHalves, _mm256_setr_epi32 (1, 3, 5, 7, 1, 3, 5, 7));
-    const Wide exponent = _mm256_cvtepi32_pd (_mm256_castsi256_si128 (odd));
-    const __m256i mantissaBits = _mm256_sub_epi64 (bits, _mm256_and_si256 (offset, _mm256_set1_epi64x ((long long) 0xfff0000000000000ull)));
-    const Wide m = _mm256_castsi256_pd (mantissaBits);
-
-    const Wide one = set1 (1.0);
-    const Wide s = _mm256_div_pd (_mm256_sub_pd (m, one), _mm256_add_pd (m, one));
-    const Wide z = _mm256_mul_pd (s, s);
-    constexpr const double* c = log2PolynomialDetail::coefficients;
-    const Wide q = _mm256_add_pd (term (z, c[0], c[1]), _mm256_mul_pd (_mm256_mul_pd (z, z), term (z, c[2], c[3])));
-    return _mm256_add_pd (exponent, _mm256_mul_pd (s, q));
-}
-
-VORN_AVX2 inline Wide exp2Polynomial (Wide x) noexcept
-{
-    const Wide shift = set1 (6755399441055744.0);
-    const Wide shifted = _mm256_add_pd (x, shift);
-    const Wide k = _mm256_sub_pd (shifted, shift);
-    const Wide f = _mm256_sub_pd (x, k);
-    const Wide f2 = _mm256_mul_pd (f, f);
-    const Wide f4 = _mm256_mul_pd (f2, f2);
-    constexpr const double* c = exp2PolynomialDetail::coefficients;
-    const Wide r = _mm256_add_pd (_mm256_add_pd (term (f, c[0], c[1]), _mm256_mul_pd (f2, term (f, c[2], c[3]))),
-                                  _mm256_mul_pd (f4, _mm256_add_pd (term (f, c[4], c[5]), _mm256_mul_pd (f2, set1 (c[6])))));
-    const Wide e = _mm256_add_pd (set1 (1.0), _mm256_mul_pd (f, r));
-    const __m256i scaleBits = _mm256_slli_epi64 (_mm256_add_epi64 (_mm256_castpd_si256 (shifted), _mm256_set1_epi64x (1023)), 52);
-    return _mm256_mul_pd (e, _mm256_castsi256_pd (scaleBits));
-}
-
-VORN_AVX2 inline Wide power (Wide p, Wide exponent, int& inRange) noexcept
-{
-    const Wide inside = _mm256_and_pd (_mm256_cmp_pd (p, set1 (0x1p-1000), _CMP_GE_OQ), _mm256_cmp_pd (p, set1 (1.0), _CMP_LE_OQ));
-    const Wide y = _mm256_mul_pd (exponent, log2Polynomial (select (inside, p, set1 (1.0))));
-    const Wide normal = _mm256_cmp_pd (y, set1 (-1022.0), _CMP_GE_OQ);
-    inRange = _mm256_movemask_pd (_mm256_and_pd (inside, normal));
-    return exp2Polynomial (_mm256_max_pd (y, set1 (-1022.0)));
-}
-
-VORN_AVX2 inline Wide power (Wide p, double exponent, int& inRange) noexcept { return power (p, set1 (exponent), inRange); }
-
-VORN_AVX2 inline Wide cycleSine (Wide x) noexcept
-{
-    const Wide r = _mm256_sub_pd (x, roundToInteger (x));
-    const Wide a = absolute (r);
-    const Wide magnitude = select (_mm256_cmp_pd (a, set1 (0.25), _CMP_GT_OQ), _mm256_sub_pd (set1 (0.5), a), a);
-    const Wide signBit = set1 (-0.0);
-    const Wide q = _mm256_or_pd (_mm256_andnot_pd (signBit, magnitude), _mm256_and_pd (signBit, r));
-    const Wide z = _mm256_mul_pd (q, q);
-    const Wide z2 = _mm256_mul_pd (z, z);
-    constexpr const double* c = cycleSineDetail::coefficients;
-    const Wide low = term (z, c[0], c[1]);
-    const Wide middle = term (z, c[2], c[3]);
-    const Wide high = term (z, c[4], c[5]);
-    return _mm256_mul_pd (q, _mm256_add_pd (low, _mm256_mul_pd (z2, _mm256_add_pd (middle, _mm256_mul_pd (z2, high)))));
-}
-
 // The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
 VORN_AVX2 inline void storeScalarLanes (int allInRange, std::uint8_t* scalarLanes) noexcept
 {
     const std::uint32_t spread = ((std::uint32_t) (~allInRange & 15) * 0x00204081u) & 0x01010101u;
     std::memcpy (scalarLanes, &spread, sizeof (spread));
-}
-
-VORN_AVX2 void shapeFour (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
-{
-    const Wide knee = set1 (s.knee), rise = set1 (s.rise), fall = set1 (s.fall);
-    const Wide sync = set1 (s.syncMultiple), distortion = set1 (s.distortionAmount);
-    for (int i = 0; i + 4 <= n; i += 4)
-    {
-        int inRange = 0;
-        Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
-        int allInRange = inRange;
-        if (s.bend)
-        {
-            p = power (p, s.exponent, inRange);
-            allInRange &= inRange;
-        }
-        if (s.asymmetry)
-            p = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, rise),
-                        _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), fall), set1 (0.5)));
-        if (s.sync)
-        {
-            p = wrap (_mm256_mul_pd (sync, p), inRange);
-            allInRange &= inRange;
-        }
-        if (s.distortion)
-            p = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), distortion), set1 (0.45)));
-
-        _mm256_storeu_pd (shaped + i, p);
-        storeScalarLanes (allInRange, scalarLanes + i);
-    }
 }
 
 // The lanes of v whose fold leaves them as they are: no fold and within [2^-29, 1] in magnitude (NaN
@@ -157,127 +66,33 @@ VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
                                          _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
 }
 
-// The fold of the four values from i on (amounts their folds, unchanged the lanes it leaves as they are).
-VORN_AVX2 inline __attribute__ ((always_inline)) void foldLanes (float* values, int i, __m128 amounts, __m128 unchanged,
-                                                                 const float* folds, int foldStride) noexcept
+// The shaping lanes twice over: with each product and sum rounded as the scalar code rounds them
+// (AVX2, the same bits), and with fused multiply-adds (AVX2 and FMA: fewer instructions, each result
+// a few ulps from the scalar code's).
+namespace separate
 {
-    const Wide one = set1 (1.0);
-    const int same = _mm_movemask_ps (unchanged);
-    const __m128 v = _mm_loadu_ps (values + i);
-    const Wide gain = _mm256_add_pd (_mm256_cvtps_pd (amounts), one);
-    int inRange = 0;
-    const Wide t = wrap (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (gain, _mm256_cvtps_pd (v)), one), set1 (0.25)), inRange);
-    const Wide folded = _mm256_sub_pd (one, _mm256_mul_pd (set1 (4.0), absolute (_mm256_sub_pd (t, set1 (0.5)))));
-    const __m128 kept = _mm_or_ps (_mm_and_ps (unchanged, v), _mm_andnot_ps (unchanged, _mm256_cvtpd_ps (folded)));
-    _mm_storeu_ps (values + i, kept);
-    // A lane to fold outside the vector wrap's range: the scalar code.
-    const int scalar = ~(inRange | same) & 15;
-    if (scalar != 0)
-        for (int lane = 0; lane < 4; ++lane)
-            if ((scalar & (1 << lane)) != 0)
-            {
-                alignas (16) float original[4];
-                _mm_store_ps (original, v);
-                values[i + lane] = wavefold (original[lane], foldStride == 0 ? folds[0] : folds[i + lane]);
-            }
-}
+#define VORN_SHAPING_TARGET VORN_AVX2
+VORN_AVX2 inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_add_pd (_mm256_mul_pd (a, b), c); }
+VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_sub_pd (c, _mm256_mul_pd (a, b)); }
+#include "engine/voice/PhaseShapingLanes.inc"
+#undef VORN_SHAPING_TARGET
+} // namespace separate
 
-VORN_AVX2 void foldFour (float* values, int count, const float* folds, int foldStride) noexcept
+namespace fused
 {
-    // Eight values at a time past those the fold leaves as they are, each four of the rest folded.
-    for (int i = 0; i + 8 <= count; i += 8)
-    {
-        const __m256 amounts = foldStride == 0 ? _mm256_set1_ps (folds[0]) : _mm256_loadu_ps (folds + i);
-        const __m256 unchanged = foldUnchanged (_mm256_loadu_ps (values + i), amounts);
-        const int same = _mm256_movemask_ps (unchanged);
-        if (same == 255)
-            continue;
-        if ((same & 15) != 15)
-            foldLanes (values, i, _mm256_castps256_ps128 (amounts), _mm256_castps256_ps128 (unchanged), folds, foldStride);
-        if ((same >> 4) != 15)
-            foldLanes (values, i + 4, _mm256_extractf128_ps (amounts, 1), _mm256_extractf128_ps (unchanged, 1), folds, foldStride);
-    }
-    if ((count & 4) != 0)
-    {
-        const int i = count & ~7;
-        const __m128 amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
-        const __m128 unchanged = _mm256_castps256_ps128 (foldUnchanged (_mm256_castps128_ps256 (_mm_loadu_ps (values + i)),
-                                                                        _mm256_castps128_ps256 (amounts)));
-        if (_mm_movemask_ps (unchanged) != 15)
-            foldLanes (values, i, amounts, unchanged, folds, foldStride);
-    }
-}
+#define VORN_SHAPING_TARGET __attribute__ ((target ("avx2,fma")))
+VORN_SHAPING_TARGET inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fmadd_pd (a, b, c); }
+VORN_SHAPING_TARGET inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fnmadd_pd (a, b, c); }
+#include "engine/voice/PhaseShapingLanes.inc"
+#undef VORN_SHAPING_TARGET
+} // namespace fused
 
 VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponents) noexcept
 {
     for (int i = 0; i + 4 <= count; i += 4)
     {
         const Wide twice = _mm256_mul_pd (set1 (2.0), _mm256_cvtps_pd (_mm_loadu_ps (bends + i)));
-        _mm256_storeu_pd (exponents + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (exp2Polynomial (twice))));
-    }
-}
-
-// shapeFour with each lane's own settings (a moving run's): a lane skips the steps its sub-sample does
-// not take, and a scalarOnly lane goes to the scalar code. Where every lane takes a step, no selects.
-VORN_AVX2 void shapeMovingFour (const double* phases, int n, const MovingRunLanes& l, double* shaped,
-                                std::uint8_t* scalarLanes) noexcept
-{
-    for (int i = 0; i + 4 <= n; i += 4)
-    {
-        std::int32_t fourSteps = 0;
-        std::memcpy (&fourSteps, l.steps + i, sizeof (fourSteps));
-        const __m256i steps = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (fourSteps));
-        // The steps taken by any lane and by every lane.
-        const int any = l.steps[i] | l.steps[i + 1] | l.steps[i + 2] | l.steps[i + 3];
-        const int every = l.steps[i] & l.steps[i + 1] & l.steps[i + 2] & l.steps[i + 3];
-        const auto taking = [&] (int step) VORN_AVX2
-        {
-            const __m256i bit = _mm256_set1_epi64x (step);
-            return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (steps, bit), bit));
-        };
-
-        int inRange = 0;
-        Wide p = wrap (_mm256_loadu_pd (phases + i), inRange);
-        int allInRange = inRange;
-        // A step's result in the lanes that take it (no select where every lane does); its range marks
-        // count only there.
-        const auto take = [&] (int step, Wide result, Wide unchanged, int resultInRange) VORN_AVX2
-        {
-            if ((every & step) != 0)
-            {
-                allInRange &= resultInRange;
-                return result;
-            }
-            const Wide on = taking (step);
-            allInRange &= resultInRange | (~_mm256_movemask_pd (on) & 15);
-            return select (on, result, unchanged);
-        };
-        if ((any & MovingRunLanes::bendStep) != 0)
-        {
-            const Wide powered = power (p, _mm256_loadu_pd (l.exponent + i), inRange);
-            p = take (MovingRunLanes::bendStep, powered, p, inRange);
-        }
-        if ((any & MovingRunLanes::asymmetryStep) != 0)
-        {
-            const Wide knee = _mm256_loadu_pd (l.knee + i);
-            const Wide bent = select (_mm256_cmp_pd (p, knee, _CMP_LT_OQ), _mm256_mul_pd (p, _mm256_loadu_pd (l.rise + i)),
-                                      _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (p, knee), _mm256_loadu_pd (l.fall + i)), set1 (0.5)));
-            p = take (MovingRunLanes::asymmetryStep, bent, p, 15);
-        }
-        if ((any & MovingRunLanes::syncStep) != 0)
-        {
-            const Wide synced = wrap (_mm256_mul_pd (_mm256_loadu_pd (l.sync + i), p), inRange);
-            p = take (MovingRunLanes::syncStep, synced, p, inRange);
-        }
-        if ((any & MovingRunLanes::distortionStep) != 0)
-        {
-            const Wide distorted = _mm256_add_pd (p, _mm256_mul_pd (_mm256_mul_pd (cycleSine (p), _mm256_loadu_pd (l.distortion + i)), set1 (0.45)));
-            p = take (MovingRunLanes::distortionStep, distorted, p, 15);
-        }
-        _mm256_storeu_pd (shaped + i, p);
-        if ((any & MovingRunLanes::scalarOnly) != 0)
-            allInRange &= ~_mm256_movemask_pd (taking (MovingRunLanes::scalarOnly)) & 15;
-        storeScalarLanes (allInRange, scalarLanes + i);
+        _mm256_storeu_pd (exponents + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (separate::exp2Polynomial (twice))));
     }
 }
 
@@ -587,6 +402,7 @@ const bool available = []
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") != 0;
 }();
+const bool fusedAvailable = available && __builtin_cpu_supports ("fma") != 0;
 } // namespace avx2Lanes
 } // namespace
 
@@ -595,9 +411,18 @@ bool wideRunAvailable() noexcept
     return avx2Lanes::available;
 }
 
-void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
+bool fusedRunAvailable() noexcept
 {
-    avx2Lanes::shapeFour (phases, n, s, shaped, scalarLanes);
+    return avx2Lanes::fusedAvailable;
+}
+
+void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
+                      bool fused) noexcept
+{
+    if (fused)
+        avx2Lanes::fused::shapeFour (phases, n, s, shaped, scalarLanes);
+    else
+        avx2Lanes::separate::shapeFour (phases, n, s, shaped, scalarLanes);
 }
 
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
@@ -612,14 +437,20 @@ void heldPhasesWide (double phase, double step, int n, double* before) noexcept
 }
 
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
-                            std::uint8_t* scalarLanes) noexcept
+                            std::uint8_t* scalarLanes, bool fused) noexcept
 {
-    avx2Lanes::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
+    if (fused)
+        avx2Lanes::fused::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
+    else
+        avx2Lanes::separate::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
 }
 
-void foldValuesWide (float* values, int count, const float* folds, int foldStride) noexcept
+void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept
 {
-    avx2Lanes::foldFour (values, count, folds, foldStride);
+    if (fused)
+        avx2Lanes::fused::foldFour (values, count, folds, foldStride);
+    else
+        avx2Lanes::separate::foldFour (values, count, folds, foldStride);
 }
 
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
@@ -634,11 +465,12 @@ void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int
 }
 #else
 bool wideRunAvailable() noexcept { return false; }
-void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept {}
+bool fusedRunAvailable() noexcept { return false; }
+void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
-void foldValuesWide (float*, int, const float*, int) noexcept {}
-void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept {}
+void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
+void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
 #endif

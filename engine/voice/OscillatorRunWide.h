@@ -40,11 +40,17 @@ struct MovingRunLanes
     while the program loads). */
 bool wideRunAvailable() noexcept;
 
+/** Whether the processor has AVX2 and FMA, so that the shaping steps below may take their fused form
+    (asked once, while the program loads). */
+bool fusedRunAvailable() noexcept;
+
 /** The wrap and phase shaping of n phases (n a multiple of 4) four per AVX2 instruction, each lane
     exactly as the SSE2 and scalar forms compute it; scalarLanes[i] is set to 1 where phase i left the
     vector forms' ranges and the scalar code must shape it instead (0 elsewhere). Only where
-    wideRunAvailable(). */
-void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept;
+    wideRunAvailable(). fused (only where fusedRunAvailable()) takes each multiply and add as one
+    fused step: fewer instructions, each shaped phase within 1e-14 of the exact form's. */
+void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
+                      bool fused) noexcept;
 
 /** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
     readPlannedWavetable's values bit for bit, with the plan's second frame left out unless withFrame
@@ -60,15 +66,16 @@ void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
-    wideRunAvailable(). */
+    wideRunAvailable(); fused as there. */
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
-                            std::uint8_t* scalarLanes) noexcept;
+                            std::uint8_t* scalarLanes, bool fused) noexcept;
 
 /** The wavefold of the first count values (a multiple of 4), value i at the fold amount folds[i x
     foldStride]: wavefold where foldLeavesUnchanged does not hold, four values per instruction in the
     same double arithmetic (a value too large for the vector wrap takes the scalar code). Only where
-    wideRunAvailable(). */
-void foldValuesWide (float* values, int count, const float* folds, int foldStride) noexcept;
+    wideRunAvailable(). fused (only where fusedRunAvailable()) fuses its multiply-adds: a folded value
+    may then differ from wavefold's in its last bit. */
+void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept;
 
 /** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
     per instruction. Only where wideRunAvailable(). */

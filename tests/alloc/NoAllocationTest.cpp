@@ -554,7 +554,7 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
         // Taps close together (one mix over their span), spread over the cycle (a mix at each tap),
         // with both instruction sets and with every table mixed in.
         for (const double step : { 0.0007, 0.37 })
-            for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+            for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide, vorn::RunInstructions::fused })
             {
                 double ramp[100];
                 for (int i = 0; i < 100; ++i)

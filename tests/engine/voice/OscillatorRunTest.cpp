@@ -1,6 +1,6 @@
 // The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
-// same values bit for bit (every vector step is the scalar step's operations in the scalar order),
-// and the caches left alike.
+// same values bit for bit (every vector step is the scalar step's operations in the scalar order;
+// with fused multiply-adds in the shaping, within readBound), and the caches left alike.
 #include "engine/banks/DefaultBank.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -24,6 +24,25 @@ bool sameBits (float a, float b)
     if (std::isnan (a) || std::isnan (b))
         return std::isnan (a) && std::isnan (b);
     return std::memcmp (&a, &b, sizeof (a)) == 0;
+}
+
+// Every instruction set (wide runs the baseline where the processor lacks AVX2, fused runs wide where
+// it lacks FMA).
+constexpr vorn::RunInstructions allInstructions[] { vorn::RunInstructions::baseline, vorn::RunInstructions::wide,
+                                                    vorn::RunInstructions::fused };
+
+// How far a fused run's value may lie from the scalar one: its shaped phase lies within 1e-14 of the
+// scalar phase, which moves a table read (slopes up to a few thousand per cycle) far less than a
+// float's rounding, so the read and fold can at most round one step apart (2^-24 below 1). None of
+// these cases does.
+constexpr float readBound = 0x1p-24f;
+
+// The run's value against the scalar one: bit for bit, or for a fused run within readBound.
+bool matches (float run, float scalar, vorn::RunInstructions instructions)
+{
+    if (instructions != vorn::RunInstructions::fused || std::isnan (run) || std::isnan (scalar))
+        return sameBits (run, scalar);
+    return std::abs (run - scalar) <= readBound;
 }
 
 // Phases as a voice feeds them: a ramp that crosses the cycle's ends, with phase modulation pushing
@@ -72,8 +91,7 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
     const Pitch pitches[] { { 110.0, true }, { 440.0, true }, { 440.0, false }, { 3000.0, false } };
     const int counts[] { 0, 1, 3, 5, 64, 67, 131 };
 
-    // Both instruction sets (the wide one runs the baseline where the processor lacks it).
-    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+    for (const auto instructions : allInstructions)
     for (const auto& group : groups)
         for (const auto& pitch : pitches)
             for (const int n : counts)
@@ -89,8 +107,8 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
                     {
                         const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], pitch.frequency,
                                                                       192000.0, pitch.fastPath, &scalarCache, &scalarBend);
-                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
-                            << "wide " << (instructions == vorn::RunInstructions::wide) << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
+                        ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
+                            << "instructions " << (int) instructions << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
                             << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
@@ -120,7 +138,7 @@ TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBi
     const int n = 131;
     const auto phases = voicePhases (n, true);
 
-    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+    for (const auto instructions : allInstructions)
         for (const auto& group : groups)
             for (const auto& pattern : patterns)
                 for (const bool fastPath : { false, true })
@@ -137,8 +155,8 @@ TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBi
                     {
                         const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], frequencies[(size_t) i],
                                                                       192000.0, fastPath, &scalarCache, &scalarBend);
-                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
-                            << "pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
+                        ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
+                            << "instructions " << (int) instructions << " pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (runCache.level, scalarCache.level);
                     EXPECT_EQ (runCache.frequency, scalarCache.frequency);
@@ -202,14 +220,14 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
     // and instructions, or by the same values.
     const auto kept = std::make_unique<vorn::MovingChunk>();
 
-    for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+    for (const auto instructions : allInstructions)
     for (const auto& c : cases)
         for (const int n : counts)
             for (const auto& frequencyOf : frequencyPatterns)
                 for (const bool fastPath : { false, true })
                 {
-                    SCOPED_TRACE (testing::Message() << c.name << ", n " << n << ", fast " << fastPath << ", wide "
-                                                     << (instructions == vorn::RunInstructions::wide));
+                    SCOPED_TRACE (testing::Message() << c.name << ", n " << n << ", fast " << fastPath << ", instructions "
+                                                     << (int) instructions);
                     const bool frequencyHolds = &frequencyOf == frequencyPatterns;
                     const auto phases = voicePhases (n, true);
                     std::vector<float> rows ((size_t) (n * stride), -5.0f);
@@ -231,7 +249,7 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                         const float expected = vorn::shapeOscillator (*bank, rows.data() + i * stride, phases[(size_t) i],
                                                                       frequencies[(size_t) i], 192000.0, fastPath, &scalarCache,
                                                                       &scalarBend);
-                        ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                        ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
                             << "i " << i << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
@@ -301,7 +319,7 @@ TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
     const auto phases = voicePhases (n, false);
     const double pitches[] { 440.0, 440.0, 452.0, 110.0, 110.0, 3000.0, 440.0 };
     for (const bool scanMoves : { false, true })
-        for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide })
+        for (const auto instructions : allInstructions)
         {
             std::vector<float> rows ((size_t) (n * stride));
             for (int i = 0; i < n; ++i)
