@@ -2,7 +2,6 @@
 
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
-#include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
@@ -450,18 +449,26 @@ namespace sse2Lanes
 namespace avx2Lanes
 {
 #define VORN_LANES_WIDE 1
-#define VORN_LANE_TARGET __attribute__ ((target ("avx2")))
+#define VORN_LANE_TARGET __attribute__ ((target ("avx2,fma")))
 #include "engine/voice/VoiceFilterLaneSteps.inc"
 #undef VORN_LANE_TARGET
 #undef VORN_LANES_WIDE
 } // namespace avx2Lanes
+
+// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
+// neither asks nor waits.
+const bool fusedFilterLanes = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
 } // namespace
 #endif
 
 int filterLaneCount() noexcept
 {
 #if VORN_FILTER_LANES
-    return wideRunAvailable() ? 4 : 2;
+    return fusedFilterLanes ? 4 : 2;
 #else
     return 2;
 #endif

@@ -95,12 +95,13 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
 
 /** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: four
-    where it has AVX2, else two. */
+    where it has AVX2 and FMA, else two. */
 int filterLaneCount() noexcept;
 
-/** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each, bit for bit.
-    Where two or more voices' rows all step alike (rowsStepAlike), the recursions of the voices run side
-    by side, one voice per lane of an SSE2 (two voices) or AVX2 (three or four) register. */
+/** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each. Where two or
+    more voices' rows all step alike (rowsStepAlike), the recursions of the voices run side by side, one
+    voice per lane of an SSE2 (two voices: bit for bit) or AVX2 (three or four) register; the AVX2 lanes
+    fuse multiplies with adds, so their states differ from the scalar steps' by a few roundings. */
 void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
                              float* const* out, int count) noexcept;
 

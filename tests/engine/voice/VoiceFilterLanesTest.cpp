@@ -1,5 +1,6 @@
 // The prepared filter rows of two, three or four voices stepped side by side against each voice's rows stepped alone:
-// outputs and everything the filters keep, bit for bit, where the rows step alike and where they do not.
+// outputs and everything the filters keep, where the rows step alike and where they do not. Bit for bit in the two
+// SSE2 lanes; within a stated bound in the four AVX2 lanes, which fuse multiplies with adds.
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
@@ -52,21 +53,38 @@ Values startingValues()
     return filterTest::drivenFiltersValues();
 }
 
-bool sameFilters (const vorn::Voice& x, const vorn::Voice& y)
+// The largest difference between x and y relative to the larger of their sizes and 1 (0 where their bits are
+// the same, infinite where only one is a number).
+double difference (double x, double y)
 {
+    if (std::memcmp (&x, &y, sizeof (double)) == 0)
+        return 0.0;
+    if (std::isnan (x) || std::isnan (y))
+        return std::numeric_limits<double>::infinity();
+    return std::abs (x - y) / std::max ({ std::abs (x), std::abs (y), 1.0 });
+}
+
+// The largest difference of the filters' stage states and main stage constants; the glides, flush counts and
+// routing, which the lanes do not compute, must be the same bit for bit (else infinite).
+double filterDifference (const vorn::Voice& x, const vorn::Voice& y)
+{
+    double largest = 0.0;
     for (const auto filter : { &vorn::Voice::filter1, &vorn::Voice::filter2Serial, &vorn::Voice::filter2Parallel })
     {
         const auto& p = x.*filter;
         const auto& q = y.*filter;
-        if (std::memcmp (&p.stages, &q.stages, sizeof (p.stages)) != 0 || p.stepsSinceFlush != q.stepsSinceFlush
-            || std::memcmp (&p.coefficients.mainStage, &q.coefficients.mainStage, sizeof (vorn::SvfCoefficients)) != 0
-            || std::memcmp (&p.cutoff, &q.cutoff, sizeof (float)) != 0)
-            return false;
+        if (p.stepsSinceFlush != q.stepsSinceFlush || std::memcmp (&p.cutoff, &q.cutoff, sizeof (float)) != 0)
+            return std::numeric_limits<double>::infinity();
+        for (size_t s = 0; s < p.stages.size(); ++s)
+            largest = std::max ({ largest, difference (p.stages[s].s1, q.stages[s].s1), difference (p.stages[s].s2, q.stages[s].s2) });
+        const auto& a = p.coefficients.mainStage;
+        const auto& b = q.coefficients.mainStage;
+        largest = std::max ({ largest, difference (a.k, b.k), difference (a.a1, b.a1), difference (a.a2, b.a2), difference (a.a3, b.a3) });
     }
-    return std::memcmp (&x.routingMix, &y.routingMix, sizeof (float)) == 0;
+    return std::memcmp (&x.routingMix, &y.routingMix, sizeof (float)) == 0 ? largest : std::numeric_limits<double>::infinity();
 }
 
-TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
+TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
 {
     const VoicePart swept { [] (Values& v, int i) { return sweptCutoffs (v, i, 700.0, 57.0f); }, noisySine };
     struct Case
@@ -122,6 +140,15 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
             },
             noisySine },
           0, false },
+        { "resonance at its highest, cutoffs swept apart",
+          swept,
+          { [] (Values& v, int i)
+            {
+                v[param::filter1Res] = v[param::filter2Res] = 1.0f;
+                return sweptCutoffs (v, i, 611.0, 55.0f);
+            },
+            noisySine },
+          9, true },
     };
     const int chunkLengths[] { 16, 1, 5, 16, 3, 11, 16, 2 };
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
@@ -202,12 +229,21 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGivesBitForBit)
                 EXPECT_EQ (alike, stretches) << name;
             else
                 EXPECT_TRUE (alike > 0 && alike < stretches) << name << ": " << alike << " of " << stretches;
+            // Four lanes fuse: their states and constants stay within 1e-14 of the scalar ones (relative to
+            // the larger of their sizes and 1; the largest seen is 4.8e-15, about 21 double roundings, from
+            // differences each step adds and the stages carry), so an output can differ at most by one float
+            // rounding (2^-23 relative; none seen). Two lanes give the very bits.
+            const bool fused = count > 2;
+            const double outputBound = fused ? 0x1.0p-23 : 0.0, filterBound = fused ? 1.0e-14 : 0.0;
             for (int k = 0; k < count; ++k)
             {
                 const auto& p = paired[(size_t) k];
                 const auto& q = alone[(size_t) k];
-                EXPECT_EQ (std::memcmp (p.out.data(), q.out.data(), sizeof (float) * (size_t) subSamples), 0) << name << ", voice " << k;
-                EXPECT_TRUE (sameFilters (p.voice, q.voice)) << name << ", voice " << k;
+                double largest = 0.0;
+                for (int i = 0; i < subSamples; ++i)
+                    largest = std::max (largest, difference (p.out[(size_t) i], q.out[(size_t) i]));
+                EXPECT_LE (largest, outputBound) << name << ", voice " << k;
+                EXPECT_LE (filterDifference (p.voice, q.voice), filterBound) << name << ", voice " << k;
                 EXPECT_EQ (p.rows.count, 0) << name;
                 if (c.endsSilent) // the main stages, which step at every row, flushed to zero
                     for (const auto* filter : { &p.voice.filter1, &p.voice.filter2Serial, &p.voice.filter2Parallel })
