@@ -6,6 +6,7 @@
 #include "engine/dsp/SubSampling.h"
 #include "engine/layer/HeldVoiceRun.h"
 #include "engine/layer/ModulationRows.h"
+#include "engine/layer/ModulationRunStart.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
 #include "engine/sounddata/StepTable.h"
@@ -57,9 +58,14 @@ struct EngineLayer
     // they were.
     ModulationRows modulationCache {};
     bool modulationCacheValid = false;
+    // Where this layer's last run started its modulation from (kept by layer 0 in unison), and the
+    // random sources that run drew: a unison layer that would start from the same state takes this
+    // layer's modulation rows, random sources and alike route results in place of its own.
+    ModulationRunStart modulationStart {};
+    RandomSourceRows runRandomRows {};
     // The route results of the last run, which layers sharing modulation may take when valid
-    // (canTakeRouteResults): the active routes, and per sub-sample and voice the value each route's
-    // target holds after all routes.
+    // (canTakeRouteResults) or where their modulation starts alike (routesAlikeInStep): the active
+    // routes, and per sub-sample and voice the value each route's target holds after all routes.
     std::array<std::array<std::array<float, routeCount>, numVoices>, maxRunSubSamples> routeResultCache {};
     // Per output sample of the last run, the values of the active routes' targets in modulatedValues
     // after that sample (selectRunSample puts them back).
@@ -147,6 +153,7 @@ struct EngineLayer
 
 static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
 static_assert (HeldVoiceRun::maxSubSamples == EngineLayer::maxRunSubSamples);
+static_assert (std::tuple_size_v<decltype (ModulationRunStart::voices)> == EngineLayer::numVoices);
 static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");
 
 } // namespace vorn

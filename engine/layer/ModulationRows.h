@@ -27,4 +27,11 @@ struct ModulationRows
     std::array<int, voices> end {};
 };
 
+/** The random sources of a layer's voices over a run, per sub-sample and voice (what the routes read). */
+struct RandomSourceRows
+{
+    float hold[ModulationRows::subSamples][ModulationRows::voices];
+    float smooth[ModulationRows::subSamples][ModulationRows::voices];
+};
+
 } // namespace vorn

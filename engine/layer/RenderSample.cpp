@@ -4,6 +4,7 @@
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
+#include "engine/layer/ModulationRunStart.h"
 #include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
 #include "engine/modulation/Lfo.h"
@@ -200,13 +201,6 @@ struct VoiceRunSources
     float sequencerDisplayPosition = 0.0f;
     int end = 0;       // the voice renders the run's sub-samples before end
     int readsFrom = 0; // the displays read its values from this sub-sample on
-};
-
-// The random sources of the voices over a run, per sub-sample and voice (for the routes).
-struct RandomSourceRows
-{
-    float hold[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
-    float smooth[EngineLayer::maxRunSubSamples][EngineLayer::numVoices];
 };
 
 static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer::numVoices == lfoRunVoices);
@@ -439,26 +433,8 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
 void copyModulationState (EngineLayer& layer, const EngineLayer& source) noexcept
 {
     for (int v = 0; v < EngineLayer::numVoices; ++v)
-    {
-        auto& to = layer.voices[(size_t) v];
-        const auto& from = source.voices[(size_t) v];
-        to.lfoPhases = from.lfoPhases;
-        to.lfoRateOffsets = from.lfoRateOffsets;
-        to.randomState = from.randomState;
-        to.randomHold = from.randomHold;
-        to.randomSmooth = from.randomSmooth;
-        to.ampEnvelope = from.ampEnvelope;
-        to.modEnvelope = from.modEnvelope;
-        to.envelope2 = from.envelope2;
-        to.sequencerPosition = from.sequencerPosition;
-        to.sequencerOutput = from.sequencerOutput;
-        to.sequencerStarted = from.sequencerStarted;
-        to.lastStepCounter = from.lastStepCounter;
-        to.lastSequenceRevision = from.lastSequenceRevision;
-        to.groupStep = from.groupStep;
-        to.stepFires = from.stepFires;
-        to.tieContinues = from.tieContinues;
-    }
+        forEachModulationField (layer.voices[(size_t) v], source.voices[(size_t) v],
+                                [] (auto& to, const auto& from) { to = from; });
     layer.lfoClockPositions = source.lfoClockPositions;
     layer.freeSequencePosition = source.freeSequencePosition;
     layer.ppqPosition = source.ppqPosition;
@@ -525,6 +501,40 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const bool takeRoutes = takeShared && activeRouteCount > 0
                          && canTakeRouteResults (layer, *sharedSource, routes.data(), activeRouteCount);
 
+    const int subCount = numSamples * EngineLayer::subSamples;
+    bool rateRouted = false;
+    for (int r = 0; r < activeRouteCount; ++r)
+        for (const int rateParameter : lfoRateParameters)
+            rateRouted = rateRouted || routes[(size_t) r].target == rateParameter;
+
+    // A unison layer that may not take layer 0's modulation by the rule above still takes what layer
+    // 0 worked out in this run where working it out again would give the same bits: its voices and
+    // clocks start where layer 0's started and it reads the same values (only the detuned semitones
+    // differ, which no modulation source reads). It takes the modulation rows, the random sources
+    // and the results of the routes whose targets hold the same value in both layers.
+    const bool takeAlike = ! takeShared && sharedSource != nullptr && ! rateRouted
+                        && modulationStartsAlike (layer, *sharedSource, subCount);
+    const bool takesModulation = takeShared || takeAlike;
+    layer.modulationStart.valid = false;
+    if (sharedSource == nullptr && layer.unisonActive && ! sharing && ! rateRouted)
+    {
+        // Layer 0 works its modulation out run-wide: where it starts, and its routes, for takeAlike.
+        recordModulationRunStart (layer);
+        layer.modulationStart.subCount = subCount;
+        layer.modulationStart.valid = true;
+        layer.cachedRouteCount = activeRouteCount;
+        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
+    }
+
+    // Per route, whose results the voices read: layer 0's where this layer takes them, else its own.
+    const std::uint32_t allRoutes = (1u << activeRouteCount) - 1u;
+    const std::uint32_t takenRoutes = takeRoutes ? allRoutes
+                                    : takeAlike ? routesAlikeInStep (layer, *sharedSource, routes.data(), activeRouteCount)
+                                                : 0u;
+    const RouteResultRows* resultsOf[routeCount];
+    for (int r = 0; r < routeCount; ++r)
+        resultsOf[r] = ((takenRoutes >> r) & 1) != 0 ? &sharedSource->routeResultCache : &layer.routeResultCache;
+
     layer.runTargetCount = activeRouteCount;
     for (int r = 0; r < activeRouteCount; ++r)
         layer.runTargets[(size_t) r] = routes[(size_t) r].target;
@@ -532,7 +542,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     // The LFO and sequencer settings serve only a layer that computes its own modulation.
     LfoSettings lfos[3];
     SequencerSettings sequencer;
-    if (! takeShared)
+    if (! takesModulation)
     {
         for (int k = 0; k < 3; ++k)
             lfos[k] = makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
@@ -559,11 +569,9 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         working = layer.currentValues;
     const double rate = layer.subSampleRate();
     const bool canSound = bankA != nullptr && bankB != nullptr;
-    const int subCount = numSamples * EngineLayer::subSamples;
 
     // A layer that takes shared modulation (and route results) reads layer 0's rows in place.
-    const auto& modulation = takeShared ? sharedSource->modulationCache : layer.modulationCache;
-    const auto& routeResults = takeRoutes ? sharedSource->routeResultCache : layer.routeResultCache;
+    const auto& modulation = takesModulation ? sharedSource->modulationCache : layer.modulationCache;
 
     // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
     // route sums, kept per route. Only the targets of working change (they are reset here first).
@@ -578,9 +586,10 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
     };
     // The same for a voice over the run's sub-samples before end, route by route.
-    // (Only a layer that works out its own route results orders them.)
-    const auto routeOrder = activeRouteCount > 0 && ! takeRoutes ? orderRoutesByTarget (routes.data(), activeRouteCount)
-                                                                 : RouteRunOrder {};
+    // (Only a layer that works out route results of its own orders them, and only those.)
+    const auto routeOrder = takenRoutes == allRoutes ? RouteRunOrder {}
+                          : takenRoutes == 0u ? orderRoutesByTarget (routes.data(), activeRouteCount)
+                                              : keepRouteGroups (orderRoutesByTarget (routes.data(), activeRouteCount), takenRoutes);
     const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
                                           int randomStride)
     {
@@ -596,7 +605,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     // exact only at the run's end (no smoothing reads it before). The displays show the values of
     // the last voice rendered, set once after the pass.
     float sequencerDisplayPositions[EngineLayer::numVoices] {};
-    if (! takeShared)
+    if (! takesModulation)
     {
         bool voicesHold = true;
         bool active[EngineLayer::numVoices];
@@ -606,11 +615,6 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
             active[v] = voice.isActive();
         }
-        bool rateRouted = false;
-        for (int r = 0; r < activeRouteCount; ++r)
-            for (const int rateParameter : lfoRateParameters)
-                rateRouted = rateRouted || routes[(size_t) r].target == rateParameter;
-
         // The shared clocks move on alike whatever the voices do (their inputs hold for the run).
         const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
                                             layer.hostTempo, layer.ppqValid, layer.hostPlaying };
@@ -660,7 +664,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
                 endOfHigher = std::max (endOfHigher, sources[v].end);
             }
-            RandomSourceRows randomRows;
+            RandomSourceRows& randomRows = layer.runRandomRows;
             advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, randomRows, cache);
             if (activeRouteCount > 0)
                 for (int v = 0; v < EngineLayer::numVoices; ++v)
@@ -705,13 +709,19 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         for (int v = 0; v < EngineLayer::numVoices; ++v)
             catchUpSequencer (sequencer, sequencePositions, sequencerStateOf (layer.voices[(size_t) v]), quietSteps[v]);
     }
-    else if (activeRouteCount > 0 && ! takeRoutes)
+    else if (takenRoutes != allRoutes)
     {
+        // A layer that takes modulation alike takes layer 0's random sources too; one that takes it
+        // by the rule reads its own, an output sample late.
         for (int v = 0; v < EngineLayer::numVoices; ++v)
             if (const int end = std::min (modulation.end[(size_t) v], subCount); end > 0)
             {
                 const auto& voice = layer.voices[(size_t) v];
-                applyVoiceRoutesRun (modulation, end, v, &voice.randomHold, &voice.randomSmooth, 0);
+                if (takeAlike)
+                    applyVoiceRoutesRun (modulation, end, v, &sharedSource->runRandomRows.hold[0][(size_t) v],
+                                         &sharedSource->runRandomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
+                else
+                    applyVoiceRoutesRun (modulation, end, v, &voice.randomHold, &voice.randomSmooth, 0);
             }
     }
 
@@ -740,7 +750,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     }
     // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
     // what layer 0 drew.
-    const bool takeNoise = takeShared && canSound && sharedSource->runNoiseValid
+    const bool takeNoise = takesModulation && canSound && sharedSource->runNoiseValid
                         && sharedSource->runNoiseSeed == layer.layerSeed;
     const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
     // Noise at level 0 that no route moves is not heard: its draws are skipped (the seed jumps over
@@ -769,9 +779,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     {
         auto& targetValues = layer.runTargetValues[(size_t) sample];
         const int at = lastRendered[sample];
-        // A rendered voice's whole row in one copy (the places past the active routes are not read).
-        if (at >= 0)
-            targetValues = routeResults[(size_t) (at / EngineLayer::numVoices)][(size_t) (at % EngineLayer::numVoices)];
+        // A rendered voice's whole row in one copy (the places past the active routes are not read),
+        // or route by route where it takes some of them from layer 0.
+        const auto sub = (size_t) (at / EngineLayer::numVoices), v = (size_t) (at % EngineLayer::numVoices);
+        if (at >= 0 && (takenRoutes == 0u || takenRoutes == allRoutes))
+            targetValues = (*resultsOf[0])[sub][v];
+        else if (at >= 0)
+            for (int r = 0; r < activeRouteCount; ++r)
+                targetValues[(size_t) r] = (*resultsOf[r])[sub][v][(size_t) r];
         else
             for (int r = 0; r < activeRouteCount; ++r)
                 targetValues[(size_t) r] = current[routes[(size_t) r].target];
@@ -785,7 +800,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     {
         const int v = lastOfRun % EngineLayer::numVoices;
         layer.sequencerStepDisplay = modulation.stepIndex[(size_t) v][(size_t) (lastOfRun / EngineLayer::numVoices)];
-        if (! takeShared)
+        if (! takesModulation)
         {
             // A voice's state changes no more after the last sub-sample it renders.
             const auto& voice = layer.voices[(size_t) v];
@@ -815,9 +830,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     for (int r = 0; r < activeRouteCount; ++r)
         settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
 
-    // Which route results move per voice: a layer that takes layer 0's route results takes layer 0's
-    // findings where layer 0 looked over the same sub-samples.
-    const EngineLayer* const movingFrom = takeRoutes ? sharedSource : nullptr;
+    // Which route results move per voice: for the routes whose results a layer takes from layer 0 it
+    // takes layer 0's findings where layer 0 looked over the same sub-samples.
     layer.movingRouteEnds = {};
 
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
@@ -862,7 +876,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             // (the others hold theirs).
             struct VoiceRunValues final : RunValues
             {
-                const RouteResultRows& results;
+                const RouteResultRows* const* results; // per route, the rows it takes its results from
                 const ActiveRouteList& routes;
                 int routeCount;
                 int voiceIndex;
@@ -876,7 +890,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 int movingRoutes[vorn::routeCount];
                 int movingTargets[vorn::routeCount];
 
-                VoiceRunValues (const RouteResultRows& rows, const ActiveRouteList& r, int count, int v, Values& w,
+                VoiceRunValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
                                 const float* c, MovingChunk* k, const std::int8_t* routeOf, std::uint32_t moving) noexcept
                     : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
                       routeOfTarget (routeOf), movingMask (moving)
@@ -907,16 +921,16 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 {
                     if (routeCount == 0)
                         return current;
-                    const auto& kept = results[(size_t) subSample][(size_t) voiceIndex];
+                    const auto kept = [&] (int r) { return (*results[r])[(size_t) subSample][(size_t) voiceIndex][(size_t) r]; };
                     if (! written)
                     {
                         for (int r = 0; r < routeCount; ++r)
-                            working[(size_t) routes[(size_t) r].target] = kept[(size_t) r];
+                            working[(size_t) routes[(size_t) r].target] = kept (r);
                         written = true;
                         return working.data();
                     }
                     for (int k = 0; k < movingCount; ++k)
-                        working[(size_t) movingTargets[k]] = kept[(size_t) movingRoutes[k]];
+                        working[(size_t) movingTargets[k]] = kept (movingRoutes[k]);
                     return working.data();
                 }
 
@@ -933,8 +947,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                             strides[j] = 0;
                             continue;
                         }
-                        columns[j] = &results[0][(size_t) voiceIndex][(size_t) r];
-                        strides[j] = ((movingMask >> r) & 1) != 0 ? (int) (sizeof (results[0]) / sizeof (float)) : 0;
+                        columns[j] = &(*results[r])[0][(size_t) voiceIndex][(size_t) r];
+                        strides[j] = ((movingMask >> r) & 1) != 0 ? (int) (sizeof ((*results[r])[0]) / sizeof (float)) : 0;
                     }
                     return true;
                 }
@@ -947,19 +961,22 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             holds.settingsMove = settingsMove;
             holds.shapingGroups = 0;
             // A route's result moves when any sub-sample's bits differ from the first's.
-            std::uint32_t movingMask = 0;
-            if (movingFrom != nullptr && movingFrom->movingRouteEnds[(size_t) v] == end)
-            {
-                movingMask = movingFrom->movingRouteMasks[(size_t) v];
-            }
-            else
+            const auto movingIn = [&] (const RouteResultRows& rows)
             {
                 bool moving[routeCount];
-                findMovingRouteResults (routeResults[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
+                findMovingRouteResults (rows[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
                                         activeRouteCount, moving);
+                std::uint32_t mask = 0;
                 for (int r = 0; r < activeRouteCount; ++r)
-                    movingMask |= moving[r] ? 1u << r : 0u;
-            }
+                    mask |= moving[r] ? 1u << r : 0u;
+                return mask;
+            };
+            std::uint32_t movingMask = 0;
+            if (takenRoutes != 0u)
+                movingMask |= takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
+                                                                                             : movingIn (sharedSource->routeResultCache));
+            if (takenRoutes != allRoutes)
+                movingMask |= ~takenRoutes & movingIn (layer.routeResultCache);
             layer.movingRouteMasks[(size_t) v] = movingMask;
             layer.movingRouteEnds[(size_t) v] = end;
             for (int r = 0; r < activeRouteCount; ++r)
@@ -972,7 +989,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     holds.shapingGroups |= routeToShaping[r];
                 }
 
-            VoiceRunValues values (routeResults, routes, activeRouteCount, v, working, current,
+            VoiceRunValues values (resultsOf, routes, activeRouteCount, v, working, current,
                                   layer.movingChunks.data(), routeOfTarget.data(), movingMask);
             if (settingsMove || ! settingsMade)
             {
@@ -1009,7 +1026,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         }
     finishLayerOutputRun (layer, sums, numSamples, out);
 
-    if (takeShared)
+    if (takesModulation)
         copyModulationState (layer, *sharedSource);
 
     // With routes, the last rendered voice's values of the last sample (the effects chain reads layer 0's).
@@ -1053,6 +1070,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     layer.modulationCacheValid = sharing;
     layer.routeResultCacheValid = false;
     layer.runNoiseValid = false;
+    layer.modulationStart.valid = false;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         layer.modulationCache.end = {};

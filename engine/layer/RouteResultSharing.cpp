@@ -1,6 +1,7 @@
 #include "engine/layer/RouteResultSharing.h"
 
 #include "engine/layer/EngineLayer.h"
+#include "engine/layer/SameBits.h"
 
 #include <cstring>
 
@@ -9,12 +10,6 @@ namespace vorn
 
 namespace
 {
-// Equal bit for bit: a NaN equals the same NaN, and +0 differs from -0.
-bool sameBits (float a, float b) noexcept
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
 bool sameRoute (const ActiveRoute& a, const ActiveRoute& b) noexcept
 {
     return a.source == b.source && a.target == b.target && sameBits (a.depth, b.depth) && sameBits (a.range, b.range)
@@ -58,6 +53,25 @@ bool canTakeRouteResults (const EngineLayer& layer, const EngineLayer& source, c
             return false;
     }
     return true;
+}
+
+std::uint32_t routesAlikeInStep (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
+                                 int count) noexcept
+{
+    if (count != source.cachedRouteCount)
+        return 0;
+    for (int r = 0; r < count; ++r)
+        if (! sameRoute (routes[r], source.cachedRoutes[(size_t) r]))
+            return 0;
+
+    std::uint32_t alike = 0;
+    for (int r = 0; r < count; ++r)
+    {
+        const auto target = (size_t) routes[r].target;
+        if (sameBits (layer.currentValues[target], source.currentValues[target]))
+            alike |= 1u << r;
+    }
+    return alike;
 }
 
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "engine/routes/RouteMatrix.h"
 
+#include <cstdint>
+
 namespace vorn
 {
 
@@ -15,5 +17,12 @@ struct EngineLayer;
     the routes would give exactly what source kept. Pure. */
 bool canTakeRouteResults (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
                           int count) noexcept;
+
+/** For a layer whose modulation starts as source's last run did (modulationStartsAlike, so that
+    every route source reads the same), which of its active routes (bit r for route r) give exactly
+    the results source kept of that run: none unless both act the same routes, else each route whose
+    target holds the same smoothed value bit for bit in both (the detuned semitones differ). Pure. */
+std::uint32_t routesAlikeInStep (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
+                                 int count) noexcept;
 
 } // namespace vorn

@@ -11,10 +11,6 @@ namespace vorn
 
 namespace
 {
-constexpr std::array<int, 6> semitoneParameters {
-    param::aTune, param::bTune, param::cTune, param::dTune, param::eTune, param::fTune
-};
-
 constexpr int middleOfSeven = 3;
 constexpr float middleWeight = 1.4f;
 } // namespace
@@ -75,7 +71,7 @@ void applyUnisonDetune (EngineLayer& layer, int index, int count, const float* s
 
     const float cents = snapshot[param::unisonDetune];
     const float factor = unisonDetuneFactor (count, index);
-    for (const int p : semitoneParameters)
+    for (const int p : unisonDetunedParameters)
     {
         const auto& info = parameterTable[(size_t) p];
         const float v = snapshot[p] + factor * cents / 100.0f;

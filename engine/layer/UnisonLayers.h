@@ -22,6 +22,11 @@ inline constexpr std::array<float, maxUnisonLayers> unisonDetuneOffsets {
     -1.0f, -13.0f / 21.0f, -1.0f / 3.0f, 0.0f, 1.0f / 3.0f, 13.0f / 21.0f, 1.0f
 };
 
+/** The parameters that the unison detune moves per layer: the six oscillators' semitones, in index order. */
+inline constexpr std::array<int, 6> unisonDetunedParameters {
+    param::aTune, param::bTune, param::cTune, param::dTune, param::eTune, param::fTune
+};
+
 /** The number of layers that a `unisonVoices` value selects: 1 below 0.5, 2 below 1.5, else 7. */
 int unisonLayerCount (float unisonVoices) noexcept;
 

@@ -176,6 +176,21 @@ RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcep
     return o;
 }
 
+RouteRunOrder keepRouteGroups (const RouteRunOrder& order, std::uint32_t leftOut) noexcept
+{
+    RouteRunOrder kept;
+    int k = 0;
+    for (int g = 0, first = 0; g < order.groupCount; first = order.groupEnd[g++])
+    {
+        if (((leftOut >> order.routes[first]) & 1) != 0)
+            continue;
+        for (int i = first; i < order.groupEnd[g]; ++i)
+            kept.routes[k++] = order.routes[i];
+        kept.groupEnd[kept.groupCount++] = k;
+    }
+    return kept;
+}
+
 void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int subSamples,
                      const float* base, float* results, int resultStride) noexcept
 {
@@ -184,13 +199,18 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     const int groupCount = o.groupCount;
     constexpr int chunk = 64;
     alignas (16) float values[routeCount][chunk]; // per target group
-    const float* columns[routeCount]; // each route's results: its group's values
+    // Each route's results: its group's values; a route the order leaves out gets zeros.
+    alignas (16) static constexpr float leftOut[chunk] {};
+    const float* columns[routeCount];
+    int count = 0; // the routes up to the last in the order
+    for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
+        for (int k = first; k < groupEnd[g]; ++k)
+            count = std::max (count, order[k] + 1);
+    for (int r = 0; r < count; ++r)
+        columns[r] = leftOut;
     for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
         for (int k = first; k < groupEnd[g]; ++k)
             columns[order[k]] = values[g];
-    int count = 0;
-    if (groupCount > 0)
-        count = groupEnd[groupCount - 1];
 
     for (int start = 0; start < subSamples; start += chunk)
     {

@@ -4,6 +4,7 @@
 #include "engine/parameters/RoutingTable.h"
 
 #include <array>
+#include <cstdint>
 
 namespace vorn
 {
@@ -56,11 +57,17 @@ struct RouteRunOrder
 
 RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcept;
 
+/** The groups of order whose routes are not in leftOut (bit r for route r; the routes of a group
+    share a target, so a group is left out whole where its first route is), in the same order. */
+RouteRunOrder keepRouteGroups (const RouteRunOrder& order, std::uint32_t leftOut) noexcept;
+
 /** applyRoutes for one voice over subSamples sub-samples, each starting from the smoothed values base:
     results[i * resultStride + r] receives the value of route r's target after all routes at sub-sample
     i (routes that share a target all receive its final value). Routes to different targets do not
     meet, so that target after target, route after route over the run (order from orderRoutesByTarget)
-    gives what applyRoutes gives sub-sample by sub-sample, bit for bit. */
+    gives what applyRoutes gives sub-sample by sub-sample, bit for bit. An order that leaves groups
+    out (keepRouteGroups) works out only the routes it holds: the places of the others before its
+    last route receive 0, those after it are not written. */
 void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& sources,
                      int subSamples, const float* base, float* results, int resultStride) noexcept;
 
