@@ -436,3 +436,103 @@ TEST (UnisonLayersTest, SharedModulationSoundsExactlyLikeEveryLayerComputingItsO
 }
 
 } // namespace
+
+namespace
+{
+// Whether a layer took layer 0's modulation rows in its last run: such a layer leaves its own rows as
+// they were, so a mark put into them before the run is still there.
+constexpr int untouchedRowMark = -77;
+
+void markOwnRows (vorn::EngineLayer& layer) { layer.modulationCache.end.fill (untouchedRowMark); }
+
+bool tookLayer0Rows (const vorn::EngineLayer& layer) { return layer.modulationCache.end[0] == untouchedRowMark; }
+} // namespace
+
+TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAsTheirOwn)
+{
+    // Random sources into the voices keep the layers from sharing by rule, so each layer that starts
+    // its run where layer 0 started takes layer 0's rows, random sources and the route results whose
+    // targets hold the same value (not the sequencer's into the detuned semitone, when routed). A layer
+    // set apart in one value its modulation starts from or reads works out its own (until its state
+    // comes back to layer 0's bits, as a looping envelope's may).
+    const struct
+    {
+        const char* name;
+        int layer; // the layer set apart (0: none)
+        void (*setApart) (vorn::EngineLayer&);
+    } cases[] = {
+        { "alike", 0, nullptr },
+        { "a voice's random state", 2, [] (vorn::EngineLayer& l) { l.voices[1].randomState ^= 1u; } },
+        { "a voice's LFO position", 4, [] (vorn::EngineLayer& l) { l.voices[0].lfoPhases[1] += 0.25; } },
+        { "a voice's envelope", 5, [] (vorn::EngineLayer& l) { l.voices[2].modEnvelope.level *= 0.5f; } },
+        { "a voice's sequencer position", 1, [] (vorn::EngineLayer& l) { l.voices[0].sequencerPosition += 1.0; } },
+        { "a voice's velocity", 3, [] (vorn::EngineLayer& l) { l.voices[1].velocity *= 0.5f; } },
+        { "a shared clock", 6, [] (vorn::EngineLayer& l) { l.lfoClockPositions[2] += 0.125; } },
+        { "an envelope time", 3,
+          [] (vorn::EngineLayer& l) { l.currentValues[param::modDecay] = l.targetValues[param::modDecay] = 0.2f; } },
+        { "the mod wheel", 2, [] (vorn::EngineLayer& l) { l.modWheel[0] = 0.5f; } },
+    };
+    for (const bool tuneRoute : { true, false })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << (tuneRoute ? ", sequencer to A semitones" : ""));
+            UnisonFixture f ({ { param::unisonVoices, 2.0f }, { param::unisonSpread, 0.6f }, { param::unisonDetune, 25.0f },
+                               { param::lfo3Rate, 20.0f } });
+            setModulatedSound (f);
+            if (! tuneRoute)
+                f.setRoute (3, 13, param::filter1Cutoff, 0.2f);
+            f.setRoute (6, 8, param::aScan, 0.6f);
+            f.setRoute (7, 7, param::bBend, 0.5f);
+            f.setRoute (8, 9, param::bScan, 0.5f);
+            f.run (2400, { { MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0 },
+                           { MidiMessage::noteOn (1, 55, (juce::uint8) 70), 0 },
+                           { MidiMessage::noteOn (2, 62, (juce::uint8) 127), 0 } });
+            ASSERT_EQ (f.p->unisonState.layerCount, 7);
+            ASSERT_FALSE (f.p->engineLayers[1].modulationCacheValid);
+            const auto* bankA = f.p->getPublishedBank (0);
+            const auto* bankB = f.p->getPublishedBank (1);
+            const float spread = f.p->paramSnapshot[param::unisonSpread];
+
+            auto taking = f.copyLayers();
+            auto computing = f.copyLayers();
+            if (c.setApart != nullptr)
+                for (auto* layers : { taking.get(), computing.get() })
+                    c.setApart ((*layers)[(size_t) c.layer]);
+            auto mixTaking = f.p->unisonState, mixComputing = f.p->unisonState;
+
+            int runs = 0;
+            int took[vorn::maxUnisonLayers] {};
+            bool tookFirst[vorn::maxUnisonLayers] {};
+            for (int n = 0; n < 2400;)
+            {
+                if (n == 1200)
+                    for (auto* layers : { taking.get(), computing.get() })
+                        for (auto& layer : *layers)
+                            vorn::handleMidiEvent (layer, MidiMessage::noteOff (1, 55));
+                for (auto& layer : *taking)
+                    markOwnRows (layer);
+                vorn::StereoSample a[vorn::EngineLayer::maxRunSamples], b[vorn::EngineLayer::maxRunSamples];
+                const int length = vorn::mixUnisonLayerRun (*taking, mixTaking, bankA, bankB, spread, 16, a);
+                ASSERT_EQ (vorn::mixUnisonLayerRun (*computing, mixComputing, bankA, bankB, spread, 16, b,
+                                                    vorn::UnisonModulation::computeInEveryLayer),
+                           length);
+                for (int k = 0; k < length; ++k)
+                    ASSERT_EQ (std::memcmp (&a[k], &b[k], sizeof (a[k])), 0)
+                        << "sample " << n + k << ": " << a[k].left << " " << b[k].left;
+                for (int i = 0; i < vorn::maxUnisonLayers; ++i)
+                {
+                    took[i] += tookLayer0Rows ((*taking)[(size_t) i]) ? 1 : 0;
+                    tookFirst[i] = runs == 0 ? tookLayer0Rows ((*taking)[(size_t) i]) : tookFirst[i];
+                }
+                ++runs;
+                n += length;
+            }
+            EXPECT_EQ (took[0], 0);
+            for (int i = 1; i < vorn::maxUnisonLayers; ++i)
+                if (i == c.layer)
+                    EXPECT_FALSE (tookFirst[i]) << "layer " << i;
+                else
+                    EXPECT_EQ (took[i], runs) << "layer " << i;
+            EXPECT_TRUE ((*taking)[6].voices[2].isActive());
+        }
+}

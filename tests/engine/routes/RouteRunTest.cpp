@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -36,8 +38,10 @@ struct RouteRunCase
 };
 
 // The results of applyRoutes sub-sample by sub-sample against applyRoutesRun over the whole run,
-// bit for bit, each source kept at its own stride (0 holds it).
-void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples)
+// bit for bit, each source kept at its own stride (0 holds it). With leftOutTargets, the run works out
+// only the routes to other targets: the places of the others before the last one worked out hold 0,
+// the rest are not written.
+void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples, std::initializer_list<int> leftOutTargets = {})
 {
     std::array<float, vorn::parameterCount> values {};
     for (int i = 0; i < vorn::parameterCount; ++i)
@@ -66,8 +70,19 @@ void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples)
     }
 
     constexpr int resultStride = vorn::routeCount + 5;
+    std::uint32_t leftOut = 0;
+    int workedOutEnd = 0;
+    for (int r = 0; r < count; ++r)
+    {
+        if (std::find (leftOutTargets.begin(), leftOutTargets.end(), routes[(size_t) r].target) != leftOutTargets.end())
+            leftOut |= 1u << r;
+        else
+            workedOutEnd = r + 1;
+    }
+    const auto order = vorn::keepRouteGroups (vorn::orderRoutesByTarget (routes.data(), count), leftOut);
+
     std::vector<float> results ((size_t) (subSamples * resultStride), -12345.0f);
-    vorn::applyRoutesRun (routes.data(), vorn::orderRoutesByTarget (routes.data(), count), run, subSamples, values.data(), results.data(), resultStride);
+    vorn::applyRoutesRun (routes.data(), order, run, subSamples, values.data(), results.data(), resultStride);
 
     for (int i = 0; i < subSamples; ++i)
     {
@@ -78,7 +93,8 @@ void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples)
         vorn::applyRoutes (routes.data(), count, sources, working.data());
         for (int r = 0; r < resultStride; ++r)
         {
-            const float expected = r < count ? working[(size_t) routes[(size_t) r].target] : -12345.0f;
+            const bool workedOut = r < count && ((leftOut >> r) & 1) == 0;
+            const float expected = workedOut ? working[(size_t) routes[(size_t) r].target] : r < workedOutEnd ? 0.0f : -12345.0f;
             const float got = results[(size_t) (i * resultStride + r)];
             ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
                 << c.name << ": " << subSamples << " sub-samples, sub-sample " << i << " route " << r << ": " << got
@@ -106,6 +122,26 @@ TEST (RouteRunTest, RunMatchesSubSampleBySubSample)
     for (const auto& c : cases)
         for (const int subSamples : { 1, 3, 4, 7, 64, 133 })
             expectRunMatchesSubSamples (c, subSamples);
+}
+
+TEST (RouteRunTest, RunOfSomeTargetsWorksOutTheirRoutesAlone)
+{
+    // Routes into shared and clamped targets, sequencer routes quantised: whole target groups left out
+    // in front of, between and behind the routes worked out.
+    const RouteRunCase every { "every source",
+                               { { 1, aScan, 0.7f, 0.0f }, { 2, aScan, -0.9f, 0.0f }, { 3, filter1Cutoff, 0.5f, 0.3f },
+                                 { 13, aTune, 1.0f, 0.0f }, { 5, pm, -0.4f, 0.0f }, { 6, bLevel, 1.0f, 0.0f },
+                                 { 7, aFold, 0.25f, 0.5f }, { 8, verbMix, 0.6f, 0.0f }, { 9, aScan, 1.0f, 0.0f },
+                                 { 10, lfo2Rate, 0.1f, 0.0f }, { 11, bLevel, -1.0f, 0.0f }, { 14, filter2Res, 0.8f, 0.0f } },
+                               12, 1.0f };
+    for (const int subSamples : { 1, 7, 64 })
+    {
+        expectRunMatchesSubSamples (every, subSamples, { aScan });
+        expectRunMatchesSubSamples (every, subSamples, { aTune, bLevel });
+        expectRunMatchesSubSamples (every, subSamples, { filter2Res, lfo2Rate, verbMix });
+        expectRunMatchesSubSamples (every, subSamples, { aScan, filter1Cutoff, pm, bLevel, aFold, verbMix, lfo2Rate, filter2Res });
+        expectRunMatchesSubSamples (every, subSamples, { aScan, filter1Cutoff, aTune, pm, bLevel, aFold, verbMix, lfo2Rate, filter2Res });
+    }
 }
 
 TEST (RouteRunTest, MovingResultsAreThoseWhoseBitsChange)
