@@ -64,7 +64,7 @@ struct EngineLayer
     ModulationRunStart modulationStart {};
     RandomSourceRows runRandomRows {};
     // The route results of the last run, which layers sharing modulation may take when valid
-    // (canTakeRouteResults) or where their modulation starts alike (routesAlikeInStep): the active
+    // or where their modulation starts alike (routeResultsToTake): the active
     // routes, and per sub-sample and voice the value each route's target holds after all routes.
     std::array<std::array<std::array<float, routeCount>, numVoices>, maxRunSubSamples> routeResultCache {};
     // Per output sample of the last run, the values of the active routes' targets in modulatedValues

@@ -490,7 +490,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
 
     // Route results go the same way: a layer that offers its modulation offers them too, and a layer
-    // that takes shared modulation takes them when its routes read the same values.
+    // that takes shared modulation takes those whose routes read the same values (below).
     const bool offerRoutes = sharing && ! takeShared && activeRouteCount > 0;
     layer.routeResultCacheValid = offerRoutes;
     if (offerRoutes)
@@ -498,8 +498,6 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         layer.cachedRouteCount = activeRouteCount;
         std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
     }
-    const bool takeRoutes = takeShared && activeRouteCount > 0
-                         && canTakeRouteResults (layer, *sharedSource, routes.data(), activeRouteCount);
 
     const int subCount = numSamples * EngineLayer::subSamples;
     bool rateRouted = false;
@@ -528,12 +526,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // Per route, whose results the voices read: layer 0's where this layer takes them, else its own.
     const std::uint32_t allRoutes = (1u << activeRouteCount) - 1u;
-    const std::uint32_t takenRoutes = takeRoutes ? allRoutes
-                                    : takeAlike ? routesAlikeInStep (layer, *sharedSource, routes.data(), activeRouteCount)
-                                                : 0u;
+    const std::uint32_t takenRoutes =
+        takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, routes.data(), activeRouteCount, false)
+        : takeAlike ? routeResultsToTake (layer, *sharedSource, routes.data(), activeRouteCount, true)
+                    : 0u;
     const RouteResultRows* resultsOf[routeCount];
+    int ownRoutesEnd = 0; // the routes up to the last whose results are its own
     for (int r = 0; r < routeCount; ++r)
-        resultsOf[r] = ((takenRoutes >> r) & 1) != 0 ? &sharedSource->routeResultCache : &layer.routeResultCache;
+    {
+        const bool taken = ((takenRoutes >> r) & 1) != 0;
+        resultsOf[r] = taken ? &sharedSource->routeResultCache : &layer.routeResultCache;
+        ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
+    }
 
     layer.runTargetCount = activeRouteCount;
     for (int r = 0; r < activeRouteCount; ++r)
@@ -961,22 +965,22 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             holds.settingsMove = settingsMove;
             holds.shapingGroups = 0;
             // A route's result moves when any sub-sample's bits differ from the first's.
-            const auto movingIn = [&] (const RouteResultRows& rows)
+            // (Routes 0 .. count-1 looked at in rows.)
+            const auto movingIn = [&] (const RouteResultRows& rows, int count)
             {
                 bool moving[routeCount];
-                findMovingRouteResults (rows[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end,
-                                        activeRouteCount, moving);
+                findMovingRouteResults (rows[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end, count, moving);
                 std::uint32_t mask = 0;
-                for (int r = 0; r < activeRouteCount; ++r)
+                for (int r = 0; r < count; ++r)
                     mask |= moving[r] ? 1u << r : 0u;
                 return mask;
             };
             std::uint32_t movingMask = 0;
             if (takenRoutes != 0u)
                 movingMask |= takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
-                                                                                             : movingIn (sharedSource->routeResultCache));
+                                                                                             : movingIn (sharedSource->routeResultCache, activeRouteCount));
             if (takenRoutes != allRoutes)
-                movingMask |= ~takenRoutes & movingIn (layer.routeResultCache);
+                movingMask |= ~takenRoutes & movingIn (layer.routeResultCache, ownRoutesEnd);
             layer.movingRouteMasks[(size_t) v] = movingMask;
             layer.movingRouteEnds[(size_t) v] = end;
             for (int r = 0; r < activeRouteCount; ++r)

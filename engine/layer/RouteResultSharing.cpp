@@ -3,7 +3,6 @@
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/SameBits.h"
 
-#include <cstring>
 
 namespace vorn
 {
@@ -23,40 +22,8 @@ bool readsRandomSource (const ActiveRoute& route) noexcept
 }
 } // namespace
 
-bool canTakeRouteResults (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
-                          int count) noexcept
-{
-    if (! source.routeResultCacheValid || count != source.cachedRouteCount)
-        return false;
-
-    const auto& current = layer.currentValues;
-    const auto& sourceCurrent = source.currentValues;
-    for (int r = 0; r < count; ++r)
-    {
-        const auto& route = routes[r];
-        if (! sameRoute (route, source.cachedRoutes[(size_t) r]) || readsRandomSource (route)
-            || ! sameBits (current[(size_t) route.target], sourceCurrent[(size_t) route.target]))
-            return false;
-    }
-
-    if (! sameBits (current[(size_t) param::macro1], sourceCurrent[(size_t) param::macro1])
-        || ! sameBits (current[(size_t) param::macro2], sourceCurrent[(size_t) param::macro2])
-        || std::memcmp (layer.modWheel.data(), source.modWheel.data(), sizeof (layer.modWheel)) != 0
-        || std::memcmp (layer.channelPressure.data(), source.channelPressure.data(), sizeof (layer.channelPressure)) != 0)
-        return false;
-
-    for (int v = 0; v < EngineLayer::numVoices; ++v)
-    {
-        const auto& a = layer.voices[(size_t) v];
-        const auto& b = source.voices[(size_t) v];
-        if (a.note != b.note || a.channel != b.channel || ! sameBits (a.velocity, b.velocity))
-            return false;
-    }
-    return true;
-}
-
-std::uint32_t routesAlikeInStep (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
-                                 int count) noexcept
+std::uint32_t routeResultsToTake (const EngineLayer& layer, const EngineLayer& source, const ActiveRoute* routes,
+                                  int count, bool randomAlike) noexcept
 {
     if (count != source.cachedRouteCount)
         return 0;
@@ -64,14 +31,32 @@ std::uint32_t routesAlikeInStep (const EngineLayer& layer, const EngineLayer& so
         if (! sameRoute (routes[r], source.cachedRoutes[(size_t) r]))
             return 0;
 
-    std::uint32_t alike = 0;
+    const auto& current = layer.currentValues;
+    const auto& sourceCurrent = source.currentValues;
+    if (! sameBits (current[(size_t) param::macro1], sourceCurrent[(size_t) param::macro1])
+        || ! sameBits (current[(size_t) param::macro2], sourceCurrent[(size_t) param::macro2])
+        || ! sameBits (layer.modWheel, source.modWheel) || ! sameBits (layer.channelPressure, source.channelPressure))
+        return 0;
+
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        const auto& a = layer.voices[(size_t) v];
+        const auto& b = source.voices[(size_t) v];
+        if (a.note != b.note || a.channel != b.channel || ! sameBits (a.velocity, b.velocity))
+            return 0;
+    }
+
+    // A route's result is its target's value after all routes into it: a target is taken whole.
+    std::uint32_t taken = 0;
     for (int r = 0; r < count; ++r)
     {
-        const auto target = (size_t) routes[r].target;
-        if (sameBits (layer.currentValues[target], source.currentValues[target]))
-            alike |= 1u << r;
+        const int target = routes[r].target;
+        bool alike = sameBits (current[(size_t) target], sourceCurrent[(size_t) target]);
+        for (int q = 0; q < count && alike && ! randomAlike; ++q)
+            alike = routes[q].target != target || ! readsRandomSource (routes[q]);
+        taken |= alike ? 1u << r : 0u;
     }
-    return alike;
+    return taken;
 }
 
 } // namespace vorn
