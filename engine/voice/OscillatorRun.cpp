@@ -55,7 +55,7 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
     if (settled.bend && ! (settled.exponent > 0.0 && settled.exponent <= 64.0))
         return false;
     if (settled.asymmetry)
-        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
+        asymmetrySlopes (s.asymmetry, bendCache); // settles the slopes in the cache
     settled.knee = bendCache.knee;
     settled.rise = bendCache.rise;
     settled.fall = bendCache.fall;
