@@ -55,7 +55,7 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
     if (settled.bend && ! (settled.exponent > 0.0 && settled.exponent <= 64.0))
         return false;
     if (settled.asymmetry)
-        shapeOnePhase (0.5, s, bendCache); // settles the slopes in the cache
+        asymmetrySlopes (s.asymmetry, bendCache); // settles the slopes in the cache
     settled.knee = bendCache.knee;
     settled.rise = bendCache.rise;
     settled.fall = bendCache.fall;
@@ -84,6 +84,8 @@ void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& sha
 #if VORN_FLOAT_LANES_SSE2
 // Shapes the phases two at a time from i on while a pair is left; returns where it stopped. scalarLanes
 // gets 1 for a phase that left the vector forms' ranges (the caller shapes it with the scalar code).
+// Each step goes over all the pairs before the next (in shaped), so that the processor overlaps the
+// pairs' chains of dependent operations.
 int shapePairs (const double* phases, int i, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
 {
     namespace lanes = phaseLanes;
@@ -93,35 +95,52 @@ int shapePairs (const double* phases, int i, int n, const RunPhaseShape& s, doub
     const auto sync = lanes::broadcast (s.syncMultiple);
     const auto distortion = lanes::broadcast (s.distortionAmount);
 
-    for (; i + 2 <= n; i += 2)
+    const int first = i;
+    const int end = first + ((n - first) & ~1);
+    for (int j = first; j < end; j += 2)
     {
         int inRange = 0;
-        auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
+        auto p = lanes::wrap (_mm_loadu_pd (phases + j), inRange);
         int allInRange = inRange;
         if (s.bend)
         {
             p = lanes::power (p, s.exponent, inRange);
             allInRange &= inRange;
         }
-        if (s.asymmetry)
-        {
-            const auto below = _mm_cmplt_pd (p, knee);
-            const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
-            p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
-        }
-        if (s.sync)
-        {
-            p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
-            allInRange &= inRange;
-        }
-        if (s.distortion)
-            p = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45)));
-
-        _mm_storeu_pd (shaped + i, p);
-        scalarLanes[i] = (std::uint8_t) ((allInRange & 1) ^ 1);
-        scalarLanes[i + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
+        _mm_storeu_pd (shaped + j, p);
+        scalarLanes[j] = (std::uint8_t) allInRange; // the lanes in range so far, two bits
     }
-    return i;
+    if (s.asymmetry || s.sync)
+        for (int j = first; j < end; j += 2)
+        {
+            auto p = _mm_loadu_pd (shaped + j);
+            if (s.asymmetry)
+            {
+                const auto below = _mm_cmplt_pd (p, knee);
+                const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
+                p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
+            }
+            if (s.sync)
+            {
+                int inRange = 0;
+                p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
+                scalarLanes[j] = (std::uint8_t) (scalarLanes[j] & inRange);
+            }
+            _mm_storeu_pd (shaped + j, p);
+        }
+    if (s.distortion)
+        for (int j = first; j < end; j += 2)
+        {
+            const auto p = _mm_loadu_pd (shaped + j);
+            _mm_storeu_pd (shaped + j, _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45))));
+        }
+    for (int j = first; j < end; j += 2)
+    {
+        const int allInRange = scalarLanes[j];
+        scalarLanes[j] = (std::uint8_t) ((allInRange & 1) ^ 1);
+        scalarLanes[j + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
+    }
+    return end;
 }
 #else
 int shapePairs (const double*, int i, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept

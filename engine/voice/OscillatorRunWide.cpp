@@ -44,9 +44,8 @@ VORN_AVX2 inline Wide select (Wide mask, Wide a, Wide b) noexcept { return _mm25
 VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
 {
     inRange = _mm256_movemask_pd (_mm256_cmp_pd (absolute (x), set1 (0x1p51), _CMP_LT_OQ));
-    const Wide rounded = roundToInteger (x);
-    const Wide whole = _mm256_sub_pd (rounded, _mm256_and_pd (_mm256_cmp_pd (rounded, x, _CMP_GT_OQ), set1 (1.0)));
-    return _mm256_add_pd (_mm256_sub_pd (x, whole), _mm256_setzero_pd());
+    // x - floor(x) is never -0 (a whole x gives +0), as wrapPhase's.
+    return _mm256_sub_pd (x, _mm256_round_pd (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
 }
 
 // The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
