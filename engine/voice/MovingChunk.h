@@ -3,6 +3,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 
+#include <cstdint>
 #include <type_traits>
 
 namespace vorn
@@ -29,7 +30,9 @@ struct MovingChunk
     // given as one value), and the bend exponent cache as settling them left it where they took its
     // bend or its asymmetry.
     int settledCount = 0;
+    int settledStart = 0;
     bool settledWide = false;
+    std::uint64_t settledStamp = 0; // the stamp of the columns it was settled or kept for (0: none)
     bool columnsHeld[6] {};
     bool bendSettled = false, asymmetrySettled = false;
     BendExponentCache bendCacheAfter;

@@ -732,6 +732,9 @@ bool keepsShapingOf (const ShapingColumns& columns, int start, int count, bool w
 {
     if (chunk.settledCount != count || chunk.settledWide != wide)
         return false;
+    // Columns stamped as the ones it was settled for hold their values.
+    if (columns.stamp != 0 && columns.stamp == chunk.settledStamp && start == chunk.settledStart)
+        return true;
     const float* const kept[6] { chunk.scans, chunk.bends, chunk.asymmetries, chunk.syncs, chunk.folds, chunk.distortions };
     for (int k = 0; k < 6; ++k)
     {
@@ -970,6 +973,8 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         takeSettledBendCache (chunk, bendCache);
     else
         settleMovingShaping (columns, start, count, wide, bendCache, chunk);
+    chunk.settledStamp = columns.stamp;
+    chunk.settledStart = start;
     planMovingChunk (bank, columns, frequencies, frequencyHolds, start, count, rate, cache, chunk);
 }
 
