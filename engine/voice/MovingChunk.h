@@ -38,8 +38,8 @@ struct MovingChunk
     BendExponentCache bendCacheAfter;
 
     // What the read plans at one mip level were settled for (plannedCount 0: nothing, or the scans or
-    // plans changed since): the next voice whose scans, frames and pair of levels are the same (its
-    // pitch near this one's) only sets its weight between the levels.
+    // plans changed since): the next voice whose scans and frames are the same (another pitch of a
+    // chord) only moves its tables to its own pair of levels and sets its weight between them.
     int plannedCount = 0;
     int plannedFrames = 0;
     int plannedLevels[2] {};
