@@ -79,6 +79,8 @@ struct EngineLayer
     // The settled chunks of oscillators A-F's moving runs, kept from one voice's run to the next, so
     // that voices whose shaping values move alike settle their shaping constants once.
     std::array<MovingChunk, 6> movingChunks {};
+    // The last stamp given to a run's voices by their route results (RouteResultStamps).
+    std::uint64_t routeResultStamp = 0;
     std::uint32_t runNoiseSeed = 0;
     bool runNoiseValid = false;
     ActiveRouteList cachedRoutes {};
@@ -89,6 +91,9 @@ struct EngineLayer
     // layer's route results takes these with them.
     std::array<std::uint32_t, numVoices> movingRouteMasks {};
     std::array<int, numVoices> movingRouteEnds {};
+    // Per voice, the voice rendered before it in the last run where its route results are that
+    // voice's bit for bit over the same sub-samples (-1: not, or not looked at), taken with them.
+    std::array<std::int8_t, numVoices> routeResultsLike {};
     float slowCoefficient = 0.0f;
     float smoothingCoefficient = 0.0f;
     float dcCoefficient = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/layer/ModulationRunStart.h"
 #include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
+#include "engine/layer/RouteResultStamps.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/modulation/LfoPositionRun.h"
 #include "engine/dsp/FloatLanes.h"
@@ -28,7 +29,6 @@ namespace vorn
 namespace
 {
 using Values = std::array<float, parameterCount>;
-using RouteResultRows = decltype (EngineLayer::routeResultCache);
 
 int channelIndex (const Voice& voice) noexcept
 {
@@ -538,6 +538,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         resultsOf[r] = taken ? &sharedSource->routeResultCache : &layer.routeResultCache;
         ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
     }
+    // A layer that takes every route's results from layer 0 takes layer 0's likeness of voices too.
+    const bool takesAllRoutes = takenRoutes != 0u && takenRoutes == allRoutes;
 
     layer.runTargetCount = activeRouteCount;
     for (int r = 0; r < activeRouteCount; ++r)
@@ -869,6 +871,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         OscillatorSettings settings;
         bool settingsMade = false;
         HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
+        RouteResultStamps stamps (layer.routeResultStamp);
+        int previousVoice = -1; // the voice rendered before this one in the run
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
             if (! voiceRenders[v])
@@ -887,6 +891,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 Values& working;
                 const float* current;
                 MovingChunk* movingChunks;
+                RouteResultStamps& stamps;
+                int likeVoice;
                 const std::int8_t* routeOfTarget;
                 std::uint32_t movingMask;
                 bool written = false;
@@ -895,9 +901,10 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 int movingTargets[vorn::routeCount];
 
                 VoiceRunValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
-                                const float* c, MovingChunk* k, const std::int8_t* routeOf, std::uint32_t moving) noexcept
+                                const float* c, MovingChunk* k, RouteResultStamps& s, int like, const std::int8_t* routeOf,
+                                std::uint32_t moving) noexcept
                     : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
-                      routeOfTarget (routeOf), movingMask (moving)
+                      stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving)
                 {
                     for (int q = 0; q < routeCount; ++q)
                         if (((moving >> q) & 1) != 0)
@@ -908,6 +915,9 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 }
 
                 MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
+
+                // The smoothed values are the layer's through the run: the route results tell voices apart.
+                std::uint64_t valuesStamp() noexcept override { return stamps.stampFor (voiceIndex, likeVoice); }
 
                 void narrowTo (bool (*reads) (int parameter)) noexcept override
                 {
@@ -992,9 +1002,19 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     holds.filters = holds.filters && ! routeToFilters[r];
                     holds.shapingGroups |= routeToShaping[r];
                 }
+            // Whether the voice's route results are the previous voice's (for moving oscillator runs
+            // to keep what they settled), looked at where the results lie and taken with them.
+            int likeVoice = -1;
+            if (takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
+                likeVoice = sharedSource->routeResultsLike[(size_t) v];
+            else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && ends[previousVoice] == end
+                     && sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end))
+                likeVoice = previousVoice;
+            layer.routeResultsLike[(size_t) v] = (std::int8_t) likeVoice;
+            previousVoice = v;
 
             VoiceRunValues values (resultsOf, routes, activeRouteCount, v, working, current,
-                                  layer.movingChunks.data(), routeOfTarget.data(), movingMask);
+                                  layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask);
             if (settingsMove || ! settingsMade)
             {
                 makeOscillatorSettings (layer, values.at (0), settings);

@@ -82,12 +82,14 @@ namespace
 bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingColumns* columns) noexcept
 {
     MovingChunk* const kept = values.keptMovingChunks();
+    const std::uint64_t stamp = kept != nullptr ? values.valuesStamp() : 0;
     for (int k = 0; k < 6; ++k)
         if ((movingGroups & (1 << k)) != 0)
         {
             if (! values.columns (shapingGroupParameter (k), shapingGroupSize, columns[k].values, columns[k].strides))
                 return false;
             columns[k].kept = kept != nullptr ? kept + k : nullptr;
+            columns[k].stamp = stamp;
         }
     return true;
 }

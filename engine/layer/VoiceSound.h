@@ -53,6 +53,11 @@ struct RunValues
         the next, or null where none are kept. */
     virtual MovingChunk* keptMovingChunks() noexcept { return nullptr; }
 
+    /** A stamp that other values of the layer's voices share only where they are the same as these
+        bit for bit over the run (0: none), so that what a kept chunk settled for them serves these
+        without comparing them. */
+    virtual std::uint64_t valuesStamp() noexcept { return 0; }
+
     /** From now on the caller reads only the parameters that reads names from at: the others may
         keep the values of any earlier call. */
     virtual void narrowTo (bool (*reads) (int parameter)) noexcept { (void) reads; }

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/RoutingTable.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,17 +44,30 @@ inline bool rangeSettled (const float* current, const float* target, int first, 
     return (differs | nonFinite) == 0;
 }
 
+// How close a gliding value comes to its target before it takes it: 2^-30 of the parameter's range.
+constexpr std::array<float, parameterCount> makeArrivalDistances() noexcept
+{
+    std::array<float, parameterCount> distances {};
+    for (int i = 0; i < parameterCount; ++i)
+        distances[(size_t) i] = (parameterTable[(size_t) i].max - parameterTable[(size_t) i].min) * 0x1p-30f;
+    return distances;
+}
+constexpr std::array<float, parameterCount> arrivalDistances = makeArrivalDistances();
+
 inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
 {
     for (int i = first; i < first + count; ++i)
     {
         // In float the one-pole stalls a few ulps short of its target once the step rounds away
         // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
-        // (a mute reaches 1 and its route stops acting). Stepped parameters take it at once.
+        // (a mute reaches 1 and its route stops acting). A value gliding towards zero would not stall
+        // before the smallest floats (about 0.4 s at 48 kHz, all of it unsettled): it takes its target
+        // within 2^-30 of the parameter's range. Stepped parameters take it at once.
         const float c = current[i];
         const float t = target[i];
         const float next = c + (t - c) * coefficient;
-        current[i] = (next == c || steppedParameters[(size_t) i]) ? t : next;
+        const bool arrived = next == c || std::fabs (t - c) <= arrivalDistances[(size_t) i];
+        current[i] = (arrived || steppedParameters[(size_t) i]) ? t : next;
     }
 }
 } // namespace

@@ -51,8 +51,8 @@ bool structuralChangePending (const float* smoothedValues, const float* targetVa
 bool parametersSettled (const float* smoothedValues, const float* targetValues) noexcept;
 
 /** One output sample of parameter smoothing: every value moves towards its target by coefficient
-    (and takes the target once the step no longer changes the float), then the stepped parameters
-    take their targets at once. */
+    (and takes the target once the step no longer changes the float or the value lies within 2^-30 of
+    the parameter's range of it), then the stepped parameters take their targets at once. */
 void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 
+#include <cstdint>
 #include <type_traits>
 
 namespace vorn
@@ -29,14 +30,16 @@ struct MovingChunk
     // given as one value), and the bend exponent cache as settling them left it where they took its
     // bend or its asymmetry.
     int settledCount = 0;
+    int settledStart = 0;
     bool settledWide = false;
+    std::uint64_t settledStamp = 0; // the stamp of the columns it was settled or kept for (0: none)
     bool columnsHeld[6] {};
     bool bendSettled = false, asymmetrySettled = false;
     BendExponentCache bendCacheAfter;
 
     // What the read plans at one mip level were settled for (plannedCount 0: nothing, or the scans or
-    // plans changed since): the next voice whose scans, frames and pair of levels are the same (its
-    // pitch near this one's) only sets its weight between the levels.
+    // plans changed since): the next voice whose scans and frames are the same (another pitch of a
+    // chord) only moves its tables to its own pair of levels and sets its weight between them.
     int plannedCount = 0;
     int plannedFrames = 0;
     int plannedLevels[2] {};

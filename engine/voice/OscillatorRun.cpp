@@ -751,6 +751,9 @@ bool keepsShapingOf (const ShapingColumns& columns, int start, int count, bool w
 {
     if (chunk.settledCount != count || chunk.settledWide != wide)
         return false;
+    // Columns stamped as the ones it was settled for hold their values.
+    if (columns.stamp != 0 && columns.stamp == chunk.settledStamp && start == chunk.settledStart)
+        return true;
     const float* const kept[6] { chunk.scans, chunk.bends, chunk.asymmetries, chunk.syncs, chunk.folds, chunk.distortions };
     for (int k = 0; k < 6; ++k)
     {
@@ -917,6 +920,44 @@ void takeSettledBendCache (const MovingChunk& chunk, BendExponentCache& bendCach
     }
 }
 
+// Moves the read plans of count sub-samples from one pair of mip levels to another (the lower level
+// by low levels, the upper by high) and sets their level weight w.
+void movePlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
+{
+    const std::int32_t lowOffset = low * Bank::frameSize, highOffset = high * Bank::frameSize;
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    const __m128i lows = _mm_set1_epi32 (lowOffset), highs = _mm_set1_epi32 (highOffset);
+    const __m128 weights = _mm_set1_ps (w);
+    const auto move = [] (std::int32_t* tables, __m128i by) noexcept
+    {
+        _mm_storeu_si128 ((__m128i*) tables, _mm_add_epi32 (_mm_loadu_si128 ((const __m128i*) tables), by));
+    };
+    for (; i + 4 <= count; i += 4)
+    {
+        if (lowOffset != 0)
+        {
+            move (lanes.tables[0] + i, lows);
+            move (lanes.tables[1] + i, lows);
+        }
+        if (highOffset != 0)
+        {
+            move (lanes.tables[2] + i, highs);
+            move (lanes.tables[3] + i, highs);
+        }
+        _mm_storeu_ps (lanes.w + i, weights);
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        lanes.tables[0][i] += lowOffset;
+        lanes.tables[1][i] += lowOffset;
+        lanes.tables[2][i] += highOffset;
+        lanes.tables[3][i] += highOffset;
+        lanes.w[i] = w;
+    }
+}
+
 // Settles each sub-sample's mip level and read plan in sub-sample order, through cache as the calls
 // one by one take them, so that it ends as those calls leave it.
 void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
@@ -938,10 +979,12 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const int planned = columns.strides[0] == 0 ? 1 : count;
         const int frames = bank.framesInUse();
         const PlannedLevels m = planLevels (level);
-        if (chunk.plannedCount == planned && chunk.plannedFrames == frames && chunk.plannedLevels[0] == m.m0
-            && chunk.plannedLevels[1] == m.m1)
+        if (chunk.plannedCount == planned && chunk.plannedFrames == frames)
         {
-            std::fill (chunk.lanes.w, chunk.lanes.w + planned, m.w);
+            // The same frames at this level pair: each table moves by its level's offset.
+            movePlannedLevels (m.m0 - chunk.plannedLevels[0], m.m1 - chunk.plannedLevels[1], m.w, planned, chunk.lanes);
+            chunk.plannedLevels[0] = m.m0;
+            chunk.plannedLevels[1] = m.m1;
         }
         else
         {
@@ -989,6 +1032,8 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
         takeSettledBendCache (chunk, bendCache);
     else
         settleMovingShaping (columns, start, count, wide, bendCache, chunk);
+    chunk.settledStamp = columns.stamp;
+    chunk.settledStart = start;
     planMovingChunk (bank, columns, frequencies, frequencyHolds, start, count, rate, cache, chunk);
 }
 

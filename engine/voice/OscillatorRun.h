@@ -4,6 +4,8 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/MipCache.h"
 
+#include <cstdint>
+
 namespace vorn
 {
 
@@ -68,6 +70,8 @@ struct ShapingColumns
     const float* values[6] {};
     int strides[6] {};
     MovingChunk* kept = nullptr;
+    // Columns given the same nonzero stamp hold the same values bit for bit (0: unknown).
+    std::uint64_t stamp = 0;
 };
 
 /** The columns of rows of six values stride floats apart (sub-sample i's at groups + i x stride). */

@@ -86,6 +86,32 @@ TEST (ParameterSmoothingTest, GlidingValuesArriveAtTheirTargets)
     }
 }
 
+TEST (ParameterSmoothingTest, ValuesGlidingTowardsZeroArriveLikeTheOthers)
+{
+    // Towards zero the float one-pole never stalls short of its target: it would glide on through the
+    // smallest floats for about 0.4 s, the layer unsettled all along. A jump across the whole range
+    // arrives after 50-150 ms at 48 kHz, whatever its target.
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    // parameter, from, to
+    const struct { int index; float from; float to; } cases[] = {
+        { depth1, 1.0f, 0.0f }, { depth1, -1.0f, 0.0f }, { aBend, 1.0f, 0.0f }, { cLevel, 1.0f, 0.0f },
+        { filter1Cutoff, 20000.0f, 20.0f }, { gain, 0.0f, -36.0f },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (vorn::parameterTable[(size_t) k.index].id);
+        Values current = defaults(), target = defaults();
+        current[(size_t) k.index] = k.from;
+        target[(size_t) k.index] = k.to;
+        int samples = 0;
+        for (; samples < 48000 && ! vorn::parametersSettled (current.data(), target.data()); ++samples)
+            vorn::smoothParameters (current.data(), target.data(), c);
+        EXPECT_GT (samples, 2400);
+        EXPECT_LT (samples, 7200);
+        EXPECT_EQ (current[(size_t) k.index], k.to);
+    }
+}
+
 TEST (ParameterSmoothingTest, StructuralChangesStartTheCrossfade)
 {
     // parameter, new target, starts the crossfade
@@ -117,7 +143,9 @@ TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
         {
             const float c = current[(size_t) i], t = target[(size_t) i];
             const float next = c + (t - c) * coefficient;
-            current[(size_t) i] = (next == c || vorn::steppedParameters[(size_t) i]) ? t : next;
+            const auto& info = vorn::parameterTable[(size_t) i];
+            const bool arrived = next == c || std::fabs (t - c) <= (info.max - info.min) * 0x1p-30f;
+            current[(size_t) i] = (arrived || vorn::steppedParameters[(size_t) i]) ? t : next;
         }
         return current;
     };

@@ -357,4 +357,57 @@ TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
         }
 }
 
+TEST (OscillatorRunTest, KeptChunkTakesColumnsOfItsStampWithoutComparingThem)
+{
+    // The stamp promises the values the chunk was settled for: the kept constants serve them as they
+    // stand (a lie shows it). Another stamp, or none, compares the values and settles anew.
+    const auto bank = vorn::makeDefaultBank();
+    constexpr int n = 64, stride = 6;
+    const auto phases = voicePhases (n, false);
+    const std::vector<double> frequencies ((size_t) n, 440.0);
+    const auto rowsBending = [] (float depth)
+    {
+        std::vector<float> rows ((size_t) (n * stride));
+        for (int i = 0; i < n; ++i)
+        {
+            const float values[] { 0.3f, depth * std::sin (0.11f * (float) i), 0.0f, 1.0f, 0.0f, 0.0f };
+            std::copy (std::begin (values), std::end (values), rows.data() + i * stride);
+        }
+        return rows;
+    };
+    const auto first = rowsBending (0.4f), second = rowsBending (-0.7f);
+    const auto kept = std::make_unique<vorn::MovingChunk>();
+    for (const auto instructions : allInstructions)
+    {
+        const auto render = [&] (const std::vector<float>& rows, std::uint64_t stamp, vorn::MovingChunk* chunk)
+        {
+            vorn::ShapingColumns c = vorn::shapingColumnsOfRows (rows.data(), stride);
+            c.kept = chunk;
+            c.stamp = stamp;
+            vorn::MipCache cache;
+            vorn::BendExponentCache bendCache;
+            std::vector<float> out ((size_t) n, 0.0f);
+            vorn::shapeOscillatorRunMoving (*bank, c, phases.data(), frequencies.data(), true, n, 192000.0, true, cache, bendCache,
+                                            out.data(), instructions);
+            return out;
+        };
+        const auto firstAlone = render (first, 0, nullptr), secondAlone = render (second, 0, nullptr);
+        ASSERT_NE (firstAlone, secondAlone);
+        // step: values, stamp, what it renders
+        const struct { const std::vector<float>* rows; std::uint64_t stamp; const std::vector<float>* expected; } steps[] = {
+            { &first, 7, &firstAlone },   // settles
+            { &first, 7, &firstAlone },   // keeps
+            { &second, 7, &firstAlone },  // keeps what the stamp promises
+            { &second, 8, &secondAlone }, // compares, settles
+            { &second, 8, &secondAlone }, // keeps
+            { &first, 0, &firstAlone },   // no stamp: compares, settles
+            { &first, 9, &firstAlone },   // compares, keeps
+            { &second, 0, &secondAlone }, // no stamp never keeps by stamp
+        };
+        for (size_t i = 0; i < std::size (steps); ++i)
+            EXPECT_EQ (render (*steps[i].rows, steps[i].stamp, kept.get()), *steps[i].expected)
+                << "step " << i << ", instructions " << (int) instructions;
+    }
+}
+
 } // namespace oscillatorRun
