@@ -357,33 +357,48 @@ void bypassRow (FilterSectionRows& rows, int i) noexcept
     rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
 }
 
-// The rows i to end - 1 that the filters have prepared, not bypassed, with the same routing target: as
-// runPreparedFilters, the parallel filter is cleared and skipped while the routing is wholly serial; then
-// the routing glides (once a glide step leaves it unchanged, every later one does too).
-void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSectionRows& rows, int i, int end) noexcept
+// Row i, which the filters have prepared: as runPreparedFilters, the parallel filter is cleared and
+// skipped while the routing is wholly serial.
+[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
+                                                int i) noexcept
 {
     using Step = FilterSectionRows::Step;
-    float mix = voice.routingMix;
-    bool resting = false;
-    for (int r = i; r < end; ++r)
+    const Step second = rows.serialSteps[i];
+    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
+    rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
+}
+
+// parallelRow, then the routing glides.
+[[gnu::always_inline]] inline void routeRow (Voice& voice, float routingTarget, float coefficient,
+                                             FilterSectionRows& rows, int i) noexcept
+{
+    parallelRow (voice, routingTarget, rows, i);
+    voice.routingMix += (routingTarget - voice.routingMix) * coefficient;
+    rows.routing[i] = voice.routingMix;
+}
+
+// routeRow for rows i to end - 1, not bypassed, with the same routing target: once a glide step leaves
+// the routing unchanged, every later one does too, and the rows take it as it is.
+void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSectionRows& rows, int i, int end) noexcept
+{
+    int r = i;
+    for (bool resting = false; r < end && ! resting; ++r)
+    {
+        const float before = voice.routingMix;
+        rows.bypassed[r] = false;
+        routeRow (voice, routingTarget, coefficient, rows, r);
+        resting = sameFloatBits (voice.routingMix, before);
+    }
+    for (; r < end; ++r)
     {
         rows.bypassed[r] = false;
-        const Step second = rows.serialSteps[r];
-        const bool parallelHeard = routingTarget > 0.0f || mix != 0.0f;
-        rows.parallelSteps[r] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
-        if (! resting)
-        {
-            const float next = mix + (routingTarget - mix) * coefficient;
-            resting = sameFloatBits (next, mix);
-            mix = next;
-        }
-        rows.routing[r] = mix;
+        parallelRow (voice, routingTarget, rows, r);
+        rows.routing[r] = voice.routingMix;
     }
-    voice.routingMix = mix;
 }
 
 // prepareFilterRow with the section's values from filter1On on.
-void prepareSectionRow (Voice& voice, const float* section, float pitch, double rate, float coefficient,
+[[gnu::always_inline]] inline void prepareSectionRow (Voice& voice, const float* section, float pitch, double rate, float coefficient,
                         FilterSectionRows& rows) noexcept
 {
     const int i = rows.count++;
@@ -396,7 +411,7 @@ void prepareSectionRow (Voice& voice, const float* section, float pitch, double 
     rows.firstSteps[i] = prepareFilterRowOf (section + firstValues, pitch, rate, coefficient, voice.filter1, rows.first, i);
     rows.serialSteps[i] = prepareFilterRowOf (section + secondValues, pitch, rate, coefficient, voice.filter2Serial,
                                               rows.second, i);
-    routeRows (voice, routingTargetAt (section), coefficient, rows, i, i + 1);
+    routeRow (voice, routingTargetAt (section), coefficient, rows, i);
 }
 
 // Whether a filter prepared last with the seven values v, its row before prepared, would prepare every
