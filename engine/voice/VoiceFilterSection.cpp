@@ -398,8 +398,8 @@ void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSect
 }
 
 // prepareFilterRow with the section's values from filter1On on.
-[[gnu::always_inline]] inline void prepareSectionRow (Voice& voice, const float* section, float pitch, double rate, float coefficient,
-                        FilterSectionRows& rows) noexcept
+[[gnu::always_inline]] inline void prepareSectionRow (Voice& voice, const float* section, float pitch, double rate,
+                                                      float coefficient, FilterSectionRows& rows) noexcept
 {
     const int i = rows.count++;
     if (sectionBypassedAt (voice, section))
@@ -480,7 +480,6 @@ void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutof
     filter.lastInputs.cutoff = cutoffIn;
 }
 
-
 // Sub-sample r's value j of the columns.
 [[gnu::always_inline]] inline float columnValue (const FilterValueColumns& columns, int j, int r) noexcept
 {
@@ -550,17 +549,19 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
             continue;
         }
         const RowRepeat first = rowRepeatOf (voice.filter1, rows.first, rows.firstSteps[row], section + firstValues, rate);
-        const RowRepeat second = rowRepeatOf (voice.filter2Serial, rows.second, rows.serialSteps[row], section + secondValues, rate);
+        const RowRepeat second
+            = rowRepeatOf (voice.filter2Serial, rows.second, rows.serialSteps[row], section + secondValues, rate);
         if (first == RowRepeat::none || second == RowRepeat::none)
             continue;
         // The key-tracking factors hold with the pitch and tracking (the filters remember them).
         const int from = row + 1, to = row + 1 + end - i;
-        const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index, FilterSectionRows::FilterRows& filterRows,
-                                     Step* steps)
+        const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index,
+                                     FilterSectionRows::FilterRows& filterRows, Step* steps)
         {
             const float factor = filter.keyTrackingFactor (pitches[i - 1], section[index + 6]);
-            repeatFilterRows (filter, repeat, at.values[index + 2] + i * at.strides[index + 2], at.strides[index + 2], factor,
-                              rate, coefficient, filterRows, steps, from, to);
+            const int cutoff = index + 2;
+            repeatFilterRows (filter, repeat, at.values[cutoff] + i * at.strides[cutoff], at.strides[cutoff], factor, rate,
+                              coefficient, filterRows, steps, from, to);
         };
         repeatRows (voice.filter1, first, firstValues, rows.first, rows.firstSteps);
         repeatRows (voice.filter2Serial, second, secondValues, rows.second, rows.serialSteps);
