@@ -290,13 +290,23 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         for (int k = 0; k < held.count; ++k)
             if (held.run (k).voice == &voice)
                 finishHeldVoiceRun (held);
-        // Where the filter values hold but their glides have not come to rest, the first sub-sample's
-        // values serve every row.
+        // Where the values offer columns, each chunk's rows are prepared from them together; else sub-sample
+        // by sub-sample, the first sub-sample's values serving every row where the filter values hold but
+        // their glides have not come to rest.
         constexpr int chunk = FilterSectionRows::maxSubSamples;
+        FilterValueColumns columns;
+        const bool haveColumns
+            = values.columns (param::filter1On, FilterValueColumns::count, columns.values, columns.strides);
         const auto prepareChunk = [&] (FilterSectionRows& rows, int start)
         {
+            const int end = std::min (n, start + chunk);
+            if (haveColumns)
+            {
+                prepareFilterRows (voice, columns, pitches + start, start, end - start, rate, coefficient, rows);
+                return;
+            }
             const float* heldValues = holds.filters ? values.at (0) : nullptr;
-            for (int i = start; i < std::min (n, start + chunk); ++i)
+            for (int i = start; i < end; ++i)
                 prepareFilterRow (voice, { holds.filters ? heldValues : values.at (i), pitches[i], rate, coefficient }, rows);
         };
         if (held.count + 1 < filterLaneCount())

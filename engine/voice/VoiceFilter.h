@@ -166,11 +166,18 @@ struct VoiceFilter
     /** One step of the cutoff's glide toward target (already clamped), noting whether it has come to rest. */
     void glideCutoff (float target, float coefficient) noexcept
     {
+        glideCutoff (cutoff, cutoffAtRest, restCutoff, restCutoffCoefficient, target, coefficient);
+    }
+
+    /** glideCutoff on the glide's state held elsewhere (a caller gliding over many rows keeps it in locals). */
+    [[gnu::always_inline]] static void glideCutoff (float& cutoff, bool& atRest, float& restCutoff, float& restCoefficient,
+                                                    float target, float coefficient) noexcept
+    {
         const float cutoffBefore = cutoff;
         cutoff += (target - cutoff) * coefficient;
-        cutoffAtRest = sameFloatBits (cutoff, cutoffBefore);
+        atRest = sameFloatBits (cutoff, cutoffBefore);
         restCutoff = target;
-        restCutoffCoefficient = coefficient;
+        restCoefficient = coefficient;
     }
 
     /** With deferStageCoefficients, a preparation that leaves the filter on does not work out the

@@ -37,11 +37,22 @@ bool prepareVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter,
                            context.coefficient);
 }
 
+// The section's values from filter1On on: filter 1's seven, filter 2's seven, then the routing.
+constexpr int firstValues = 0;
+constexpr int secondValues = param::filter2On - param::filter1On;
+constexpr int routingValue = param::filterRouting - param::filter1On;
+static_assert (FilterValueColumns::count == routingValue + 1 && secondValues == 7);
+
 // The parallel filter 2's amount is always the serial one's (they are prepared alike).
+bool sectionBypassedAt (const Voice& voice, const float* section) noexcept
+{
+    return ! (section[firstValues] > 0.0f || section[secondValues] > 0.0f || voice.filter1.amount > 0.0f
+              || voice.filter2Serial.amount > 0.0f);
+}
+
 bool sectionBypassed (const Voice& voice, const float* values) noexcept
 {
-    return ! (values[param::filter1On] > 0.0f || values[param::filter2On] > 0.0f || voice.filter1.amount > 0.0f
-              || voice.filter2Serial.amount > 0.0f);
+    return sectionBypassedAt (voice, values + param::filter1On);
 }
 
 // Which of the three filters run in this sub-sample, after their settings were prepared.
@@ -59,10 +70,15 @@ FiltersOn prepareVoiceFilters (Voice& voice, const VoiceFilterContext& context) 
              prepareVoiceFilter (context, voice.filter2Parallel, param::filter2On) };
 }
 
+float routingTargetAt (const float* section) noexcept
+{
+    const float routing = section[routingValue];
+    return routing > 0.0f ? (routing < 1.0f ? routing : 1.0f) : 0.0f;
+}
+
 float routingTargetOf (const float* values) noexcept
 {
-    const float routing = values[param::filterRouting];
-    return routing > 0.0f ? (routing < 1.0f ? routing : 1.0f) : 0.0f;
+    return routingTargetAt (values + param::filter1On);
 }
 
 // The signal through the prepared filters, blended from serial to parallel by the routing glide.
@@ -90,21 +106,27 @@ float routingTargetOf (const float* values) noexcept
 
 // One filter's row at sub-sample i: its preparation with the stage constants deferred, the cutoff's
 // glide alone where nothing else moves.
-[[gnu::always_inline]] inline FilterSectionRows::Step prepareFilterRowOf (const VoiceFilterContext& context,
-                                                                         VoiceFilter& filter, int firstIndex,
+// v is the filter's seven values.
+[[gnu::always_inline]] inline FilterSectionRows::Step prepareFilterRowOf (const float* v, float pitch, double rate,
+                                                                         float coefficient, VoiceFilter& filter,
                                                                          FilterSectionRows::FilterRows& rows, int i) noexcept
 {
-    const float* v = context.values + firstIndex;
-    const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
+    const float factor = filter.keyTrackingFactor (pitch, v[6]);
     const int type = truncatedCode (v[1]);
     const float cutoffIn = v[2] * factor;
-    if (rows.mixCurrent && filter.prepareCutoff (v[0], type, cutoffIn, v[3], v[4], v[5], context.rate, context.coefficient))
+    if (filter.prepareCutoff (v[0], type, cutoffIn, v[3], v[4], v[5], rate, coefficient))
     {
+        // Only the cutoff moved, so the mix is the filter's own as its last preparation left it.
+        if (! rows.mixCurrent)
+        {
+            rows.mixes[rows.mixCount++] = filter.coefficients.mix;
+            rows.mixCurrent = true;
+        }
         rows.mixOf[i] = (unsigned char) (rows.mixCount - 1);
     }
     else
     {
-        const auto p = filter.prepareSettings (v[0], type, cutoffIn, v[3], v[4], v[5], context.rate, context.coefficient, true);
+        const auto p = filter.prepareSettings (v[0], type, cutoffIn, v[3], v[4], v[5], rate, coefficient, true);
         if (p != VoiceFilter::Preparation::on)
         {
             rows.warpArguments[i] = 0.0;
@@ -324,28 +346,229 @@ float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float 
                                routingTargetOf (context.values), context.coefficient, voiceSignal);
 }
 
-void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept
+namespace
+{
+// A bypassed row: every filter passes.
+void bypassRow (FilterSectionRows& rows, int i) noexcept
 {
     using Step = FilterSectionRows::Step;
-    const int i = rows.count++;
-    if (sectionBypassed (voice, context.values))
+    rows.bypassed[i] = true;
+    rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
+    rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
+}
+
+// Row i, which the filters have prepared: as runPreparedFilters, the parallel filter is cleared and
+// skipped while the routing is wholly serial.
+[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
+                                                int i) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    const Step second = rows.serialSteps[i];
+    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
+    rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
+}
+
+// parallelRow, then the routing glides.
+[[gnu::always_inline]] inline void routeRow (Voice& voice, float routingTarget, float coefficient,
+                                             FilterSectionRows& rows, int i) noexcept
+{
+    parallelRow (voice, routingTarget, rows, i);
+    voice.routingMix += (routingTarget - voice.routingMix) * coefficient;
+    rows.routing[i] = voice.routingMix;
+}
+
+// routeRow for rows i to end - 1, not bypassed, with the same routing target: once a glide step leaves
+// the routing unchanged, every later one does too, and the rows take it as it is.
+void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSectionRows& rows, int i, int end) noexcept
+{
+    int r = i;
+    for (bool resting = false; r < end && ! resting; ++r)
     {
-        rows.bypassed[i] = true;
-        rows.firstSteps[i] = rows.serialSteps[i] = rows.parallelSteps[i] = Step::pass;
-        rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
+        const float before = voice.routingMix;
+        rows.bypassed[r] = false;
+        routeRow (voice, routingTarget, coefficient, rows, r);
+        resting = sameFloatBits (voice.routingMix, before);
+    }
+    for (; r < end; ++r)
+    {
+        rows.bypassed[r] = false;
+        parallelRow (voice, routingTarget, rows, r);
+        rows.routing[r] = voice.routingMix;
+    }
+}
+
+// prepareFilterRow with the section's values from filter1On on.
+[[gnu::always_inline]] inline void prepareSectionRow (Voice& voice, const float* section, float pitch, double rate,
+                                                      float coefficient, FilterSectionRows& rows) noexcept
+{
+    const int i = rows.count++;
+    if (sectionBypassedAt (voice, section))
+    {
+        bypassRow (rows, i);
         return;
     }
     rows.bypassed[i] = false;
-    rows.firstSteps[i] = prepareFilterRowOf (context, voice.filter1, param::filter1On, rows.first, i);
-    const Step second = prepareFilterRowOf (context, voice.filter2Serial, param::filter2On, rows.second, i);
-    rows.serialSteps[i] = second;
+    rows.firstSteps[i] = prepareFilterRowOf (section + firstValues, pitch, rate, coefficient, voice.filter1, rows.first, i);
+    rows.serialSteps[i] = prepareFilterRowOf (section + secondValues, pitch, rate, coefficient, voice.filter2Serial,
+                                              rows.second, i);
+    routeRow (voice, routingTargetAt (section), coefficient, rows, i);
+}
 
-    // As runPreparedFilters: the parallel filter is cleared and skipped while the routing is wholly serial.
-    const float routingTarget = routingTargetOf (context.values);
-    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
-    rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
-    voice.routingMix += (routingTarget - voice.routingMix) * context.coefficient;
-    rows.routing[i] = voice.routingMix;
+// Whether a filter prepared last with the seven values v, its row before prepared, would prepare every
+// further row with the same values but for the cutoff as prepareCutoff does (its settings glides at rest
+// with the filter on), or as a filter that stays off and passes; a filter that does neither is prepared
+// row by row.
+enum class RowRepeat
+{
+    none,
+    cutoff,
+    pass
+};
+
+RowRepeat rowRepeatOf (const VoiceFilter& filter, const FilterSectionRows::FilterRows& rows, FilterSectionRows::Step last,
+                       const float* v, double rate) noexcept
+{
+    const float target = clampOrLow (v[0] * v[5], 0.0f, 1.0f);
+    const bool staysOff = target < 1.0e-8f && filter.amount < 1.0e-7f;
+    if (last == FilterSectionRows::Step::step)
+        return rows.mixCurrent && filter.settingsAtRest && rate == filter.warpedRate && ! staysOff ? RowRepeat::cutoff
+                                                                                                   : RowRepeat::none;
+    return last == FilterSectionRows::Step::pass && staysOff && ! filter.initialized ? RowRepeat::pass : RowRepeat::none;
+}
+
+// Rows i to end - 1 of a filter that repeats its last row (rowRepeatOf) but for its cutoff values,
+// row r's cutoffs[(r - i) x stride] x factor: what prepareFilterRowOf gives row by row.
+void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutoffs, int stride, float factor, double rate,
+                       float coefficient, FilterSectionRows::FilterRows& rows, FilterSectionRows::Step* steps, int i,
+                       int end) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    if (repeat == RowRepeat::pass)
+    {
+        for (int r = i; r < end; ++r)
+        {
+            steps[r] = Step::pass;
+            rows.warpArguments[r] = 0.0;
+            rows.dampings[r] = 0.0;
+        }
+        filter.lastInputs.cutoff = cutoffs[(end - 1 - i) * stride] * factor;
+        return;
+    }
+    // prepareCutoff's glide with its checks of the other inputs done once, the glide's state in locals
+    // (the stores to the rows could otherwise reach it, so it would be loaded again every row).
+    const float highest = (float) std::min (rate * 0.1125, 20000.0);
+    const unsigned char mix = (unsigned char) (rows.mixCount - 1);
+    const double damping = filter.damping, piOverRate = filter.piOverRate;
+    float cutoff = filter.cutoff, restCutoff = filter.restCutoff, restCoefficient = filter.restCutoffCoefficient;
+    bool atRest = filter.cutoffAtRest;
+    float cutoffIn = 0.0f;
+    for (int r = i; r < end; ++r)
+    {
+        cutoffIn = cutoffs[(r - i) * stride] * factor;
+        const float c = clampOrLow (cutoffIn, 20.0f, highest);
+        if (! (atRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCoefficient)))
+            VoiceFilter::glideCutoff (cutoff, atRest, restCutoff, restCoefficient, c, coefficient);
+        steps[r] = Step::step;
+        rows.mixOf[r] = mix;
+        rows.warpArguments[r] = piOverRate * (double) cutoff;
+        rows.dampings[r] = damping;
+    }
+    filter.cutoff = cutoff;
+    filter.cutoffAtRest = atRest;
+    filter.restCutoff = restCutoff;
+    filter.restCutoffCoefficient = restCoefficient;
+    filter.lastInputs.cutoff = cutoffIn;
+}
+
+// Sub-sample r's value j of the columns.
+[[gnu::always_inline]] inline float columnValue (const FilterValueColumns& columns, int j, int r) noexcept
+{
+    return columns.values[j][r * columns.strides[j]];
+}
+
+// How many rows from i on (up to m) hold every value of the section but the cutoffs as row i - 1 has
+// them, and its pitch.
+int rowsRepeating (const FilterValueColumns& columns, const float* pitches, const float* section, int i, int m) noexcept
+{
+    int end = m;
+    for (int j = 0; j < FilterValueColumns::count && end > i; ++j)
+    {
+        if (j == firstValues + 2 || j == secondValues + 2 || columns.strides[j] == 0)
+            continue;
+        int r = i;
+        while (r < end && sameFloatBits (columnValue (columns, j, r), section[j]))
+            ++r;
+        end = r;
+    }
+    int r = i;
+    while (r < end && sameFloatBits (pitches[r], pitches[i - 1]))
+        ++r;
+    return r;
+}
+} // namespace
+
+void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept
+{
+    prepareSectionRow (voice, context.values + param::filter1On, context.pitch, context.rate, context.coefficient, rows);
+}
+
+void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const float* pitches, int start, int m,
+                        double rate, float coefficient, FilterSectionRows& rows) noexcept
+{
+    using Step = FilterSectionRows::Step;
+    const FilterValueColumns at = [&]
+    {
+        FilterValueColumns shifted = columns;
+        for (int j = 0; j < FilterValueColumns::count; ++j)
+            shifted.values[j] += start * shifted.strides[j];
+        return shifted;
+    }();
+    int i = 0;
+    while (i < m)
+    {
+        // One row as prepareFilterRow prepares it, then as many rows after it as repeat it but for the
+        // cutoffs, together.
+        float section[FilterValueColumns::count];
+        for (int j = 0; j < FilterValueColumns::count; ++j)
+            section[j] = columnValue (at, j, i);
+        const int row = rows.count;
+        prepareSectionRow (voice, section, pitches[i], rate, coefficient, rows);
+        ++i;
+        if (i == m)
+            break;
+        const int end = rowsRepeating (at, pitches, section, i, m);
+        if (end == i)
+            continue;
+        if (rows.bypassed[row])
+        {
+            // Nothing was prepared, so the rows that follow with the same values pass too.
+            for (int r = row + 1; r < row + 1 + end - i; ++r)
+                bypassRow (rows, r);
+            rows.count += end - i;
+            i = end;
+            continue;
+        }
+        const RowRepeat first = rowRepeatOf (voice.filter1, rows.first, rows.firstSteps[row], section + firstValues, rate);
+        const RowRepeat second
+            = rowRepeatOf (voice.filter2Serial, rows.second, rows.serialSteps[row], section + secondValues, rate);
+        if (first == RowRepeat::none || second == RowRepeat::none)
+            continue;
+        // The key-tracking factors hold with the pitch and tracking (the filters remember them).
+        const int from = row + 1, to = row + 1 + end - i;
+        const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index,
+                                     FilterSectionRows::FilterRows& filterRows, Step* steps)
+        {
+            const float factor = filter.keyTrackingFactor (pitches[i - 1], section[index + 6]);
+            const int cutoff = index + 2;
+            repeatFilterRows (filter, repeat, at.values[cutoff] + i * at.strides[cutoff], at.strides[cutoff], factor, rate,
+                              coefficient, filterRows, steps, from, to);
+        };
+        repeatRows (voice.filter1, first, firstValues, rows.first, rows.firstSteps);
+        repeatRows (voice.filter2Serial, second, secondValues, rows.second, rows.serialSteps);
+        routeRows (voice, routingTargetAt (section), coefficient, rows, from, to);
+        rows.count = to;
+        i = end;
+    }
 }
 
 namespace

@@ -86,6 +86,23 @@ struct FilterSectionRows
 /** Prepares the next sub-sample of rows (at most maxSubSamples before filterPreparedRows). */
 void prepareFilterRow (Voice& voice, const VoiceFilterContext& context, FilterSectionRows& rows) noexcept;
 
+/** The values the filter section reads through a run, as columns: from filter 1's enable on, filter 1's
+    seven values, filter 2's seven and the routing, sub-sample i's value j at values[j][i x strides[j]]
+    (stride 0 where it holds). */
+struct FilterValueColumns
+{
+    static constexpr int count = 15;
+    const float* values[count];
+    int strides[count];
+};
+
+/** prepareFilterRow for sub-samples start to start + m - 1 of the columns, pitches[i] the pitch of
+    sub-sample start + i: what m calls give, bit for bit. Rows that repeat the row before them but for
+    the cutoffs (the other values and the pitch the same, the settings glides at rest or the filters
+    off) are prepared together, their cutoff glides in one loop. rows.count + m is at most maxSubSamples. */
+void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const float* pitches, int start, int m,
+                        double rate, float coefficient, FilterSectionRows& rows) noexcept;
+
 /** The steps of the rows.count prepared sub-samples: out[i] for in[i]; then rows.count is 0. in and
     out may be the same array. Prepared rows are stepped before the voice's filters serve anything else. */
 void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in, float* out) noexcept;

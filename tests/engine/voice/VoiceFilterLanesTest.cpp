@@ -140,6 +140,21 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
             },
             noisySine },
           0, false },
+        { "filter 2's cutoffs held apart, its glides at rest: each stretch's stage constants of filter 2 hold",
+          { [] (Values& v, int i)
+            {
+                v[param::filter1Cutoff] = 1500.0f + 1400.0f * wave (i, 700.0);
+                return 57.0f;
+            },
+            noisySine },
+          { [] (Values& v, int i)
+            {
+                v[param::filter1Cutoff] = 900.0f + 800.0f * wave (i, 533.0);
+                v[param::filter2Cutoff] = 700.0f;
+                return 64.0f;
+            },
+            [] (int i) { return 0.8f * noisySine (i * 3 + 11); } },
+          13, true },
         { "resonance at its highest, cutoffs swept apart",
           swept,
           { [] (Values& v, int i)
