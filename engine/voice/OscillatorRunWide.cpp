@@ -414,6 +414,46 @@ VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before)
         before[j] = heldPhaseAt (phase, step, j);
 }
 
+// heldPhasesFour with the cycle ends: bit j set where the whole part of phase + (j + 1) step exceeds
+// that of phase + j step (with a start in [0, 1) and a step in [0, 0.5), exactly where the next phase
+// is smaller), from the whole parts the lanes take anyway, each four compared with the four after one
+// step once the next four are known.
+VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, double* before) noexcept
+{
+    const Wide start = set1 (phase), increment = set1 (step);
+    const auto endsOf = [] (__m128i whole, __m128i next) VORN_AVX2
+    {
+        return (std::uint64_t) _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 (_mm_alignr_epi8 (next, whole, 4), whole)));
+    };
+    std::uint64_t ends = 0;
+    __m128i last = _mm_setzero_si128();
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const Wide x = _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
+        const __m128i whole = _mm256_cvttpd_epi32 (x);
+        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, _mm256_cvtepi32_pd (whole)));
+        if (j > 0)
+            ends |= endsOf (last, whole) << (j - 4);
+        last = whole;
+    }
+    // The one-by-one tail, and the last four's ends once the whole part after them is known.
+    std::int32_t previous = 0;
+    for (int k = j; k <= n; ++k)
+    {
+        const double x = phase + (double) k * step;
+        const std::int32_t whole = (std::int32_t) x;
+        if (k == j && j > 0)
+            ends |= endsOf (last, _mm_cvtsi32_si128 (whole)) << (j - 4);
+        if (k > j)
+            ends |= (std::uint64_t) (whole > previous ? 1 : 0) << (k - 1);
+        if (k < n)
+            before[k] = x - (double) whole;
+        previous = whole;
+    }
+    return ends;
+}
+
 VORN_AVX2 inline __attribute__ ((always_inline)) void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first,
                                                                         const double* shaped, bool rewrap, bool fastPath, float* out) noexcept
 {
@@ -485,6 +525,11 @@ void heldPhasesWide (double phase, double step, int n, double* before) noexcept
     avx2Lanes::heldPhasesFour (phase, step, n, before);
 }
 
+std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept
+{
+    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, before);
+}
+
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept
 {
@@ -522,6 +567,7 @@ void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
+std::uint64_t heldPhasesAndEndsWide (double, double, int, double*) noexcept { return 0; }
 #endif
 
 } // namespace vorn

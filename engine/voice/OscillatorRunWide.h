@@ -64,6 +64,11 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
     values. Only where wideRunAvailable(). */
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
 
+/** heldPhasesWide, returning heldPhaseRun's cycle ends (bit j set where step j ends a cycle) taken
+    from the whole parts the lanes work out: for a phase in [0, 1), a step in [0, 0.5) and n from 1
+    to 64. Only where wideRunAvailable(). */
+std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept;
+
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
     wideRunAvailable(); fused as there. */
