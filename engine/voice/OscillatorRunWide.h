@@ -53,10 +53,13 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
                       bool fused) noexcept;
 
 /** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
-    readPlannedWavetable's values bit for bit, with the plan's second frame left out unless withFrame
-    and its upper level unless withLevel; rewrap wraps the phases first (needed where they may lie
-    outside [0, 1]). Where the taps lie close together the tables are mixed once over their span and
-    each phase interpolates in the mix. Only where wideRunAvailable(). */
+    readPlannedWavetable's values with the plan's second frame left out unless withFrame and its upper
+    level unless withLevel; rewrap wraps the phases first (needed where they may lie outside [0, 1]).
+    The taps are taken in fixed point, the wrap with them: each phase's place in the cycle rounded to
+    2^-42, so that a weight rounds one float step from the scalar one's at most (phases 2^9 cycles or
+    more from zero, and non-numbers, take the scalar taps). Where the taps lie close together the
+    tables are mixed once over their span and each phase interpolates in the mix. Only where
+    wideRunAvailable(). */
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept;
 
