@@ -416,40 +416,31 @@ VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before)
 
 // heldPhasesFour with the cycle ends: bit j set where the whole part of phase + (j + 1) step exceeds
 // that of phase + j step (with a start in [0, 1) and a step in [0, 0.5), exactly where the next phase
-// is smaller), from the whole parts the lanes take anyway, each four compared with the four after one
-// step once the next four are known.
+// is smaller), that is where phase + (j + 1) step, worked out as its lane does, reaches the whole part
+// after phase + j step's; all in the lanes' double arithmetic.
 VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, double* before) noexcept
 {
-    const Wide start = set1 (phase), increment = set1 (step);
-    const auto endsOf = [] (__m128i whole, __m128i next) VORN_AVX2
+    const Wide start = set1 (phase), increment = set1 (step), one = set1 (1.0);
+    const auto at = [&] (int j) VORN_AVX2
     {
-        return (std::uint64_t) _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 (_mm_alignr_epi8 (next, whole, 4), whole)));
+        return _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
     };
     std::uint64_t ends = 0;
-    __m128i last = _mm_setzero_si128();
     int j = 0;
     for (; j + 4 <= n; j += 4)
     {
-        const Wide x = _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
-        const __m128i whole = _mm256_cvttpd_epi32 (x);
-        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, _mm256_cvtepi32_pd (whole)));
-        if (j > 0)
-            ends |= endsOf (last, whole) << (j - 4);
-        last = whole;
+        const Wide x = at (j);
+        const Wide whole = _mm256_round_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, whole));
+        const Wide next = at (j + 1);
+        ends |= (std::uint64_t) _mm256_movemask_pd (_mm256_cmp_pd (next, _mm256_add_pd (whole, one), _CMP_GE_OQ)) << j;
     }
-    // The one-by-one tail, and the last four's ends once the whole part after them is known.
-    std::int32_t previous = 0;
-    for (int k = j; k <= n; ++k)
+    for (; j < n; ++j)
     {
-        const double x = phase + (double) k * step;
-        const std::int32_t whole = (std::int32_t) x;
-        if (k == j && j > 0)
-            ends |= endsOf (last, _mm_cvtsi32_si128 (whole)) << (j - 4);
-        if (k > j)
-            ends |= (std::uint64_t) (whole > previous ? 1 : 0) << (k - 1);
-        if (k < n)
-            before[k] = x - (double) whole;
-        previous = whole;
+        const double x = phase + (double) j * step;
+        const double whole = (double) (std::int32_t) x;
+        before[j] = x - whole;
+        ends |= (std::uint64_t) (phase + (double) (j + 1) * step >= whole + 1.0 ? 1 : 0) << j;
     }
     return ends;
 }
