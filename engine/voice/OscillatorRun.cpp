@@ -394,9 +394,10 @@ void interpolateRun (const float* table, const RunTaps& taps, int first, int nex
     }
 }
 
-// Reads count shaped phases through one plan (readPlannedWavetable's values, bit for bit): the
-// tables mixed once over the stretch the taps cover, then two values per phase from that mix; taps
-// spread too far for that to pay mix the tables at each tap instead.
+// Reads count shaped phases through one plan (readPlannedWavetable's values, bit for bit but for the
+// wide read's fixed-point weights, one float step apart at most): the tables mixed once over the
+// stretch the taps cover, then two values per phase from that mix; taps spread too far for that to
+// pay mix the tables at each tap instead.
 void readThroughPlan (const WavetableReadPlan& plan, bool fastPath, const double* shaped, int count, bool rewrap, bool wide,
                       float* out) noexcept
 {

@@ -298,32 +298,81 @@ VORN_AVX2 void interpolateTaps (const float* table, const std::int32_t* i0, cons
     }
 }
 
+// Eight phases' taps in fixed point: a phase plus 1.5 x 2^10 keeps its place in the cycle, rounded
+// to 2^-42 of a cycle, in the low 42 bits of the sum, whatever its whole part (the wrap for free):
+// the index in bits 32-41 and its fraction in the low 32 bits, which round to the float weight as
+// the scalar weight rounds (the two 16-bit halves converted exactly, their sum rounded once). A weight
+// differs from the scalar one only where the fraction lies within 2^-33 of a float's rounding point
+// (by one float step), or where it is below 2^-9 (by 2^-33 at most). A phase that rounds up to the
+// next cycle reads index 0 at weight 0, where the cycle's end interpolates to. outside collects, in
+// its top 12 bits, where a sum's sign and exponent are not those of [2^10, 2^11): a phase 2^9 cycles
+// or more from zero, or not a number.
+VORN_AVX2 inline void fixedPointTaps (const double* shaped, __m256i& i0, __m256& t, __m256i& outside) noexcept
+{
+    const Wide offset = set1 (0x1.8p10);
+    const __m256 low = _mm256_castpd_ps (_mm256_add_pd (_mm256_loadu_pd (shaped), offset));
+    const __m256 high = _mm256_castpd_ps (_mm256_add_pd (_mm256_loadu_pd (shaped + 4), offset));
+    // The sums' low and high halves, each in the order 0 1 4 5 2 3 6 7 until the permute.
+    const __m256i fraction = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, 0x88)), 0xd8);
+    const __m256i top = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, 0xdd)), 0xd8);
+    outside = _mm256_or_si256 (outside, _mm256_xor_si256 (top, _mm256_set1_epi32 (0x40900000)));
+    i0 = _mm256_and_si256 (top, _mm256_set1_epi32 (wavetableReaderDetail::indexMask));
+    const __m256 upper = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (fraction, 16)), _mm256_set1_ps (65536.0f));
+    const __m256 lower = _mm256_cvtepi32_ps (_mm256_and_si256 (fraction, _mm256_set1_epi32 (0xffff)));
+    t = _mm256_mul_ps (_mm256_add_ps (upper, lower), _mm256_set1_ps (0x1p-32f));
+}
+
+// The taps of count shaped phases (a multiple of 8) into i0 and t, in fixed point (fixedPointTaps)
+// or, where a phase lies outside its range, as eightTaps gives them; returns the lowest and highest
+// distance from the first tap, each shifted by half a cycle, (i0 - base + half) & indexMask, so that
+// the shorter way round lies in [0, 1024) and the lowest and highest are those of plain ints.
+VORN_AVX2 inline void heldRunTaps (const double* shaped, int count, bool rewrap, std::int32_t* i0, float* t, __m256i& lowest,
+                                   __m256i& highest) noexcept
+{
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), half = _mm256_set1_epi32 (tapSpanDetail::half);
+    const auto spread = [&] (auto&& tapsAt) VORN_AVX2
+    {
+        __m256i first;
+        __m256 weight;
+        tapsAt (0, first, weight);
+        const __m256i shift = _mm256_sub_epi32 (half, _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (first)));
+        lowest = half;
+        highest = half;
+        for (int i = 0;;)
+        {
+            _mm256_store_si256 ((__m256i*) (i0 + i), first);
+            _mm256_store_ps (t + i, weight);
+            const __m256i shifted = _mm256_and_si256 (_mm256_add_epi32 (first, shift), mask);
+            lowest = _mm256_min_epi32 (lowest, shifted);
+            highest = _mm256_max_epi32 (highest, shifted);
+            i += 8;
+            if (i >= count)
+                break;
+            tapsAt (i, first, weight);
+        }
+    };
+    __m256i outside = _mm256_setzero_si256();
+    spread ([&] (int i, __m256i& first, __m256& weight) VORN_AVX2 { fixedPointTaps (shaped + i, first, weight, outside); });
+    if (__builtin_expect (_mm256_testz_si256 (outside, _mm256_set1_epi32 ((int) 0xfff00000u)), 1))
+        return;
+    spread ([&] (int i, __m256i& first, __m256& weight) VORN_AVX2
+    {
+        const EightTaps taps = eightTaps (shaped + i, rewrap);
+        first = taps.i0;
+        weight = taps.t;
+    });
+}
+
 VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                                 bool rewrap, float* out) noexcept
 {
-    // The taps, and how far they spread from the first one either way: each tap's distance from it
-    // shifted by half a cycle, (i0 - base + half) & indexMask, so that the shorter way round lies in
-    // [0, 1024) and the lowest and highest are those of plain ints.
+    // The taps, and how far they spread from the first one either way.
     alignas (32) std::int32_t i0[MovingRunLanes::size];
     alignas (32) float t[MovingRunLanes::size];
     if (count <= 0)
         return;
-    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), half = _mm256_set1_epi32 (tapSpanDetail::half);
-    EightTaps taps = eightTaps (shaped, rewrap);
-    const __m256i shift = _mm256_sub_epi32 (half, _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (taps.i0)));
-    __m256i lowest = half, highest = half;
-    for (int i = 0;;)
-    {
-        _mm256_store_si256 ((__m256i*) (i0 + i), taps.i0);
-        _mm256_store_ps (t + i, taps.t);
-        const __m256i shifted = _mm256_and_si256 (_mm256_add_epi32 (taps.i0, shift), mask);
-        lowest = _mm256_min_epi32 (lowest, shifted);
-        highest = _mm256_max_epi32 (highest, shifted);
-        i += 8;
-        if (i >= count)
-            break;
-        taps = eightTaps (shaped + i, rewrap);
-    }
+    __m256i lowest, highest;
+    heldRunTaps (shaped, count, rewrap, i0, t, lowest, highest);
     if (! withFrame && ! withLevel)
     {
         interpolateTaps (plan.low0->data(), i0, t, count, 0, wavetableReaderDetail::indexMask, out);
@@ -362,6 +411,37 @@ VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before)
     }
     for (; j < n; ++j)
         before[j] = heldPhaseAt (phase, step, j);
+}
+
+// heldPhasesFour with the cycle ends: bit j set where the whole part of phase + (j + 1) step exceeds
+// that of phase + j step (with a start in [0, 1) and a step in [0, 0.5), exactly where the next phase
+// is smaller), that is where phase + (j + 1) step, worked out as its lane does, reaches the whole part
+// after phase + j step's; all in the lanes' double arithmetic.
+VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, double* before) noexcept
+{
+    const Wide start = set1 (phase), increment = set1 (step), one = set1 (1.0);
+    const auto at = [&] (int j) VORN_AVX2
+    {
+        return _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
+    };
+    std::uint64_t ends = 0;
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        const Wide x = at (j);
+        const Wide whole = _mm256_round_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, whole));
+        const Wide next = at (j + 1);
+        ends |= (std::uint64_t) _mm256_movemask_pd (_mm256_cmp_pd (next, _mm256_add_pd (whole, one), _CMP_GE_OQ)) << j;
+    }
+    for (; j < n; ++j)
+    {
+        const double x = phase + (double) j * step;
+        const double whole = (double) (std::int32_t) x;
+        before[j] = x - whole;
+        ends |= (std::uint64_t) (phase + (double) (j + 1) * step >= whole + 1.0 ? 1 : 0) << j;
+    }
+    return ends;
 }
 
 VORN_AVX2 inline __attribute__ ((always_inline)) void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first,
@@ -435,6 +515,11 @@ void heldPhasesWide (double phase, double step, int n, double* before) noexcept
     avx2Lanes::heldPhasesFour (phase, step, n, before);
 }
 
+std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept
+{
+    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, before);
+}
+
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept
 {
@@ -472,6 +557,7 @@ void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
+std::uint64_t heldPhasesAndEndsWide (double, double, int, double*) noexcept { return 0; }
 #endif
 
 } // namespace vorn

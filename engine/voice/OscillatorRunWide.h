@@ -53,16 +53,24 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
                       bool fused) noexcept;
 
 /** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
-    readPlannedWavetable's values bit for bit, with the plan's second frame left out unless withFrame
-    and its upper level unless withLevel; rewrap wraps the phases first (needed where they may lie
-    outside [0, 1]). Where the taps lie close together the tables are mixed once over their span and
-    each phase interpolates in the mix. Only where wideRunAvailable(). */
+    readPlannedWavetable's values with the plan's second frame left out unless withFrame and its upper
+    level unless withLevel; rewrap wraps the phases first (needed where they may lie outside [0, 1]).
+    The taps are taken in fixed point, the wrap with them: each phase's place in the cycle rounded to
+    2^-42, so that a weight rounds one float step from the scalar one's at most (phases 2^9 cycles or
+    more from zero, and non-numbers, take the scalar taps). Where the taps lie close together the
+    tables are mixed once over their span and each phase interpolates in the mix. Only where
+    wideRunAvailable(). */
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept;
 
 /** heldPhases (the phases of a held step worked out directly), four per instruction with the same
     values. Only where wideRunAvailable(). */
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
+
+/** heldPhasesWide, returning heldPhaseRun's cycle ends (bit j set where step j ends a cycle) taken
+    from the whole parts the lanes work out: for a phase in [0, 1), a step in [0, 0.5) and n from 1
+    to 64. Only where wideRunAvailable(). */
+std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where

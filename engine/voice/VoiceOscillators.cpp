@@ -266,9 +266,16 @@ inline bool directStep (double start, double step) noexcept
     return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
-// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values).
+// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values),
+// the cycle ends then taken from the lanes' whole parts in the same pass.
 inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint64_t* ends) noexcept
 {
+    if (wideRunAvailable() && before != nullptr && ends != nullptr && n > 0)
+    {
+        *ends = heldPhasesAndEndsWide (phase, step, n, before);
+        phase = heldPhaseAt (phase, step, n);
+        return;
+    }
     heldPhaseRun (phase, step, n, before, ends, wideRunAvailable() ? heldPhasesWide : heldPhases);
 }
 
@@ -992,6 +999,10 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                            voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
     }
 
+    // Each of C-F's offers and its part of the mix in one pass, four sub-samples per instruction (each
+    // lane the scalar expression's operations in its order), noting the bits other than the sign's
+    // that each offer holds (so that no later pass looks for zeros): A's PM and FM, B's PM and FM.
+    std::uint32_t offerBits[4] {};
     for (int e = 0; e < s.extraCount; ++e)
     {
         const int k = s.extras[(size_t) e].index;
@@ -1007,33 +1018,61 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         };
         const auto& enabled = extraEnabled[e];
         const auto& level = extraLevel[e];
-        // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+        const bool toA = k == sourceA, toB = k == sourceB;
         using L = FloatLanes;
-        const auto offer = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
-                                float* fmInto) noexcept
-        {
-            int i = 0;
-            for (; i + L::size <= n; i += L::size)
-            {
-                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
-                (x * on * settingLanes<Moving> (pmAmount, i)).store (pmInto + i);
-                ((x - L::load (before + i)) * on * settingLanes<Moving> (fmAmount, i)).store (fmInto + i);
-            }
-            for (; i < n; ++i)
-            {
-                pmInto[i] = sample[i] * at (enabled, i) * at (pmAmount, i);
-                fmInto[i] = (sample[i] - before[i]) * at (enabled, i) * at (fmAmount, i);
-            }
-        };
-        if (k == sourceA)
-            offer (aExtraPM, aExtraFM, aPM, aFM);
-        if (k == sourceB)
-            offer (bExtraPM, bExtraFM, bPM, bFM);
         int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        __m128i bits[4] { _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128() };
+        const auto offer = [&] (L x, L on, const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
+                                float* fmInto, __m128i& pmBits, __m128i& fmBits) noexcept
+        {
+            const L pmOffer = x * on * settingLanes<Moving> (pmAmount, i);
+            const L fmOffer = (x - L::load (before + i)) * on * settingLanes<Moving> (fmAmount, i);
+            pmOffer.store (pmInto + i);
+            fmOffer.store (fmInto + i);
+            pmBits = _mm_or_si128 (pmBits, _mm_castps_si128 (pmOffer.v));
+            fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
+        };
         for (; i + L::size <= n; i += L::size)
-            (L::load (extraMix + i) + L::load (sample + i) * settingLanes<Moving> (enabled, i) * settingLanes<Moving> (level, i)).store (extraMix + i);
+        {
+            const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
+            if (toA)
+                offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
+            if (toB)
+                offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
+            (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
+        }
+        for (int b = 0; b < 4; ++b)
+        {
+            alignas (16) std::uint32_t lanes[4];
+            _mm_store_si128 ((__m128i*) lanes, bits[b]);
+            offerBits[b] |= lanes[0] | lanes[1] | lanes[2] | lanes[3];
+        }
+#endif
+        const auto bitsOf = [] (float x) noexcept
+        {
+            std::uint32_t b;
+            std::memcpy (&b, &x, sizeof (b));
+            return b;
+        };
         for (; i < n; ++i)
+        {
+            if (toA)
+            {
+                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
+                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
+                offerBits[0] |= bitsOf (aPM[i]);
+                offerBits[1] |= bitsOf (aFM[i]);
+            }
+            if (toB)
+            {
+                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
+                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
+                offerBits[2] |= bitsOf (bPM[i]);
+                offerBits[3] |= bitsOf (bFM[i]);
+            }
             extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
+        }
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
@@ -1147,9 +1186,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         read (modulated, modulatedPhases);
     };
 
-    // A zero row of extra modulation: known where no source offers it, else looked for.
-    const bool aPMZero = sourceA < 0 || allZero (aPMRun, n), aFMZero = sourceA < 0 || allZero (aFMRun, n);
-    const bool bPMZero = sourceB < 0 || allZero (bPMRun, n), bFMZero = sourceB < 0 || allZero (bFMRun, n);
+    // A zero row of extra modulation: known where no source offers it, noted above where one of C-F
+    // does, else looked for.
+    const auto zeroOffer = [&] (int source, const float* run, std::uint32_t bits) noexcept
+    {
+        return source < 0 || (rendered (source) ? (bits << 1) == 0 : allZero (run, n));
+    };
+    const bool aPMZero = zeroOffer (sourceA, aPMRun, offerBits[0]), aFMZero = zeroOffer (sourceA, aFMRun, offerBits[1]);
+    const bool bPMZero = zeroOffer (sourceB, bPMRun, offerBits[2]), bFMZero = zeroOffer (sourceB, bFMRun, offerBits[3]);
     const RunOscillator oscillatorA { voice.phaseA, aPMRun, aFMRun, aPMZero, aFMZero, frequencyA, aHolds, bankA, s.groupA, 0, vA };
     const RunOscillator oscillatorB { voice.phaseB, bPMRun, bFMRun, bPMZero, bFMZero, frequencyB, bHolds, bankB, s.groupB, 1, vB };
     if (bModulatesA)

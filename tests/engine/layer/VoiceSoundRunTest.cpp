@@ -130,10 +130,13 @@ TEST (VoiceSoundRunTest, RunsRenderWhatSubSampleAfterSubSampleRenders)
           { param::bLevel, 0.3f } }, false, false, false, param::dTune },
     };
 
-    // A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, and cycle means summed
-    // in another order differ in their last bits: outputs and states stay this close over the runs.
+    // A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, cycle means summed in
+    // another order differ in their last bits, and a wide table read's weight may lie one float step
+    // from the scalar one's (a read one rounding apart); the linear FM (up to 2 here) carries those
+    // last bits into the modulated phase's steps, which add them up over the 30 runs: outputs and
+    // states stay this close.
     constexpr float outputBound = 0x1p-22f;
-    constexpr double phaseBound = 1.0e-13, valueBound = 1.0e-9;
+    constexpr double phaseBound = 1.0e-9, valueBound = 1.0e-7;
     for (const bool columns : { false, true })
     for (const auto& c : cases)
     {

@@ -1,6 +1,7 @@
 // The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
-// same values bit for bit (every vector step is the scalar step's operations in the scalar order;
-// with fused multiply-adds in the shaping, within readBound), and the caches left alike.
+// same values bit for bit on the baseline (every vector step is the scalar step's operations in the
+// scalar order); with AVX2 within readBound (the held read's fixed-point weights, and fused
+// multiply-adds in the shaping), and the caches left alike.
 #include "engine/banks/DefaultBank.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -31,24 +32,27 @@ bool sameBits (float a, float b)
 constexpr vorn::RunInstructions allInstructions[] { vorn::RunInstructions::baseline, vorn::RunInstructions::wide,
                                                     vorn::RunInstructions::fused };
 
-// How far a fused run's value may lie from the scalar one: its shaped phase lies within 1e-14 of the
-// scalar phase, which moves a table read (slopes up to a few thousand per cycle) far less than a
-// float's rounding, so the read and fold can at most round one step apart (2^-24 below 1). None of
-// these cases does.
+// How far a wide or fused run's value may lie from the scalar one: a fused shaped phase lies within
+// 1e-14 of the scalar phase, which moves a table read (slopes up to a few thousand per cycle) far less
+// than a float's rounding, and the held read's fixed-point weight lies one float step (at most 2^-24)
+// from the scalar weight, which moves the read by that much of a step between neighbouring table
+// values (below 1 in these tables): the read and fold can at most round one step apart (2^-24 below
+// 1). None of these cases does.
 constexpr float readBound = 0x1p-24f;
 
-// The run's value against the scalar one: bit for bit, or for a fused run within readBound.
+// The run's value against the scalar one: bit for bit on the baseline, else within readBound.
 bool matches (float run, float scalar, vorn::RunInstructions instructions)
 {
-    if (instructions != vorn::RunInstructions::fused || std::isnan (run) || std::isnan (scalar))
+    if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar))
         return sameBits (run, scalar);
     return std::abs (run - scalar) <= readBound;
 }
 
 // Phases as a voice feeds them: a ramp that crosses the cycle's ends, with phase modulation pushing
 // it below 0 and above 1, and (after 70 values) exact 0 and 1, a tiny negative value that wraps to
-// 1.0, phases just below 1 that the bend and asymmetry can round past 1, far values, infinities and
-// NaN that the scalar code's fall-backs handle.
+// 1.0, phases just below 1 that the bend and asymmetry can round past 1, far values (some beyond the
+// wide read's fixed-point range of 2^9 cycles), infinities and NaN that the scalar code's fall-backs
+// handle.
 std::vector<double> voicePhases (int n, bool withOddValues)
 {
     std::vector<double> phases;
@@ -61,7 +65,8 @@ std::vector<double> voicePhases (int n, bool withOddValues)
     }
     const double odd[] { 0.0, -0.0, 1.0, -1.0e-17, 1.0e-310, -0.75, 3.25, 0x1p-1001, 0.5, 1.0e17, 1.0 - 0x1p-53,
                          1.0 - 0x1p-52, 1.0 - 0x1p-50, 1.0 - 1.0e-12,
-                         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0.25 };
+                         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0.25,
+                         700.3, -600.7, 511.9 };
     if (withOddValues)
         for (int i = 0; i < (int) std::size (odd) && 70 + 2 * i < n; ++i)
             phases[(size_t) (70 + 2 * i)] = odd[i];
