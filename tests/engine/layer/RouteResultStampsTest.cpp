@@ -41,6 +41,38 @@ TEST (RouteResultStampsTest, SameResultsAreTheSameBitsOverTheRoutesAndSubSamples
     }
 }
 
+TEST (RouteResultStampsTest, ResultsTakenRouteByRouteAreComparedWhereEachRouteTakesThem)
+{
+    constexpr int end = 20, count = 6;
+    // Voices 0 and 1 differ at one route in the layer's own rows and at another in the taken rows.
+    const auto own = std::make_unique<vorn::RouteResultRows>();
+    const auto taken = std::make_unique<vorn::RouteResultRows>();
+    for (int s = 0; s < vorn::EngineLayer::maxRunSubSamples; ++s)
+        for (int v = 0; v < vorn::EngineLayer::numVoices; ++v)
+            for (int r = 0; r < vorn::routeCount; ++r)
+                (*own)[(size_t) s][(size_t) v][(size_t) r] = (*taken)[(size_t) s][(size_t) v][(size_t) r] = (float) (s + r * 0.5);
+    constexpr int ownDiffers = 1, takenDiffers = 4;
+    (*own)[7][1][ownDiffers] = -1.0f;
+    (*taken)[end - 1][1][takenDiffers] = -1.0f;
+    // Which routes take the taken rows; whether voices 0 and 1 read the same results.
+    const struct { const char* name; unsigned takenRoutes; bool same; } cases[] = {
+        { "every route its own", 0u, false },
+        { "every route taken", 0x3fu, false },
+        { "the routes that differ each from the rows where they agree", 1u << ownDiffers, true },
+        { "both differing routes from the rows where they differ", 1u << takenDiffers, false },
+        { "the own difference taken, the taken one too", (1u << ownDiffers) | (1u << takenDiffers), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const vorn::RouteResultRows* resultsOf[vorn::routeCount];
+        for (int r = 0; r < vorn::routeCount; ++r)
+            resultsOf[r] = ((c.takenRoutes >> r) & 1) != 0 ? taken.get() : own.get();
+        EXPECT_EQ (vorn::sameRouteResults (resultsOf, count, 0, 1, end), c.same);
+        EXPECT_EQ (vorn::sameRouteResults (resultsOf, count, 1, 0, end), c.same);
+    }
+}
+
 TEST (RouteResultStampsTest, AVoiceTakesTheStampOfTheVoiceStampedJustBeforeItsLikeness)
 {
     std::uint64_t counter = 41;
