@@ -268,6 +268,15 @@ bool filterSettled (const VoiceFilter& filter) noexcept
 
 constexpr int runBlock = 64;
 
+#if VORN_FILTER_LANES
+namespace sse2Lanes
+{
+// In VoiceFilterLaneSteps.inc.
+void stepFirstAndParallel (VoiceFilter& first, VoiceFilter& parallel, const float* in, const float* firstDriven,
+                           const float* parallelDriven, int m, float* firstOut, float* parallelOut) noexcept;
+} // namespace sse2Lanes
+#endif
+
 // m <= runBlock sub-samples through filters whose settings stay as prepared: what runPreparedFilters
 // gives sub-sample by sub-sample, step by step over the block. The drives do not depend on earlier
 // sub-samples, so they are worked out for the whole block apart from the stage recursions; each
@@ -299,6 +308,13 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
         driveBlock (parallel, in, m, parallelDriven);
     else
         std::copy (in, in + m, parallelDriven);
+#if VORN_FILTER_LANES
+    // Both step at every sub-sample: side by side in the two lanes of SSE2 registers.
+    if (on.first && on.parallel && routingTarget > 0.0f)
+        sse2Lanes::stepFirstAndParallel (voice.filter1, voice.filter2Parallel, in, driven, parallelDriven, m, first,
+                                         parallelOut);
+    else
+#endif
     {
         LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
         for (int i = 0; i < m; ++i)

@@ -110,6 +110,56 @@ TEST (VoiceFilterRunTest, RunGivesWhatSubSampleCallsGiveBitForBit)
     }
 }
 
+// Settled filters of every pairing of second stages (both, one, none heard), heard in parallel, fed
+// inputs that drive their states out of range (cleared) and not-a-number inputs between ordinary ones:
+// the run's steps give what sub-sample calls give, bit for bit, every 64th step flushing tiny states.
+TEST (VoiceFilterRunTest, SettledRunClearsAndFlushesAsSubSampleCallsDo)
+{
+    struct Case { float filter1Type, filter2Type; };
+    const Case cases[] { { 1, 3 }, { 1, 1 }, { 3, 3 }, { 3, 0 }, { 4, 1 }, { 0, 5 } };
+    const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
+    for (const auto& c : cases)
+    {
+        auto values = defaultValues();
+        const std::pair<int, float> settings[] {
+            { param::filter1On, 1 }, { param::filter1Type, c.filter1Type }, { param::filter1Cutoff, 3000 },
+            { param::filter1Res, 0.6f }, { param::filter1Drive, 0 }, { param::filter2On, 1 },
+            { param::filter2Type, c.filter2Type }, { param::filter2Cutoff, 700 }, { param::filter2Res, 0.3f },
+            { param::filter2Drive, 0 }, { param::filterRouting, 0.6f },
+        };
+        for (const auto& [index, value] : settings)
+            values[(size_t) index] = value;
+        const vorn::VoiceFilterContext context { values.data(), 60.0f, 192000.0, coefficient };
+        vorn::Voice byCall, byRun;
+        std::array<float, 64> in {}, viaRun {};
+        for (int run = 0; run < 600; ++run)
+        {
+            if (run == 500)
+                ASSERT_TRUE (vorn::filterSectionSettled (byRun)) << "types " << c.filter1Type << ", " << c.filter2Type;
+            for (int i = 0; i < (int) in.size(); ++i)
+            {
+                const int n = run * (int) in.size() + i;
+                const bool wild = run >= 500 && n % 97 < 3;
+                in[(size_t) i] = wild ? (n % 2 == 0 ? 1.0e12f : std::numeric_limits<float>::quiet_NaN())
+                                      : 0.5f * (float) std::sin (0.013 * n);
+            }
+            vorn::filterVoiceRun (byRun, context, in.data(), viaRun.data(), (int) in.size());
+            for (int i = 0; i < (int) in.size(); ++i)
+            {
+                const float y = vorn::filterVoiceSignal (byCall, context, in[(size_t) i]);
+                ASSERT_TRUE (sameBits (y, viaRun[(size_t) i]))
+                    << "types " << c.filter1Type << ", " << c.filter2Type << ", run " << run << ", sub-sample " << i;
+            }
+        }
+        for (const auto filters : { &vorn::Voice::filter1, &vorn::Voice::filter2Parallel })
+            for (size_t s = 0; s < 3; ++s)
+            {
+                EXPECT_EQ ((byRun.*filters).stages[s].s1, (byCall.*filters).stages[s].s1);
+                EXPECT_EQ ((byRun.*filters).stages[s].s2, (byCall.*filters).stages[s].s2);
+            }
+    }
+}
+
 TEST (VoiceFilterRunTest, RunWorksInPlace)
 {
     auto values = defaultValues();
