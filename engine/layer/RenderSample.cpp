@@ -205,6 +205,15 @@ struct VoiceRunSources
 
 static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer::numVoices == lfoRunVoices);
 
+// Whether voices u and v of LFO k start the run at the same position (bit for bit, before it moves)
+// and take the same first step: then they move through the same positions.
+bool sameLfoStart (const EngineLayer& layer, const LfoPositionRun& run, int k, int u, int v) noexcept
+{
+    const double startU = layer.voices[(size_t) u].lfoPhases[(size_t) k], startV = layer.voices[(size_t) v].lfoPhases[(size_t) k];
+    return std::memcmp (&startU, &startV, sizeof (double)) == 0
+        && std::memcmp (&run.firstSteps[u], &run.firstSteps[v], sizeof (double)) == 0;
+}
+
 // The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
 // end), side by side over the run. What computeVoiceModulation does for them, bit for bit: the
 // values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
@@ -275,15 +284,39 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         }
         else
         {
-            for (int i = firstRead[k]; i < subCount; ++i)
-                for (int v = 0; v < numVoices; ++v)
-                    if (i >= readFrom[k][v] && i < ends[v])
-                    {
-                        const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
-                        cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase, memo);
-                        displayPosition = (float) phase;
-                        displayed = true;
-                    }
+            // Voice by voice. A voice that started where an earlier one did and took the same first
+            // step is at the same positions through the run (chords start their notes together): it
+            // copies that voice's values where that voice read them.
+            int shownAt = -1, shownVoice = -1; // the last value read: its sub-sample, and the last voice there
+            for (int v = 0; v < numVoices; ++v)
+            {
+                const int from = readFrom[k][v];
+                if (from >= ends[v])
+                    continue;
+                if (ends[v] - 1 >= shownAt)
+                {
+                    shownAt = ends[v] - 1;
+                    shownVoice = v;
+                }
+                auto* row = cache.lfo[(size_t) k][(size_t) v].data();
+                int alike = -1;
+                for (int u = 0; u < v && alike < 0; ++u)
+                    if (readFrom[k][u] <= from && ends[u] >= ends[v] && sameLfoStart (layer, runs[k], k, u, v))
+                        alike = u;
+                if (alike >= 0)
+                {
+                    const auto* source = cache.lfo[(size_t) k][(size_t) alike].data();
+                    std::copy (source + from, source + ends[v], row + from);
+                    continue;
+                }
+                for (int i = from; i < ends[v]; ++i)
+                    row[i] = readVoiceLfoValue (lfo, voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]), memo);
+            }
+            if (shownAt >= 0)
+            {
+                displayPosition = (float) voiceLfoReadPhase (lfo, clocks[shownAt].lfoPhases[k], run.before[shownAt][shownVoice]);
+                displayed = true;
+            }
         }
         if (displayed)
             layer.displayPositions[(size_t) k] = displayPosition;
