@@ -629,12 +629,33 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const auto routeOrder = takenRoutes == allRoutes ? RouteRunOrder {}
                           : takenRoutes == 0u ? orderRoutesByTarget (routes.data(), activeRouteCount)
                                               : keepRouteGroups (orderRoutesByTarget (routes.data(), activeRouteCount), takenRoutes);
+    // A voice whose routed sources are an earlier voice's over its stretch (the notes of a chord, whose
+    // envelopes and LFOs move alike) copies that voice's results. Per voice whose results are worked
+    // out in this run, the first voice with the same results (itself where it worked them out), or -1.
+    int resultsOrigin[EngineLayer::numVoices];
+    std::fill (resultsOrigin, resultsOrigin + EngineLayer::numVoices, -1);
+    ModulationSourceValues fixedSources[EngineLayer::numVoices];
+    RouteSourceRun sourceRuns[EngineLayer::numVoices];
+    int workedOutEnds[EngineLayer::numVoices] {};
+    const int resultWidth = routeRunWidth (routeOrder);
+    constexpr int resultStride = EngineLayer::numVoices * routeCount;
     const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
                                           int randomStride)
     {
-        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
-        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, m, v, hold, smooth, randomStride), end, current,
-                        layer.routeResultCache[0][(size_t) v].data(), EngineLayer::numVoices * routeCount);
+        fixedSources[v] = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
+        sourceRuns[v] = voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride);
+        float* results = layer.routeResultCache[0][(size_t) v].data();
+        for (int u = 0; u < v; ++u)
+            if (resultsOrigin[u] == u && workedOutEnds[u] >= end
+                && sameRouteSourcesRun (routes.data(), routeOrder, sourceRuns[u], sourceRuns[v], end))
+            {
+                copyRouteResultsRun (layer.routeResultCache[0][(size_t) u].data(), results, end, resultWidth, resultStride);
+                resultsOrigin[v] = u;
+                return;
+            }
+        applyRoutesRun (routes.data(), routeOrder, sourceRuns[v], end, current, results, resultStride);
+        resultsOrigin[v] = v;
+        workedOutEnds[v] = end;
     };
 
     // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
@@ -1041,7 +1062,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
                 likeVoice = sharedSource->routeResultsLike[(size_t) v];
             else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && ends[previousVoice] == end
-                     && sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end))
+                     && ((takenRoutes == 0u && resultsOrigin[v] >= 0 && resultsOrigin[v] == resultsOrigin[previousVoice])
+                         || sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end)))
                 likeVoice = previousVoice;
             layer.routeResultsLike[(size_t) v] = (std::int8_t) likeVoice;
             previousVoice = v;

@@ -392,4 +392,56 @@ TEST (RenderSampleTest, EachVoiceReadsItsOwnLfoPositionsInARun)
     }
 }
 
+// In a run each voice's route results follow its own sources, whether the voices' routed sources
+// are alike (a chord, whose results are then the same) or differ by velocity, key or LFO position:
+// every voice's results against its source values routed one by one.
+TEST (RenderSampleTest, EachVoiceTakesItsOwnRouteResultsInARun)
+{
+    constexpr int velocity = 3, keyTracking = 4, lfo1 = 1;
+    // route 0's source (to A position; route 1 takes LFO 1 to B position); per voice 0-2 its note,
+    // velocity and the sample it starts at before the run
+    const struct { const char* name; int source; int notes[3]; float velocities[3]; int starts[3]; } cases[] = {
+        { "a chord played alike", lfo1, { 48, 55, 64 }, { 0.7f, 0.7f, 0.7f }, { 0, 0, 0 } },
+        { "velocities differ", velocity, { 48, 55, 64 }, { 0.3f, 0.6f, 0.9f }, { 0, 0, 0 } },
+        { "keys differ", keyTracking, { 48, 60, 72 }, { 0.7f, 0.7f, 0.7f }, { 0, 0, 0 } },
+        { "a later note", lfo1, { 48, 55, 64 }, { 0.7f, 0.7f, 0.7f }, { 0, 23, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RenderFixture f;
+        f.set (lfoRate, 5.0f);
+        f.set (aScan, 0.2f);
+        f.set (bScan, 0.4f);
+        f.setRoute (0, c.source, aScan, 0.5f);
+        f.setRoute (1, lfo1, bScan, 0.3f);
+        for (int sample = 0; sample <= 30; ++sample)
+        {
+            for (int v = 0; v < 3; ++v)
+                if (c.starts[v] == sample)
+                    f.startNote (v, c.notes[v], c.velocities[v]);
+            f.render();
+        }
+        float out[16];
+        ASSERT_EQ (vorn::renderSamples (*f.layer, f.bank.get(), f.bank.get(), nullptr, 16, out, true), 16);
+
+        const auto& rows = f.layer->modulationCache;
+        for (int v = 0; v < 3; ++v)
+        {
+            const auto& voice = f.layer->voices[(size_t) v];
+            ASSERT_EQ (rows.end[(size_t) v], 64);
+            for (int i = 0; i < 64; ++i)
+            {
+                const float lfo = rows.lfo[0][(size_t) v][(size_t) i];
+                const float source = c.source == velocity      ? voice.velocity
+                                   : c.source == keyTracking ? (float) (voice.note - 60) / 60.0f
+                                                             : lfo;
+                const auto& results = f.layer->routeResultCache[(size_t) i][(size_t) v];
+                ASSERT_EQ (results[0], expectedRouted (aScan, 0.2f, source, 0.5f, 0.0f)) << "voice " << v << ", sub-sample " << i;
+                ASSERT_EQ (results[1], expectedRouted (bScan, 0.4f, lfo, 0.3f, 0.0f)) << "voice " << v << ", sub-sample " << i;
+            }
+        }
+    }
+}
+
 } // namespace
