@@ -175,6 +175,36 @@ inline void pushSubSample (EngineLayer& layer, float sum) noexcept
     layer.decimationHistory[(size_t) layer.decimationIndex] = sum;
     layer.decimationIndex = layer.decimationIndex + 1 < DecimationFilter::numTaps ? layer.decimationIndex + 1 : 0;
 }
+// pushSubSample for a run's sub-samples where no declick is under way, with what it leaves kept in
+// locals until the end: the pushed sub-samples also go newest first into newestFirst, and whether the
+// history is silent after each output sample's last sub-sample into silent.
+void pushRunWithoutDeclick (EngineLayer& layer, const float* sums, int subCount, float* newestFirst, bool* silent) noexcept
+{
+    static_assert (EngineLayer::maxRunSubSamples <= numTaps); // the run wraps round the ring once at most
+    if (subCount <= 0)
+        return;
+    alignas (16) float pushed[EngineLayer::maxRunSubSamples];
+    int silentCount = layer.silentSubSamples;
+    for (int sub = 0; sub < subCount; ++sub)
+    {
+        const float sum = std::isfinite (sums[sub]) ? sums[sub] : 0.0f;
+        pushed[sub] = sum;
+        newestFirst[subCount - 1 - sub] = sum;
+        std::uint32_t bits;
+        std::memcpy (&bits, &sum, sizeof (bits));
+        silentCount = (bits & 0x7fffffffu) != 0 ? 0 : silentCount < numTaps ? silentCount + 1 : silentCount;
+        if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
+            silent[sub / EngineLayer::subSamples] = silentCount >= numTaps;
+    }
+    layer.silentSubSamples = silentCount;
+    layer.lastOutput = pushed[subCount - 1];
+    float* history = layer.decimationHistory.data();
+    const int index = layer.decimationIndex;
+    const int beforeEnd = std::min (subCount, numTaps - index);
+    std::memcpy (history + index, pushed, sizeof (float) * (size_t) beforeEnd);
+    std::memcpy (history, pushed + beforeEnd, sizeof (float) * (size_t) (subCount - beforeEnd));
+    layer.decimationIndex = index + subCount < numTaps ? index + subCount : index + subCount - numTaps;
+}
 } // namespace
 
 void startLayerDeclick (EngineLayer& layer) noexcept
@@ -214,13 +244,16 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
     alignas (16) float newestFirst[maxSubSamples + numTaps - 1];
     copyHistoryNewestFirst (layer, numTaps - 1, newestFirst + subCount);
     bool silent[EngineLayer::maxRunSamples];
-    for (int sub = 0; sub < subCount; ++sub)
-    {
-        pushSubSample (layer, subSampleSums[sub]);
-        newestFirst[subCount - 1 - sub] = layer.lastOutput;
-        if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
-            silent[sub / EngineLayer::subSamples] = layer.silentSubSamples >= numTaps;
-    }
+    if (layer.declickRemaining > 0)
+        for (int sub = 0; sub < subCount; ++sub)
+        {
+            pushSubSample (layer, subSampleSums[sub]);
+            newestFirst[subCount - 1 - sub] = layer.lastOutput;
+            if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
+                silent[sub / EngineLayer::subSamples] = layer.silentSubSamples >= numTaps;
+        }
+    else
+        pushRunWithoutDeclick (layer, subSampleSums, subCount, newestFirst, silent);
 
     const float* taps = layer.decimationTaps.data();
     const auto historyOf = [&] (int sample) { return newestFirst + subCount - EngineLayer::subSamples * (sample + 1); };

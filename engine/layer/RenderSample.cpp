@@ -205,6 +205,15 @@ struct VoiceRunSources
 
 static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer::numVoices == lfoRunVoices);
 
+// Whether voices u and v of LFO k start the run at the same position (bit for bit, before it moves)
+// and take the same first step: then they move through the same positions.
+bool sameLfoStart (const EngineLayer& layer, const LfoPositionRun& run, int k, int u, int v) noexcept
+{
+    const double startU = layer.voices[(size_t) u].lfoPhases[(size_t) k], startV = layer.voices[(size_t) v].lfoPhases[(size_t) k];
+    return std::memcmp (&startU, &startV, sizeof (double)) == 0
+        && std::memcmp (&run.firstSteps[u], &run.firstSteps[v], sizeof (double)) == 0;
+}
+
 // The LFOs and random sources of the voices that sound in a run (active; each up to its sources'
 // end), side by side over the run. What computeVoiceModulation does for them, bit for bit: the
 // values of routed LFOs (and from the sources' readsFrom on, for the displays) into the entries, the
@@ -275,15 +284,39 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         }
         else
         {
-            for (int i = firstRead[k]; i < subCount; ++i)
-                for (int v = 0; v < numVoices; ++v)
-                    if (i >= readFrom[k][v] && i < ends[v])
-                    {
-                        const double phase = voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]);
-                        cache.lfo[(size_t) k][(size_t) v][(size_t) i] = readVoiceLfoValue (lfo, phase, memo);
-                        displayPosition = (float) phase;
-                        displayed = true;
-                    }
+            // Voice by voice. A voice that started where an earlier one did and took the same first
+            // step is at the same positions through the run (chords start their notes together): it
+            // copies that voice's values where that voice read them.
+            int shownAt = -1, shownVoice = -1; // the last value read: its sub-sample, and the last voice there
+            for (int v = 0; v < numVoices; ++v)
+            {
+                const int from = readFrom[k][v];
+                if (from >= ends[v])
+                    continue;
+                if (ends[v] - 1 >= shownAt)
+                {
+                    shownAt = ends[v] - 1;
+                    shownVoice = v;
+                }
+                auto* row = cache.lfo[(size_t) k][(size_t) v].data();
+                int alike = -1;
+                for (int u = 0; u < v && alike < 0; ++u)
+                    if (readFrom[k][u] <= from && ends[u] >= ends[v] && sameLfoStart (layer, runs[k], k, u, v))
+                        alike = u;
+                if (alike >= 0)
+                {
+                    const auto* source = cache.lfo[(size_t) k][(size_t) alike].data();
+                    std::copy (source + from, source + ends[v], row + from);
+                    continue;
+                }
+                for (int i = from; i < ends[v]; ++i)
+                    row[i] = readVoiceLfoValue (lfo, voiceLfoReadPhase (lfo, clocks[i].lfoPhases[k], run.before[i][v]), memo);
+            }
+            if (shownAt >= 0)
+            {
+                displayPosition = (float) voiceLfoReadPhase (lfo, clocks[shownAt].lfoPhases[k], run.before[shownAt][shownVoice]);
+                displayed = true;
+            }
         }
         if (displayed)
             layer.displayPositions[(size_t) k] = displayPosition;
@@ -596,12 +629,33 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     const auto routeOrder = takenRoutes == allRoutes ? RouteRunOrder {}
                           : takenRoutes == 0u ? orderRoutesByTarget (routes.data(), activeRouteCount)
                                               : keepRouteGroups (orderRoutesByTarget (routes.data(), activeRouteCount), takenRoutes);
+    // A voice whose routed sources are an earlier voice's over its stretch (the notes of a chord, whose
+    // envelopes and LFOs move alike) copies that voice's results. Per voice whose results are worked
+    // out in this run, the first voice with the same results (itself where it worked them out), or -1.
+    int resultsOrigin[EngineLayer::numVoices];
+    std::fill (resultsOrigin, resultsOrigin + EngineLayer::numVoices, -1);
+    ModulationSourceValues fixedSources[EngineLayer::numVoices];
+    RouteSourceRun sourceRuns[EngineLayer::numVoices];
+    int workedOutEnds[EngineLayer::numVoices] {};
+    const int resultWidth = routeRunWidth (routeOrder);
+    constexpr int resultStride = EngineLayer::numVoices * routeCount;
     const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
                                           int randomStride)
     {
-        const auto fixed = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
-        applyRoutesRun (routes.data(), routeOrder, voiceSourceRun (fixed, m, v, hold, smooth, randomStride), end, current,
-                        layer.routeResultCache[0][(size_t) v].data(), EngineLayer::numVoices * routeCount);
+        fixedSources[v] = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
+        sourceRuns[v] = voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride);
+        float* results = layer.routeResultCache[0][(size_t) v].data();
+        for (int u = 0; u < v; ++u)
+            if (resultsOrigin[u] == u && workedOutEnds[u] >= end
+                && sameRouteSourcesRun (routes.data(), routeOrder, sourceRuns[u], sourceRuns[v], end))
+            {
+                copyRouteResultsRun (layer.routeResultCache[0][(size_t) u].data(), results, end, resultWidth, resultStride);
+                resultsOrigin[v] = u;
+                return;
+            }
+        applyRoutesRun (routes.data(), routeOrder, sourceRuns[v], end, current, results, resultStride);
+        resultsOrigin[v] = v;
+        workedOutEnds[v] = end;
     };
 
     // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
@@ -1008,7 +1062,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             if (takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
                 likeVoice = sharedSource->routeResultsLike[(size_t) v];
             else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && ends[previousVoice] == end
-                     && sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end))
+                     && ((takenRoutes == 0u && resultsOrigin[v] >= 0 && resultsOrigin[v] == resultsOrigin[previousVoice])
+                         || sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end)))
                 likeVoice = previousVoice;
             layer.routeResultsLike[(size_t) v] = (std::int8_t) likeVoice;
             previousVoice = v;

@@ -45,20 +45,25 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
 namespace
 {
 // Whether p[1..n) all equal p[0] (as ==: NaN never does): sixteen comparisons per branch in lanes
-// where SSE2 is there, else four.
+// where SSE2 is there (the last sixteen for the rest), else four.
 bool allEqualFirst (const float* p, int n) noexcept
 {
     const float first = p[0];
     int i = 1;
 #if VORN_FLOAT_LANES_SSE2
     const __m128 f = _mm_set1_ps (first);
-    for (; i + 16 <= n; i += 16)
+    const auto sixteenEqual = [f] (const float* q)
     {
-        const __m128 same = _mm_and_ps (_mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (p + i), f), _mm_cmpeq_ps (_mm_loadu_ps (p + i + 4), f)),
-                                        _mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (p + i + 8), f), _mm_cmpeq_ps (_mm_loadu_ps (p + i + 12), f)));
-        if (_mm_movemask_ps (same) != 0xf)
+        const __m128 same = _mm_and_ps (_mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (q), f), _mm_cmpeq_ps (_mm_loadu_ps (q + 4), f)),
+                                        _mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (q + 8), f), _mm_cmpeq_ps (_mm_loadu_ps (q + 12), f)));
+        return _mm_movemask_ps (same) == 0xf;
+    };
+    for (; i + 16 <= n; i += 16)
+        if (! sixteenEqual (p + i))
             return false;
-    }
+    // The rest as the last sixteen (some compared again).
+    if (i < n && n >= 17)
+        return sixteenEqual (p + n - 16);
 #endif
     for (; i + 4 <= n; i += 4)
         if (! ((p[i] == first) & (p[i + 1] == first) & (p[i + 2] == first) & (p[i + 3] == first)))

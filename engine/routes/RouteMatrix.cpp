@@ -261,6 +261,57 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     }
 }
 
+bool sameRouteSourcesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& a,
+                          const RouteSourceRun& b, int subSamples) noexcept
+{
+    const int routesInOrder = order.groupCount > 0 ? order.groupEnd[order.groupCount - 1] : 0;
+    for (int k = 0; k < routesInOrder; ++k)
+    {
+        const int source = routes[order.routes[k]].source;
+        const float* x = a.values[source];
+        const float* y = b.values[source];
+        const std::ptrdiff_t strideX = a.strides[source], strideY = b.strides[source];
+        // A held source (stride 0) is one value; bits, so that -0 and +0 differ and a NaN meets its copy.
+        const int n = strideX == 0 && strideY == 0 ? std::min (subSamples, 1) : subSamples;
+        if (strideX == 1 && strideY == 1)
+        {
+            if (std::memcmp (x, y, sizeof (float) * (size_t) n) != 0)
+                return false;
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+            if (std::memcmp (x + i * strideX, y + i * strideY, sizeof (float)) != 0)
+                return false;
+    }
+    return true;
+}
+
+int routeRunWidth (const RouteRunOrder& order) noexcept
+{
+    int width = 0;
+    for (int g = 0, first = 0; g < order.groupCount; first = order.groupEnd[g++])
+        for (int k = first; k < order.groupEnd[g]; ++k)
+            width = std::max (width, order.routes[k] + 1);
+    return width;
+}
+
+void copyRouteResultsRun (const float* from, float* to, int subSamples, int width, int resultStride) noexcept
+{
+    for (int i = 0; i < subSamples; ++i)
+    {
+        const float* row = from + (std::ptrdiff_t) i * resultStride;
+        float* copy = to + (std::ptrdiff_t) i * resultStride;
+        int r = 0;
+#if VORN_ROUTE_LANES_SSE2
+        // As integers, four at a time: the bits move unchanged.
+        for (; r + 4 <= width; r += 4)
+            _mm_storeu_si128 ((__m128i*) (copy + r), _mm_loadu_si128 ((const __m128i*) (row + r)));
+#endif
+        for (; r < width; ++r)
+            copy[r] = row[r];
+    }
+}
+
 void findMovingRouteResults (const float* results, int rowStride, int rows, int count, bool* moving) noexcept
 {
     // Every row's bits against the first row's: what differs collects in changed (compared as bits,

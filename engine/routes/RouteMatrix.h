@@ -71,6 +71,18 @@ RouteRunOrder keepRouteGroups (const RouteRunOrder& order, std::uint32_t leftOut
 void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& sources,
                      int subSamples, const float* base, float* results, int resultStride) noexcept;
 
+/** Whether two voices' sources give every route of order the same values, bit for bit, over the
+    sub-samples [0, subSamples): then applyRoutesRun gives both voices the same results. */
+bool sameRouteSourcesRun (const ActiveRoute* routes, const RouteRunOrder& order, const RouteSourceRun& a,
+                          const RouteSourceRun& b, int subSamples) noexcept;
+
+/** What applyRoutesRun with order writes into each row: the places before its last route's and that one. */
+int routeRunWidth (const RouteRunOrder& order) noexcept;
+
+/** The rows applyRoutesRun wrote for one voice (subSamples rows of width values, resultStride apart)
+    copied to another's. */
+void copyRouteResultsRun (const float* from, float* to, int subSamples, int width, int resultStride) noexcept;
+
 /** For each of count routes, whether its result moves over rows rows of results (row i at
     results + i * rowStride, route r at [r], each row routeCount values long): whether any row's bits
     differ from the first row's. */

@@ -78,6 +78,7 @@ TEST (LayerOutputRunTest, RunGivesWhatSampleBySampleGives)
         EXPECT_EQ (byRun->silentSubSamples, bySample->silentSubSamples);
         EXPECT_EQ (byRun->outputFilterState, bySample->outputFilterState);
         EXPECT_EQ (byRun->declickRemaining, bySample->declickRemaining);
+        EXPECT_EQ (std::memcmp (&byRun->lastOutput, &bySample->lastOutput, sizeof (float)), 0); // a declick starts from it
     }
 }
 } // namespace

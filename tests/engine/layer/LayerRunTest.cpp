@@ -81,8 +81,9 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
 {
     // unison voices setting; a route from source to target (0: none); whether the voices release
     // with a short tail inside the runs (0 none, 1 two of three, 2 all, the displays then keeping the
-    // last sounding sample's values); whether one mono voice glides to a new note, ending mid-run
-    const struct { float unison; int source; int target; int release; bool glide = false; } cases[] = {
+    // last sounding sample's values); whether one mono voice glides to a new note, ending mid-run;
+    // whether a fourth note starts later (its LFOs at other positions than the chord's)
+    const struct { float unison; int source; int target; int release; bool glide = false; bool lateNote = false; } cases[] = {
         { 0.0f, 0, param::aScan, 0 },
         { 0.0f, 1, param::aScan, 1 },          // LFO 1 to a voice parameter, voices ending mid-run
         { 0.0f, 0, param::aScan, 2 },
@@ -92,6 +93,7 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
         { 2.0f, 5, param::lfo2Rate, 0 },       // a rate route: the next sub-sample's LFO reads it
         { 0.0f, 0, param::aScan, 0, true },
         { 1.0f, 1, param::bTune, 0, true },
+        { 0.0f, 1, param::aScan, 0, false, true },
     };
     for (const auto& c : cases)
     {
@@ -132,6 +134,10 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
                 for (auto* layers : { single.get(), runs.get() })
                     for (int i = 0; i < count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
+            if (c.lateNote && round == 3)
+                for (auto* layers : { single.get(), runs.get() })
+                    for (int i = 0; i < count; ++i)
+                        vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 60, (juce::uint8) 70));
             if (c.release > 0 && round == 12)
                 for (auto* layers : { single.get(), runs.get() })
                     for (int i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/layer/RenderSample.h"
+#include "engine/modulation/Lfo.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <cmath>
@@ -331,6 +332,116 @@ TEST (RenderSampleTest, SharingDecision)
     single.startNote (0, 60, 1.0f);
     single.render();
     EXPECT_FALSE (single.layer->modulationCacheValid);
+}
+
+// In a run each voice reads its LFO at its own positions, whether its note started with others
+// (which then read the same values) or alone, and up to its own end: every voice's routed LFO row
+// against the positions stepped one by one from where the voice started the run.
+TEST (RenderSampleTest, EachVoiceReadsItsOwnLfoPositionsInARun)
+{
+    // when voices 0-3 start (in samples before the run; -1: not at all), and whether voice 0 is
+    // released so that it ends inside the run
+    const struct { const char* name; int starts[4]; bool firstEnds; } cases[] = {
+        { "a chord", { 0, 0, 0, 0 }, false },
+        { "a later note between chord notes", { 0, 37, 0, -1 }, false },
+        { "two later notes together", { 0, 50, 50, -1 }, false },
+        { "the first of a chord ending in the run", { 0, 0, 0, -1 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RenderFixture f;
+        f.set (lfoRate, 7.0f);
+        f.set (lfo1Phase, 0.25f);
+        f.setRoute (0, 1, aScan, 0.3f); // LFO 1
+        for (int sample = 0; sample <= 60; ++sample)
+        {
+            for (int v = 0; v < 4; ++v)
+                if (c.starts[v] == sample)
+                    f.startNote (v, 48 + 5 * v, 0.8f);
+            f.render();
+        }
+        if (c.firstEnds)
+            f.layer->voices[0].ampEnvelope.release (0.0001f, f.layer->subSampleRate());
+
+        const auto lfo = vorn::makeLfoSettings (0, f.layer->currentValues.data(), f.layer->lfoTables[0].data(),
+                                                f.layer->contours[0], f.layer->hostTempo);
+        const double step = vorn::voiceLfoStep (lfo, f.layer->subSampleRate(), 0.0f);
+        double phases[4];
+        for (int v = 0; v < 4; ++v)
+            phases[v] = f.layer->voices[(size_t) v].lfoPhases[0];
+        float out[16];
+        ASSERT_EQ (vorn::renderSamples (*f.layer, f.bank.get(), f.bank.get(), nullptr, 16, out, true), 16);
+
+        const auto& rows = f.layer->modulationCache;
+        for (int v = 0; v < 4; ++v)
+        {
+            const int end = c.starts[v] < 0 ? 0 : rows.end[(size_t) v];
+            if (c.starts[v] >= 0 && ! (c.firstEnds && v == 0))
+                EXPECT_EQ (end, 64) << "voice " << v;
+            for (int i = 0; i < end; ++i)
+            {
+                const float expected = vorn::readVoiceLfoValue (lfo, vorn::voiceLfoReadPhase (lfo, 0.0, phases[v]));
+                vorn::moveVoiceLfoPosition (lfo, step, phases[v]);
+                ASSERT_EQ (std::memcmp (&rows.lfo[0][(size_t) v][(size_t) i], &expected, sizeof (float)), 0)
+                    << "voice " << v << ", sub-sample " << i;
+            }
+        }
+        if (c.firstEnds)
+            EXPECT_LT (rows.end[0], 64);
+    }
+}
+
+// In a run each voice's route results follow its own sources, whether the voices' routed sources
+// are alike (a chord, whose results are then the same) or differ by velocity, key or LFO position:
+// every voice's results against its source values routed one by one.
+TEST (RenderSampleTest, EachVoiceTakesItsOwnRouteResultsInARun)
+{
+    constexpr int velocity = 3, keyTracking = 4, lfo1 = 1;
+    // route 0's source (to A position; route 1 takes LFO 1 to B position); per voice 0-2 its note,
+    // velocity and the sample it starts at before the run
+    const struct { const char* name; int source; int notes[3]; float velocities[3]; int starts[3]; } cases[] = {
+        { "a chord played alike", lfo1, { 48, 55, 64 }, { 0.7f, 0.7f, 0.7f }, { 0, 0, 0 } },
+        { "velocities differ", velocity, { 48, 55, 64 }, { 0.3f, 0.6f, 0.9f }, { 0, 0, 0 } },
+        { "keys differ", keyTracking, { 48, 60, 72 }, { 0.7f, 0.7f, 0.7f }, { 0, 0, 0 } },
+        { "a later note", lfo1, { 48, 55, 64 }, { 0.7f, 0.7f, 0.7f }, { 0, 23, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RenderFixture f;
+        f.set (lfoRate, 5.0f);
+        f.set (aScan, 0.2f);
+        f.set (bScan, 0.4f);
+        f.setRoute (0, c.source, aScan, 0.5f);
+        f.setRoute (1, lfo1, bScan, 0.3f);
+        for (int sample = 0; sample <= 30; ++sample)
+        {
+            for (int v = 0; v < 3; ++v)
+                if (c.starts[v] == sample)
+                    f.startNote (v, c.notes[v], c.velocities[v]);
+            f.render();
+        }
+        float out[16];
+        ASSERT_EQ (vorn::renderSamples (*f.layer, f.bank.get(), f.bank.get(), nullptr, 16, out, true), 16);
+
+        const auto& rows = f.layer->modulationCache;
+        for (int v = 0; v < 3; ++v)
+        {
+            const auto& voice = f.layer->voices[(size_t) v];
+            ASSERT_EQ (rows.end[(size_t) v], 64);
+            for (int i = 0; i < 64; ++i)
+            {
+                const float lfo = rows.lfo[0][(size_t) v][(size_t) i];
+                const float source = c.source == velocity      ? voice.velocity
+                                   : c.source == keyTracking ? (float) (voice.note - 60) / 60.0f
+                                                             : lfo;
+                const auto& results = f.layer->routeResultCache[(size_t) i][(size_t) v];
+                ASSERT_EQ (results[0], expectedRouted (aScan, 0.2f, source, 0.5f, 0.0f)) << "voice " << v << ", sub-sample " << i;
+                ASSERT_EQ (results[1], expectedRouted (bScan, 0.4f, lfo, 0.3f, 0.0f)) << "voice " << v << ", sub-sample " << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -176,3 +176,69 @@ TEST (RouteRunTest, MovingResultsAreThoseWhoseBitsChange)
 }
 
 } // namespace
+
+namespace
+{
+// Two voices' sources are alike for a run where every source a route of the order reads has the same
+// bits over the run's sub-samples (held ones once); the others may differ.
+TEST (RouteRunTest, SourcesAreAlikeWhereEveryRoutedValueHasTheSameBits)
+{
+    constexpr int lfo1 = 1, velocity = 3, lfo2 = 5, n = 16;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    // where voice b's value of a source differs from voice a's (sub-sample, value; -1: nowhere), the
+    // stride of b's LFO 1 row (0 holds it), the run's length and whether route 1 is left out of the order
+    const struct { const char* name; int source; int at; float value; int stride; int subSamples; bool leaveOutSecond; bool alike; } cases[] = {
+        { "the same values", lfo1, -1, 0.0f, 1, n, false, true },
+        { "the last value differs", lfo1, n - 1, 0.25f, 1, n, false, false },
+        { "past the run's end", lfo1, n - 1, 0.25f, 1, n - 1, false, true },
+        { "-0 against +0", lfo1, 3, -0.0f, 1, n, false, false },
+        { "a NaN against its copy", lfo1, -1, 0.0f, 1, n, false, true },
+        { "every eighth value of a strided row", lfo1, 9, 0.5f, 8, n, false, false },
+        { "a held value differs", velocity, 0, 0.9f, 1, n, false, false },
+        { "a source no route reads", lfo2, 4, 0.5f, 1, n, false, true },
+        { "a source only a left-out route reads", velocity, 0, 0.9f, 1, n, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<float> rowA (n), rowB (8 * n), otherA (n, 0.1f), otherB (n, 0.1f);
+        for (int i = 0; i < n; ++i)
+            rowA[(size_t) i] = i == 7 ? nan : 0.05f * (float) i;
+        for (int i = 0; i < n; ++i)
+            rowB[(size_t) (i * c.stride)] = rowA[(size_t) i];
+        float heldA = 0.5f, heldB = 0.5f;
+        if (c.at >= 0 && c.source == lfo1)
+            rowB[(size_t) (c.at * c.stride)] = c.value;
+        else if (c.at >= 0 && c.source == lfo2)
+            otherB[(size_t) c.at] = c.value;
+        else if (c.at >= 0)
+            heldB = c.value;
+
+        vorn::RouteSourceRun a, b;
+        for (int s = 0; s < vorn::modSourceCount; ++s)
+        {
+            a.values[s] = &heldA;
+            b.values[s] = &heldB;
+        }
+        a.values[lfo1] = rowA.data();
+        a.strides[lfo1] = 1;
+        b.values[lfo1] = c.stride == 0 ? rowA.data() : rowB.data();
+        b.strides[lfo1] = c.stride;
+        a.values[lfo2] = otherA.data();
+        a.strides[lfo2] = 1;
+        b.values[lfo2] = otherB.data();
+        b.strides[lfo2] = 1;
+
+        vorn::ActiveRoute routes[2];
+        routes[0].source = lfo1;
+        routes[0].target = aScan;
+        routes[1].source = velocity;
+        routes[1].target = bScan;
+        auto order = vorn::orderRoutesByTarget (routes, 2);
+        if (c.leaveOutSecond)
+            order = vorn::keepRouteGroups (order, 1u << 1);
+        EXPECT_EQ (vorn::sameRouteSourcesRun (routes, order, a, b, c.subSamples), c.alike);
+        EXPECT_EQ (vorn::routeRunWidth (order), c.leaveOutSecond ? 1 : 2);
+    }
+}
+} // namespace
