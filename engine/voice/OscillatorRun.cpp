@@ -71,10 +71,14 @@ void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& sha
     for (int j = 0; j < n; j += 8)
     {
         const int m = n - j < 8 ? n - j : 8;
-        std::uint64_t marks = 0;
-        std::memcpy (&marks, scalarLanes + j, (size_t) m);
-        if (marks == 0)
-            continue;
+        if (m == 8)
+        {
+            // A fixed-size copy: one load (a copy of m bytes would go byte by byte).
+            std::uint64_t marks = 0;
+            std::memcpy (&marks, scalarLanes + j, sizeof (marks));
+            if (marks == 0)
+                continue;
+        }
         for (int k = j; k < j + m; ++k)
             if (scalarLanes[k] != 0)
                 shapeScalar (k);
