@@ -71,10 +71,14 @@ void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& sha
     for (int j = 0; j < n; j += 8)
     {
         const int m = n - j < 8 ? n - j : 8;
-        std::uint64_t marks = 0;
-        std::memcpy (&marks, scalarLanes + j, (size_t) m);
-        if (marks == 0)
-            continue;
+        if (m == 8)
+        {
+            // A fixed-size copy: one load (a copy of m bytes would go byte by byte).
+            std::uint64_t marks = 0;
+            std::memcpy (&marks, scalarLanes + j, sizeof (marks));
+            if (marks == 0)
+                continue;
+        }
         for (int k = j; k < j + m; ++k)
             if (scalarLanes[k] != 0)
                 shapeScalar (k);
@@ -766,6 +770,24 @@ bool keepsShapingOf (const ShapingColumns& columns, int start, int count, bool w
     return true;
 }
 
+// Whether each of count (at least 1) sub-samples takes the first one's steps.
+bool stepsShared (const std::uint8_t* steps, int count) noexcept
+{
+    const std::uint64_t first = steps[0] * std::uint64_t { 0x0101010101010101u };
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        std::uint64_t eight = 0;
+        std::memcpy (&eight, steps + i, sizeof (eight));
+        if (eight != first)
+            return false;
+    }
+    for (; i < count; ++i)
+        if (steps[i] != steps[0])
+            return false;
+    return true;
+}
+
 // Settles each sub-sample's shaping constants in sub-sample order, through bendCache as the calls one
 // by one take them, so that it ends as those calls leave it; keeps what was settled in chunk.
 void settleMovingShaping (const ShapingColumns& columns, int start, int count, bool wide, BendExponentCache& bendCache,
@@ -893,6 +915,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
             }
     }
 
+    lanes.sharedSteps = stepsShared (lanes.steps, count) ? lanes.steps[0] : -1;
     chunk.settledCount = count;
     chunk.plannedCount = 0;
     for (int k = 0; k < 6; ++k)

@@ -31,6 +31,7 @@ struct MovingRunLanes
         scalarOnly = 16
     };
     std::uint8_t steps[size];
+    int sharedSteps = -1; // the steps every sub-sample takes where all take the same ones (-1: not known)
     double exponent[size], knee[size], rise[size], fall[size], sync[size], distortion[size];
     std::int32_t tables[4][size];
     float u[size], w[size];
@@ -73,7 +74,8 @@ void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
-    lanes (n a multiple of 4); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
+    lanes (n a multiple of 4, at most MovingRunLanes::size; where lanes.sharedSteps is not -1, every
+    one of the n takes those steps); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
     wideRunAvailable(); fused as there. */
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept;
