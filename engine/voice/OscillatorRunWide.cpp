@@ -424,8 +424,19 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     {
         return _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
     };
-    std::uint64_t ends = 0;
     int j = 0;
+    if (phase + phaseChainsDetail::stepCounts[n] * step < 1.0)
+    {
+        // The phase after the run's last step, worked out as its lane would, is below 1: so is every
+        // phase before it (each lane's value grows with j), so no whole part is above 0 and no step
+        // ends a cycle.
+        for (; j + 4 <= n; j += 4)
+            _mm256_storeu_pd (before + j, at (j));
+        for (; j < n; ++j)
+            before[j] = phase + (double) j * step;
+        return 0;
+    }
+    std::uint64_t ends = 0;
     for (; j + 4 <= n; j += 4)
     {
         const Wide x = at (j);

@@ -11,13 +11,14 @@ namespace
 // The phases of a held step four per AVX2 instruction are the two-per-instruction ones bit for bit,
 // and the cycle ends taken with them heldPhaseRun's, at every run length (the lanes and the
 // one-by-one tail): ordinary, tiny, no and almost half-cycle steps from starts at 0, inside and just
-// below 1.
+// below 1, and a step that reaches exactly 1 after the 64th step from 0.5 (runs that end no cycle
+// up to n 63, and one whose last step ends it).
 TEST (HeldPhasesWideTest, FourPerInstructionGiveTheSamePhases)
 {
     if (! vorn::wideRunAvailable())
         GTEST_SKIP() << "no AVX2 here";
-    const double starts[] { 0.0, 0.3183, std::nextafter (1.0, 0.0) };
-    const double steps[] { 261.6255653005986 / 192000.0, 0.0371, 0x1p-56, 0.0, 0.4999999 };
+    const double starts[] { 0.0, 0.3183, 0.5, std::nextafter (1.0, 0.0) };
+    const double steps[] { 261.6255653005986 / 192000.0, 0.0371, 0x1p-56, 0.0, 0.4999999, 0.5 / 64.0 };
     for (const double start : starts)
         for (const double step : steps)
             for (int n = 0; n <= 64; ++n)
