@@ -232,6 +232,7 @@ bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, 
                         float* before) noexcept
 {
     bool bounded = std::abs (mean) < 1.0e30f;
+    const auto sumOf = wideRunAvailable() ? sumAsDoublesWide : sumAsDoubles;
     for (int first = 0; first < n;)
     {
         // The stretch up to and including the next cycle end, or to the run's end.
@@ -241,7 +242,7 @@ bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, 
         const int length = last - first + 1;
         if (before != nullptr)
             fillRun (before + first, length, mean);
-        const double total = sum + sumAsDoubles (x + first, length);
+        const double total = sum + sumOf (x + first, length);
         count += length;
         if (cycleEnds)
         {
