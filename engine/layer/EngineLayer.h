@@ -92,7 +92,8 @@ struct EngineLayer
     std::array<std::uint32_t, numVoices> movingRouteMasks {};
     std::array<int, numVoices> movingRouteEnds {};
     // Per voice, the voice rendered before it in the last run where its route results are that
-    // voice's bit for bit over the same sub-samples (-1: not, or not looked at), taken with them.
+    // voice's bit for bit over the same sub-samples (-1: not), taken with them; read only where
+    // movingRouteEnds says the run looked.
     std::array<std::int8_t, numVoices> routeResultsLike {};
     float slowCoefficient = 0.0f;
     float smoothingCoefficient = 0.0f;

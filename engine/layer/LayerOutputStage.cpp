@@ -151,6 +151,19 @@ void copyHistoryNewestFirst (const EngineLayer& layer, int count, float* to) noe
         copyBackwards (history + layer.decimationIndex - 1, beforeWrite, to);
     copyBackwards (history + numTaps - 1, count - beforeWrite, to + beforeWrite);
 }
+// A layer's sum that is not a number goes into the history as silence.
+inline float finiteOrSilence (float sum) noexcept
+{
+    return std::isfinite (sum) ? sum : 0.0f;
+}
+// The count of silent sub-samples in the history after sum goes in (up to the taps). By bit pattern,
+// so that a tiny value never counts as zero whatever the denormal mode.
+inline int silentCountAfter (float sum, int count) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &sum, sizeof (bits));
+    return (bits & 0x7fffffffu) != 0 ? 0 : count < numTaps ? count + 1 : count;
+}
 // After all voices of a sub-sample (pushLayerSubSample), inline for the runs.
 inline void pushSubSample (EngineLayer& layer, float sum) noexcept
 {
@@ -161,17 +174,9 @@ inline void pushSubSample (EngineLayer& layer, float sum) noexcept
         sum = (1.0f - g) * sum + g * layer.declickFrom;
     }
 
-    if (! std::isfinite (sum))
-        sum = 0.0f;
-
+    sum = finiteOrSilence (sum);
     layer.lastOutput = sum;
-    // By bit pattern, so that a tiny value never counts as zero whatever the denormal mode.
-    std::uint32_t bits;
-    std::memcpy (&bits, &sum, sizeof (bits));
-    if ((bits & 0x7fffffffu) != 0)
-        layer.silentSubSamples = 0;
-    else if (layer.silentSubSamples < DecimationFilter::numTaps)
-        layer.silentSubSamples += 1;
+    layer.silentSubSamples = silentCountAfter (sum, layer.silentSubSamples);
     layer.decimationHistory[(size_t) layer.decimationIndex] = sum;
     layer.decimationIndex = layer.decimationIndex + 1 < DecimationFilter::numTaps ? layer.decimationIndex + 1 : 0;
 }
@@ -187,12 +192,10 @@ void pushRunWithoutDeclick (EngineLayer& layer, const float* sums, int subCount,
     int silentCount = layer.silentSubSamples;
     for (int sub = 0; sub < subCount; ++sub)
     {
-        const float sum = std::isfinite (sums[sub]) ? sums[sub] : 0.0f;
+        const float sum = finiteOrSilence (sums[sub]);
         pushed[sub] = sum;
         newestFirst[subCount - 1 - sub] = sum;
-        std::uint32_t bits;
-        std::memcpy (&bits, &sum, sizeof (bits));
-        silentCount = (bits & 0x7fffffffu) != 0 ? 0 : silentCount < numTaps ? silentCount + 1 : silentCount;
+        silentCount = silentCountAfter (sum, silentCount);
         if (sub % EngineLayer::subSamples == EngineLayer::subSamples - 1)
             silent[sub / EngineLayer::subSamples] = silentCount >= numTaps;
     }

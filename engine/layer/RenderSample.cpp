@@ -8,6 +8,7 @@
 #include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
 #include "engine/layer/RouteResultStamps.h"
+#include "engine/layer/SameBits.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/modulation/LfoPositionRun.h"
 #include "engine/dsp/FloatLanes.h"
@@ -210,8 +211,7 @@ static_assert (EngineLayer::maxRunSubSamples == lfoRunSubSamples && EngineLayer:
 bool sameLfoStart (const EngineLayer& layer, const LfoPositionRun& run, int k, int u, int v) noexcept
 {
     const double startU = layer.voices[(size_t) u].lfoPhases[(size_t) k], startV = layer.voices[(size_t) v].lfoPhases[(size_t) k];
-    return std::memcmp (&startU, &startV, sizeof (double)) == 0
-        && std::memcmp (&run.firstSteps[u], &run.firstSteps[v], sizeof (double)) == 0;
+    return sameBits (startU, startV) && sameBits (run.firstSteps[u], run.firstSteps[v]);
 }
 
 // The LFOs and random sources of the voices that sound in a run (active; each up to its sources'

@@ -202,10 +202,7 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     // Each route's results: its group's values; a route the order leaves out gets zeros.
     alignas (16) static constexpr float leftOut[chunk] {};
     const float* columns[routeCount];
-    int count = 0; // the routes up to the last in the order
-    for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
-        for (int k = first; k < groupEnd[g]; ++k)
-            count = std::max (count, order[k] + 1);
+    const int count = routeRunWidth (o); // the routes up to the last in the order
     for (int r = 0; r < count; ++r)
         columns[r] = leftOut;
     for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])

@@ -999,7 +999,7 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
                                 ? cache.level
                                 : cacheMipLevel (frequency, firstSync, rate, &cache);
         // A scan that holds plans the first sub-sample only: every one reads through its plan. Plans
-        // settled for the same scans, frames and levels take this level's weight alone.
+        // settled for the same scans and frames move to this pair of levels and take its weight.
         const int planned = columns.strides[0] == 0 ? 1 : count;
         const int frames = bank.framesInUse();
         const PlannedLevels m = planLevels (level);

@@ -1056,22 +1056,20 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             std::memcpy (&b, &x, sizeof (b));
             return b;
         };
+        const auto offerOne = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
+                                   float* fmInto, std::uint32_t& pmBits, std::uint32_t& fmBits) noexcept
+        {
+            pmInto[i] = sample[i] * at (enabled, i) * at (pmAmount, i);
+            fmInto[i] = (sample[i] - before[i]) * at (enabled, i) * at (fmAmount, i);
+            pmBits |= bitsOf (pmInto[i]);
+            fmBits |= bitsOf (fmInto[i]);
+        };
         for (; i < n; ++i)
         {
             if (toA)
-            {
-                aPM[i] = sample[i] * at (enabled, i) * at (aExtraPM, i);
-                aFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (aExtraFM, i);
-                offerBits[0] |= bitsOf (aPM[i]);
-                offerBits[1] |= bitsOf (aFM[i]);
-            }
+                offerOne (aExtraPM, aExtraFM, aPM, aFM, offerBits[0], offerBits[1]);
             if (toB)
-            {
-                bPM[i] = sample[i] * at (enabled, i) * at (bExtraPM, i);
-                bFM[i] = (sample[i] - before[i]) * at (enabled, i) * at (bExtraFM, i);
-                offerBits[2] |= bitsOf (bPM[i]);
-                offerBits[3] |= bitsOf (bFM[i]);
-            }
+                offerOne (bExtraPM, bExtraFM, bPM, bFM, offerBits[2], offerBits[3]);
             extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
         }
     }
