@@ -234,10 +234,11 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
     bool any = false;
     for (int i = 0; i < m; ++i)
     {
-        const auto& c = rows.mixes[rows.mixOf[i]];
-        drives[i] = steps[i] == FilterSectionRows::Step::step && c.driven;
-        gains[i] = drives[i] ? c.driveGain : 0.0f;
-        scales[i] = drives[i] ? c.driveGainRootInverse : 0.0f;
+        // Only a stepping row has a mix: the others' mixOf is not set.
+        const VoiceFilterMix* c = steps[i] == FilterSectionRows::Step::step ? &rows.mixes[rows.mixOf[i]] : nullptr;
+        drives[i] = c != nullptr && c->driven;
+        gains[i] = drives[i] ? c->driveGain : 0.0f;
+        scales[i] = drives[i] ? c->driveGainRootInverse : 0.0f;
         any = any || drives[i];
     }
     if (any)
