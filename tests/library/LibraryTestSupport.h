@@ -28,7 +28,7 @@ class TemporaryFolder
 public:
     TemporaryFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tindrel-library-test", "", false))
+                      .getChildFile ("tindrel-library-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

@@ -20,7 +20,7 @@ protected:
     {
         GuiTest::SetUp();
         getUiThemeFolder().getParentDirectory().deleteRecursively();
-        scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("theme-file-test", "");
+        scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("theme-file-test-" + juce::Uuid().toString());
         scratch.createDirectory();
     }
 

@@ -55,7 +55,7 @@ struct StandInXdgOpen
     }
 
     juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tindrel-xdg-open", "", false) };
+                            .getChildFile ("tindrel-xdg-open-" + juce::Uuid().toString()) };
     juce::File argumentsFile { folder.getChildFile ("arguments") };
     juce::String oldPath;
 };

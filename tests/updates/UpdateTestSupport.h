@@ -39,7 +39,7 @@ class TemporaryFolder
 public:
     TemporaryFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tindrel-update-test", "", false))
+                      .getChildFile ("tindrel-update-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

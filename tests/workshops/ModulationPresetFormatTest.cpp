@@ -216,7 +216,7 @@ TEST (ModulationPresetFormatTest, SnapshotsDifferInAnyFieldAndNeverEqualWithNaN)
 TEST (ModulationPresetFormatTest, ValidPresetsStillLoadUnderACommaDecimalLocale)
 {
     const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("tindrel-modulation-locale", "", false);
+                             .getChildFile ("tindrel-modulation-locale-" + juce::Uuid().toString());
     ASSERT_TRUE (scratch.createDirectory().wasOk());
 
     {

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tindrel-import-completion", "", false);
+                     .getChildFile ("tindrel-import-completion-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
     void TearDown() override { folder.deleteRecursively(); }

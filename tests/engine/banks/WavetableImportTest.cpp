@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("tindrel-import-test", "", false);
+                     .getChildFile ("tindrel-import-test-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 

@@ -13,7 +13,7 @@ class ReaderFolder
 public:
     ReaderFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tindrel-reader-test", "", false))
+                      .getChildFile ("tindrel-reader-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

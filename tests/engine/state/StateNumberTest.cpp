@@ -117,7 +117,7 @@ TEST (StateNumberTest, ReadsValueTreeProperties)
 TEST (StateNumberTest, CommaDecimalLocaleChangesNothing)
 {
     const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("tindrel-locale", "", false);
+                             .getChildFile ("tindrel-locale-" + juce::Uuid().toString());
     ASSERT_TRUE (scratch.createDirectory().wasOk());
 
     {
