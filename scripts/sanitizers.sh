@@ -57,5 +57,7 @@ tindrel_configure_address "$base-address"
 cmake --build "$base-address" --parallel "$jobs" --target tindrel_tests
 echo "== time: address build $((SECONDS - start)) s"
 start=$SECONDS
-run_tests address "$base-address" '*'
+# Undefined behaviour stops the test program and fails the run, but for what JUCE's own sources do.
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan-suppressions.txt" \
+    run_tests address "$base-address" '*'
 echo "== time: address run $((SECONDS - start)) s"
