@@ -1,7 +1,7 @@
 #include "engine/layer/ModulationRunStart.h"
 
 #include "engine/layer/EngineLayer.h"
-#include "engine/layer/SameBits.h"
+#include "engine/dsp/SameBits.h"
 #include "engine/layer/UnisonLayers.h"
 
 namespace vorn

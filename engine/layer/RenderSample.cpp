@@ -8,7 +8,7 @@
 #include "engine/layer/NoiseSeedJump.h"
 #include "engine/layer/RouteResultSharing.h"
 #include "engine/layer/RouteResultStamps.h"
-#include "engine/layer/SameBits.h"
+#include "engine/dsp/SameBits.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/modulation/LfoPositionRun.h"
 #include "engine/dsp/FloatLanes.h"

@@ -1,7 +1,7 @@
 #include "engine/layer/RouteResultSharing.h"
 
 #include "engine/layer/EngineLayer.h"
-#include "engine/layer/SameBits.h"
+#include "engine/dsp/SameBits.h"
 
 
 namespace vorn

@@ -1,6 +1,7 @@
 #include "engine/layer/RouteResultStamps.h"
 
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/SameBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,8 +40,7 @@ bool sameRouteResults (const RouteResultRows* const* resultsOf, int count, int u
         return sameRouteResults (*resultsOf[0], count, u, v, end);
     for (int r = 0; r < count; ++r)
         for (int s = 0; s < end; ++s)
-            if (std::memcmp (&(*resultsOf[r])[(size_t) s][(size_t) u][(size_t) r],
-                             &(*resultsOf[r])[(size_t) s][(size_t) v][(size_t) r], sizeof (float)) != 0)
+            if (! sameBits ((*resultsOf[r])[(size_t) s][(size_t) u][(size_t) r], (*resultsOf[r])[(size_t) s][(size_t) v][(size_t) r]))
                 return false;
     return true;
 }

@@ -45,10 +45,10 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
                                                        bool deferStageCoefficients) noexcept
 {
     // At rest with the very inputs of the last preparation that left the filter on: nothing would change.
-    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameFloatBits (enable, lastInputs.enable)
-        && sameFloatBits (mix, lastInputs.mix) && sameFloatBits (cutoffIn, lastInputs.cutoff)
-        && sameFloatBits (resonanceIn, lastInputs.resonance) && sameFloatBits (driveIn, lastInputs.drive)
-        && sameFloatBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
+    if (settingsAtRest && cutoffAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
+        && sameBits (mix, lastInputs.mix) && sameBits (cutoffIn, lastInputs.cutoff)
+        && sameBits (resonanceIn, lastInputs.resonance) && sameBits (driveIn, lastInputs.drive)
+        && sameBits (coefficient, lastInputs.coefficient) && rate == warpedRate)
         return Preparation::on;
     lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
 
@@ -83,21 +83,21 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
 
     // The glides (x += (t - x) c), skipped while at rest for the same targets and coefficient.
     bool weightsMoved = false;
-    if (! (settingsAtRest && type == restType && sameFloatBits (driveIn, restDrive) && sameFloatBits (resonanceIn, restResonance)
-           && sameFloatBits (target, restAmount) && sameFloatBits (coefficient, restCoefficient)))
+    if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
+           && sameBits (target, restAmount) && sameBits (coefficient, restCoefficient)))
     {
         const float driveBefore = drive, resonanceBefore = resonance, amountBefore = amount;
         const auto weightsBefore = typeWeights;
         drive += (driveIn - drive) * coefficient;
         resonance += (resonanceIn - resonance) * coefficient;
         amount += (target - amount) * coefficient;
-        bool unchanged = sameFloatBits (drive, driveBefore) && sameFloatBits (resonance, resonanceBefore)
-                         && sameFloatBits (amount, amountBefore);
+        bool unchanged = sameBits (drive, driveBefore) && sameBits (resonance, resonanceBefore)
+                         && sameBits (amount, amountBefore);
         for (int i = 0; i < numTypes; ++i)
         {
             auto& w = typeWeights[(size_t) i];
             w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
-            unchanged = unchanged && sameFloatBits (w, weightsBefore[(size_t) i]);
+            unchanged = unchanged && sameBits (w, weightsBefore[(size_t) i]);
         }
         settingsAtRest = unchanged;
         weightsMoved = true;
@@ -107,7 +107,7 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         restAmount = target;
         restCoefficient = coefficient;
     }
-    if (! (cutoffAtRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCutoffCoefficient)))
+    if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
         glideCutoff (c, coefficient);
 
     if (rate != warpedRate)

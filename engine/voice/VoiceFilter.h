@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ClampOrLow.h"
+#include "engine/dsp/SameBits.h"
 #include "engine/dsp/SvfStage.h"
 #include "engine/voice/VoiceFilterDrive.h"
 
@@ -22,15 +23,6 @@
 
 namespace vorn
 {
-
-/** Whether two floats have the same bits (a glide that left a value's bits unchanged has come to rest). */
-inline bool sameFloatBits (float a, float b) noexcept
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy (&x, &a, sizeof (x));
-    std::memcpy (&y, &b, sizeof (y));
-    return x == y;
-}
 
 /** What one step of a filter reads besides its stage constants, as its last preparation left it:
     the type weights times the level scale, the dry/wet amount, the drive gain and which stages run.
@@ -148,9 +140,9 @@ struct VoiceFilter
                                                float driveIn, float mix, double rate, float coefficient) noexcept
     {
         // At rest, the last preparation left the filter on, and its glide targets are these inputs clamped.
-        if (! (settingsAtRest && type == lastInputs.type && sameFloatBits (enable, lastInputs.enable)
-               && sameFloatBits (mix, lastInputs.mix) && sameFloatBits (resonanceIn, lastInputs.resonance)
-               && sameFloatBits (driveIn, lastInputs.drive) && sameFloatBits (coefficient, lastInputs.coefficient)
+        if (! (settingsAtRest && type == lastInputs.type && sameBits (enable, lastInputs.enable)
+               && sameBits (mix, lastInputs.mix) && sameBits (resonanceIn, lastInputs.resonance)
+               && sameBits (driveIn, lastInputs.drive) && sameBits (coefficient, lastInputs.coefficient)
                && rate == warpedRate))
             return false;
         const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
@@ -158,7 +150,7 @@ struct VoiceFilter
             return false;
         lastInputs.cutoff = cutoffIn;
         const float c = clampOrLow (cutoffIn, 20.0f, (float) std::min (rate * 0.1125, 20000.0));
-        if (! (cutoffAtRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCutoffCoefficient)))
+        if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
             glideCutoff (c, coefficient);
         return true;
     }
@@ -175,7 +167,7 @@ struct VoiceFilter
     {
         const float cutoffBefore = cutoff;
         cutoff += (target - cutoff) * coefficient;
-        atRest = sameFloatBits (cutoff, cutoffBefore);
+        atRest = sameBits (cutoff, cutoffBefore);
         restCutoff = target;
         restCoefficient = coefficient;
     }

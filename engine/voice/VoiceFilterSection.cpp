@@ -404,7 +404,7 @@ void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSect
         const float before = voice.routingMix;
         rows.bypassed[r] = false;
         routeRow (voice, routingTarget, coefficient, rows, r);
-        resting = sameFloatBits (voice.routingMix, before);
+        resting = sameBits (voice.routingMix, before);
     }
     for (; r < end; ++r)
     {
@@ -483,7 +483,7 @@ void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutof
     {
         cutoffIn = cutoffs[(r - i) * stride] * factor;
         const float c = clampOrLow (cutoffIn, 20.0f, highest);
-        if (! (atRest && sameFloatBits (c, restCutoff) && sameFloatBits (coefficient, restCoefficient)))
+        if (! (atRest && sameBits (c, restCutoff) && sameBits (coefficient, restCoefficient)))
             VoiceFilter::glideCutoff (cutoff, atRest, restCutoff, restCoefficient, c, coefficient);
         steps[r] = Step::step;
         rows.mixOf[r] = mix;
@@ -513,12 +513,12 @@ int rowsRepeating (const FilterValueColumns& columns, const float* pitches, cons
         if (j == firstValues + 2 || j == secondValues + 2 || columns.strides[j] == 0)
             continue;
         int r = i;
-        while (r < end && sameFloatBits (columnValue (columns, j, r), section[j]))
+        while (r < end && sameBits (columnValue (columns, j, r), section[j]))
             ++r;
         end = r;
     }
     int r = i;
-    while (r < end && sameFloatBits (pitches[r], pitches[i - 1]))
+    while (r < end && sameBits (pitches[r], pitches[i - 1]))
         ++r;
     return r;
 }
