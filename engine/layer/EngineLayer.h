@@ -111,6 +111,8 @@ struct EngineLayer
     std::array<float, parameterCount> currentValues {};
     std::array<float, parameterCount> targetValues {};
     std::array<float, parameterCount> modulatedValues {};
+    // Where the smoothing ends a run that holds the glide's means in currentValues (HeldGlideRun).
+    std::array<float, parameterCount> glideRunEnd {};
     std::array<Voice, numVoices> voices {};
     std::array<Breakpoints, 3> contours {};
     std::array<float, 7> displayPositions {};

@@ -1,6 +1,7 @@
 #include "engine/layer/UnisonLayers.h"
 
 #include "engine/layer/EngineLayerMidi.h"
+#include "engine/layer/HeldGlideRun.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/layer/RenderSample.h"
 
@@ -116,13 +117,26 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
 {
     const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
     int n = numSamples < 1 ? 1 : (numSamples > EngineLayer::maxRunSamples ? EngineLayer::maxRunSamples : numSamples);
-    // Each layer's settledness is tested once, here, and handed to its render.
+    // Each layer's settledness is tested once, here, and handed to its render. A layer whose values
+    // have nearly arrived renders the run on held values (HeldGlideRun); one still far from its
+    // targets renders one sample, and so then do all.
+    const int used = count > 1 ? count : 1;
     bool settled[maxUnisonLayers] {};
-    for (int i = 0; i < (count > 1 ? count : 1); ++i)
+    bool holdsGlide[maxUnisonLayers] {};
+    for (int i = 0; i < used; ++i)
     {
         settled[i] = layerCanRenderRun (layers[(size_t) i]);
-        n = settled[i] ? n : 1;
+        holdsGlide[i] = ! settled[i] && layerCanHoldGlide (layers[(size_t) i]);
+        n = settled[i] || holdsGlide[i] ? n : 1;
     }
+    // A run of one sample smooths as usual (its mean would be its value).
+    const bool holding = n > 1;
+    for (int i = 0; i < used; ++i)
+        if (holding && holdsGlide[i])
+        {
+            holdGlideForRun (layers[(size_t) i], n);
+            settled[i] = true;
+        }
 
     float outputs[maxUnisonLayers][EngineLayer::maxRunSamples] {};
     auto& layer0 = layers[0];
@@ -130,6 +144,10 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
     const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
     for (int i = 1; i < count; ++i)
         renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i], settled[i]);
+    // Only now: the layers after layer 0 compare their values with its values of the run.
+    for (int i = 0; i < used; ++i)
+        if (holding && holdsGlide[i])
+            finishHeldGlideRun (layers[(size_t) i]);
 
     for (int k = 0; k < n; ++k)
     {

@@ -67,8 +67,10 @@ StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const B
 
 /** Up to numSamples (at most EngineLayer::maxRunSamples) output samples of the layers in use, as
     that many calls of mixUnisonLayers would give them, into out; returns how many were rendered (at
-    least 1): a run needs every layer's values settled (layerCanRenderRun), else one sample. Each
-    layer then holds the modulated values of the last; selectRunSample gives layer 0 those of another. */
+    least 1): a run needs every layer's values settled (layerCanRenderRun) or nearly settled
+    (layerCanHoldGlide: such a layer's run holds each gliding value at its mean over the run, within
+    2^-24 of its range of the sample-by-sample glide), else one sample. Each layer then holds the
+    modulated values of the last; selectRunSample gives layer 0 those of another. */
 int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
                        float spread, int numSamples, StereoSample* out,
                        UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;

@@ -44,15 +44,24 @@ inline bool rangeSettled (const float* current, const float* target, int first, 
     return (differs | nonFinite) == 0;
 }
 
-// How close a gliding value comes to its target before it takes it: 2^-30 of the parameter's range.
-constexpr std::array<float, parameterCount> makeArrivalDistances() noexcept
+// Per parameter, fraction of its range.
+constexpr std::array<float, parameterCount> rangeFractions (float fraction) noexcept
 {
     std::array<float, parameterCount> distances {};
     for (int i = 0; i < parameterCount; ++i)
-        distances[(size_t) i] = (parameterTable[(size_t) i].max - parameterTable[(size_t) i].min) * 0x1p-30f;
+        distances[(size_t) i] = (parameterTable[(size_t) i].max - parameterTable[(size_t) i].min) * fraction;
     return distances;
 }
-constexpr std::array<float, parameterCount> arrivalDistances = makeArrivalDistances();
+
+// How close a gliding value comes to its target before it takes it: 2^-30 of the parameter's range.
+constexpr std::array<float, parameterCount> arrivalDistances = rangeFractions (0x1p-30f);
+
+// How close every gliding value must be to its target for runs to hold it: 2^-20 of the parameter's
+// range. Over a run of 16 samples at 48 kHz a glide moves a fifteenth of its distance, so that the
+// run's mean lies within 2^-24 of the range of every sample's value (rounding level for most values),
+// and the mean keeps the glide's integral (what a pitch or a clock accumulates) to the second order.
+// (At 2^-16 the timing of a sequencer's steps already moves where the glide ends.)
+constexpr std::array<float, parameterCount> nearDistances = rangeFractions (0x1p-20f);
 
 inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
 {
@@ -69,6 +78,25 @@ inline void smoothRange (float* current, const float* target, float coefficient,
         const bool arrived = next == c || std::fabs (t - c) <= arrivalDistances[(size_t) i];
         current[i] = (arrived || steppedParameters[(size_t) i]) ? t : next;
     }
+}
+// Values [first, first + size) smoothed count samples on, their means over those samples into held.
+void smoothRangeOver (float* current, const float* target, float coefficient, int count, float* held, int first,
+                      int size) noexcept
+{
+    // Each sum starts from the first sample's value, so that -0 stays -0.
+    double sums[chunkSize];
+    smoothRange (current, target, coefficient, first, size);
+    for (int j = 0; j < size; ++j)
+        sums[j] = (double) current[first + j];
+    for (int s = 1; s < count; ++s)
+    {
+        smoothRange (current, target, coefficient, first, size);
+        for (int j = 0; j < size; ++j)
+            sums[j] += (double) current[first + j];
+    }
+    // A float times count (up to 2^5) is exact in double: a value that does not move keeps its bits.
+    for (int j = 0; j < size; ++j)
+        held[first + j] = (float) (sums[j] / (double) count);
 }
 } // namespace
 
@@ -130,6 +158,35 @@ void smoothParameters (float* current, const float* target, float coefficient) n
     const int tail = fullChunks * chunkSize;
     if (! rangeSettled (current, target, tail, parameterCount - tail))
         smoothRange (current, target, coefficient, tail, parameterCount - tail);
+}
+
+bool parametersNearlySettled (const float* current, const float* target) noexcept
+{
+    bool near = true;
+    for (int i = 0; i < parameterCount; ++i)
+    {
+        const float c = current[i], t = target[i];
+        const bool held = std::memcmp (&c, &t, sizeof (c)) == 0;
+        near = near && std::isfinite (c)
+            && (held || (! steppedParameters[(size_t) i] && std::fabs (t - c) <= nearDistances[(size_t) i]));
+    }
+    return near;
+}
+
+void smoothParametersOver (float* current, const float* target, float coefficient, int count, float* held) noexcept
+{
+    // As smoothParameters, settled chunks stay as they are (unless the coefficient is not finite).
+    const bool every = ! std::isfinite (coefficient);
+    const auto over = [&] (int first, int size)
+    {
+        if (every || ! rangeSettled (current, target, first, size))
+            smoothRangeOver (current, target, coefficient, count, held, first, size);
+        else
+            std::memcpy (held + first, current + first, sizeof (float) * (size_t) size);
+    };
+    for (int k = 0; k < fullChunks; ++k)
+        over (k * chunkSize, chunkSize);
+    over (fullChunks * chunkSize, parameterCount - fullChunks * chunkSize);
 }
 
 } // namespace vorn

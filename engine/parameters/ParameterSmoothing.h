@@ -55,4 +55,15 @@ bool parametersSettled (const float* smoothedValues, const float* targetValues) 
     the parameter's range of it), then the stepped parameters take their targets at once. */
 void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
 
+/** Whether every value that still glides lies within 2^-20 of its parameter's range of its target,
+    is finite and no stepped value waits for its target: what is left of the glide is then too small
+    for holding a value through a run (smoothParametersOver) to be heard. */
+bool parametersNearlySettled (const float* smoothedValues, const float* targetValues) noexcept;
+
+/** count (at least 1) samples of smoothing at once: smoothedValues ends where count calls of smoothParameters
+    leave it, bit for bit, and heldValues takes each value's mean over those count samples (a value
+    that does not move keeps its bits), for a run of count samples to hold. */
+void smoothParametersOver (float* smoothedValues, const float* targetValues, float coefficient, int count,
+                           float* heldValues) noexcept;
+
 } // namespace vorn

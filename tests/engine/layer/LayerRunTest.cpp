@@ -174,19 +174,44 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
     }
 }
 
-TEST (LayerRunTest, ALayerStillSmoothingRendersOneSampleAtATime)
+TEST (LayerRunTest, AGlidingLayerRendersRunsOnceItsValuesNearlyArrived)
 {
-    RunFixture f;
-    f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
-    auto layers = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-    (*layers)[0].targetValues[(size_t) param::aScan] = 0.9f;
-    ASSERT_FALSE (vorn::layerCanRenderRun ((*layers)[0]));
+    // parameter, its distance from the target in parts of its range, how many samples a run renders
+    const struct { int index; float distance; int rendered; } cases[] = {
+        { param::aScan, 0.5f, 1 },                  // far from the target: one sample at a time
+        { param::aScan, 0x1p-21f, vorn::EngineLayer::maxRunSamples },
+        { param::gain, -0x1p-21f, vorn::EngineLayer::maxRunSamples },
+        { param::filter1Cutoff, -0x1p-21f, vorn::EngineLayer::maxRunSamples },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (vorn::parameterTable[(size_t) c.index].id);
+        RunFixture f;
+        f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+        auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+        const auto& info = vorn::parameterTable[(size_t) c.index];
+        const float target = (*single)[0].currentValues[(size_t) c.index] + c.distance * (info.max - info.min);
+        (*single)[0].targetValues[(size_t) c.index] = target;
+        auto runs = std::make_unique<vorn::UnisonLayers> (*single);
+        ASSERT_FALSE (vorn::layerCanRenderRun ((*runs)[0]));
 
-    auto mix = f.p->unisonState;
-    vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-    EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
-                                        vorn::EngineLayer::maxRunSamples, mixed),
-               1);
+        const auto* bankA = f.p->getPublishedBank (0);
+        const auto* bankB = f.p->getPublishedBank (1);
+        auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
+        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, 0.0f, vorn::EngineLayer::maxRunSamples, mixed);
+        ASSERT_EQ (rendered, c.rendered);
+
+        // The run holds each value within 2^-24 of its range of where it glides: the outputs stay
+        // as close as a run's rounding keeps them, and the glide goes on from where the samples one
+        // by one leave it, bit for bit.
+        for (int k = 0; k < rendered; ++k)
+        {
+            const auto expected = vorn::mixUnisonLayers (*single, mixSingle, bankA, bankB, 0.0f);
+            EXPECT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << k;
+        }
+        EXPECT_EQ (std::memcmp (&(*single)[0].currentValues, &(*runs)[0].currentValues, sizeof ((*runs)[0].currentValues)), 0);
+    }
 }
 
 } // namespace

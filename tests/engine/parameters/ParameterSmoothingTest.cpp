@@ -174,4 +174,68 @@ TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
     }
 }
 
+TEST (ParameterSmoothingTest, GlidesCloseToTheirTargetsNearlySettle)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float near = 36.0f * 0x1p-20f; // 2^-20 of the level's range (-36 to 0 dB)
+    // parameter, smoothed value, target (everything else settled at its default), nearly settled
+    const struct { int index; float current; float target; bool nearly; } cases[] = {
+        { gain, -12.0f, -12.0f, true },
+        { gain, -12.0f + near, -12.0f, true },
+        { gain, -12.0f - 2.0f * near, -12.0f, false },
+        { gain, -6.0f, -12.0f, false },
+        { gain, nan, nan, false },
+        { aBend, -0.0f, 0.0f, true },
+        { seqSteps, 16.0f, 16.0f + 0x1p-12f, false }, // a stepped value waits for its target
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (testing::Message() << vorn::parameterTable[(size_t) k.index].id << " " << k.current << " -> " << k.target);
+        Values current = defaults(), target = defaults();
+        current[(size_t) k.index] = k.current;
+        target[(size_t) k.index] = k.target;
+        EXPECT_EQ (vorn::parametersNearlySettled (current.data(), target.data()), k.nearly);
+    }
+}
+
+TEST (ParameterSmoothingTest, SmoothingOverARunEndsWhereItsSamplesEndAndHoldsTheirMean)
+{
+    const auto bitsOf = [] (float v) { std::uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    Values start = defaults(), target = defaults();
+    target[(size_t) aScan] = 0.9f;                         // gliding
+    start[(size_t) gain] = -12.0f + 1.0e-5f;               // arriving within the run
+    start[(size_t) aBend] = target[(size_t) aBend] = -0.0f; // settled beside a gliding value
+    start[(size_t) filter1Type] = 1.0f;                    // stepped
+    target[(size_t) depth12] = 1.0e-9f;                    // gliding near zero
+    // run length, coefficient
+    const struct { int count; float coefficient; } cases[] = {
+        { 1, vorn::parameterSmoothingCoefficient (48000.0) },
+        { 7, vorn::parameterSmoothingCoefficient (48000.0) },
+        { 16, vorn::parameterSmoothingCoefficient (44100.0) },
+        { 16, std::numeric_limits<float>::quiet_NaN() },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (testing::Message() << k.count << " samples, coefficient " << k.coefficient);
+        Values stepped = start;
+        double exactSums[vorn::parameterCount] {};
+        for (int s = 0; s < k.count; ++s)
+        {
+            vorn::smoothParameters (stepped.data(), target.data(), k.coefficient);
+            for (int i = 0; i < vorn::parameterCount; ++i)
+                exactSums[i] = s == 0 ? (double) stepped[(size_t) i] : exactSums[i] + (double) stepped[(size_t) i];
+        }
+        Values over = start, held {};
+        vorn::smoothParametersOver (over.data(), target.data(), k.coefficient, k.count, held.data());
+        for (int i = 0; i < vorn::parameterCount; ++i)
+        {
+            ASSERT_EQ (bitsOf (over[(size_t) i]), bitsOf (stepped[(size_t) i])) << vorn::parameterTable[(size_t) i].id;
+            ASSERT_EQ (bitsOf (held[(size_t) i]), bitsOf ((float) (exactSums[i] / k.count))) << vorn::parameterTable[(size_t) i].id;
+        }
+        // A value that does not move through the run keeps its bits (-0 included).
+        EXPECT_EQ (bitsOf (held[(size_t) aBend]), bitsOf (-0.0f));
+    }
+}
+
 } // namespace
+
