@@ -162,15 +162,16 @@ void smoothParameters (float* current, const float* target, float coefficient) n
 
 bool parametersNearlySettled (const float* current, const float* target) noexcept
 {
-    bool near = true;
+    // Asked once per sample while a glide is far from its end: the first value still far answers.
     for (int i = 0; i < parameterCount; ++i)
     {
         const float c = current[i], t = target[i];
         const bool held = std::memcmp (&c, &t, sizeof (c)) == 0;
-        near = near && std::isfinite (c)
-            && (held || (! steppedParameters[(size_t) i] && std::fabs (t - c) <= nearDistances[(size_t) i]));
+        if (! std::isfinite (c)
+            || ! (held || (! steppedParameters[(size_t) i] && std::fabs (t - c) <= nearDistances[(size_t) i])))
+            return false;
     }
-    return near;
+    return true;
 }
 
 void smoothParametersOver (float* current, const float* target, float coefficient, int count, float* held) noexcept
