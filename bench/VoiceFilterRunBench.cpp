@@ -2,7 +2,8 @@
 // low-pass with drive and key tracking into filter 2 a 24 dB high-pass with drive, half parallel.
 // Argument 0: one filterVoiceSignal call per sub-sample; 1: one filterVoiceRun call for the run.
 // One iteration is one run; items are sub-samples. voiceFilterMovingRun: the same filters with both
-// cutoffs moving every sub-sample; argument 0: filterVoiceSignal calls, 1: prepared rows of 16.
+// cutoffs moving every sub-sample; argument 0: filterVoiceSignal calls, 1: prepared rows, a chunk
+// (FilterSectionRows::maxSubSamples) at a time.
 #include <benchmark/benchmark.h>
 
 #include "engine/dsp/SubSampling.h"

@@ -94,10 +94,9 @@ inline __m128 driveTanhLanes (__m128 x) noexcept
     p = _mm_add_ps (constant (c[0]), _mm_mul_ps (z, p));
     const __m128 polynomial = _mm_mul_ps (x, _mm_add_ps (constant (1.0f), _mm_mul_ps (z, p)));
 
-    // min (a, 22) as the scalar select: a NaN lane takes 22 here and is replaced below.
-    const __m128 below = _mm_cmplt_ps (a, constant (large));
-    const __m128 y = _mm_mul_ps (_mm_or_ps (_mm_and_ps (below, a), _mm_andnot_ps (below, constant (large))),
-                                 constant (twoOverLn2));
+    // min (a, 22) as the scalar select (min gives its second operand where either is NaN): a NaN lane
+    // takes 22 here and is replaced below.
+    const __m128 y = _mm_mul_ps (_mm_min_ps (a, constant (large)), constant (twoOverLn2));
     const __m128i k = _mm_cvtps_epi32 (y);
     const __m128 f = _mm_sub_ps (y, _mm_cvtepi32_ps (k));
     const __m128 f2 = _mm_mul_ps (f, f);
@@ -136,9 +135,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (_
     p = _mm256_add_ps (_mm256_set1_ps (c[0]), _mm256_mul_ps (z, p));
     const __m256 polynomial = _mm256_mul_ps (x, _mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (z, p)));
 
-    const __m256 below = _mm256_cmp_ps (a, _mm256_set1_ps (large), _CMP_LT_OQ);
-    const __m256 y = _mm256_mul_ps (_mm256_or_ps (_mm256_and_ps (below, a), _mm256_andnot_ps (below, _mm256_set1_ps (large))),
-                                    _mm256_set1_ps (twoOverLn2));
+    const __m256 y = _mm256_mul_ps (_mm256_min_ps (a, _mm256_set1_ps (large)), _mm256_set1_ps (twoOverLn2));
     const __m256i k = _mm256_cvtps_epi32 (y);
     const __m256 f = _mm256_sub_ps (y, _mm256_cvtepi32_ps (k));
     const __m256 f2 = _mm256_mul_ps (f, f);
@@ -154,10 +151,10 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (_
     const __m256 q = _mm256_sub_ps (_mm256_set1_ps (1.0f), _mm256_div_ps (_mm256_set1_ps (2.0f), _mm256_add_ps (e, _mm256_set1_ps (1.0f))));
     const __m256 signed_ = _mm256_or_ps (q, _mm256_and_ps (signBit, x));
 
+    // The selects as blends (each lane from the second operand where its mask is set).
     const __m256 isSmall = _mm256_cmp_ps (a, _mm256_set1_ps (small), _CMP_LT_OQ);
-    const __m256 result = _mm256_or_ps (_mm256_and_ps (isSmall, polynomial), _mm256_andnot_ps (isSmall, signed_));
-    const __m256 isNan = _mm256_cmp_ps (x, x, _CMP_UNORD_Q);
-    return _mm256_or_ps (_mm256_and_ps (isNan, x), _mm256_andnot_ps (isNan, result));
+    const __m256 result = _mm256_blendv_ps (signed_, polynomial, isSmall);
+    return _mm256_blendv_ps (result, x, _mm256_cmp_ps (x, x, _CMP_UNORD_Q));
 }
 #endif
 

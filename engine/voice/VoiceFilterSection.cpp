@@ -453,6 +453,59 @@ RowRepeat rowRepeatOf (const VoiceFilter& filter, const FilterSectionRows::Filte
     return last == FilterSectionRows::Step::pass && staysOff && ! filter.initialized ? RowRepeat::pass : RowRepeat::none;
 }
 
+// The rows of a filter that repeats its last row (rowRepeatOf) but for its cutoff values, from row i
+// on, row r's cutoff cutoffs[(r - i) x stride] x factor: prepareCutoff's glide with its checks of the
+// other inputs done once, the glide's state in locals (the stores to the rows could otherwise reach it,
+// so it would be loaded again every row). Rows step one at a time (row), then finish hands the glide
+// back; two filters' glides stepped in one loop overlap their chains of dependent steps.
+class CutoffGlideRows
+{
+public:
+    [[gnu::always_inline]] CutoffGlideRows (VoiceFilter& f, const float* c, int s, float k, double rate, float smoothing,
+                                            FilterSectionRows::FilterRows& r, FilterSectionRows::Step* st, int first) noexcept
+        : filter (f), rows (r), steps (st), cutoffs (c), firstRow (first), stride (s), factor (k), coefficient (smoothing),
+          highest ((float) std::min (rate * 0.1125, 20000.0)), mix ((unsigned char) (r.mixCount - 1)), damping (f.damping),
+          piOverRate (f.piOverRate), cutoff (f.cutoff), restCutoff (f.restCutoff), restCoefficient (f.restCutoffCoefficient),
+          atRest (f.cutoffAtRest)
+    {
+    }
+
+    [[gnu::always_inline]] void row (int r) noexcept
+    {
+        cutoffIn = cutoffs[(r - firstRow) * stride] * factor;
+        const float c = clampOrLow (cutoffIn, 20.0f, highest);
+        if (! (atRest && sameBits (c, restCutoff) && sameBits (coefficient, restCoefficient)))
+            VoiceFilter::glideCutoff (cutoff, atRest, restCutoff, restCoefficient, c, coefficient);
+        steps[r] = FilterSectionRows::Step::step;
+        rows.mixOf[r] = mix;
+        rows.warpArguments[r] = piOverRate * (double) cutoff;
+        rows.dampings[r] = damping;
+    }
+
+    [[gnu::always_inline]] void finish() noexcept
+    {
+        filter.cutoff = cutoff;
+        filter.cutoffAtRest = atRest;
+        filter.restCutoff = restCutoff;
+        filter.restCutoffCoefficient = restCoefficient;
+        filter.lastInputs.cutoff = cutoffIn;
+    }
+
+private:
+    VoiceFilter& filter;
+    FilterSectionRows::FilterRows& rows;
+    FilterSectionRows::Step* steps;
+    const float* cutoffs; // row r's cutoff value at cutoffs[(r - firstRow) x stride]
+    int firstRow;
+    int stride;
+    float factor, coefficient, highest;
+    unsigned char mix;
+    double damping, piOverRate;
+    float cutoff, restCutoff, restCoefficient;
+    bool atRest;
+    float cutoffIn = 0.0f;
+};
+
 // Rows i to end - 1 of a filter that repeats its last row (rowRepeatOf) but for its cutoff values,
 // row r's cutoffs[(r - i) x stride] x factor: what prepareFilterRowOf gives row by row.
 void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutoffs, int stride, float factor, double rate,
@@ -471,30 +524,10 @@ void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutof
         filter.lastInputs.cutoff = cutoffs[(end - 1 - i) * stride] * factor;
         return;
     }
-    // prepareCutoff's glide with its checks of the other inputs done once, the glide's state in locals
-    // (the stores to the rows could otherwise reach it, so it would be loaded again every row).
-    const float highest = (float) std::min (rate * 0.1125, 20000.0);
-    const unsigned char mix = (unsigned char) (rows.mixCount - 1);
-    const double damping = filter.damping, piOverRate = filter.piOverRate;
-    float cutoff = filter.cutoff, restCutoff = filter.restCutoff, restCoefficient = filter.restCutoffCoefficient;
-    bool atRest = filter.cutoffAtRest;
-    float cutoffIn = 0.0f;
+    CutoffGlideRows glide (filter, cutoffs, stride, factor, rate, coefficient, rows, steps, i);
     for (int r = i; r < end; ++r)
-    {
-        cutoffIn = cutoffs[(r - i) * stride] * factor;
-        const float c = clampOrLow (cutoffIn, 20.0f, highest);
-        if (! (atRest && sameBits (c, restCutoff) && sameBits (coefficient, restCoefficient)))
-            VoiceFilter::glideCutoff (cutoff, atRest, restCutoff, restCoefficient, c, coefficient);
-        steps[r] = Step::step;
-        rows.mixOf[r] = mix;
-        rows.warpArguments[r] = piOverRate * (double) cutoff;
-        rows.dampings[r] = damping;
-    }
-    filter.cutoff = cutoff;
-    filter.cutoffAtRest = atRest;
-    filter.restCutoff = restCutoff;
-    filter.restCutoffCoefficient = restCoefficient;
-    filter.lastInputs.cutoff = cutoffIn;
+        glide.row (r);
+    glide.finish();
 }
 
 // Sub-sample r's value j of the columns.
@@ -572,16 +605,37 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
             continue;
         // The key-tracking factors hold with the pitch and tracking (the filters remember them).
         const int from = row + 1, to = row + 1 + end - i;
-        const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index,
-                                     FilterSectionRows::FilterRows& filterRows, Step* steps)
+        const auto cutoffsOf = [&] (int index) { return at.values[index + 2] + i * at.strides[index + 2]; };
+        const auto strideOf = [&] (int index) { return at.strides[index + 2]; };
+        const auto factorOf = [&] (VoiceFilter& filter, int index)
+        { return filter.keyTrackingFactor (pitches[i - 1], section[index + 6]); };
+        if (first == RowRepeat::cutoff && second == RowRepeat::cutoff)
         {
-            const float factor = filter.keyTrackingFactor (pitches[i - 1], section[index + 6]);
-            const int cutoff = index + 2;
-            repeatFilterRows (filter, repeat, at.values[cutoff] + i * at.strides[cutoff], at.strides[cutoff], factor, rate,
-                              coefficient, filterRows, steps, from, to);
-        };
-        repeatRows (voice.filter1, first, firstValues, rows.first, rows.firstSteps);
-        repeatRows (voice.filter2Serial, second, secondValues, rows.second, rows.serialSteps);
+            // Both cutoffs glide: in one loop.
+            CutoffGlideRows a (voice.filter1, cutoffsOf (firstValues), strideOf (firstValues),
+                               factorOf (voice.filter1, firstValues), rate, coefficient, rows.first, rows.firstSteps, from);
+            CutoffGlideRows b (voice.filter2Serial, cutoffsOf (secondValues), strideOf (secondValues),
+                               factorOf (voice.filter2Serial, secondValues), rate, coefficient, rows.second, rows.serialSteps,
+                               from);
+            for (int r = from; r < to; ++r)
+            {
+                a.row (r);
+                b.row (r);
+            }
+            a.finish();
+            b.finish();
+        }
+        else
+        {
+            const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index,
+                                         FilterSectionRows::FilterRows& filterRows, Step* steps)
+            {
+                repeatFilterRows (filter, repeat, cutoffsOf (index), strideOf (index), factorOf (filter, index), rate,
+                                  coefficient, filterRows, steps, from, to);
+            };
+            repeatRows (voice.filter1, first, firstValues, rows.first, rows.firstSteps);
+            repeatRows (voice.filter2Serial, second, secondValues, rows.second, rows.serialSteps);
+        }
         routeRows (voice, routingTargetAt (section), coefficient, rows, from, to);
         rows.count = to;
         i = end;
