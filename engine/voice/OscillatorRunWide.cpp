@@ -71,6 +71,7 @@ VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
 namespace separate
 {
 #define VORN_SHAPING_TARGET VORN_AVX2
+constexpr bool fusedForm = false;
 VORN_AVX2 inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_add_pd (_mm256_mul_pd (a, b), c); }
 VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_sub_pd (c, _mm256_mul_pd (a, b)); }
 #include "engine/voice/PhaseShapingLanes.inc"
@@ -80,6 +81,7 @@ VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm25
 namespace fused
 {
 #define VORN_SHAPING_TARGET __attribute__ ((target ("avx2,fma")))
+constexpr bool fusedForm = true;
 VORN_SHAPING_TARGET inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fmadd_pd (a, b, c); }
 VORN_SHAPING_TARGET inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fnmadd_pd (a, b, c); }
 #include "engine/voice/PhaseShapingLanes.inc"
