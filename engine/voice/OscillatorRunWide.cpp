@@ -97,6 +97,12 @@ VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponen
     }
 }
 
+VORN_AVX2 void cycleSinesFour (const double* phases, int count, float* out) noexcept
+{
+    for (int i = 0; i + 4 <= count; i += 4)
+        _mm_storeu_ps (out + i, _mm256_cvtpd_ps (separate::cycleSine (_mm256_loadu_pd (phases + i))));
+}
+
 // The taps of four phases in [0, 1]: i0 in the low ints (1024 for a phase of 1, masked later), the
 // weights t as four floats. The whole index is truncated in place rather than through the ints; a
 // phase of -0 weighs +0, as when wrapped to +0 first.
@@ -580,6 +586,11 @@ void foldValuesWide (float* values, int count, const float* folds, int foldStrid
         avx2Lanes::separate::foldFour (values, count, folds, foldStride);
 }
 
+void cycleSinesWide (const double* phases, int count, float* out) noexcept
+{
+    avx2Lanes::cycleSinesFour (phases, count, out);
+}
+
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
 {
     avx2Lanes::bendExponentsFour (bends, count, exponents);
@@ -596,6 +607,7 @@ bool fusedRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
+void cycleSinesWide (const double*, int, float*) noexcept {}
 void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}

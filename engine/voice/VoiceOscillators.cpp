@@ -1204,7 +1204,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     float sub[maxN];
     if (subHeard)
     {
-        cycleSineRun (subPhases, n, sub);
+        const int wide = wideRunAvailable() ? n & ~3 : 0;
+        cycleSinesWide (subPhases, wide, sub);
+        cycleSineRun (subPhases + wide, n - wide, sub + wide);
         for (int i = 0; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
