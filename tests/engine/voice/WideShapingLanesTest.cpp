@@ -48,7 +48,7 @@ TEST (WideShapingLanesTest, ShapedPhasesAreTheScalarShapingBitForBit)
     };
     const Setting settings[] { { 0.3f, 0.0f, 1.0f, 0.0f },    { -1.0f, 0.0f, 1.0f, 0.0f },  { 0.0f, 0.2f, 1.0f, 0.0f },
                                { 0.0f, 0.0f, 2.5f, 0.0f },    { 0.0f, 0.0f, 1.0f, -0.7f }, { 0.3f, 0.2f, 2.5f, 0.3f },
-                               { 1.0f, -0.9f, 8.0f, 1.0f } };
+                               { 1.0f, -0.9f, 8.0f, 1.0f },  { 0.2f, 0.3f, 1.0e16f, 0.0f } }; // the last: sync past the wrap's range
     const std::vector<double> p = phases();
     const int n = (int) p.size();
     for (const Setting& s : settings)
