@@ -71,6 +71,7 @@ VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
 namespace separate
 {
 #define VORN_SHAPING_TARGET VORN_AVX2
+constexpr bool fusedForm = false;
 VORN_AVX2 inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_add_pd (_mm256_mul_pd (a, b), c); }
 VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_sub_pd (c, _mm256_mul_pd (a, b)); }
 #include "engine/voice/PhaseShapingLanes.inc"
@@ -80,6 +81,7 @@ VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm25
 namespace fused
 {
 #define VORN_SHAPING_TARGET __attribute__ ((target ("avx2,fma")))
+constexpr bool fusedForm = true;
 VORN_SHAPING_TARGET inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fmadd_pd (a, b, c); }
 VORN_SHAPING_TARGET inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fnmadd_pd (a, b, c); }
 #include "engine/voice/PhaseShapingLanes.inc"
@@ -93,6 +95,12 @@ VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponen
         const Wide twice = _mm256_mul_pd (set1 (2.0), _mm256_cvtps_pd (_mm_loadu_ps (bends + i)));
         _mm256_storeu_pd (exponents + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (separate::exp2Polynomial (twice))));
     }
+}
+
+VORN_AVX2 void cycleSinesFour (const double* phases, int count, float* out) noexcept
+{
+    for (int i = 0; i + 4 <= count; i += 4)
+        _mm_storeu_ps (out + i, _mm256_cvtpd_ps (separate::cycleSine (_mm256_loadu_pd (phases + i))));
 }
 
 // The taps of four phases in [0, 1]: i0 in the low ints (1024 for a phase of 1, masked later), the
@@ -578,6 +586,11 @@ void foldValuesWide (float* values, int count, const float* folds, int foldStrid
         avx2Lanes::separate::foldFour (values, count, folds, foldStride);
 }
 
+void cycleSinesWide (const double* phases, int count, float* out) noexcept
+{
+    avx2Lanes::cycleSinesFour (phases, count, out);
+}
+
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
 {
     avx2Lanes::bendExponentsFour (bends, count, exponents);
@@ -594,6 +607,7 @@ bool fusedRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 void bendExponentsWide (const float*, int, double*) noexcept {}
+void cycleSinesWide (const double*, int, float*) noexcept {}
 void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}

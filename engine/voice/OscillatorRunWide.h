@@ -91,6 +91,10 @@ void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& l
     may then differ from wavefold's in its last bit. */
 void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept;
 
+/** (float) cycleSine of the first count phases (a multiple of 4), four per instruction, bit for bit as
+    cycleSine. Only where wideRunAvailable(). */
+void cycleSinesWide (const double* phases, int count, float* out) noexcept;
+
 /** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
     per instruction. Only where wideRunAvailable(). */
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;

@@ -1204,8 +1204,19 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     float sub[maxN];
     if (subHeard)
     {
-        cycleSineRun (subPhases, n, sub);
-        for (int i = 0; i < n; ++i)
+        const int wide = wideRunAvailable() ? n & ~3 : 0;
+        cycleSinesWide (subPhases, wide, sub);
+        cycleSineRun (subPhases + wide, n - wide, sub + wide);
+        // Each sine at its level, a zero level giving +0: four per instruction where the lanes are.
+        int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 level = settingLanes<Moving> (subLevel, i).v;
+            _mm_storeu_ps (sub + i, _mm_and_ps (_mm_cmpneq_ps (level, _mm_setzero_ps()), _mm_mul_ps (_mm_loadu_ps (sub + i), level)));
+        }
+#endif
+        for (; i < n; ++i)
             sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
     }
     const float* const subRun = subHeard ? sub : zeroRun;

@@ -25,7 +25,8 @@ struct Setting
 };
 
 // The bends over their whole range (exponents 1/4 to 4), the largest exponent the vector forms take
-// (64) and a tiny one; asymmetry, sync and distortion alone and together.
+// (64) and a tiny one; asymmetry, sync and distortion alone and together; a sync so large that phases
+// leave the vector wrap's range.
 std::vector<Setting> settings()
 {
     std::vector<Setting> all;
@@ -35,7 +36,8 @@ std::vector<Setting> settings()
         all.push_back ({ bend, 0.0f, 1.0f, 0.0f });
     const Setting others[] { { 0.0f, -0.6f, 1.0f, 0.0f }, { 0.0f, 0.95f, 1.0f, 0.0f }, { 0.0f, 0.0f, 3.7f, 0.0f },
                              { 0.0f, 0.0f, 8.0f, 0.0f }, { 0.0f, 0.0f, 1.0f, -0.8f }, { 0.0f, 0.0f, 1.0f, 1.0f },
-                             { 0.4f, -0.2f, 2.5f, 0.4f }, { 1.0f, 1.0f, 8.0f, 1.0f }, { -1.0f, -1.0f, 8.0f, -1.0f } };
+                             { 0.4f, -0.2f, 2.5f, 0.4f }, { 1.0f, 1.0f, 8.0f, 1.0f }, { -1.0f, -1.0f, 8.0f, -1.0f },
+                             { 0.0f, 0.0f, 1.0e16f, 0.0f } }; // the last: sync past the wrap's range
     all.insert (all.end(), std::begin (others), std::end (others));
     return all;
 }

@@ -1,5 +1,6 @@
-// The wide (AVX2, unfused) phase shaping and fold lanes against the scalar code, bit for bit, over runs
+// The wide (AVX2, unfused) phase shaping, sine and fold lanes against the scalar code, bit for bit, over runs
 // longer than one block of the lanes and with the edge values that send a lane to the scalar code.
+#include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
@@ -47,7 +48,7 @@ TEST (WideShapingLanesTest, ShapedPhasesAreTheScalarShapingBitForBit)
     };
     const Setting settings[] { { 0.3f, 0.0f, 1.0f, 0.0f },    { -1.0f, 0.0f, 1.0f, 0.0f },  { 0.0f, 0.2f, 1.0f, 0.0f },
                                { 0.0f, 0.0f, 2.5f, 0.0f },    { 0.0f, 0.0f, 1.0f, -0.7f }, { 0.3f, 0.2f, 2.5f, 0.3f },
-                               { 1.0f, -0.9f, 8.0f, 1.0f } };
+                               { 1.0f, -0.9f, 8.0f, 1.0f },  { 0.2f, 0.3f, 1.0e16f, 0.0f } }; // the last: sync past the wrap's range
     const std::vector<double> p = phases();
     const int n = (int) p.size();
     for (const Setting& s : settings)
@@ -114,5 +115,17 @@ TEST (WideShapingLanesTest, FoldedValuesAreTheScalarFoldBitForBit)
             EXPECT_TRUE (sameValue (folded[(size_t) i], expected)) << "value " << v << " amount " << k;
         }
     }
+}
+
+TEST (WideShapingLanesTest, CycleSinesAreTheScalarSineBitForBit)
+{
+    if (! vorn::wideRunAvailable())
+        GTEST_SKIP() << "no AVX2 here";
+    const std::vector<double> x = phases();
+    const int n = (int) x.size();
+    std::vector<float> sines ((size_t) n);
+    vorn::cycleSinesWide (x.data(), n, sines.data());
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE (sameValue (sines[(size_t) i], (float) vorn::cycleSine (x[(size_t) i]))) << "phase " << x[(size_t) i];
 }
 } // namespace wideShapingLanes
