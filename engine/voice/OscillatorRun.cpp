@@ -518,24 +518,38 @@ inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noe
     return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
 }
 
+// Sets the mip level pair of a chunk whose plans share one: the offsets of its lower and upper level
+// and the level weight w of count sub-samples.
+void setPlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
+{
+    lanes.levelOffsets[0] = low * Bank::frameSize;
+    lanes.levelOffsets[1] = high * Bank::frameSize;
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (const __m128 weights = _mm_set1_ps (w); i + 4 <= count; i += 4)
+        _mm_storeu_ps (lanes.w + i, weights);
+#endif
+    for (; i < count; ++i)
+        lanes.w[i] = w;
+}
+
 // The read plans of a chunk's sub-samples at one mip level, each at its own scan: planWavetableRead's
-// arithmetic, four sub-samples per instruction.
+// arithmetic, four sub-samples per instruction (the tables' frames, their levels set apart).
 void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float level, MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
     const int frames = bank.framesInUse();
     const PlannedLevels m = planLevels (level);
-    constexpr int levelSize = Bank::frameSize;
     constexpr int frameSize = Bank::numMipLevels * Bank::frameSize; // one frame's levels
     const auto store = [&] (int i, int f0, int f1, float u) noexcept
     {
-        lanes.tables[0][i] = f0 * frameSize + m.m0 * levelSize;
-        lanes.tables[1][i] = f1 * frameSize + m.m0 * levelSize;
-        lanes.tables[2][i] = f0 * frameSize + m.m1 * levelSize;
-        lanes.tables[3][i] = f1 * frameSize + m.m1 * levelSize;
+        lanes.tables[0][i] = f0 * frameSize;
+        lanes.tables[1][i] = f1 * frameSize;
+        lanes.tables[2][i] = f0 * frameSize;
+        lanes.tables[3][i] = f1 * frameSize;
         lanes.u[i] = u;
-        lanes.w[i] = m.w;
     };
+    setPlannedLevels (m.m0, m.m1, m.w, count, lanes);
     int i = 0;
 #if VORN_FLOAT_LANES_SSE2
     const int last = frames > 0 ? frames - 1 : 0;
@@ -546,8 +560,6 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
     // f x frameSize as shifts (SSE2 has no 32-bit multiply): frameSize is 10 x 1024.
     static_assert (frameSize == (1 << 13) + (1 << 11));
     const auto timesFrameSize = [] (__m128i f) noexcept { return _mm_add_epi32 (_mm_slli_epi32 (f, 13), _mm_slli_epi32 (f, 11)); };
-    const auto low = _mm_set1_epi32 (m.m0 * levelSize);
-    const auto high = _mm_set1_epi32 (m.m1 * levelSize);
     for (; i + 4 <= count; i += 4)
     {
         const auto x = _mm_loadu_ps (scans + i);
@@ -559,12 +571,11 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
         const auto f1 = _mm_or_si128 (_mm_and_si128 (below, next), _mm_andnot_si128 (below, lastLanes));
         const auto first = timesFrameSize (f0);
         const auto second = timesFrameSize (f1);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), _mm_add_epi32 (first, low));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), _mm_add_epi32 (second, low));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), _mm_add_epi32 (first, high));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), _mm_add_epi32 (second, high));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), first);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), second);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), first);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), second);
         _mm_storeu_ps (lanes.u + i, _mm_sub_ps (q, _mm_cvtepi32_ps (f0)));
-        _mm_storeu_ps (lanes.w + i, _mm_set1_ps (m.w));
     }
 #endif
     for (; i < count; ++i)
@@ -572,24 +583,30 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
         const PlannedFrames f = planFrames (frames, scans[i]);
         store (i, f.f0, f.f1, f.u);
     }
-    // Whether every sub-sample's frames and weight are the first's (the level is the chunk's).
-    bool holds = true;
+    // Whether every sub-sample's frames are the first's (the level is the chunk's), and its frame
+    // weight too.
+    bool framesHold = true, weightHolds = true;
     int j = 1;
 #if VORN_FLOAT_LANES_SSE2
     {
         const auto first0 = _mm_set1_epi32 (lanes.tables[0][0]), first1 = _mm_set1_epi32 (lanes.tables[1][0]);
         const auto firstU = _mm_set1_ps (lanes.u[0]);
-        for (j = 0; j + 4 <= count && holds; j += 4)
+        for (j = 0; j + 4 <= count && framesHold; j += 4)
         {
             const auto same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[0] + j)), first0),
                                              _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[1] + j)), first1));
-            holds = _mm_movemask_ps (_mm_and_ps (_mm_castsi128_ps (same), _mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU))) == 15;
+            framesHold = _mm_movemask_epi8 (same) == 0xffff;
+            weightHolds = weightHolds && _mm_movemask_ps (_mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU)) == 15;
         }
     }
 #endif
-    for (j = std::max (j, 1); j < count && holds; ++j)
-        holds = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.u[j] == lanes.u[0];
-    chunk.planHolds = holds;
+    for (j = std::max (j, 1); j < count && framesHold; ++j)
+    {
+        framesHold = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0];
+        weightHolds = weightHolds && lanes.u[j] == lanes.u[0];
+    }
+    chunk.framesHold = framesHold;
+    chunk.planHolds = framesHold && weightHolds;
 }
 
 // The bend exponents of a chunk where every sub-sample bends and every bend lies within the
@@ -944,44 +961,6 @@ void takeSettledBendCache (const MovingChunk& chunk, BendExponentCache& bendCach
     }
 }
 
-// Moves the read plans of count sub-samples from one pair of mip levels to another (the lower level
-// by low levels, the upper by high) and sets their level weight w.
-void movePlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
-{
-    const std::int32_t lowOffset = low * Bank::frameSize, highOffset = high * Bank::frameSize;
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    const __m128i lows = _mm_set1_epi32 (lowOffset), highs = _mm_set1_epi32 (highOffset);
-    const __m128 weights = _mm_set1_ps (w);
-    const auto move = [] (std::int32_t* tables, __m128i by) noexcept
-    {
-        _mm_storeu_si128 ((__m128i*) tables, _mm_add_epi32 (_mm_loadu_si128 ((const __m128i*) tables), by));
-    };
-    for (; i + 4 <= count; i += 4)
-    {
-        if (lowOffset != 0)
-        {
-            move (lanes.tables[0] + i, lows);
-            move (lanes.tables[1] + i, lows);
-        }
-        if (highOffset != 0)
-        {
-            move (lanes.tables[2] + i, highs);
-            move (lanes.tables[3] + i, highs);
-        }
-        _mm_storeu_ps (lanes.w + i, weights);
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        lanes.tables[0][i] += lowOffset;
-        lanes.tables[1][i] += lowOffset;
-        lanes.tables[2][i] += highOffset;
-        lanes.tables[3][i] += highOffset;
-        lanes.w[i] = w;
-    }
-}
-
 // Settles each sub-sample's mip level and read plan in sub-sample order, through cache as the calls
 // one by one take them, so that it ends as those calls leave it.
 void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
@@ -1005,25 +984,23 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const PlannedLevels m = planLevels (level);
         if (chunk.plannedCount == planned && chunk.plannedFrames == frames)
         {
-            // The same frames at this level pair: each table moves by its level's offset.
-            movePlannedLevels (m.m0 - chunk.plannedLevels[0], m.m1 - chunk.plannedLevels[1], m.w, planned, chunk.lanes);
-            chunk.plannedLevels[0] = m.m0;
-            chunk.plannedLevels[1] = m.m1;
+            // The same frames at this level pair: the tables keep their frames, at these levels.
+            setPlannedLevels (m.m0, m.m1, m.w, planned, chunk.lanes);
         }
         else
         {
             planScansAtOneLevel (bank, scans, planned, level, chunk);
             chunk.plannedCount = planned;
             chunk.plannedFrames = frames;
-            chunk.plannedLevels[0] = m.m0;
-            chunk.plannedLevels[1] = m.m1;
         }
         planWavetableRead (bank, scans[count - 1], level, cache.plan);
         return;
     }
 
     chunk.plannedCount = 0;
-    chunk.planHolds = true;
+    chunk.framesHold = true;
+    bool weightHolds = true;
+    lanes.levelOffsets[0] = lanes.levelOffsets[1] = 0;
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {
@@ -1039,10 +1016,12 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         lanes.tables[3][i] = tableOffset (bank, plan.high1);
         lanes.u[i] = plan.u;
         lanes.w[i] = plan.w;
-        chunk.planHolds = chunk.planHolds && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
-                       && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
-                       && lanes.u[i] == lanes.u[0] && lanes.w[i] == lanes.w[0];
+        chunk.framesHold = chunk.framesHold && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
+                        && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
+                        && lanes.w[i] == lanes.w[0];
+        weightHolds = weightHolds && lanes.u[i] == lanes.u[0];
     }
+    chunk.planHolds = chunk.framesHold && weightHolds;
     cache.plan = plan;
 }
 
@@ -1066,7 +1045,7 @@ WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lanes, int
 {
     const auto frame = [&] (int table) noexcept
     {
-        const int offset = lanes.tables[table][i];
+        const int offset = lanes.tables[table][i] + lanes.levelOffsets[table / 2];
         return &bank.mipLevels[(size_t) (offset / (Bank::numMipLevels * Bank::frameSize))]
                               [(size_t) (offset / Bank::frameSize % Bank::numMipLevels)];
     };
@@ -1158,7 +1137,8 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     const auto table = [&] (int k, const int* index) noexcept
     {
         const std::int32_t* offsets = l.tables[k] + first;
-        const auto at = [&] (int j) noexcept { return levels[offsets[j] + index[j]]; };
+        const float* level = levels + l.levelOffsets[k / 2];
+        const auto at = [&] (int j) noexcept { return level[offsets[j] + index[j]]; };
         return _mm_set_ps (at (3), at (2), at (1), at (0));
     };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
@@ -1355,7 +1335,10 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
             if (wide)
             {
                 i = count & ~7;
-                readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
+                // Where only the frame weights move, the levels are mixed once over the taps' span.
+                if (! (chunk.framesHold
+                       && readMovingFrameWeightsWide (movingPlan (bank, chunk.lanes, 0), chunk.lanes.u, i, read, rewrap, fastPath, chunkOut)))
+                    readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
             }
 #if VORN_FLOAT_LANES_SSE2
             for (; i + 4 <= count; i += 4)
