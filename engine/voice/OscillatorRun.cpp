@@ -893,7 +893,16 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     // The sync multiples and distortion amounts in double, where some sub-sample takes their step.
     const auto widen = [count] (const float* from, double* to) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 four = _mm_loadu_ps (from + i);
+            _mm_storeu_pd (to + i, _mm_cvtps_pd (four));
+            _mm_storeu_pd (to + i + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
+        }
+#endif
+        for (; i < count; ++i)
             to[i] = (double) from[i];
     };
     if ((anySteps & MovingRunLanes::syncStep) != 0)
