@@ -694,7 +694,30 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
     for (int i = 0; i < count; ++i)
         if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) == 0)
             return false;
+    // One asymmetry through the chunk (its other shaping values move): one knee and slope pair for all.
+    const float* asymmetries = chunk.asymmetries;
+    const __m128i firstBits = _mm_castps_si128 (_mm_set1_ps (asymmetries[0]));
+    __m128i same = _mm_set1_epi32 (-1);
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (asymmetries + j)), firstBits));
+    bool asymmetryHolds = _mm_movemask_epi8 (same) == 0xffff;
+    for (; j < count && asymmetryHolds; ++j)
+        asymmetryHolds = std::memcmp (asymmetries + j, asymmetries, sizeof (float)) == 0;
     int i = 0;
+    if (asymmetryHolds && count >= 2)
+    {
+        const auto setting = _mm_set1_ps (asymmetries[0]);
+        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
+        const auto half = _mm_set1_pd (0.5);
+        const auto rise = _mm_div_pd (half, m), fall = _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m));
+        for (; i + 2 <= count; i += 2)
+        {
+            _mm_storeu_pd (lanes.knee + i, m);
+            _mm_storeu_pd (lanes.rise + i, rise);
+            _mm_storeu_pd (lanes.fall + i, fall);
+        }
+    }
     for (; i + 2 <= count; i += 2)
     {
         const auto setting = _mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (chunk.asymmetries + i)));

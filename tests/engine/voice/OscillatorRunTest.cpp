@@ -200,6 +200,8 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
         { "bend through 0", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[1] = (i % 5 == 0) ? 0.0f : 0.8f * std::sin (0.2f * (float) i); } },
         { "bend moving, never 0 (with an exponent that rounds to 0 in one run)", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
           [] (int i, float* g) { g[1] = i == 100 ? -600.0f : 0.1f + 0.85f * std::abs (std::sin (0.2f * (float) i)); } },
+        { "bend moving over a held asymmetry", { 0.3f, 0.0f, 0.35f, 1.0f, 0.0f, 0.0f },
+          [] (int i, float* g) { g[1] = 0.1f + 0.85f * std::abs (std::sin (0.2f * (float) i)); } },
         { "asymmetry moving, never 0", { 0.0f, 0.2f, 0.0f, 1.0f, 0.0f, 0.0f },
           [] (int i, float* g) { g[2] = -0.95f + 0.9f * (float) (i % 23) / 11.0f + (i % 23 == 11 ? 0.01f : 0.0f); } },
         { "asymmetry through 0", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[2] = (i % 3 == 0) ? 0.0f : -0.9f + 0.015f * (float) i; } },
