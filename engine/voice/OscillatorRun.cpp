@@ -684,16 +684,13 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
 #endif
 }
 
-// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step: the
-// cache's arithmetic two per instruction (true), the cache left with the last sub-sample's. False
-// (nothing done) elsewhere.
+// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step (the
+// caller knows it does): the cache's arithmetic two per instruction (true), the cache left with the
+// last sub-sample's. False (nothing done) without SSE2.
 bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
 #if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
-    for (int i = 0; i < count; ++i)
-        if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) == 0)
-            return false;
     // One asymmetry through the chunk (its other shaping values move): one knee and slope pair for all.
     const float* asymmetries = chunk.asymmetries;
     const __m128i firstBits = _mm_castps_si128 (_mm_set1_ps (asymmetries[0]));
@@ -845,7 +842,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     const float firstFold = valueAt (4, 0);
     // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
     // is neutral) and the constants that need no cache, without branches.
-    int anySteps = 0;
+    int anySteps = 0, everySteps = 0xff; // the steps some sub-sample takes, and those every one takes
     bool mayLeave = false;
     int flagged = 0;
 #if VORN_FLOAT_LANES_SSE2
@@ -857,7 +854,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
         const __m128 asymmetryBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::asymmetryStep));
         const __m128 syncBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::syncStep));
         const __m128 distortionBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::distortionStep));
-        __m128i stepsSeen = _mm_setzero_si128();
+        __m128i stepsSeen = _mm_setzero_si128(), stepsEvery = _mm_set1_epi32 (-1);
         __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
         for (; flagged + 4 <= count; flagged += 4)
         {
@@ -876,6 +873,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                                             _mm_or_ps (_mm_and_ps (synced, syncBit), _mm_and_ps (distorted, distortionBit)));
             const __m128i stepInts = _mm_castps_si128 (steps);
             stepsSeen = _mm_or_si128 (stepsSeen, stepInts);
+            stepsEvery = _mm_and_si128 (stepsEvery, stepInts);
             const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (stepInts, stepInts), _mm_setzero_si128());
             const int four = _mm_cvtsi128_si32 (bytes);
             std::memcpy (lanes.steps + flagged, &four, sizeof (four));
@@ -886,6 +884,9 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
         }
         alignas (16) std::int32_t seen[4];
         _mm_store_si128 ((__m128i*) seen, stepsSeen);
+        alignas (16) std::int32_t every[4];
+        _mm_store_si128 ((__m128i*) every, stepsEvery);
+        everySteps = every[0] & every[1] & every[2] & every[3] & 0xff;
         anySteps = seen[0] | seen[1] | seen[2] | seen[3];
         mayLeave = _mm_movemask_ps (leaving) != 0;
         chunk.syncHolds = _mm_movemask_ps (levelSame) == 15;
@@ -901,6 +902,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                         | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
         lanes.steps[i] = (std::uint8_t) steps;
         anySteps |= steps;
+        everySteps &= steps;
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
         chunk.foldHolds = chunk.foldHolds && fold == firstFold;
         chunk.syncHolds = chunk.syncHolds && sync == firstSync;
@@ -949,7 +951,8 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
     }
-    if ((anySteps & MovingRunLanes::asymmetryStep) != 0 && ! asymmetrySlopeLanes (chunk, count, bendCache))
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0
+        && ! ((everySteps & MovingRunLanes::asymmetryStep) != 0 && asymmetrySlopeLanes (chunk, count, bendCache)))
     {
         std::fill (lanes.knee, lanes.knee + count, 0.5);
         std::fill (lanes.rise, lanes.rise + count, 1.0);
