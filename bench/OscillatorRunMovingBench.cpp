@@ -47,7 +47,8 @@ struct MovingRun
                 g[3] = 1.0f + x;
                 g[4] = x;
             }
-            phases[(size_t) i] = 0.01 + 0.0151 * i + 0.05 * std::sin (0.3 * i);
+            // Case 4 steps its phases as 440 Hz at 192 kHz does, so its taps keep to a stretch of the tables.
+            phases[(size_t) i] = moving == 4 ? 0.3 + 440.0 / 192000.0 * i : 0.01 + 0.0151 * i + 0.05 * std::sin (0.3 * i);
         }
     }
 };
