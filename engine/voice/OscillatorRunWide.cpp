@@ -560,8 +560,9 @@ VORN_AVX2 void interpolateFramePairs (const float* frame0, const float* frame1, 
 // The reads of count moving sub-samples (a multiple of 8, at most 64) through the four tables of
 // plan at its level weight, each at its own frame weight u: the levels mixed once over the taps'
 // span, then each sub-sample's frames mixed at its taps (two gathers a tap, not four). False (nothing
-// read) where the taps spread too far for the span to pay.
-VORN_AVX2 bool readMovingFrameWeights (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
+// read) where the taps spread too far for the span to pay. Flattened, so that the held read keeps the
+// taps inlined as its only caller.
+VORN_AVX2 __attribute__ ((flatten)) bool readMovingFrameWeights (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
                                        bool fastPath, float* out) noexcept
 {
     alignas (32) std::int32_t i0[MovingRunLanes::size];
