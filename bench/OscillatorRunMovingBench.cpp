@@ -1,7 +1,8 @@
 // One oscillator over a run of 64 sub-samples whose shaping values move every sub-sample (as a route
 // moves them): 64 shapeOscillator calls against one shapeOscillatorRunMoving. Argument: 0 the scan
 // moving, 1 the bend moving, 2 the bend, asymmetry and phase distortion moving over a steady scan,
-// 3 every value moving. The reported time is nanoseconds per run.
+// 3 every value moving, 4 the scan creeping within one frame pair (a slow modulation) under a moving
+// bend, 5 the bend moving over a held asymmetry. The reported time is nanoseconds per run.
 #include <benchmark/benchmark.h>
 
 #include "engine/banks/DefaultBank.h"
@@ -32,7 +33,11 @@ struct MovingRun
                 g[0] = x;
             if (moving >= 1)
                 g[1] = x - 0.2f;
-            if (moving >= 2)
+            if (moving == 4)
+                g[0] = 0.41f + 0.0002f * (float) i;
+            if (moving == 5)
+                g[2] = 0.35f;
+            if (moving == 2 || moving == 3)
             {
                 g[2] = 0.5f - x;
                 g[5] = x;
@@ -42,7 +47,8 @@ struct MovingRun
                 g[3] = 1.0f + x;
                 g[4] = x;
             }
-            phases[(size_t) i] = 0.01 + 0.0151 * i + 0.05 * std::sin (0.3 * i);
+            // Case 4 steps its phases as 440 Hz at 192 kHz does, so its taps keep to a stretch of the tables.
+            phases[(size_t) i] = moving == 4 ? 0.3 + 440.0 / 192000.0 * i : 0.01 + 0.0151 * i + 0.05 * std::sin (0.3 * i);
         }
     }
 };
@@ -62,7 +68,7 @@ void oscillatorRunMovingScalarCalls (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK (oscillatorRunMovingScalarCalls)->ArgName ("moving")->DenseRange (0, 3);
+BENCHMARK (oscillatorRunMovingScalarCalls)->ArgName ("moving")->DenseRange (0, 5);
 
 void oscillatorRunMoving (benchmark::State& state)
 {
@@ -79,5 +85,5 @@ void oscillatorRunMoving (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK (oscillatorRunMoving)->ArgName ("moving")->DenseRange (0, 3);
+BENCHMARK (oscillatorRunMoving)->ArgName ("moving")->DenseRange (0, 5);
 } // namespace

@@ -23,6 +23,7 @@ struct MovingChunk
     bool shaped;    // some sub-sample shapes its phase
     bool rewrap;    // some shaped phase may leave [0, 1]
     bool planHolds; // every sub-sample reads through the first one's plan
+    bool framesHold; // every sub-sample reads the first one's tables at its level weight (the frame weights may move)
     bool foldHolds; // every sub-sample folds alike
     bool syncHolds; // every sub-sample's sync is the first's
 
@@ -39,10 +40,9 @@ struct MovingChunk
 
     // What the read plans at one mip level were settled for (plannedCount 0: nothing, or the scans or
     // plans changed since): the next voice whose scans and frames are the same (another pitch of a
-    // chord) only moves its tables to its own pair of levels and sets its weight between them.
+    // chord) only sets its own pair of levels and its weight between them.
     int plannedCount = 0;
     int plannedFrames = 0;
-    int plannedLevels[2] {};
 };
 static_assert (std::is_trivially_copyable_v<MovingChunk>);
 

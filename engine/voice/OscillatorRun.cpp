@@ -518,24 +518,38 @@ inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noe
     return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
 }
 
+// Sets the mip level pair of a chunk whose plans share one: the offsets of its lower and upper level
+// and the level weight w of count sub-samples.
+void setPlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
+{
+    lanes.levelOffsets[0] = low * Bank::frameSize;
+    lanes.levelOffsets[1] = high * Bank::frameSize;
+    int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+    for (const __m128 weights = _mm_set1_ps (w); i + 4 <= count; i += 4)
+        _mm_storeu_ps (lanes.w + i, weights);
+#endif
+    for (; i < count; ++i)
+        lanes.w[i] = w;
+}
+
 // The read plans of a chunk's sub-samples at one mip level, each at its own scan: planWavetableRead's
-// arithmetic, four sub-samples per instruction.
+// arithmetic, four sub-samples per instruction (the tables' frames, their levels set apart).
 void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float level, MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
     const int frames = bank.framesInUse();
     const PlannedLevels m = planLevels (level);
-    constexpr int levelSize = Bank::frameSize;
     constexpr int frameSize = Bank::numMipLevels * Bank::frameSize; // one frame's levels
     const auto store = [&] (int i, int f0, int f1, float u) noexcept
     {
-        lanes.tables[0][i] = f0 * frameSize + m.m0 * levelSize;
-        lanes.tables[1][i] = f1 * frameSize + m.m0 * levelSize;
-        lanes.tables[2][i] = f0 * frameSize + m.m1 * levelSize;
-        lanes.tables[3][i] = f1 * frameSize + m.m1 * levelSize;
+        lanes.tables[0][i] = f0 * frameSize;
+        lanes.tables[1][i] = f1 * frameSize;
+        lanes.tables[2][i] = f0 * frameSize;
+        lanes.tables[3][i] = f1 * frameSize;
         lanes.u[i] = u;
-        lanes.w[i] = m.w;
     };
+    setPlannedLevels (m.m0, m.m1, m.w, count, lanes);
     int i = 0;
 #if VORN_FLOAT_LANES_SSE2
     const int last = frames > 0 ? frames - 1 : 0;
@@ -546,8 +560,6 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
     // f x frameSize as shifts (SSE2 has no 32-bit multiply): frameSize is 10 x 1024.
     static_assert (frameSize == (1 << 13) + (1 << 11));
     const auto timesFrameSize = [] (__m128i f) noexcept { return _mm_add_epi32 (_mm_slli_epi32 (f, 13), _mm_slli_epi32 (f, 11)); };
-    const auto low = _mm_set1_epi32 (m.m0 * levelSize);
-    const auto high = _mm_set1_epi32 (m.m1 * levelSize);
     for (; i + 4 <= count; i += 4)
     {
         const auto x = _mm_loadu_ps (scans + i);
@@ -559,12 +571,11 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
         const auto f1 = _mm_or_si128 (_mm_and_si128 (below, next), _mm_andnot_si128 (below, lastLanes));
         const auto first = timesFrameSize (f0);
         const auto second = timesFrameSize (f1);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), _mm_add_epi32 (first, low));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), _mm_add_epi32 (second, low));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), _mm_add_epi32 (first, high));
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), _mm_add_epi32 (second, high));
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), first);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), second);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), first);
+        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), second);
         _mm_storeu_ps (lanes.u + i, _mm_sub_ps (q, _mm_cvtepi32_ps (f0)));
-        _mm_storeu_ps (lanes.w + i, _mm_set1_ps (m.w));
     }
 #endif
     for (; i < count; ++i)
@@ -572,24 +583,30 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
         const PlannedFrames f = planFrames (frames, scans[i]);
         store (i, f.f0, f.f1, f.u);
     }
-    // Whether every sub-sample's frames and weight are the first's (the level is the chunk's).
-    bool holds = true;
+    // Whether every sub-sample's frames are the first's (the level is the chunk's), and its frame
+    // weight too.
+    bool framesHold = true, weightHolds = true;
     int j = 1;
 #if VORN_FLOAT_LANES_SSE2
     {
         const auto first0 = _mm_set1_epi32 (lanes.tables[0][0]), first1 = _mm_set1_epi32 (lanes.tables[1][0]);
         const auto firstU = _mm_set1_ps (lanes.u[0]);
-        for (j = 0; j + 4 <= count && holds; j += 4)
+        for (j = 0; j + 4 <= count && framesHold; j += 4)
         {
             const auto same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[0] + j)), first0),
                                              _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[1] + j)), first1));
-            holds = _mm_movemask_ps (_mm_and_ps (_mm_castsi128_ps (same), _mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU))) == 15;
+            framesHold = _mm_movemask_epi8 (same) == 0xffff;
+            weightHolds = weightHolds && _mm_movemask_ps (_mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU)) == 15;
         }
     }
 #endif
-    for (j = std::max (j, 1); j < count && holds; ++j)
-        holds = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.u[j] == lanes.u[0];
-    chunk.planHolds = holds;
+    for (j = std::max (j, 1); j < count && framesHold; ++j)
+    {
+        framesHold = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0];
+        weightHolds = weightHolds && lanes.u[j] == lanes.u[0];
+    }
+    chunk.framesHold = framesHold;
+    chunk.planHolds = framesHold && weightHolds;
 }
 
 // The bend exponents of a chunk where every sub-sample bends and every bend lies within the
@@ -667,17 +684,37 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
 #endif
 }
 
-// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step: the
-// cache's arithmetic two per instruction (true), the cache left with the last sub-sample's. False
-// (nothing done) elsewhere.
+// The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step (the
+// caller knows it does): the cache's arithmetic two per instruction (true), the cache left with the
+// last sub-sample's. False (nothing done) without SSE2.
 bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
 #if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
-    for (int i = 0; i < count; ++i)
-        if ((lanes.steps[i] & MovingRunLanes::asymmetryStep) == 0)
-            return false;
+    // One asymmetry through the chunk (its other shaping values move): one knee and slope pair for all.
+    const float* asymmetries = chunk.asymmetries;
+    const __m128i firstBits = _mm_castps_si128 (_mm_set1_ps (asymmetries[0]));
+    __m128i same = _mm_set1_epi32 (-1);
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (asymmetries + j)), firstBits));
+    bool asymmetryHolds = _mm_movemask_epi8 (same) == 0xffff;
+    for (; j < count && asymmetryHolds; ++j)
+        asymmetryHolds = std::memcmp (asymmetries + j, asymmetries, sizeof (float)) == 0;
     int i = 0;
+    if (asymmetryHolds && count >= 2)
+    {
+        const auto setting = _mm_set1_ps (asymmetries[0]);
+        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
+        const auto half = _mm_set1_pd (0.5);
+        const auto rise = _mm_div_pd (half, m), fall = _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m));
+        for (; i + 2 <= count; i += 2)
+        {
+            _mm_storeu_pd (lanes.knee + i, m);
+            _mm_storeu_pd (lanes.rise + i, rise);
+            _mm_storeu_pd (lanes.fall + i, fall);
+        }
+    }
     for (; i + 2 <= count; i += 2)
     {
         const auto setting = _mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (chunk.asymmetries + i)));
@@ -805,7 +842,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     const float firstFold = valueAt (4, 0);
     // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
     // is neutral) and the constants that need no cache, without branches.
-    int anySteps = 0;
+    int anySteps = 0, everySteps = 0xff; // the steps some sub-sample takes, and those every one takes
     bool mayLeave = false;
     int flagged = 0;
 #if VORN_FLOAT_LANES_SSE2
@@ -817,7 +854,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
         const __m128 asymmetryBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::asymmetryStep));
         const __m128 syncBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::syncStep));
         const __m128 distortionBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::distortionStep));
-        __m128i stepsSeen = _mm_setzero_si128();
+        __m128i stepsSeen = _mm_setzero_si128(), stepsEvery = _mm_set1_epi32 (-1);
         __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
         for (; flagged + 4 <= count; flagged += 4)
         {
@@ -836,6 +873,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                                             _mm_or_ps (_mm_and_ps (synced, syncBit), _mm_and_ps (distorted, distortionBit)));
             const __m128i stepInts = _mm_castps_si128 (steps);
             stepsSeen = _mm_or_si128 (stepsSeen, stepInts);
+            stepsEvery = _mm_and_si128 (stepsEvery, stepInts);
             const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (stepInts, stepInts), _mm_setzero_si128());
             const int four = _mm_cvtsi128_si32 (bytes);
             std::memcpy (lanes.steps + flagged, &four, sizeof (four));
@@ -846,6 +884,9 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
         }
         alignas (16) std::int32_t seen[4];
         _mm_store_si128 ((__m128i*) seen, stepsSeen);
+        alignas (16) std::int32_t every[4];
+        _mm_store_si128 ((__m128i*) every, stepsEvery);
+        everySteps = every[0] & every[1] & every[2] & every[3] & 0xff;
         anySteps = seen[0] | seen[1] | seen[2] | seen[3];
         mayLeave = _mm_movemask_ps (leaving) != 0;
         chunk.syncHolds = _mm_movemask_ps (levelSame) == 15;
@@ -861,6 +902,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                         | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
         lanes.steps[i] = (std::uint8_t) steps;
         anySteps |= steps;
+        everySteps &= steps;
         mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
         chunk.foldHolds = chunk.foldHolds && fold == firstFold;
         chunk.syncHolds = chunk.syncHolds && sync == firstSync;
@@ -876,7 +918,16 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     // The sync multiples and distortion amounts in double, where some sub-sample takes their step.
     const auto widen = [count] (const float* from, double* to) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 four = _mm_loadu_ps (from + i);
+            _mm_storeu_pd (to + i, _mm_cvtps_pd (four));
+            _mm_storeu_pd (to + i + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
+        }
+#endif
+        for (; i < count; ++i)
             to[i] = (double) from[i];
     };
     if ((anySteps & MovingRunLanes::syncStep) != 0)
@@ -900,7 +951,8 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
     }
-    if ((anySteps & MovingRunLanes::asymmetryStep) != 0 && ! asymmetrySlopeLanes (chunk, count, bendCache))
+    if ((anySteps & MovingRunLanes::asymmetryStep) != 0
+        && ! ((everySteps & MovingRunLanes::asymmetryStep) != 0 && asymmetrySlopeLanes (chunk, count, bendCache)))
     {
         std::fill (lanes.knee, lanes.knee + count, 0.5);
         std::fill (lanes.rise, lanes.rise + count, 1.0);
@@ -944,44 +996,6 @@ void takeSettledBendCache (const MovingChunk& chunk, BendExponentCache& bendCach
     }
 }
 
-// Moves the read plans of count sub-samples from one pair of mip levels to another (the lower level
-// by low levels, the upper by high) and sets their level weight w.
-void movePlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
-{
-    const std::int32_t lowOffset = low * Bank::frameSize, highOffset = high * Bank::frameSize;
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    const __m128i lows = _mm_set1_epi32 (lowOffset), highs = _mm_set1_epi32 (highOffset);
-    const __m128 weights = _mm_set1_ps (w);
-    const auto move = [] (std::int32_t* tables, __m128i by) noexcept
-    {
-        _mm_storeu_si128 ((__m128i*) tables, _mm_add_epi32 (_mm_loadu_si128 ((const __m128i*) tables), by));
-    };
-    for (; i + 4 <= count; i += 4)
-    {
-        if (lowOffset != 0)
-        {
-            move (lanes.tables[0] + i, lows);
-            move (lanes.tables[1] + i, lows);
-        }
-        if (highOffset != 0)
-        {
-            move (lanes.tables[2] + i, highs);
-            move (lanes.tables[3] + i, highs);
-        }
-        _mm_storeu_ps (lanes.w + i, weights);
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        lanes.tables[0][i] += lowOffset;
-        lanes.tables[1][i] += lowOffset;
-        lanes.tables[2][i] += highOffset;
-        lanes.tables[3][i] += highOffset;
-        lanes.w[i] = w;
-    }
-}
-
 // Settles each sub-sample's mip level and read plan in sub-sample order, through cache as the calls
 // one by one take them, so that it ends as those calls leave it.
 void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const double* frequencies, bool frequencyHolds,
@@ -1005,25 +1019,23 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const PlannedLevels m = planLevels (level);
         if (chunk.plannedCount == planned && chunk.plannedFrames == frames)
         {
-            // The same frames at this level pair: each table moves by its level's offset.
-            movePlannedLevels (m.m0 - chunk.plannedLevels[0], m.m1 - chunk.plannedLevels[1], m.w, planned, chunk.lanes);
-            chunk.plannedLevels[0] = m.m0;
-            chunk.plannedLevels[1] = m.m1;
+            // The same frames at this level pair: the tables keep their frames, at these levels.
+            setPlannedLevels (m.m0, m.m1, m.w, planned, chunk.lanes);
         }
         else
         {
             planScansAtOneLevel (bank, scans, planned, level, chunk);
             chunk.plannedCount = planned;
             chunk.plannedFrames = frames;
-            chunk.plannedLevels[0] = m.m0;
-            chunk.plannedLevels[1] = m.m1;
         }
         planWavetableRead (bank, scans[count - 1], level, cache.plan);
         return;
     }
 
     chunk.plannedCount = 0;
-    chunk.planHolds = true;
+    chunk.framesHold = true;
+    bool weightHolds = true;
+    lanes.levelOffsets[0] = lanes.levelOffsets[1] = 0;
     WavetableReadPlan plan = cache.plan;
     for (int i = 0; i < count; ++i)
     {
@@ -1039,10 +1051,12 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         lanes.tables[3][i] = tableOffset (bank, plan.high1);
         lanes.u[i] = plan.u;
         lanes.w[i] = plan.w;
-        chunk.planHolds = chunk.planHolds && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
-                       && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
-                       && lanes.u[i] == lanes.u[0] && lanes.w[i] == lanes.w[0];
+        chunk.framesHold = chunk.framesHold && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
+                        && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
+                        && lanes.w[i] == lanes.w[0];
+        weightHolds = weightHolds && lanes.u[i] == lanes.u[0];
     }
+    chunk.planHolds = chunk.framesHold && weightHolds;
     cache.plan = plan;
 }
 
@@ -1066,7 +1080,7 @@ WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lanes, int
 {
     const auto frame = [&] (int table) noexcept
     {
-        const int offset = lanes.tables[table][i];
+        const int offset = lanes.tables[table][i] + lanes.levelOffsets[table / 2];
         return &bank.mipLevels[(size_t) (offset / (Bank::numMipLevels * Bank::frameSize))]
                               [(size_t) (offset / Bank::frameSize % Bank::numMipLevels)];
     };
@@ -1158,7 +1172,8 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     const auto table = [&] (int k, const int* index) noexcept
     {
         const std::int32_t* offsets = l.tables[k] + first;
-        const auto at = [&] (int j) noexcept { return levels[offsets[j] + index[j]]; };
+        const float* level = levels + l.levelOffsets[k / 2];
+        const auto at = [&] (int j) noexcept { return level[offsets[j] + index[j]]; };
         return _mm_set_ps (at (3), at (2), at (1), at (0));
     };
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
@@ -1355,7 +1370,10 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
             if (wide)
             {
                 i = count & ~7;
-                readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
+                // Where only the frame weights move, the levels are mixed once over the taps' span.
+                if (! (chunk.framesHold
+                       && readMovingFrameWeightsWide (movingPlan (bank, chunk.lanes, 0), chunk.lanes.u, i, read, rewrap, fastPath, chunkOut)))
+                    readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
             }
 #if VORN_FLOAT_LANES_SSE2
             for (; i + 4 <= count; i += 4)

@@ -488,14 +488,29 @@ VORN_AVX2 double sumAsDoublesFour (const float* x, int n) noexcept
     return sum;
 }
 
+// Eight sub-samples' taps in fixed point (fixedPointTaps: the wrap with them, each weight one float
+// step from the scalar one at most), or as eightTaps gives them where a phase lies outside the
+// fixed-point range.
+VORN_AVX2 inline EightTaps movingTaps (const double* shaped, bool rewrap) noexcept
+{
+    __m256i i0, outside = _mm256_setzero_si256();
+    __m256 t;
+    fixedPointTaps (shaped, i0, t, outside);
+    if (__builtin_expect (! _mm256_testz_si256 (outside, _mm256_set1_epi32 ((int) 0xfff00000u)), 0))
+        return eightTaps (shaped, rewrap);
+    const __m256i i1 = _mm256_and_si256 (_mm256_add_epi32 (i0, _mm256_set1_epi32 (1)), _mm256_set1_epi32 (wavetableReaderDetail::indexMask));
+    return { i0, i1, t, _mm256_sub_ps (_mm256_set1_ps (1.0f), t) };
+}
+
 VORN_AVX2 inline __attribute__ ((always_inline)) void readMovingEight (const float* levels, const MovingRunLanes& lanes, int first,
                                                                         const double* shaped, bool rewrap, bool fastPath, float* out) noexcept
 {
-    const EightTaps taps = eightTaps (shaped, rewrap);
+    const EightTaps taps = movingTaps (shaped, rewrap);
     __m256i offsets[4];
     for (int k = 0; k < 4; ++k)
         offsets[k] = _mm256_loadu_si256 ((const __m256i*) (lanes.tables[k] + first));
-    const auto table = [&] (int k, __m256i i) VORN_AVX2 { return _mm256_i32gather_ps (levels, _mm256_add_epi32 (offsets[k], i), 4); };
+    const auto table = [&] (int k, __m256i i) VORN_AVX2
+    { return _mm256_i32gather_ps (levels + lanes.levelOffsets[k / 2], _mm256_add_epi32 (offsets[k], i), 4); };
 
     // The lanes that mix frames and levels: all of them, or on the fast path those of non-zero weight
     // (a NaN weight mixes, as the scalar comparison does).
@@ -516,6 +531,71 @@ VORN_AVX2 void readMovingEights (const float* levels, const MovingRunLanes& lane
 {
     for (int i = 0; i + 8 <= count; i += 8)
         readMovingEight (levels, lanes, i, shaped + i, rewrap, fastPath, out + i);
+}
+
+// The span of taps whose distances from base, each shifted by half a cycle, lie between the lanes'
+// lowest and highest (as heldRunTaps gives them).
+VORN_AVX2 inline TapSpan spanOfTaps (int base, __m256i lowest, __m256i highest) noexcept
+{
+    __m128i low = _mm_min_epi32 (_mm256_castsi256_si128 (lowest), _mm256_extracti128_si256 (lowest, 1));
+    __m128i high = _mm_max_epi32 (_mm256_castsi256_si128 (highest), _mm256_extracti128_si256 (highest, 1));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0x4e));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0x4e));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0xb1));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0xb1));
+    return tapSpan (base, _mm_cvtsi128_si32 (low) - tapSpanDetail::half, _mm_cvtsi128_si32 (high) - tapSpanDetail::half);
+}
+
+// count taps (a multiple of 8) read from a pair of frames at each sub-sample's frame weight u: with
+// r = (i0 - first) & indexMask, a = (1 - u) frame0[r] + u frame1[r], b the same at (r + 1) & nextMask,
+// then (1 - t) a + t b.
+VORN_AVX2 void interpolateFramePairs (const float* frame0, const float* frame1, const float* u, const std::int32_t* i0,
+                                      const float* t, int count, int first, int nextMask, float* out) noexcept
+{
+    const __m256i mask = _mm256_set1_epi32 (wavetableReaderDetail::indexMask), firstLanes = _mm256_set1_epi32 (first);
+    const __m256i one = _mm256_set1_epi32 (1), nextLanes = _mm256_set1_epi32 (nextMask);
+    for (int i = 0; i < count; i += 8)
+    {
+        const __m256i r = _mm256_and_si256 (_mm256_sub_epi32 (_mm256_load_si256 ((const __m256i*) (i0 + i)), firstLanes), mask);
+        const __m256i next = _mm256_and_si256 (_mm256_add_epi32 (r, one), nextLanes);
+        const __m256 weight = _mm256_loadu_ps (u + i);
+        const auto frames = [&] (__m256i at) VORN_AVX2
+        { return interpolate (_mm256_i32gather_ps (frame0, at, 4), _mm256_i32gather_ps (frame1, at, 4), weight); };
+        _mm256_storeu_ps (out + i, interpolate (frames (r), frames (next), _mm256_load_ps (t + i)));
+    }
+}
+
+// The reads of count moving sub-samples (a multiple of 8, at most 64) through the four tables of
+// plan at its level weight, each at its own frame weight u: the levels mixed once over the taps'
+// span, then each sub-sample's frames mixed at its taps (two gathers a tap, not four). False (nothing
+// read) where the taps spread too far for the span to pay. Flattened, so that the held read keeps the
+// taps inlined as its only caller.
+VORN_AVX2 __attribute__ ((flatten)) bool readMovingFrameWeights (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
+                                       bool fastPath, float* out) noexcept
+{
+    alignas (32) std::int32_t i0[MovingRunLanes::size];
+    alignas (32) float t[MovingRunLanes::size];
+    if (count <= 0)
+        return true;
+    __m256i lowest, highest;
+    heldRunTaps (shaped, count, rewrap, i0, t, lowest, highest);
+    if (fastPath && plan.w == 0.0f)
+    {
+        // The upper level left out: the lower level's frames as they stand.
+        interpolateFramePairs (plan.low0->data(), plan.low1->data(), u, i0, t, count, 0, wavetableReaderDetail::indexMask, out);
+        return true;
+    }
+    const TapSpan span = spanOfTaps (i0[0], lowest, highest);
+    if (! mixingSpanPays (span, count))
+        return false;
+    alignas (32) float mixed0[maxTapSpan], mixed1[maxTapSpan];
+    WavetableReadPlan second = plan;
+    second.low0 = plan.low1;
+    second.high0 = plan.high1;
+    mixSpanAs<false, true> (plan, span.first, span.length, mixed0);
+    mixSpanAs<false, true> (second, span.first, span.length, mixed1);
+    interpolateFramePairs (mixed0, mixed1, u, i0, t, count, span.first, -1, out);
+    return true;
 }
 #undef VORN_AVX2
 
@@ -601,11 +681,18 @@ void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int
 {
     avx2Lanes::readMovingEights (levels, lanes, count, shaped, rewrap, fastPath, out);
 }
+
+bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
+                                 bool fastPath, float* out) noexcept
+{
+    return avx2Lanes::readMovingFrameWeights (plan, u, count, shaped, rewrap, fastPath, out);
+}
 #else
 bool wideRunAvailable() noexcept { return false; }
 bool fusedRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
+bool readMovingFrameWeightsWide (const WavetableReadPlan&, const float*, int, const double*, bool, bool, float*) noexcept { return false; }
 void bendExponentsWide (const float*, int, double*) noexcept {}
 void cycleSinesWide (const double*, int, float*) noexcept {}
 void foldValuesWide (float*, int, const float*, int, bool) noexcept {}

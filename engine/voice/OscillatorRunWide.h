@@ -18,7 +18,8 @@ struct RunPhaseShape
 /** A run whose shaping values move, sub-sample by sub-sample (up to size of them): the phase shaping
     steps each sub-sample takes with their constants (a sub-sample whose bend exponent lies outside
     (0, 64] is marked scalarOnly), and its read plan as the offsets of its four tables (low0, low1,
-    high0, high1) from the first table of the bank's levels, with its frame and level weights. */
+    high0, high1) from the first table of the bank's levels (each plus its level's offset), with its
+    frame and level weights. */
 struct MovingRunLanes
 {
     static constexpr int size = 64;
@@ -34,6 +35,7 @@ struct MovingRunLanes
     int sharedSteps = -1; // the steps every sub-sample takes where all take the same ones (-1: not known)
     double exponent[size], knee[size], rise[size], fall[size], sync[size], distortion[size];
     std::int32_t tables[4][size];
+    std::int32_t levelOffsets[2] {}; // added to the offsets of the lower (low0, low1) and upper (high0, high1) level tables
     float u[size], w[size];
 };
 
@@ -100,10 +102,19 @@ void cycleSinesWide (const double* phases, int count, float* out) noexcept;
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
 
 /** The table reads of a moving run's first count shaped phases (a multiple of 8), eight per
-    instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane, bit for bit;
-    the fast path leaves out a lane's second frame at a zero frame weight and its upper level at a zero
-    level weight); levels is the bank's first table. Only where wideRunAvailable(). */
+    instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane; the taps
+    in fixed point as readThroughPlanWide takes them, so a weight lies one float step from the scalar
+    one at most; the fast path leaves out a lane's second frame at a zero frame weight and its upper
+    level at a zero level weight); levels is the bank's first table. Only where wideRunAvailable(). */
 void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
                            bool fastPath, float* out) noexcept;
+
+/** readMovingEightsWide where every sub-sample reads plan's four tables at plan's level weight and
+    only the frame weights u move: the levels mixed once over the stretch of table the taps read,
+    then each sub-sample's frames at its taps (the same operations in another order: each value within
+    a few float steps of readPlannedWavetable's). False (nothing read) where the taps spread too far
+    for that to pay. Only where wideRunAvailable(). */
+bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
+                                 bool fastPath, float* out) noexcept;
 
 } // namespace vorn

@@ -1,7 +1,7 @@
 // The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
 // same values bit for bit on the baseline (every vector step is the scalar step's operations in the
-// scalar order); with AVX2 within readBound (the held read's fixed-point weights, and fused
-// multiply-adds in the shaping), and the caches left alike.
+// scalar order); with AVX2 within readBound (the reads' fixed-point weights, and fused multiply-adds
+// in the shaping), scaled by the fold where it magnifies them, and the caches left alike.
 #include "engine/banks/DefaultBank.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -46,6 +46,16 @@ bool matches (float run, float scalar, vorn::RunInstructions instructions)
     if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar))
         return sameBits (run, scalar);
     return std::abs (run - scalar) <= readBound;
+}
+
+// A moving run's value against the scalar one, where the wide read's fixed-point weights may move a
+// read by readBound before the fold, which multiplies that by fold + 1 and rounds once more (by half
+// a float step below 1): within (fold + 2) x readBound off the baseline.
+bool matchesFolded (float run, float scalar, vorn::RunInstructions instructions, float fold)
+{
+    if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar) || ! (fold >= 0.0f))
+        return sameBits (run, scalar);
+    return std::abs (run - scalar) <= (fold + 2.0f) * readBound;
 }
 
 // Phases as a voice feeds them: a ramp that crosses the cycle's ends, with phase modulation pushing
@@ -184,9 +194,14 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
     const Moving cases[] {
         { "scan", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[0] = 0.5f + 0.5f * std::sin (0.1f * (float) i); } },
         { "scan, shaped and folded", { 0.0f, 0.3f, -0.2f, 2.5f, 1.5f, 0.4f }, [] (int i, float* g) { g[0] = 0.01f * (float) (i % 100); } },
+        { "scan creeping within a frame pair", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[0] = 0.41f + 0.0001f * (float) i; } },
+        { "scan creeping, bent and folded (taps spread wide)", { 0.0f, -0.9f, 0.0f, 1.0f, 3.0f, 0.0f },
+          [] (int i, float* g) { g[0] = 0.41f + 0.0001f * (float) i; } },
         { "bend through 0", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[1] = (i % 5 == 0) ? 0.0f : 0.8f * std::sin (0.2f * (float) i); } },
         { "bend moving, never 0 (with an exponent that rounds to 0 in one run)", { 0.3f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
           [] (int i, float* g) { g[1] = i == 100 ? -600.0f : 0.1f + 0.85f * std::abs (std::sin (0.2f * (float) i)); } },
+        { "bend moving over a held asymmetry", { 0.3f, 0.0f, 0.35f, 1.0f, 0.0f, 0.0f },
+          [] (int i, float* g) { g[1] = 0.1f + 0.85f * std::abs (std::sin (0.2f * (float) i)); } },
         { "asymmetry moving, never 0", { 0.0f, 0.2f, 0.0f, 1.0f, 0.0f, 0.0f },
           [] (int i, float* g) { g[2] = -0.95f + 0.9f * (float) (i % 23) / 11.0f + (i % 23 == 11 ? 0.01f : 0.0f); } },
         { "asymmetry through 0", { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }, [] (int i, float* g) { g[2] = (i % 3 == 0) ? 0.0f : -0.9f + 0.015f * (float) i; } },
@@ -254,7 +269,7 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                         const float expected = vorn::shapeOscillator (*bank, rows.data() + i * stride, phases[(size_t) i],
                                                                       frequencies[(size_t) i], 192000.0, fastPath, &scalarCache,
                                                                       &scalarBend);
-                        ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
+                        ASSERT_TRUE (matchesFolded (out[(size_t) i], expected, instructions, rows[(size_t) (i * stride + 4)]))
                             << "i " << i << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
