@@ -47,11 +47,12 @@ struct RunFixture
     }
 };
 
-// A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, and cycle means summed in
-// another order differ in their last bits: outputs, voices' states and the decimation history stay
-// this close over the runs.
-constexpr float outputBound = 0x1p-22f;
-constexpr double phaseBound = 1.0e-13, valueBound = 1.0e-9;
+// A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, cycle means summed in
+// another order differ in their last bits, and a wide table read lies within two float steps of the
+// scalar one (its weight rounded from fixed point, the four tables weighed at once): outputs, voices'
+// states and the decimation history stay this close over the runs.
+constexpr float outputBound = 0x1p-21f;
+constexpr double phaseBound = 1.0e-13, valueBound = 0x1p-24;
 
 // The state a run must leave as sample-by-sample rendering leaves it (the unison caches are scratch).
 void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& b)
