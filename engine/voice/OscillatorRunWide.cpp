@@ -216,35 +216,38 @@ VORN_AVX2 inline __m256 interpolate (__m256 a, __m256 b, __m256 t) noexcept
     return _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), t), a), _mm256_mul_ps (t, b));
 }
 
-// A plan's weights in all eight lanes.
+// A plan's weights in all eight lanes, and the four products that weigh each table where both frames
+// and levels mix.
 struct PlanWeights
 {
     __m256 u, oneMinusU, w, oneMinusW;
+    __m256 corner[4];
 };
 
 VORN_AVX2 inline PlanWeights planWeights (const WavetableReadPlan& plan) noexcept
 {
-    return { _mm256_set1_ps (plan.u), _mm256_set1_ps (1.0f - plan.u), _mm256_set1_ps (plan.w), _mm256_set1_ps (1.0f - plan.w) };
+    const float u = plan.u, w = plan.w;
+    return { _mm256_set1_ps (u), _mm256_set1_ps (1.0f - u), _mm256_set1_ps (w), _mm256_set1_ps (1.0f - w),
+             { _mm256_set1_ps ((1.0f - u) * (1.0f - w)), _mm256_set1_ps (u * (1.0f - w)), _mm256_set1_ps ((1.0f - u) * w),
+               _mm256_set1_ps (u * w) } };
 }
 
 // mixPlannedTables on eight values of each table, table(k) giving table k's (low0, low1, high0,
-// high1): the frames mixed where WithFrame, the levels where WithLevel.
+// high1): the frames mixed where WithFrame, the levels where WithLevel (both at once as each table
+// times its weight, rounding otherwise by a float step or so).
 template <bool WithFrame, bool WithLevel, typename Table>
 VORN_AVX2 inline __m256 mixTables (const PlanWeights& m, Table&& table) noexcept
 {
-    const auto frames = [&] (int first) VORN_AVX2
+    if constexpr (WithFrame && WithLevel)
     {
-        const __m256 a = table (first);
-        if constexpr (! WithFrame)
-            return a;
-        else
-            return _mm256_add_ps (_mm256_mul_ps (m.oneMinusU, a), _mm256_mul_ps (m.u, table (first + 1)));
-    };
-    const __m256 low = frames (0);
-    if constexpr (! WithLevel)
-        return low;
+        const __m256 low = _mm256_add_ps (_mm256_mul_ps (m.corner[0], table (0)), _mm256_mul_ps (m.corner[1], table (1)));
+        const __m256 high = _mm256_add_ps (_mm256_mul_ps (m.corner[2], table (2)), _mm256_mul_ps (m.corner[3], table (3)));
+        return _mm256_add_ps (low, high);
+    }
+    else if constexpr (WithFrame)
+        return _mm256_add_ps (_mm256_mul_ps (m.oneMinusU, table (0)), _mm256_mul_ps (m.u, table (1)));
     else
-        return _mm256_add_ps (_mm256_mul_ps (m.oneMinusW, low), _mm256_mul_ps (m.w, frames (2)));
+        return _mm256_add_ps (_mm256_mul_ps (m.oneMinusW, table (0)), _mm256_mul_ps (m.w, table (2)));
 }
 
 // Calls mix (frame, level) with whether frames and levels mix as compile-time constants; at least
@@ -308,13 +311,12 @@ VORN_AVX2 void interpolateTaps (const float* table, const std::int32_t* i0, cons
 
 // Eight phases' taps in fixed point: a phase plus 1.5 x 2^10 keeps its place in the cycle, rounded
 // to 2^-42 of a cycle, in the low 42 bits of the sum, whatever its whole part (the wrap for free):
-// the index in bits 32-41 and its fraction in the low 32 bits, which round to the float weight as
-// the scalar weight rounds (the two 16-bit halves converted exactly, their sum rounded once). A weight
-// differs from the scalar one only where the fraction lies within 2^-33 of a float's rounding point
-// (by one float step), or where it is below 2^-9 (by 2^-33 at most). A phase that rounds up to the
-// next cycle reads index 0 at weight 0, where the cycle's end interpolates to. outside collects, in
-// its top 12 bits, where a sum's sign and exponent are not those of [2^10, 2^11): a phase 2^9 cycles
-// or more from zero, or not a number.
+// the index in bits 32-41 and its fraction in the low 32 bits, whose top 31 bits convert to the float
+// weight with one rounding. A weight differs from the scalar one (the exact fraction rounded) only
+// where the fraction lies within 2^-32 of a float's rounding point (by one float step), or where it is
+// below 2^-7 (by 2^-32 at most). A phase that rounds up to the next cycle reads index 0 at weight 0,
+// where the cycle's end interpolates to. outside collects, in its top 12 bits, where a sum's sign and
+// exponent are not those of [2^10, 2^11): a phase 2^9 cycles or more from zero, or not a number.
 VORN_AVX2 inline void fixedPointTaps (const double* shaped, __m256i& i0, __m256& t, __m256i& outside) noexcept
 {
     const Wide offset = set1 (0x1.8p10);
@@ -325,9 +327,7 @@ VORN_AVX2 inline void fixedPointTaps (const double* shaped, __m256i& i0, __m256&
     const __m256i top = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, 0xdd)), 0xd8);
     outside = _mm256_or_si256 (outside, _mm256_xor_si256 (top, _mm256_set1_epi32 (0x40900000)));
     i0 = _mm256_and_si256 (top, _mm256_set1_epi32 (wavetableReaderDetail::indexMask));
-    const __m256 upper = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (fraction, 16)), _mm256_set1_ps (65536.0f));
-    const __m256 lower = _mm256_cvtepi32_ps (_mm256_and_si256 (fraction, _mm256_set1_epi32 (0xffff)));
-    t = _mm256_mul_ps (_mm256_add_ps (upper, lower), _mm256_set1_ps (0x1p-32f));
+    t = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (fraction, 1)), _mm256_set1_ps (0x1p-31f));
 }
 
 // The taps of count shaped phases (a multiple of 8) into i0 and t, in fixed point (fixedPointTaps)

@@ -61,8 +61,9 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
     The taps are taken in fixed point, the wrap with them: each phase's place in the cycle rounded to
     2^-42, so that a weight rounds one float step from the scalar one's at most (phases 2^9 cycles or
     more from zero, and non-numbers, take the scalar taps). Where the taps lie close together the
-    tables are mixed once over their span and each phase interpolates in the mix. Only where
-    wideRunAvailable(). */
+    tables are mixed once over their span and each phase interpolates in the mix. Where frames and
+    levels both mix, each table is weighed at once by its product of the two weights (a float step or
+    so from mixing frames, then levels). Only where wideRunAvailable(). */
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept;
 

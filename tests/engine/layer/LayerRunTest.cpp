@@ -48,11 +48,12 @@ struct RunFixture
 };
 
 // A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, cycle means summed in
-// another order differ in their last bits, and a moving read that mixes its levels before its frames
-// rounds a float step or so (2^-24 below 1) from the one-by-one read, which the filters carry on
-// (seen up to 1.25 x 2^-24): outputs, voices' states and the decimation history stay this close over
-// the runs.
-constexpr float outputBound = 0x1p-22f;
+// another order differ in their last bits, a wide held read lies within two float steps of the scalar
+// one (its weight rounded from fixed point, the four tables weighed at once), and a moving read that
+// mixes its levels before its frames rounds a float step or so (2^-24 below 1) from the one-by-one
+// read, which the filters carry on (seen up to 1.25 x 2^-24): outputs, voices' states and the
+// decimation history stay this close over the runs.
+constexpr float outputBound = 0x1p-21f;
 constexpr double phaseBound = 1.0e-13, valueBound = 0x1p-23;
 
 // The state a run must leave as sample-by-sample rendering leaves it (the unison caches are scratch).

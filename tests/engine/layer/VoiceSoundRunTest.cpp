@@ -131,12 +131,12 @@ TEST (VoiceSoundRunTest, RunsRenderWhatSubSampleAfterSubSampleRenders)
     };
 
     // A phase rounds once to within 2^-46 of a cycle of the one-by-one sum's, cycle means summed in
-    // another order differ in their last bits, and a wide table read's weight may lie one float step
-    // from the scalar one's (a read one rounding apart); the linear FM (up to 2 here) carries those
-    // last bits into the modulated phase's steps, which add them up over the 30 runs: outputs and
-    // states stay this close.
-    constexpr float outputBound = 0x1p-22f;
-    constexpr double phaseBound = 1.0e-9, valueBound = 1.0e-7;
+    // another order differ in their last bits, and a wide table read lies within two float steps of
+    // the scalar one (its weight rounded from fixed point, the four tables weighed at once); the
+    // linear FM (up to 2 here) carries those last bits into the modulated phase's steps, which add
+    // them up over the 30 runs: outputs and states stay this close.
+    constexpr float outputBound = 0x1p-21f;
+    constexpr double phaseBound = 3.0e-8, valueBound = 0x1p-22;
     for (const bool columns : { false, true })
     for (const auto& c : cases)
     {

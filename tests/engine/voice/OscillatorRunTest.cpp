@@ -1,7 +1,8 @@
 // The oscillator runs (steady and moving frequency) against one shapeOscillator call per phase: the
 // same values bit for bit on the baseline (every vector step is the scalar step's operations in the
-// scalar order); with AVX2 within readBound (the reads' fixed-point weights, and fused multiply-adds
-// in the shaping), scaled by the fold where it magnifies them, and the caches left alike.
+// scalar order); with AVX2 within readBound (the reads' fixed-point weights, the held read's mixing,
+// and fused multiply-adds in the shaping), scaled by the fold where it magnifies them, and the caches
+// left alike.
 #include "engine/banks/DefaultBank.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -34,11 +35,11 @@ constexpr vorn::RunInstructions allInstructions[] { vorn::RunInstructions::basel
 
 // How far a wide or fused run's value may lie from the scalar one: a fused shaped phase lies within
 // 1e-14 of the scalar phase, which moves a table read (slopes up to a few thousand per cycle) far less
-// than a float's rounding, and the held read's fixed-point weight lies one float step (at most 2^-24)
-// from the scalar weight, which moves the read by that much of a step between neighbouring table
-// values (below 1 in these tables): the read and fold can at most round one step apart (2^-24 below
-// 1). None of these cases does.
-constexpr float readBound = 0x1p-24f;
+// than a float's rounding; the held read's fixed-point weight lies one float step (at most 2^-24) from
+// the scalar weight, and where frames and levels both mix it weighs the four tables at once, rounding
+// otherwise: the read lies within two float steps (2^-23 below 1) of the scalar one, and a fold
+// (amounts up to 6 here) steepens that up to about eight times.
+constexpr float readBound = 0x1p-20f;
 
 // The run's value against the scalar one: bit for bit on the baseline, else within readBound.
 bool matches (float run, float scalar, vorn::RunInstructions instructions)
@@ -49,13 +50,13 @@ bool matches (float run, float scalar, vorn::RunInstructions instructions)
 }
 
 // A moving run's value against the scalar one, where the wide read's fixed-point weights may move a
-// read by readBound before the fold, which multiplies that by fold + 1 and rounds once more (by half
+// read by a float step (2^-24 below 1) before the fold, which multiplies that by fold + 1 and rounds once more (by half
 // a float step below 1): within (fold + 2) x readBound off the baseline.
 bool matchesFolded (float run, float scalar, vorn::RunInstructions instructions, float fold)
 {
     if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar) || ! (fold >= 0.0f))
         return sameBits (run, scalar);
-    return std::abs (run - scalar) <= (fold + 2.0f) * readBound;
+    return std::abs (run - scalar) <= (fold + 2.0f) * 0x1p-24f;
 }
 
 // Phases as a voice feeds them: a ramp that crosses the cycle's ends, with phase modulation pushing
