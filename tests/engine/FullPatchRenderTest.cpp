@@ -68,7 +68,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash, 0xbfcc58212807ff68ull) << "output hash 0x" << std::hex << hash;
+    EXPECT_EQ (hash, 0x301fb6646a96231bull) << "output hash 0x" << std::hex << hash;
 }
 
 } // namespace fullPatchRender

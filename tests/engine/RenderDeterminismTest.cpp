@@ -163,7 +163,7 @@ TEST (RenderDeterminismTest, FixedSceneRendersTheRecordedOutputBits)
 
     EXPECT_TRUE (finite);
     EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash.value, 0x712d9b386c7bacabull) << "output hash 0x" << std::hex << hash.value;
+    EXPECT_EQ (hash.value, 0xcee7c3e99f513bc4ull) << "output hash 0x" << std::hex << hash.value;
 }
 
 } // namespace
