@@ -41,11 +41,20 @@ VORN_AVX2 inline Wide roundToInteger (Wide x) noexcept
 }
 VORN_AVX2 inline Wide select (Wide mask, Wide a, Wide b) noexcept { return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b)); }
 
-VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
+// x wrapped into [0, 1], with inRange all ones in the lanes where the vector wrap holds.
+VORN_AVX2 inline Wide wrapWithMask (Wide x, Wide& inRange) noexcept
 {
-    inRange = _mm256_movemask_pd (_mm256_cmp_pd (absolute (x), set1 (0x1p51), _CMP_LT_OQ));
+    inRange = _mm256_cmp_pd (absolute (x), set1 (0x1p51), _CMP_LT_OQ);
     // x - floor(x) is never -0 (a whole x gives +0), as wrapPhase's.
     return _mm256_sub_pd (x, _mm256_round_pd (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
+}
+
+VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
+{
+    Wide mask;
+    const Wide p = wrapWithMask (x, mask);
+    inRange = _mm256_movemask_pd (mask);
+    return p;
 }
 
 // The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
