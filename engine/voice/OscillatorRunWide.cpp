@@ -407,25 +407,51 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
     withMixing (withFrame, withLevel, [&] (auto frame, auto level) VORN_AVX2 { mixEachTapAs<frame, level> (plan, i0, t, count, out); });
 }
 
-// heldPhases four per instruction: the same operations in each lane, so the same values.
-VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before) noexcept
+// A held run's phases with what the run adds to them (HeldPhaseAdditions), lane by lane in the
+// scalar expression's order: the product first, then the offset.
+VORN_AVX2 inline Wide withAdditions (Wide p, const HeldPhaseAdditions& added, int j) noexcept
+{
+    if (added.x != nullptr)
+    {
+        const __m128 amount = added.amounts != nullptr ? _mm_loadu_ps (added.amounts + j) : _mm_set1_ps (added.amount);
+        p = _mm256_add_pd (p, _mm256_cvtps_pd (_mm_mul_ps (_mm_loadu_ps (added.x + j), amount)));
+    }
+    if (added.offsets != nullptr)
+        p = _mm256_add_pd (p, _mm256_cvtps_pd (_mm_loadu_ps (added.offsets + j)));
+    return p;
+}
+
+inline double withAdditions (double p, const HeldPhaseAdditions& added, int j) noexcept
+{
+    if (added.x != nullptr)
+        p = p + (double) (added.x[j] * (added.amounts != nullptr ? added.amounts[j] : added.amount));
+    if (added.offsets != nullptr)
+        p = p + (double) added.offsets[j];
+    return p;
+}
+
+// heldPhases four per instruction: the same operations in each lane, so the same values; then the
+// additions.
+VORN_AVX2 void heldPhasesFour (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept
 {
     const Wide start = set1 (phase), increment = set1 (step);
     int j = 0;
     for (; j + 4 <= n; j += 4)
     {
         const Wide x = _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
-        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x))));
+        _mm256_storeu_pd (before + j, withAdditions (_mm256_sub_pd (x, _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x))), added, j));
     }
     for (; j < n; ++j)
-        before[j] = heldPhaseAt (phase, step, j);
+        before[j] = withAdditions (heldPhaseAt (phase, step, j), added, j);
 }
 
 // heldPhasesFour with the cycle ends: bit j set where the whole part of phase + (j + 1) step exceeds
 // that of phase + j step (with a start in [0, 1) and a step in [0, 0.5), exactly where the next phase
 // is smaller), that is where phase + (j + 1) step, worked out as its lane does, reaches the whole part
-// after phase + j step's; all in the lanes' double arithmetic.
-VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, double* before) noexcept
+// after phase + j step's; all in the lanes' double arithmetic. The ends are those of the phases
+// without the additions.
+VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, const HeldPhaseAdditions& added,
+                                               double* before) noexcept
 {
     const Wide start = set1 (phase), increment = set1 (step), one = set1 (1.0);
     const auto at = [&] (int j) VORN_AVX2
@@ -439,9 +465,9 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
         // phase before it (each lane's value grows with j), so no whole part is above 0 and no step
         // ends a cycle.
         for (; j + 4 <= n; j += 4)
-            _mm256_storeu_pd (before + j, at (j));
+            _mm256_storeu_pd (before + j, withAdditions (at (j), added, j));
         for (; j < n; ++j)
-            before[j] = phase + (double) j * step;
+            before[j] = withAdditions (phase + (double) j * step, added, j);
         return 0;
     }
     std::uint64_t ends = 0;
@@ -449,7 +475,7 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     {
         const Wide x = at (j);
         const Wide whole = _mm256_round_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, whole));
+        _mm256_storeu_pd (before + j, withAdditions (_mm256_sub_pd (x, whole), added, j));
         const Wide next = at (j + 1);
         ends |= (std::uint64_t) _mm256_movemask_pd (_mm256_cmp_pd (next, _mm256_add_pd (whole, one), _CMP_GE_OQ)) << j;
     }
@@ -457,7 +483,7 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     {
         const double x = phase + (double) j * step;
         const double whole = (double) (std::int32_t) x;
-        before[j] = x - whole;
+        before[j] = withAdditions (x - whole, added, j);
         ends |= (std::uint64_t) (phase + (double) (j + 1) * step >= whole + 1.0 ? 1 : 0) << j;
     }
     return ends;
@@ -636,7 +662,12 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
 
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept
 {
-    avx2Lanes::heldPhasesFour (phase, step, n, before);
+    avx2Lanes::heldPhasesFour (phase, step, n, {}, before);
+}
+
+void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept
+{
+    avx2Lanes::heldPhasesFour (phase, step, n, added, before);
 }
 
 double sumAsDoublesWide (const float* x, int n) noexcept
@@ -646,7 +677,12 @@ double sumAsDoublesWide (const float* x, int n) noexcept
 
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept
 {
-    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, before);
+    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, {}, before);
+}
+
+std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept
+{
+    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, added, before);
 }
 
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
@@ -699,7 +735,9 @@ void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
+void heldPhasesAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept {}
 std::uint64_t heldPhasesAndEndsWide (double, double, int, double*) noexcept { return 0; }
+std::uint64_t heldPhasesAndEndsAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept { return 0; }
 double sumAsDoublesWide (const float*, int) noexcept { return 0.0; }
 #endif
 

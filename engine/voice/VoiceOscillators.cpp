@@ -1136,11 +1136,25 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (int c = 0; c < chains; ++c)
             stepsDirect = stepsDirect && directStep (state[c], steps[c]);
         std::uint64_t modulatorEnds = 0;
+        // Where the lanes are, the modulator's extra phase modulation is added as its phases are worked
+        // out, and the modulated oscillator's phases wait for the modulator's samples to be worked out
+        // with its phase modulation in one pass (below).
+        const bool addInLanes = stepsDirect && wideRunAvailable();
+        const double modulatedStart = state[2], modulatedHeldStep = steps[2];
         if (stepsDirect)
         {
             // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? &modulatorEnds : nullptr);
+                if (c == 0 && addInLanes && ! modulator.extraPMZero)
+                {
+                    modulatorEnds = heldPhasesAndEndsAddedWide (state[0], steps[0], n, { nullptr, nullptr, 0.0f, modulator.extraPM }, phases);
+                    state[0] = heldPhaseAt (state[0], steps[0], n);
+                }
+                else
+                {
+                    stepHeldChain (state[c], steps[c], n, (c == 1 && ! subHeard) || (c == 2 && addInLanes) ? nullptr : before[c],
+                                   c == 0 ? &modulatorEnds : nullptr);
+                }
         }
         else
         {
@@ -1152,7 +1166,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         modulator.phase = state[0];
         voice.subPhase = state[1];
-        if (! modulator.extraPMZero)
+        if (! modulator.extraPMZero && ! addInLanes)
             addPhaseOffsets (phases, modulator.extraPM, n);
         read (modulator, phases);
 
@@ -1180,7 +1194,12 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
             modulated.phase = chainState[0];
         }
-        if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
+        const bool modulates = ! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero);
+        if (addInLanes && fmSilent && bounded)
+            heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n,
+                                 modulates ? HeldPhaseAdditions { x, pm.row, pm.first, modulated.extraPM } : HeldPhaseAdditions {},
+                                 modulatedPhases);
+        else if (modulates)
             addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
