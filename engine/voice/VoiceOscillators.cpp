@@ -1034,15 +1034,27 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             pmBits = _mm_or_si128 (pmBits, _mm_castps_si128 (pmOffer.v));
             fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
         };
-        for (; i + L::size <= n; i += L::size)
+        // The loop for where this oscillator's offers go, chosen once (no test per sub-sample).
+        const auto offerAndMix = [&] (auto offersA, auto offersB) noexcept
         {
-            const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
-            if (toA)
-                offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
-            if (toB)
-                offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
-            (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
-        }
+            for (; i + L::size <= n; i += L::size)
+            {
+                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
+                if constexpr (decltype (offersA)::value)
+                    offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
+                if constexpr (decltype (offersB)::value)
+                    offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
+                (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
+            }
+        };
+        if (toA && toB)
+            offerAndMix (std::true_type {}, std::true_type {});
+        else if (toA)
+            offerAndMix (std::true_type {}, std::false_type {});
+        else if (toB)
+            offerAndMix (std::false_type {}, std::true_type {});
+        else
+            offerAndMix (std::false_type {}, std::false_type {});
         for (int b = 0; b < 4; ++b)
         {
             alignas (16) std::uint32_t lanes[4];
