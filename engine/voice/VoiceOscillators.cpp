@@ -1149,9 +1149,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             stepsDirect = stepsDirect && directStep (state[c], steps[c]);
         std::uint64_t modulatorEnds = 0;
         // Where the lanes are, the modulator's extra phase modulation is added as its phases are worked
-        // out, and the modulated oscillator's phases wait for the modulator's samples to be worked out
-        // with its phase modulation in one pass (below).
+        // out, and a phase modulated oscillator's phases wait for the modulator's samples to be worked
+        // out with its phase modulation in one pass (below).
         const bool addInLanes = stepsDirect && wideRunAvailable();
+        const bool pmSilent = zeroThroughout (pm, n) && modulated.extraPMZero;
+        const bool modulatedWaits = addInLanes && fmSilent && ! pmSilent;
         const double modulatedStart = state[2], modulatedHeldStep = steps[2];
         if (stepsDirect)
         {
@@ -1164,7 +1166,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 }
                 else
                 {
-                    stepHeldChain (state[c], steps[c], n, (c == 1 && ! subHeard) || (c == 2 && addInLanes) ? nullptr : before[c],
+                    stepHeldChain (state[c], steps[c], n, (c == 1 && ! subHeard) || (c == 2 && modulatedWaits) ? nullptr : before[c],
                                    c == 0 ? &modulatorEnds : nullptr);
                 }
         }
@@ -1206,12 +1208,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
             modulated.phase = chainState[0];
         }
-        const bool modulates = ! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero);
-        if (addInLanes && fmSilent && bounded)
-            heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n,
-                                 modulates ? HeldPhaseAdditions { x, pm.row, pm.first, modulated.extraPM } : HeldPhaseAdditions {},
-                                 modulatedPhases);
-        else if (modulates)
+        if (modulatedWaits && bounded)
+            heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
+        else if (! (bounded && pmSilent))
             addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
