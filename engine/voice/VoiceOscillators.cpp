@@ -1055,11 +1055,11 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             offerAndMix (std::false_type {}, std::true_type {});
         else
             offerAndMix (std::false_type {}, std::false_type {});
+        // Each offer's four lanes of bits folded into one, in the registers.
         for (int b = 0; b < 4; ++b)
         {
-            alignas (16) std::uint32_t lanes[4];
-            _mm_store_si128 ((__m128i*) lanes, bits[b]);
-            offerBits[b] |= lanes[0] | lanes[1] | lanes[2] | lanes[3];
+            const __m128i halves = _mm_or_si128 (bits[b], _mm_shuffle_epi32 (bits[b], _MM_SHUFFLE (1, 0, 3, 2)));
+            offerBits[b] |= (std::uint32_t) _mm_cvtsi128_si32 (_mm_or_si128 (halves, _mm_shuffle_epi32 (halves, _MM_SHUFFLE (2, 3, 0, 1))));
         }
 #endif
         const auto bitsOf = [] (float x) noexcept
@@ -1253,13 +1253,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
     // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+    // The ring product's level (the modulated oscillator's) chosen once, a copy kept in registers.
+    const RunSetting<float> ringLevel = bModulatesA ? levelA : levelB;
     using L = FloatLanes;
     int i = 0;
     for (; i + L::size <= n; i += L::size)
     {
         const L va = L::load (vA + i), vb = L::load (vB + i);
         const L a = settingLanes<Moving> (levelA, i), b = settingLanes<Moving> (levelB, i), r = settingLanes<Moving> (ring, i);
-        const L mixed = r * (va * vb * (bModulatesA ? a : b)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
+        const L mixed = r * (va * vb * settingLanes<Moving> (ringLevel, i)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
                       + L::load (subRun + i) + L::load (noise + i) * settingLanes<Moving> (noiseLevel, i)
                       + L::load (extraMixRun + i);
         mixed.store (out + i);
