@@ -416,25 +416,82 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
     withMixing (withFrame, withLevel, [&] (auto frame, auto level) VORN_AVX2 { mixEachTapAs<frame, level> (plan, i0, t, count, out); });
 }
 
-// heldPhases four per instruction: the same operations in each lane, so the same values.
-VORN_AVX2 void heldPhasesFour (double phase, double step, int n, double* before) noexcept
+// What a held run adds to its phases (HeldPhaseAdditions), the parts it has fixed for the loops, lane
+// by lane in the scalar expression's order: the product first, then the offset.
+template <bool X, bool Amounts, bool Offsets>
+struct AddedParts
+{
+    const float* x;
+    const float* amounts;
+    float amount;
+    const float* offsets;
+
+    VORN_AVX2 Wide operator() (Wide p, int j) const noexcept
+    {
+        if constexpr (X)
+        {
+            const __m128 a = Amounts ? _mm_loadu_ps (amounts + j) : _mm_set1_ps (amount);
+            p = _mm256_add_pd (p, _mm256_cvtps_pd (_mm_mul_ps (_mm_loadu_ps (x + j), a)));
+        }
+        if constexpr (Offsets)
+            p = _mm256_add_pd (p, _mm256_cvtps_pd (_mm_loadu_ps (offsets + j)));
+        return p;
+    }
+
+    double operator() (double p, int j) const noexcept
+    {
+        if constexpr (X)
+            p = p + (double) (x[j] * (Amounts ? amounts[j] : amount));
+        if constexpr (Offsets)
+            p = p + (double) offsets[j];
+        return p;
+    }
+};
+
+using NothingAdded = AddedParts<false, false, false>;
+
+// f called with the parts of added that it has.
+template <typename F>
+void withAddedParts (const HeldPhaseAdditions& added, F&& f) noexcept
+{
+    const auto call = [&] (auto x, auto amounts, auto offsets)
+    {
+        f (AddedParts<decltype (x)::value, decltype (amounts)::value, decltype (offsets)::value> { added.x, added.amounts,
+                                                                                                  added.amount, added.offsets });
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (added.x == nullptr)
+        added.offsets != nullptr ? call (No {}, No {}, Yes {}) : call (No {}, No {}, No {});
+    else if (added.amounts != nullptr)
+        added.offsets != nullptr ? call (Yes {}, Yes {}, Yes {}) : call (Yes {}, Yes {}, No {});
+    else
+        added.offsets != nullptr ? call (Yes {}, No {}, Yes {}) : call (Yes {}, No {}, No {});
+}
+
+// heldPhases four per instruction: the same operations in each lane, so the same values; then the
+// additions.
+template <typename Added>
+VORN_AVX2 void heldPhasesFour (double phase, double step, int n, Added withAdditions, double* before) noexcept
 {
     const Wide start = set1 (phase), increment = set1 (step);
     int j = 0;
     for (; j + 4 <= n; j += 4)
     {
         const Wide x = _mm256_add_pd (start, _mm256_mul_pd (_mm256_loadu_pd (phaseChainsDetail::stepCounts + j), increment));
-        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x))));
+        _mm256_storeu_pd (before + j, withAdditions (_mm256_sub_pd (x, _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x))), j));
     }
     for (; j < n; ++j)
-        before[j] = heldPhaseAt (phase, step, j);
+        before[j] = withAdditions (heldPhaseAt (phase, step, j), j);
 }
 
 // heldPhasesFour with the cycle ends: bit j set where the whole part of phase + (j + 1) step exceeds
 // that of phase + j step (with a start in [0, 1) and a step in [0, 0.5), exactly where the next phase
 // is smaller), that is where phase + (j + 1) step, worked out as its lane does, reaches the whole part
-// after phase + j step's; all in the lanes' double arithmetic.
-VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, double* before) noexcept
+// after phase + j step's; all in the lanes' double arithmetic. The ends are those of the phases
+// without the additions.
+template <typename Added>
+VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n, Added withAdditions, double* before) noexcept
 {
     const Wide start = set1 (phase), increment = set1 (step), one = set1 (1.0);
     const auto at = [&] (int j) VORN_AVX2
@@ -448,9 +505,9 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
         // phase before it (each lane's value grows with j), so no whole part is above 0 and no step
         // ends a cycle.
         for (; j + 4 <= n; j += 4)
-            _mm256_storeu_pd (before + j, at (j));
+            _mm256_storeu_pd (before + j, withAdditions (at (j), j));
         for (; j < n; ++j)
-            before[j] = phase + (double) j * step;
+            before[j] = withAdditions (phase + (double) j * step, j);
         return 0;
     }
     std::uint64_t ends = 0;
@@ -458,7 +515,7 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     {
         const Wide x = at (j);
         const Wide whole = _mm256_round_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        _mm256_storeu_pd (before + j, _mm256_sub_pd (x, whole));
+        _mm256_storeu_pd (before + j, withAdditions (_mm256_sub_pd (x, whole), j));
         const Wide next = at (j + 1);
         ends |= (std::uint64_t) _mm256_movemask_pd (_mm256_cmp_pd (next, _mm256_add_pd (whole, one), _CMP_GE_OQ)) << j;
     }
@@ -466,7 +523,7 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     {
         const double x = phase + (double) j * step;
         const double whole = (double) (std::int32_t) x;
-        before[j] = x - whole;
+        before[j] = withAdditions (x - whole, j);
         ends |= (std::uint64_t) (phase + (double) (j + 1) * step >= whole + 1.0 ? 1 : 0) << j;
     }
     return ends;
@@ -645,7 +702,12 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
 
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept
 {
-    avx2Lanes::heldPhasesFour (phase, step, n, before);
+    avx2Lanes::heldPhasesFour (phase, step, n, avx2Lanes::NothingAdded {}, before);
+}
+
+void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept
+{
+    avx2Lanes::withAddedParts (added, [&] (auto parts) { avx2Lanes::heldPhasesFour (phase, step, n, parts, before); });
 }
 
 double sumAsDoublesWide (const float* x, int n) noexcept
@@ -655,7 +717,14 @@ double sumAsDoublesWide (const float* x, int n) noexcept
 
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept
 {
-    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, before);
+    return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, avx2Lanes::NothingAdded {}, before);
+}
+
+std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept
+{
+    std::uint64_t ends = 0;
+    avx2Lanes::withAddedParts (added, [&] (auto parts) { ends = avx2Lanes::heldPhasesAndEndsFour (phase, step, n, parts, before); });
+    return ends;
 }
 
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
@@ -708,7 +777,9 @@ void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
 void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
+void heldPhasesAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept {}
 std::uint64_t heldPhasesAndEndsWide (double, double, int, double*) noexcept { return 0; }
+std::uint64_t heldPhasesAndEndsAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept { return 0; }
 double sumAsDoublesWide (const float*, int) noexcept { return 0.0; }
 #endif
 

@@ -71,6 +71,20 @@ void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool wi
     values. Only where wideRunAvailable(). */
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
 
+/** What a run adds to each phase of a held step it works out, rounded as phase + (double) (x[j] x
+    amount) + (double) offsets[j] (amounts[j] where amounts is given, else amount; a null x or offsets
+    adds nothing of its part). */
+struct HeldPhaseAdditions
+{
+    const float* x = nullptr;
+    const float* amounts = nullptr;
+    float amount = 0.0f;
+    const float* offsets = nullptr;
+};
+
+/** heldPhasesWide with additions added to each phase in the same pass. Only where wideRunAvailable(). */
+void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
+
 /** sumAsDoubles (x[0] + ... + x[n-1] in double, the same lanes in the same order, so the same sum),
     four doubles per instruction. Only where wideRunAvailable(). */
 double sumAsDoublesWide (const float* x, int n) noexcept;
@@ -79,6 +93,10 @@ double sumAsDoublesWide (const float* x, int n) noexcept;
     from the whole parts the lanes work out: for a phase in [0, 1), a step in [0, 0.5) and n from 1
     to 64. Only where wideRunAvailable(). */
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept;
+
+/** heldPhasesAndEndsWide with additions added to each phase in the same pass (the cycle ends are those
+    of the phases without them). Only where wideRunAvailable(). */
+std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4, at most MovingRunLanes::size; where lanes.sharedSteps is not -1, every

@@ -1034,20 +1034,32 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             pmBits = _mm_or_si128 (pmBits, _mm_castps_si128 (pmOffer.v));
             fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
         };
-        for (; i + L::size <= n; i += L::size)
+        // The loop for where this oscillator's offers go, chosen once (no test per sub-sample).
+        const auto offerAndMix = [&] (auto offersA, auto offersB) noexcept
         {
-            const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
-            if (toA)
-                offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
-            if (toB)
-                offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
-            (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
-        }
+            for (; i + L::size <= n; i += L::size)
+            {
+                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
+                if constexpr (decltype (offersA)::value)
+                    offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
+                if constexpr (decltype (offersB)::value)
+                    offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
+                (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
+            }
+        };
+        if (toA && toB)
+            offerAndMix (std::true_type {}, std::true_type {});
+        else if (toA)
+            offerAndMix (std::true_type {}, std::false_type {});
+        else if (toB)
+            offerAndMix (std::false_type {}, std::true_type {});
+        else
+            offerAndMix (std::false_type {}, std::false_type {});
+        // Each offer's four lanes of bits folded into one, in the registers.
         for (int b = 0; b < 4; ++b)
         {
-            alignas (16) std::uint32_t lanes[4];
-            _mm_store_si128 ((__m128i*) lanes, bits[b]);
-            offerBits[b] |= lanes[0] | lanes[1] | lanes[2] | lanes[3];
+            const __m128i halves = _mm_or_si128 (bits[b], _mm_shuffle_epi32 (bits[b], _MM_SHUFFLE (1, 0, 3, 2)));
+            offerBits[b] |= (std::uint32_t) _mm_cvtsi128_si32 (_mm_or_si128 (halves, _mm_shuffle_epi32 (halves, _MM_SHUFFLE (2, 3, 0, 1))));
         }
 #endif
         const auto bitsOf = [] (float x) noexcept
@@ -1136,11 +1148,27 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         for (int c = 0; c < chains; ++c)
             stepsDirect = stepsDirect && directStep (state[c], steps[c]);
         std::uint64_t modulatorEnds = 0;
+        // Where the lanes are, the modulator's extra phase modulation is added as its phases are worked
+        // out, and a phase modulated oscillator's phases wait for the modulator's samples to be worked
+        // out with its phase modulation in one pass (below).
+        const bool addInLanes = stepsDirect && wideRunAvailable();
+        const bool pmSilent = zeroThroughout (pm, n) && modulated.extraPMZero;
+        const bool modulatedWaits = addInLanes && fmSilent && ! pmSilent;
+        const double modulatedStart = state[2], modulatedHeldStep = steps[2];
         if (stepsDirect)
         {
             // Only the modulator's cycle ends are read, and the sub sine's phases only where it is heard.
             for (int c = 0; c < chains; ++c)
-                stepHeldChain (state[c], steps[c], n, c == 1 && ! subHeard ? nullptr : before[c], c == 0 ? &modulatorEnds : nullptr);
+                if (c == 0 && addInLanes && ! modulator.extraPMZero)
+                {
+                    modulatorEnds = heldPhasesAndEndsAddedWide (state[0], steps[0], n, { nullptr, nullptr, 0.0f, modulator.extraPM }, phases);
+                    state[0] = heldPhaseAt (state[0], steps[0], n);
+                }
+                else
+                {
+                    stepHeldChain (state[c], steps[c], n, (c == 1 && ! subHeard) || (c == 2 && modulatedWaits) ? nullptr : before[c],
+                                   c == 0 ? &modulatorEnds : nullptr);
+                }
         }
         else
         {
@@ -1152,7 +1180,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         modulator.phase = state[0];
         voice.subPhase = state[1];
-        if (! modulator.extraPMZero)
+        if (! modulator.extraPMZero && ! addInLanes)
             addPhaseOffsets (phases, modulator.extraPM, n);
         read (modulator, phases);
 
@@ -1180,7 +1208,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
             modulated.phase = chainState[0];
         }
-        if (! (bounded && zeroThroughout (pm, n) && modulated.extraPMZero))
+        if (modulatedWaits && bounded)
+            heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
+        else if (! (bounded && pmSilent))
             addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
@@ -1223,13 +1253,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
     // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
+    // The ring product's level (the modulated oscillator's) chosen once, a copy kept in registers.
+    const RunSetting<float> ringLevel = bModulatesA ? levelA : levelB;
     using L = FloatLanes;
     int i = 0;
     for (; i + L::size <= n; i += L::size)
     {
         const L va = L::load (vA + i), vb = L::load (vB + i);
         const L a = settingLanes<Moving> (levelA, i), b = settingLanes<Moving> (levelB, i), r = settingLanes<Moving> (ring, i);
-        const L mixed = r * (va * vb * (bModulatesA ? a : b)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
+        const L mixed = r * (va * vb * settingLanes<Moving> (ringLevel, i)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
                       + L::load (subRun + i) + L::load (noise + i) * settingLanes<Moving> (noiseLevel, i)
                       + L::load (extraMixRun + i);
         mixed.store (out + i);
