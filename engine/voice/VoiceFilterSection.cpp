@@ -288,12 +288,21 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
     float routing[runBlock], first[runBlock], parallelOut[runBlock], driven[runBlock];
     bool parallelHeard[runBlock];
 
+    // Once a glide step leaves the routing unchanged, every later one does too: the rest take it as it is.
     float routingMix = voice.routingMix;
-    for (int i = 0; i < m; ++i)
+    int r = 0;
+    for (bool resting = false; r < m && ! resting; ++r)
     {
-        parallelHeard[i] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        const float before = routingMix;
+        parallelHeard[r] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
         routingMix += (routingTarget - routingMix) * coefficient;
-        routing[i] = routingMix;
+        routing[r] = routingMix;
+        resting = sameBits (routingMix, before);
+    }
+    for (; r < m; ++r)
+    {
+        parallelHeard[r] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        routing[r] = routingMix;
     }
     voice.routingMix = routingMix;
 
