@@ -383,15 +383,20 @@ void bypassRow (FilterSectionRows& rows, int i) noexcept
     rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
 }
 
-// Row i, which the filters have prepared: as runPreparedFilters, the parallel filter is cleared and
-// skipped while the routing is wholly serial.
-[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
-                                                int i) noexcept
+// Row i, which the filters have prepared, with the parallel filter heard or not: as runPreparedFilters,
+// the parallel filter is cleared and skipped while the routing is wholly serial.
+[[gnu::always_inline]] inline void parallelRowHeard (bool parallelHeard, FilterSectionRows& rows, int i) noexcept
 {
     using Step = FilterSectionRows::Step;
     const Step second = rows.serialSteps[i];
-    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
     rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
+}
+
+// parallelRowHeard with the routing as it stands.
+[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
+                                                int i) noexcept
+{
+    parallelRowHeard (routingTarget > 0.0f || voice.routingMix != 0.0f, rows, i);
 }
 
 // parallelRow, then the routing glides.
@@ -415,11 +420,14 @@ void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSect
         routeRow (voice, routingTarget, coefficient, rows, r);
         resting = sameBits (voice.routingMix, before);
     }
+    // The resting routing in locals, so that the stores to the rows do not make it be loaded again.
+    const float routing = voice.routingMix;
+    const bool parallelHeard = routingTarget > 0.0f || routing != 0.0f;
     for (; r < end; ++r)
     {
         rows.bypassed[r] = false;
-        parallelRow (voice, routingTarget, rows, r);
-        rows.routing[r] = voice.routingMix;
+        parallelRowHeard (parallelHeard, rows, r);
+        rows.routing[r] = routing;
     }
 }
 
