@@ -727,6 +727,11 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     const auto sameStages = [m] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y,
                                  const Step* steps)
     {
+        const auto heardAlike = [] (const VoiceFilterMix& p, const VoiceFilterMix& q)
+        { return p.secondLowpass == q.secondLowpass && p.secondHighpass == q.secondHighpass; };
+        // One mix each: every stepping row has it.
+        if (x.mixCount == 1 && y.mixCount == 1)
+            return heardAlike (x.mixes[0], y.mixes[0]) || std::find (steps, steps + m, Step::step) == steps + m;
         int lastX = -1, lastY = -1;
         for (int i = 0; i < m; ++i)
         {
@@ -734,9 +739,7 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
                 continue;
             lastX = x.mixOf[i];
             lastY = y.mixOf[i];
-            const auto& p = x.mixes[lastX];
-            const auto& q = y.mixes[lastY];
-            if (p.secondLowpass != q.secondLowpass || p.secondHighpass != q.secondHighpass)
+            if (! heardAlike (x.mixes[lastX], y.mixes[lastY]))
                 return false;
         }
         return true;
