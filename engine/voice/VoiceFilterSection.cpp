@@ -248,7 +248,18 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
             driven[i] = in[i];
 }
 
-// The drive stage's outputs of m sub-samples with one filter's settled coefficients.
+#if VORN_FILTER_LANES
+// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
+// neither asks nor waits.
+const bool fusedFilterLanes = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
+#endif
+
+// The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
+// instruction where the processor has AVX2: the same bits).
 void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
 {
     const auto& c = filter.coefficients.mix;
@@ -257,6 +268,13 @@ void driveBlock (const VoiceFilter& filter, const float* in, int m, float* drive
         std::copy (in, in + m, driven);
         return;
     }
+#if VORN_FILTER_LANES && VORN_FILTER_DRIVE_AVX2
+    if (fusedFilterLanes)
+    {
+        driveTanhRunEight (c.driveGain, c.driveGainRootInverse, in, m, driven);
+        return;
+    }
+#endif
     driveTanhRun (c.driveGain, c.driveGainRootInverse, in, m, driven);
 }
 
@@ -768,14 +786,6 @@ namespace avx2Lanes
 #undef VORN_LANE_TARGET
 #undef VORN_LANES_WIDE
 } // namespace avx2Lanes
-
-// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
-// neither asks nor waits.
-const bool fusedFilterLanes = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
-}();
 } // namespace
 #endif
 
