@@ -187,4 +187,18 @@ inline void driveTanhRun (float gain, float scale, const float* in, int n, float
         out[i] = driveTanhFloat (gain * in[i]) * scale;
 }
 
+#if VORN_FILTER_DRIVE_AVX2
+/** driveTanhRun with one gain and scale, eight sub-samples per instruction: the same bits. Only where the
+    processor has AVX2. */
+__attribute__ ((target ("avx2"))) inline void driveTanhRunEight (float gain, float scale, const float* in, int n,
+                                                                 float* out) noexcept
+{
+    int i = 0;
+    const __m256 gains = _mm256_set1_ps (gain), scales = _mm256_set1_ps (scale);
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps (out + i, _mm256_mul_ps (driveTanhEight (_mm256_mul_ps (gains, _mm256_loadu_ps (in + i))), scales));
+    driveTanhRun (gain, scale, in + i, n - i, out + i);
+}
+#endif
+
 } // namespace vorn

@@ -248,7 +248,18 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
             driven[i] = in[i];
 }
 
-// The drive stage's outputs of m sub-samples with one filter's settled coefficients.
+#if VORN_FILTER_LANES
+// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
+// neither asks nor waits.
+const bool fusedFilterLanes = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
+}();
+#endif
+
+// The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
+// instruction where the processor has AVX2: the same bits).
 void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
 {
     const auto& c = filter.coefficients.mix;
@@ -257,6 +268,13 @@ void driveBlock (const VoiceFilter& filter, const float* in, int m, float* drive
         std::copy (in, in + m, driven);
         return;
     }
+#if VORN_FILTER_LANES && VORN_FILTER_DRIVE_AVX2
+    if (fusedFilterLanes)
+    {
+        driveTanhRunEight (c.driveGain, c.driveGainRootInverse, in, m, driven);
+        return;
+    }
+#endif
     driveTanhRun (c.driveGain, c.driveGainRootInverse, in, m, driven);
 }
 
@@ -288,12 +306,21 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
     float routing[runBlock], first[runBlock], parallelOut[runBlock], driven[runBlock];
     bool parallelHeard[runBlock];
 
+    // Once a glide step leaves the routing unchanged, every later one does too: the rest take it as it is.
     float routingMix = voice.routingMix;
-    for (int i = 0; i < m; ++i)
+    int r = 0;
+    for (bool resting = false; r < m && ! resting; ++r)
     {
-        parallelHeard[i] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        const float before = routingMix;
+        parallelHeard[r] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
         routingMix += (routingTarget - routingMix) * coefficient;
-        routing[i] = routingMix;
+        routing[r] = routingMix;
+        resting = sameBits (routingMix, before);
+    }
+    for (; r < m; ++r)
+    {
+        parallelHeard[r] = on.parallel && (routingTarget > 0.0f || routingMix != 0.0f);
+        routing[r] = routingMix;
     }
     voice.routingMix = routingMix;
 
@@ -374,15 +401,20 @@ void bypassRow (FilterSectionRows& rows, int i) noexcept
     rows.routing[i] = 0.0f; // read in lanes beside stepping voices, its result let go
 }
 
-// Row i, which the filters have prepared: as runPreparedFilters, the parallel filter is cleared and
-// skipped while the routing is wholly serial.
-[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
-                                                int i) noexcept
+// Row i, which the filters have prepared, with the parallel filter heard or not: as runPreparedFilters,
+// the parallel filter is cleared and skipped while the routing is wholly serial.
+[[gnu::always_inline]] inline void parallelRowHeard (bool parallelHeard, FilterSectionRows& rows, int i) noexcept
 {
     using Step = FilterSectionRows::Step;
     const Step second = rows.serialSteps[i];
-    const bool parallelHeard = routingTarget > 0.0f || voice.routingMix != 0.0f;
     rows.parallelSteps[i] = second == Step::step && ! parallelHeard ? Step::clearThenPass : second;
+}
+
+// parallelRowHeard with the routing as it stands.
+[[gnu::always_inline]] inline void parallelRow (const Voice& voice, float routingTarget, FilterSectionRows& rows,
+                                                int i) noexcept
+{
+    parallelRowHeard (routingTarget > 0.0f || voice.routingMix != 0.0f, rows, i);
 }
 
 // parallelRow, then the routing glides.
@@ -406,11 +438,14 @@ void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSect
         routeRow (voice, routingTarget, coefficient, rows, r);
         resting = sameBits (voice.routingMix, before);
     }
+    // The resting routing in locals, so that the stores to the rows do not make it be loaded again.
+    const float routing = voice.routingMix;
+    const bool parallelHeard = routingTarget > 0.0f || routing != 0.0f;
     for (; r < end; ++r)
     {
         rows.bypassed[r] = false;
-        parallelRow (voice, routingTarget, rows, r);
-        rows.routing[r] = voice.routingMix;
+        parallelRowHeard (parallelHeard, rows, r);
+        rows.routing[r] = routing;
     }
 }
 
@@ -710,6 +745,11 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     const auto sameStages = [m] (const FilterSectionRows::FilterRows& x, const FilterSectionRows::FilterRows& y,
                                  const Step* steps)
     {
+        const auto heardAlike = [] (const VoiceFilterMix& p, const VoiceFilterMix& q)
+        { return p.secondLowpass == q.secondLowpass && p.secondHighpass == q.secondHighpass; };
+        // One mix each: every stepping row has it.
+        if (x.mixCount == 1 && y.mixCount == 1)
+            return heardAlike (x.mixes[0], y.mixes[0]) || std::find (steps, steps + m, Step::step) == steps + m;
         int lastX = -1, lastY = -1;
         for (int i = 0; i < m; ++i)
         {
@@ -717,9 +757,7 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
                 continue;
             lastX = x.mixOf[i];
             lastY = y.mixOf[i];
-            const auto& p = x.mixes[lastX];
-            const auto& q = y.mixes[lastY];
-            if (p.secondLowpass != q.secondLowpass || p.secondHighpass != q.secondHighpass)
+            if (! heardAlike (x.mixes[lastX], y.mixes[lastY]))
                 return false;
         }
         return true;
@@ -748,14 +786,6 @@ namespace avx2Lanes
 #undef VORN_LANE_TARGET
 #undef VORN_LANES_WIDE
 } // namespace avx2Lanes
-
-// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
-// neither asks nor waits.
-const bool fusedFilterLanes = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
-}();
 } // namespace
 #endif
 

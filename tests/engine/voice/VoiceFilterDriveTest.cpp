@@ -1,5 +1,6 @@
 // The filter drive's single-precision tanh swept over every binade against the standard library, its
-// four- and eight-lane forms against the scalar one bit for bit, and the runs against sub-sample calls.
+// four- and eight-lane forms against the scalar one bit for bit, and the runs (four and eight wide) against
+// sub-sample calls.
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/VoiceFilterDrive.h"
 #include "tests/engine/dsp/FloatSweep.h"
@@ -66,6 +67,14 @@ TEST (VoiceFilterDriveTest, RunsGiveTheScalarBitsInEveryLane)
     }
     vorn::driveTanhRun (gains.data(), scales.data(), in.data(), n, out.data());
     vorn::driveTanhRun (1.5f, 0.8f, in.data(), n, broadcastOut.data());
+    // The eight-wide run, where there is AVX2, gives the same as the four-wide one.
+    std::vector<float> eightOut ((size_t) n);
+#if VORN_FILTER_DRIVE_AVX2
+    if (vorn::wideRunAvailable())
+        vorn::driveTanhRunEight (1.5f, 0.8f, in.data(), n, eightOut.data());
+    else
+#endif
+        eightOut = broadcastOut;
     for (int i = 0; i < n; ++i)
     {
         const float x = in[(size_t) i];
@@ -75,6 +84,8 @@ TEST (VoiceFilterDriveTest, RunsGiveTheScalarBitsInEveryLane)
         const float broadcastExpected = vorn::driveTanhFloat (1.5f * x) * 0.8f;
         EXPECT_TRUE (sameBits (broadcastOut[(size_t) i], broadcastExpected)
                      || (std::isnan (broadcastExpected) && std::isnan (broadcastOut[(size_t) i])));
+        EXPECT_TRUE (sameBits (eightOut[(size_t) i], broadcastExpected)
+                     || (std::isnan (broadcastExpected) && std::isnan (eightOut[(size_t) i])));
     }
 }
 #if VORN_FILTER_DRIVE_AVX2
