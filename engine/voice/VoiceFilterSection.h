@@ -48,7 +48,7 @@ bool filterSectionSettled (const Voice& voice) noexcept;
     takes its settings when the rows are stepped. */
 struct FilterSectionRows
 {
-    static constexpr int maxSubSamples = 64;
+    static constexpr int maxSubSamples = 32;
 
     // What one filter does at a sub-sample: passes its input, clears its stages and passes its input,
     // or steps with that sub-sample's coefficients.
