@@ -380,6 +380,19 @@ VORN_AVX2 inline void heldRunTaps (const double* shaped, int count, bool rewrap,
     });
 }
 
+// The span of taps whose distances from base, each shifted by half a cycle, lie between the lanes'
+// lowest and highest (as heldRunTaps gives them).
+VORN_AVX2 inline TapSpan spanOfTaps (int base, __m256i lowest, __m256i highest) noexcept
+{
+    __m128i low = _mm_min_epi32 (_mm256_castsi256_si128 (lowest), _mm256_extracti128_si256 (lowest, 1));
+    __m128i high = _mm_max_epi32 (_mm256_castsi256_si128 (highest), _mm256_extracti128_si256 (highest, 1));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0x4e));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0x4e));
+    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0xb1));
+    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0xb1));
+    return tapSpan (base, _mm_cvtsi128_si32 (low) - tapSpanDetail::half, _mm_cvtsi128_si32 (high) - tapSpanDetail::half);
+}
+
 VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                                 bool rewrap, float* out) noexcept
 {
@@ -395,14 +408,7 @@ VORN_AVX2 void readThroughPlan (const WavetableReadPlan& plan, bool withFrame, b
         interpolateTaps (plan.low0->data(), i0, t, count, 0, wavetableReaderDetail::indexMask, out);
         return;
     }
-    __m128i low = _mm_min_epi32 (_mm256_castsi256_si128 (lowest), _mm256_extracti128_si256 (lowest, 1));
-    __m128i high = _mm_max_epi32 (_mm256_castsi256_si128 (highest), _mm256_extracti128_si256 (highest, 1));
-    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0x4e));
-    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0x4e));
-    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0xb1));
-    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0xb1));
-    const int lo = _mm_cvtsi128_si32 (low) - tapSpanDetail::half, hi = _mm_cvtsi128_si32 (high) - tapSpanDetail::half;
-    const TapSpan span = tapSpan (i0[0], lo, hi);
+    const TapSpan span = spanOfTaps (i0[0], lowest, highest);
     if (mixingSpanPays (span, count))
     {
         alignas (32) float mixed[maxTapSpan];
@@ -597,19 +603,6 @@ VORN_AVX2 void readMovingEights (const float* levels, const MovingRunLanes& lane
 {
     for (int i = 0; i + 8 <= count; i += 8)
         readMovingEight (levels, lanes, i, shaped + i, rewrap, fastPath, out + i);
-}
-
-// The span of taps whose distances from base, each shifted by half a cycle, lie between the lanes'
-// lowest and highest (as heldRunTaps gives them).
-VORN_AVX2 inline TapSpan spanOfTaps (int base, __m256i lowest, __m256i highest) noexcept
-{
-    __m128i low = _mm_min_epi32 (_mm256_castsi256_si128 (lowest), _mm256_extracti128_si256 (lowest, 1));
-    __m128i high = _mm_max_epi32 (_mm256_castsi256_si128 (highest), _mm256_extracti128_si256 (highest, 1));
-    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0x4e));
-    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0x4e));
-    low = _mm_min_epi32 (low, _mm_shuffle_epi32 (low, 0xb1));
-    high = _mm_max_epi32 (high, _mm_shuffle_epi32 (high, 0xb1));
-    return tapSpan (base, _mm_cvtsi128_si32 (low) - tapSpanDetail::half, _mm_cvtsi128_si32 (high) - tapSpanDetail::half);
 }
 
 // count taps (a multiple of 8) read from a pair of frames at each sub-sample's frame weight u: with
