@@ -1132,12 +1132,16 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
                             && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
         double steps[fourChainRun];
+        // The modulated oscillator's steps only where its chain steps here (without linear FM).
         for (int i = 0; i < (stepsHold ? 1 : n); ++i)
         {
             steps[4 * i] = modulatorStep (1.0 + (double) modulator.extraFM[i], i);
             steps[4 * i + 1] = baseHolds ? subStep : 0.5 * base[i] / rate;
-            steps[4 * i + 2] = modulatedStep (1.0 + (double) modulated.extraFM[i], i);
-            steps[4 * i + 3] = 0.0;
+            if (fmSilent)
+            {
+                steps[4 * i + 2] = modulatedStep (1.0 + (double) modulated.extraFM[i], i);
+                steps[4 * i + 3] = 0.0;
+            }
         }
         double modulatedPhases[maxN], spare[maxN];
         std::uint8_t ends[maxN];
@@ -1198,15 +1202,34 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         else
         {
-            for (int i = 0; i < n; ++i)
+            // The steps four per instruction (each lane the scalar expression's operations in its
+            // order), then the one chain step by step: no lanes stepped for nothing.
+            double* const fmSteps = steps;
+            int i = 0;
+#if VORN_FLOAT_LANES_SSE2
+            const __m128d one = _mm_set1_pd (1.0), unitStep = _mm_set1_pd (modulated.frequency[0] / rate), rates = _mm_set1_pd (rate);
+            for (; i + 4 <= n; i += 4)
             {
-                steps[2 * i] = modulatedStep ((double) ((x[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) modulated.extraFM[i], i);
-                steps[2 * i + 1] = 0.0;
+                const __m128 offset = ((FloatLanes::load (x + i) - FloatLanes::load (meanBefore + i)) * settingLanes<Moving> (fm, i)).v;
+                const __m128 extra = _mm_loadu_ps (modulated.extraFM + i);
+                const __m128d low = _mm_add_pd (_mm_add_pd (_mm_cvtps_pd (offset), one), _mm_cvtps_pd (extra));
+                const __m128d high = _mm_add_pd (_mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (offset, offset)), one),
+                                                 _mm_cvtps_pd (_mm_movehl_ps (extra, extra)));
+                const __m128d lowUnit = modulated.frequencyHolds ? unitStep : _mm_div_pd (_mm_loadu_pd (modulated.frequency + i), rates);
+                const __m128d highUnit = modulated.frequencyHolds ? unitStep : _mm_div_pd (_mm_loadu_pd (modulated.frequency + i + 2), rates);
+                _mm_storeu_pd (fmSteps + i, _mm_mul_pd (low, lowUnit));
+                _mm_storeu_pd (fmSteps + i + 2, _mm_mul_pd (high, highUnit));
             }
-            double chainState[2] { modulated.phase, 0.5 };
-            double* const chainBefore[2] { modulatedPhases, spare };
-            stepPhaseChains<1> (chainState, steps, 2, n, chainBefore, ends);
-            modulated.phase = chainState[0];
+#endif
+            for (; i < n; ++i)
+                fmSteps[i] = modulatedStep ((double) ((x[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) modulated.extraFM[i], i);
+            double phase = modulated.phase;
+            for (i = 0; i < n; ++i)
+            {
+                modulatedPhases[i] = phase;
+                phase = wrapPhase (phase + fmSteps[i]);
+            }
+            modulated.phase = phase;
         }
         if (modulatedWaits && bounded)
             heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
