@@ -1132,8 +1132,30 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
                             && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
         double steps[fourChainRun];
-        // The modulated oscillator's steps only where its chain steps here (without linear FM).
-        for (int i = 0; i < (stepsHold ? 1 : n); ++i)
+        // The modulated oscillator's steps only where its chain steps here (without linear FM); else
+        // two sub-samples' steps per instruction, each lane the scalar expression's operations.
+        const int stepsRun = stepsHold ? 1 : n;
+        int stepped = 0;
+#if VORN_FLOAT_LANES_SSE2
+        if (! fmSilent)
+        {
+            const __m128d one = _mm_set1_pd (1.0), rates = _mm_set1_pd (rate);
+            const __m128d modulatorUnit = _mm_set1_pd (modulator.frequency[0] / rate), subUnit = _mm_set1_pd (subStep);
+            const double* const modulatorFrequency = modulator.frequency;
+            const float* const modulatorFM = modulator.extraFM;
+            const bool modulatorHolds = modulator.frequencyHolds, subHolds = baseHolds;
+            for (; stepped + 2 <= stepsRun; stepped += 2)
+            {
+                const __m128d factor = _mm_add_pd (one, _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (modulatorFM + stepped)))));
+                const __m128d unit = modulatorHolds ? modulatorUnit : _mm_div_pd (_mm_loadu_pd (modulatorFrequency + stepped), rates);
+                const __m128d modulatorSteps = _mm_mul_pd (factor, unit);
+                const __m128d subSteps = subHolds ? subUnit : _mm_div_pd (_mm_mul_pd (_mm_set1_pd (0.5), _mm_loadu_pd (base + stepped)), rates);
+                _mm_storeu_pd (steps + 4 * stepped, _mm_unpacklo_pd (modulatorSteps, subSteps));
+                _mm_storeu_pd (steps + 4 * stepped + 4, _mm_unpackhi_pd (modulatorSteps, subSteps));
+            }
+        }
+#endif
+        for (int i = stepped; i < stepsRun; ++i)
         {
             steps[4 * i] = modulatorStep (1.0 + (double) modulator.extraFM[i], i);
             steps[4 * i + 1] = baseHolds ? subStep : 0.5 * base[i] / rate;
