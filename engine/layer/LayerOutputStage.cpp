@@ -2,6 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/ProcessorFeatures.h"
 #include "engine/voice/VoiceAmplifier.h"
 
 #include <algorithm>
@@ -83,12 +84,7 @@ VORN_AVX2_FMA void decimateWide (const float* taps, const float* const (&newestF
 }
 #undef VORN_AVX2_FMA
 
-// Asked once while the program loads, so the audio thread neither asks nor waits.
-const bool wideAvailable = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
-}();
+const bool& wideAvailable = processorHasAvx2AndFma;
 #else
 const bool wideAvailable = false;
 #endif

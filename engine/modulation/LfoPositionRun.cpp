@@ -1,6 +1,7 @@
 #include "engine/modulation/LfoPositionRun.h"
 
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/ProcessorFeatures.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
@@ -142,12 +143,7 @@ VORN_AVX2 void moveInWideLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfo
 }
 #undef VORN_AVX2
 
-// Asked once while the program loads, so the audio thread neither asks nor waits.
-const bool wideAvailable = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
+const bool& wideAvailable = processorHasAvx2;
 #endif
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/ProcessorFeatures.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -658,13 +659,8 @@ VORN_AVX2 __attribute__ ((flatten)) bool readMovingFrameWeights (const Wavetable
 }
 #undef VORN_AVX2
 
-// Asked once while the program loads, so the audio thread's first run neither asks nor waits.
-const bool available = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
-const bool fusedAvailable = available && __builtin_cpu_supports ("fma") != 0;
+const bool& available = processorHasAvx2;
+const bool& fusedAvailable = processorHasAvx2AndFma;
 } // namespace avx2Lanes
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
+#include "engine/dsp/ProcessorFeatures.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
@@ -249,13 +250,7 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
 }
 
 #if VORN_FILTER_LANES
-// Whether the processor has AVX2 and FMA, asked once while the program loads, so the audio thread
-// neither asks nor waits.
-const bool fusedFilterLanes = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
-}();
+const bool& fusedFilterLanes = processorHasAvx2AndFma;
 #endif
 
 // The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
