@@ -2,14 +2,15 @@
 // routes from LFOs, envelopes, the random sources and the sequencer, both filters, every effect,
 // parameter moves and a route change while notes sound, a silent gap and a new note) is rendered in
 // blocks of changing size, and a hash of every output bit is compared with the value this scene has
-// always produced. Any change of the sound, however small, fails here; a deliberate change of the
-// sound must record the new value.
+// always produced, with the 512-bit paths taken and without. Any change of the sound, however small,
+// fails here; a deliberate change of the sound must record the new value.
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
+#include "tests/engine/Avx512PathsSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,49 +122,54 @@ Scene makeScene()
 TEST (RenderDeterminismTest, FixedSceneRendersTheRecordedOutputBits)
 {
     const auto scene = makeScene();
-    auto processor = std::make_unique<VornProcessor>();
-
-    vorn::StepTable sequence {};
-    for (int i = 0; i < 32; ++i)
-        sequence[(size_t) i] = (float) ((i * 7) % 11 - 5) / 10.0f;
-    processor->installTable (sequence, 3);
-    processor->setPlayConfigDetails (0, 2, sampleRate, 512);
-    processor->prepareToPlay (sampleRate, 512);
-
-    constexpr int blockSizes[] { 512, 130, 512, 7, 256 };
-    OutputHash hash;
-    float peak = 0.0f;
-    bool finite = true;
-    size_t next = 0;
-    for (int position = 0, b = 0; position < sceneSamples; ++b)
+    for (const bool avx512 : enginetest::avx512SettingsToTry())
     {
-        const int n = std::min (blockSizes[b % 5], sceneSamples - position);
-        juce::AudioBuffer<float> buffer (2, n);
-        juce::MidiBuffer midi;
-        for (; next < scene.events.size() && scene.events[next].sample < position + n; ++next)
+        SCOPED_TRACE (avx512 ? "512-bit paths taken" : "512-bit paths not taken");
+        const enginetest::Avx512PathsSetting setting (avx512);
+        auto processor = std::make_unique<VornProcessor>();
+
+        vorn::StepTable sequence {};
+        for (int i = 0; i < 32; ++i)
+            sequence[(size_t) i] = (float) ((i * 7) % 11 - 5) / 10.0f;
+        processor->installTable (sequence, 3);
+        processor->setPlayConfigDetails (0, 2, sampleRate, 512);
+        processor->prepareToPlay (sampleRate, 512);
+
+        constexpr int blockSizes[] { 512, 130, 512, 7, 256 };
+        OutputHash hash;
+        float peak = 0.0f;
+        bool finite = true;
+        size_t next = 0;
+        for (int position = 0, b = 0; position < sceneSamples; ++b)
         {
-            const auto& e = scene.events[next];
-            if (e.kind == SceneEvent::parameter)
-                processor->rawParameters[(size_t) e.index]->store (e.value);
-            else
-                midi.addEvent (e.message, std::max (0, e.sample - position));
-        }
-        processor->processBlock (buffer, midi);
-
-        for (int c = 0; c < 2; ++c)
-            for (int j = 0; j < n; ++j)
+            const int n = std::min (blockSizes[b % 5], sceneSamples - position);
+            juce::AudioBuffer<float> buffer (2, n);
+            juce::MidiBuffer midi;
+            for (; next < scene.events.size() && scene.events[next].sample < position + n; ++next)
             {
-                const float x = buffer.getSample (c, j);
-                hash.add (x);
-                finite = finite && std::isfinite (x);
-                peak = std::max (peak, std::abs (x));
+                const auto& e = scene.events[next];
+                if (e.kind == SceneEvent::parameter)
+                    processor->rawParameters[(size_t) e.index]->store (e.value);
+                else
+                    midi.addEvent (e.message, std::max (0, e.sample - position));
             }
-        position += n;
-    }
+            processor->processBlock (buffer, midi);
 
-    EXPECT_TRUE (finite);
-    EXPECT_GT (peak, 0.01f);
-    EXPECT_EQ (hash.value, 0xcee7c3e99f513bc4ull) << "output hash 0x" << std::hex << hash.value;
+            for (int c = 0; c < 2; ++c)
+                for (int j = 0; j < n; ++j)
+                {
+                    const float x = buffer.getSample (c, j);
+                    hash.add (x);
+                    finite = finite && std::isfinite (x);
+                    peak = std::max (peak, std::abs (x));
+                }
+            position += n;
+        }
+
+        EXPECT_TRUE (finite);
+        EXPECT_GT (peak, 0.01f);
+        EXPECT_EQ (hash.value, 0xcee7c3e99f513bc4ull) << "output hash 0x" << std::hex << hash.value;
+    }
 }
 
 } // namespace
