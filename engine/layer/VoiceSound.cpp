@@ -161,29 +161,22 @@ bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, Oscillator
 }
 } // namespace
 
-void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
-                          const float* noise, int n, bool frequenciesHold, float* out) noexcept
-{
-    HeldVoiceRun held;
-    renderVoiceSoundRun (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n,
-                         frequenciesHold, out, held);
-    finishHeldVoiceRun (held);
-}
-
 namespace
 {
 // The filter sections of the held runs, and of voice's run of n sub-samples if voice is given (its rows
 // prepared chunk by chunk into rows by prepareChunk (rows, start)), chunk by chunk side by side where
-// their rows step alike; then the held runs' sounds. No run is held after.
+// their rows step alike; then the held runs' sounds. No run is held after. The runs step in groups of
+// four in the order they came, each group as its four lanes would step it alone (two groups side by side
+// where filterPreparedRowLaneGroups can). held may be null: no runs held.
 template <typename PrepareChunk>
-void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSectionRows* rows,
+void stepRuns (HeldVoiceRun* heldRuns, Voice* voice, int n, float* signal, FilterSectionRows* rows,
                PrepareChunk&& prepareChunk) noexcept
 {
+    const int heldCount = heldRuns != nullptr ? heldRuns->count : 0;
     constexpr int chunk = FilterSectionRows::maxSubSamples;
     int longest = voice != nullptr ? n : 0;
-    for (int k = 0; k < held.count; ++k)
-        longest = std::max (longest, held.run (k).n);
+    for (int k = 0; k < heldCount; ++k)
+        longest = std::max (longest, heldRuns->run (k).n);
     for (int start = 0, c = 0; start < longest; start += chunk, ++c)
     {
         constexpr int most = HeldVoiceRun::maxRuns + 1;
@@ -191,42 +184,48 @@ void stepRuns (HeldVoiceRun& held, Voice* voice, int n, float* signal, FilterSec
         FilterSectionRows* rowSets[most];
         const float* ins[most];
         float* outs[most];
-        int count = 0;
-        const auto add = [&] (Voice& v, FilterSectionRows& r, float* s)
+        int count = 0, firstCount = 0;
+        // Run k of those that came (the voice's last) in group k / 4.
+        const auto add = [&] (Voice& v, FilterSectionRows& r, float* s, int k)
         {
             voices[count] = &v;
             rowSets[count] = &r;
             ins[count] = s;
             outs[count] = s;
             ++count;
+            firstCount += k < 4 ? 1 : 0;
         };
-        for (int k = 0; k < held.count; ++k)
-            if (auto& run = held.run (k); start < run.n)
-                add (*run.voice, run.rows[c], run.signal + start);
+        for (int k = 0; k < heldCount; ++k)
+            if (auto& run = heldRuns->run (k); start < run.n)
+                add (*run.voice, run.rows[c], run.signal + start, k);
         if (voice != nullptr && start < n)
         {
             prepareChunk (*rows, start);
-            add (*voice, *rows, signal + start);
+            add (*voice, *rows, signal + start, heldCount);
         }
-        filterPreparedRowLanes (voices, rowSets, ins, outs, count);
+        filterPreparedRowLaneGroups (voices, rowSets, ins, outs, firstCount, count - firstCount);
     }
-    for (int k = 0; k < held.count; ++k)
+    for (int k = 0; k < heldCount; ++k)
     {
-        auto& run = held.run (k);
+        auto& run = heldRuns->run (k);
         amplifyVoiceRun (*run.voice, run.signal, run.ampEnvelopeOutputs, run.n, run.rate, run.out);
     }
-    held.count = 0;
+    if (heldRuns != nullptr)
+        heldRuns->count = 0;
 }
 } // namespace
 
 void finishHeldVoiceRun (HeldVoiceRun& held) noexcept
 {
-    stepRuns (held, nullptr, 0, nullptr, nullptr, [] (FilterSectionRows&, int) {});
+    stepRuns (&held, nullptr, 0, nullptr, nullptr, [] (FilterSectionRows&, int) {});
 }
 
-void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
-                          const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept
+namespace
+{
+// renderVoiceSoundRun, holding runs in held where it is given; else the voice's run steps alone.
+void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values, RunHolds holds,
+                  const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise, int n,
+                  bool frequenciesHold, float* out, HeldVoiceRun* heldRuns) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -292,9 +291,9 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
         // Values that move, or glides that have not come to rest: each stretch's sub-samples prepared
         // one after another, then stepped. Such runs are held until there are as many as the filter
         // lanes, then step side by side.
-        for (int k = 0; k < held.count; ++k)
-            if (held.run (k).voice == &voice)
-                finishHeldVoiceRun (held);
+        for (int k = 0; heldRuns != nullptr && k < heldRuns->count; ++k)
+            if (heldRuns->run (k).voice == &voice)
+                finishHeldVoiceRun (*heldRuns);
         // Where the values offer columns, each chunk's rows are prepared from them together; else sub-sample
         // by sub-sample, the first sub-sample's values serving every row where the filter values hold but
         // their glides have not come to rest.
@@ -314,9 +313,9 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
             for (int i = start; i < end; ++i)
                 prepareFilterRow (voice, { holds.filters ? heldValues : values.at (i), pitches[i], rate, coefficient }, rows);
         };
-        if (held.count + 1 < filterLaneCount())
+        if (heldRuns != nullptr && heldRuns->count + 1 < filterLaneCount())
         {
-            auto& run = held.hold();
+            auto& run = heldRuns->hold();
             for (int start = 0, c = 0; start < n; start += chunk, ++c)
                 prepareChunk (run.rows[c], start);
             std::copy (signal, signal + n, run.signal);
@@ -328,10 +327,27 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
             return;
         }
         FilterSectionRows rows;
-        stepRuns (held, &voice, n, signal, &rows, prepareChunk);
+        stepRuns (heldRuns, &voice, n, signal, &rows, prepareChunk);
     }
 
     amplifyVoiceRun (voice, signal, ampEnvelopeOutputs, n, rate, out);
+}
+} // namespace
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept
+{
+    renderSound (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n, frequenciesHold, out,
+                 &held);
+}
+
+void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const float* noise, int n, bool frequenciesHold, float* out) noexcept
+{
+    renderSound (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n, frequenciesHold, out,
+                 nullptr);
 }
 
 } // namespace vorn

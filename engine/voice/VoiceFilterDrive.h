@@ -156,6 +156,45 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (_
     const __m256 result = _mm256_blendv_ps (signed_, polynomial, isSmall);
     return _mm256_blendv_ps (result, x, _mm256_cmp_ps (x, x, _CMP_UNORD_Q));
 }
+
+/** driveTanhLanes in each of sixteen lanes: the same operations, sixteen at a time, bit for bit. Only
+    where the processor has AVX-512 (foundation and double-word/quad-word). */
+__attribute__ ((target ("avx512f,avx512dq,avx2,fma"), always_inline)) inline __m512 driveTanhSixteen (__m512 x) noexcept
+{
+    using namespace filterDriveDetail;
+    const __m512 signBit = _mm512_set1_ps (-0.0f);
+    const __m512 a = _mm512_andnot_ps (signBit, x);
+
+    const __m512 z = _mm512_mul_ps (x, x);
+    constexpr const float* c = taylor;
+    __m512 p = _mm512_add_ps (_mm512_set1_ps (c[4]), _mm512_mul_ps (z, _mm512_set1_ps (c[5])));
+    p = _mm512_add_ps (_mm512_set1_ps (c[3]), _mm512_mul_ps (z, p));
+    p = _mm512_add_ps (_mm512_set1_ps (c[2]), _mm512_mul_ps (z, p));
+    p = _mm512_add_ps (_mm512_set1_ps (c[1]), _mm512_mul_ps (z, p));
+    p = _mm512_add_ps (_mm512_set1_ps (c[0]), _mm512_mul_ps (z, p));
+    const __m512 polynomial = _mm512_mul_ps (x, _mm512_add_ps (_mm512_set1_ps (1.0f), _mm512_mul_ps (z, p)));
+
+    // min (a, 22) as the scalar select: a NaN lane takes 22 here and is replaced below.
+    const __m512 y = _mm512_mul_ps (_mm512_min_ps (a, _mm512_set1_ps (large)), _mm512_set1_ps (twoOverLn2));
+    const __m512i k = _mm512_cvtps_epi32 (y);
+    const __m512 f = _mm512_sub_ps (y, _mm512_cvtepi32_ps (k));
+    const __m512 f2 = _mm512_mul_ps (f, f);
+    const __m512 f4 = _mm512_mul_ps (f2, f2);
+    constexpr const float* t = exp2Terms;
+    const __m512 t01 = _mm512_add_ps (_mm512_set1_ps (t[0]), _mm512_mul_ps (f, _mm512_set1_ps (t[1])));
+    const __m512 t23 = _mm512_add_ps (_mm512_set1_ps (t[2]), _mm512_mul_ps (f, _mm512_set1_ps (t[3])));
+    const __m512 t45 = _mm512_add_ps (_mm512_set1_ps (t[4]), _mm512_mul_ps (f, _mm512_set1_ps (t[5])));
+    const __m512 r = _mm512_add_ps (_mm512_add_ps (t01, _mm512_mul_ps (f2, t23)),
+                                    _mm512_mul_ps (f4, _mm512_add_ps (t45, _mm512_mul_ps (f2, _mm512_set1_ps (t[6])))));
+    const __m512 scale = _mm512_castsi512_ps (_mm512_slli_epi32 (_mm512_add_epi32 (k, _mm512_set1_epi32 (127)), 23));
+    const __m512 e = _mm512_mul_ps (_mm512_add_ps (_mm512_set1_ps (1.0f), _mm512_mul_ps (f, r)), scale);
+    const __m512 q = _mm512_sub_ps (_mm512_set1_ps (1.0f), _mm512_div_ps (_mm512_set1_ps (2.0f), _mm512_add_ps (e, _mm512_set1_ps (1.0f))));
+    const __m512 signed_ = _mm512_or_ps (q, _mm512_and_ps (signBit, x));
+
+    // The selects as masked blends (each lane from the second operand where its mask bit is set).
+    const __m512 result = _mm512_mask_blend_ps (_mm512_cmp_ps_mask (a, _mm512_set1_ps (small), _CMP_LT_OQ), signed_, polynomial);
+    return _mm512_mask_blend_ps (_mm512_cmp_ps_mask (x, x, _CMP_UNORD_Q), result, x);
+}
 #endif
 
 /** out[i] = driveTanhFloat (gains[i] x in[i]) x scales[i] for n sub-samples, four per instruction

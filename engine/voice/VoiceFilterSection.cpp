@@ -781,25 +781,44 @@ namespace avx2Lanes
 #undef VORN_LANE_TARGET
 #undef VORN_LANES_WIDE
 } // namespace avx2Lanes
+
+namespace avx512Lanes
+{
+#define VORN_LANES_WIDE 2
+#define VORN_LANE_TARGET __attribute__ ((target ("avx512f,avx512dq,avx512bw,avx512vl,avx2,fma")))
+#include "engine/voice/VoiceFilterLaneSteps.inc"
+#undef VORN_LANE_TARGET
+#undef VORN_LANES_WIDE
+} // namespace avx512Lanes
 } // namespace
 #endif
 
 int filterLaneCount() noexcept
 {
 #if VORN_FILTER_LANES
-    return fusedFilterLanes ? 4 : 2;
+    return fusedFilterLanes ? (avx512PathsTaken ? 8 : 4) : 2;
 #else
     return 2;
 #endif
 }
 
-void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
-                             float* const* out, int count) noexcept
+namespace
 {
-#if VORN_FILTER_LANES
-    bool alike = count == 2 || ((count == 3 || count == 4) && filterLaneCount() == 4);
+// Whether count voices (at most four) step side by side: two, or three or four where the lanes are fused,
+// whose rows all step alike.
+bool groupStepsAlike (FilterSectionRows* const* rows, int count) noexcept
+{
+    bool alike = count == 2 || ((count == 3 || count == 4) && filterLaneCount() >= 4);
     for (int k = 1; k < count && alike; ++k)
         alike = rowsStepAlike (*rows[0], *rows[k]);
+    return alike;
+}
+
+// filterPreparedRowLanes for a group of count voices (at most four), alike as groupStepsAlike says.
+void stepGroup (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in, float* const* out,
+                int count, bool alike) noexcept
+{
+#if VORN_FILTER_LANES
     if (alike && count == 2)
     {
         sse2Lanes::stepRowsInLanes (voices, rows, in, out);
@@ -816,9 +835,52 @@ void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* row
         avx2Lanes::stepRowsInLanes (fourVoices, fourRows, fourIn, fourOut);
         return;
     }
+#else
+    (void) alike;
 #endif
     for (int k = 0; k < count; ++k)
         filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
+}
+} // namespace
+
+void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                             float* const* out, int count) noexcept
+{
+    filterPreparedRowLaneGroups (voices, rows, in, out, std::min (count, 4), std::max (count - 4, 0));
+}
+
+void filterPreparedRowLaneGroups (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                                  float* const* out, int firstCount, int secondCount) noexcept
+{
+    const bool firstAlike = groupStepsAlike (rows, firstCount);
+    const bool secondAlike = groupStepsAlike (rows + firstCount, secondCount);
+#if VORN_FILTER_LANES
+    // Two groups of three or four voices stepping alike in the fused lanes, and alike with each other:
+    // side by side in eight lanes, four for each group, the fourth repeating the group's first voice
+    // where it has three. The lanes' operations are the four-voice lanes', so every voice's results are
+    // the same.
+    if (firstAlike && secondAlike && firstCount >= 3 && secondCount >= 3 && filterLaneCount() == 8
+        && rowsStepAlike (*rows[0], *rows[firstCount]))
+    {
+        Voice* eightVoices[8];
+        FilterSectionRows* eightRows[8];
+        const float* eightIn[8];
+        float* eightOut[8];
+        for (int k = 0; k < 8; ++k)
+        {
+            const int group = k < 4 ? 0 : firstCount, count = k < 4 ? firstCount : secondCount;
+            const int from = group + (k % 4 < count ? k % 4 : 0);
+            eightVoices[k] = voices[from];
+            eightRows[k] = rows[from];
+            eightIn[k] = in[from];
+            eightOut[k] = out[from];
+        }
+        avx512Lanes::stepRowsInLanes (eightVoices, eightRows, eightIn, eightOut);
+        return;
+    }
+#endif
+    stepGroup (voices, rows, in, out, firstCount, firstAlike);
+    stepGroup (voices + firstCount, rows + firstCount, in + firstCount, out + firstCount, secondCount, secondAlike);
 }
 
 bool filterSectionSettled (const Voice& voice) noexcept

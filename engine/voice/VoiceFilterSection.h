@@ -111,15 +111,23 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     at the same rows, with the same second stages heard where it steps. */
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
 
-/** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: four
-    where it has AVX2 and FMA, else two. */
+/** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: eight
+    where it has AVX-512 and its 512-bit paths are taken, four where it has AVX2 and FMA, else two. */
 int filterLaneCount() noexcept;
 
 /** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each. Where two or
     more voices' rows all step alike (rowsStepAlike), the recursions of the voices run side by side, one
     voice per lane of an SSE2 (two voices: bit for bit) or AVX2 (three or four) register; the AVX2 lanes
-    fuse multiplies with adds, so their states differ from the scalar steps' by a few roundings. */
+    fuse multiplies with adds, so their states differ from the scalar steps' by a few roundings. More
+    than four voices go as filterPreparedRowLaneGroups with the first four and the rest. */
 void filterPreparedRowLanes (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
                              float* const* out, int count) noexcept;
+
+/** filterPreparedRowLanes for two groups of voices, firstCount and then secondCount of them (each at most
+    four), each group stepping as filterPreparedRowLanes steps it alone: what that gives, bit for bit.
+    Where both groups step in fused lanes and alike with each other, and the 512-bit paths are taken,
+    the two step side by side in the eight lanes of AVX-512 registers. */
+void filterPreparedRowLaneGroups (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in,
+                                  float* const* out, int firstCount, int secondCount) noexcept;
 
 } // namespace vorn

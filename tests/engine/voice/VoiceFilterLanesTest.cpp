@@ -5,6 +5,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 #include "engine/voice/VoiceFilterSection.h"
+#include "tests/engine/Avx512PathsSetting.h"
 #include "tests/engine/voice/FilterTestValues.h"
 
 #include <gtest/gtest.h>
@@ -84,17 +85,20 @@ double filterDifference (const vorn::Voice& x, const vorn::Voice& y)
     return std::memcmp (&x.routingMix, &y.routingMix, sizeof (float)) == 0 ? largest : std::numeric_limits<double>::infinity();
 }
 
-TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
+// A voice's two parts and how they stand to each other.
+struct Case
+{
+    const char* name;
+    VoicePart a, b;
+    int leadB;       // sub-samples each voice renders alone before the one before it starts (flush counts apart)
+    bool stepAlike;  // every stretch steps side by side
+    bool endsSilent = false; // the tails end in main stages flushed to zero
+};
+
+// The cases the lanes are stepped through: voices play part a or b.
+std::vector<Case> laneCases()
 {
     const VoicePart swept { [] (Values& v, int i) { return sweptCutoffs (v, i, 700.0, 57.0f); }, noisySine };
-    struct Case
-    {
-        const char* name;
-        VoicePart a, b;
-        int leadB;       // sub-samples each voice renders alone before the one before it starts (flush counts apart)
-        bool stepAlike;  // every stretch steps side by side
-        bool endsSilent = false; // the tails end in main stages flushed to zero
-    };
     const auto decaying = [] (Values& v, int i)
     {
         v[param::filter1Res] = 0.0f;
@@ -102,7 +106,7 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
         v[param::filter2Cutoff] = 4000.0f + 1000.0f * wave (i, 333.0);
         return 60.0f;
     };
-    const Case cases[] {
+    return {
         { "cutoffs swept apart, pitches and inputs apart, flush counts apart",
           swept,
           { [] (Values& v, int i) { return sweptCutoffs (v, i, 533.0, 64.0f + wave (i, 97.0)); },
@@ -165,6 +169,11 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
             noisySine },
           9, true },
     };
+}
+
+TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
+{
+    const auto cases = laneCases();
     const int chunkLengths[] { 16, 1, 5, 16, 3, 11, 16, 2 };
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
     constexpr int subSamples = 40000;
@@ -172,7 +181,7 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
     // Two voices (SSE2 lanes) and, where the processor has AVX2, three (the fourth lane repeating the
     // first) and four; voice k plays part a or b, each later voice leadB sub-samples ahead of the one before.
     std::vector<int> laneCounts { 2 };
-    if (vorn::filterLaneCount() == 4)
+    if (vorn::filterLaneCount() >= 4)
         laneCounts.insert (laneCounts.end(), { 3, 4 });
     for (const int count : laneCounts)
         for (const auto& c : cases)
@@ -265,6 +274,86 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
                         EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << name;
             }
         }
+}
+
+// Five to eight voices' rows stepped as two groups (the first four and the rest), with the 512-bit paths
+// taken and without: the very same bits, outputs and filters, whether the groups step side by side in
+// eight lanes, apart in four, or alone. Chunks of up to 32 rows reach both halves of the eight lanes'
+// blocks and every tail.
+TEST (VoiceFilterLanesTest, EightLanesGiveTheFourLanesBits)
+{
+    if (! vorn::processorHasAvx512)
+        GTEST_SKIP() << "no AVX-512 here";
+    const int chunkLengths[] { 32, 1, 5, 17, 3, 31, 16, 2, 24, 9 };
+    const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
+    constexpr int subSamples = 32000;
+    struct Rendering
+    {
+        Values values;
+        vorn::Voice voice;
+        vorn::FilterSectionRows rows;
+        std::vector<float> out = std::vector<float> (subSamples);
+    };
+    // Part a or b by voice: alternating, so that each group mixes both; or by group, so that each group
+    // can step alike while the two groups do not.
+    const std::function<bool (int)> playsB[] { [] (int k) { return k % 2 == 1; }, [] (int k) { return k >= 4; } };
+    for (const int count : { 5, 6, 7, 8 })
+        for (const auto& partOf : playsB)
+            for (const auto& c : laneCases())
+            {
+                const auto render = [&] (bool taken)
+                {
+                    const enginetest::Avx512PathsSetting setting (taken);
+                    std::vector<Rendering> r ((size_t) count);
+                    std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
+                    for (int k = 0; k < count; ++k)
+                    {
+                        r[(size_t) k].values = startingValues();
+                        for (int i = 0; i < subSamples; ++i)
+                            in[(size_t) k][(size_t) i] = (partOf (k) ? c.b : c.a).input (i + (k / 2) * 37);
+                    }
+                    for (int i = 0, chunk = 0; i < subSamples; ++chunk)
+                    {
+                        const int m = std::min (chunkLengths[chunk % 10], subSamples - i);
+                        vorn::Voice* voices[8];
+                        vorn::FilterSectionRows* rows[8];
+                        const float* ins[8];
+                        float* outs[8];
+                        for (int k = 0; k < count; ++k)
+                        {
+                            auto& v = r[(size_t) k];
+                            // Each voice leadB sub-samples ahead of the one before.
+                            for (int j = i; j < i + m; ++j)
+                            {
+                                const float pitch = (partOf (k) ? c.b : c.a).move (v.values, j + c.leadB * k);
+                                vorn::prepareFilterRow (v.voice, { v.values.data(), pitch, 192000.0, coefficient }, v.rows);
+                            }
+                            voices[k] = &v.voice;
+                            rows[k] = &v.rows;
+                            ins[k] = in[(size_t) k].data() + i;
+                            outs[k] = v.out.data() + i;
+                        }
+                        vorn::filterPreparedRowLanes (voices, rows, ins, outs, count);
+                        i += m;
+                    }
+                    return r;
+                };
+                const auto wide = render (true), narrow = render (false);
+                const std::string name = std::string (c.name) + ", " + std::to_string (count) + " voices, "
+                                         + (&partOf == &playsB[0] ? "parts alternating" : "parts by group");
+                for (int k = 0; k < count; ++k)
+                {
+                    const auto& p = wide[(size_t) k];
+                    const auto& q = narrow[(size_t) k];
+                    EXPECT_EQ (std::memcmp (p.out.data(), q.out.data(), sizeof (float) * subSamples), 0) << name << ", voice " << k;
+                    EXPECT_EQ (filterDifference (p.voice, q.voice), 0.0) << name << ", voice " << k;
+                    for (const auto filter : { &vorn::Voice::filter1, &vorn::Voice::filter2Serial })
+                        EXPECT_EQ (std::memcmp (&(p.voice.*filter).coefficients.butterworthStage,
+                                                &(q.voice.*filter).coefficients.butterworthStage, sizeof (vorn::SvfCoefficients)),
+                                   0)
+                            << name << ", voice " << k;
+                }
+            }
 }
 
 } // namespace filterLanes
