@@ -122,7 +122,7 @@ void voiceFilterLanesRun (benchmark::State& state)
     values[param::filter2Key] = 0.0f;
     const double rate = vorn::subSampleRateOf (48000.0);
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
-    constexpr int lanes = 4;
+    constexpr int lanes = 8;
     const int count = vorn::filterLaneCount();
     std::array<std::array<float, runLength>, lanes> in {}, out {}, cutoffs {};
     for (int k = 0; k < lanes; ++k)
