@@ -796,7 +796,7 @@ namespace avx512Lanes
 int filterLaneCount() noexcept
 {
 #if VORN_FILTER_LANES
-    return fusedFilterLanes ? (avx512PathsTaken ? 8 : 4) : 2;
+    return fusedFilterLanes ? (avx512PathsTaken && processorHasAvx512 ? 8 : 4) : 2;
 #else
     return 2;
 #endif

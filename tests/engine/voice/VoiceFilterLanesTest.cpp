@@ -1,6 +1,7 @@
 // The prepared filter rows of two, three or four voices stepped side by side against each voice's rows stepped alone:
 // outputs and everything the filters keep, where the rows step alike and where they do not. Bit for bit in the two
-// SSE2 lanes; within a stated bound in the four AVX2 lanes, which fuse multiplies with adds.
+// SSE2 lanes; within a stated bound in the four AVX2 lanes, which fuse multiplies with adds. Five to eight voices
+// give the same bits with the eight AVX-512 lanes as without.
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
