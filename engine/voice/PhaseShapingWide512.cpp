@@ -423,14 +423,33 @@ S void foldEight (float* values, int count, const float* folds, int foldStride) 
         const Wide quarterGain = set1 (gain * 0.25);
         const double largest = gain > 1.0 || gain < -1.0 ? 0x1p49 / (gain < 0.0 ? -gain : gain) : 0x1p49;
         const __m256 limit = _mm256_set1_ps ((float) largest);
-        for (int i = 0; i < count; i += 8)
+        const auto foldInRange = [&] (__m256 v) S
+        {
+            const Wide x = _mm512_fmadd_pd (quarterGain, _mm512_cvtps_pd (v), quarter);
+            const Wide t = _mm512_sub_pd (x, floorOf (x));
+            return _mm512_cvtpd_ps (_mm512_fnmadd_pd (four, absolute (_mm512_sub_pd (t, half)), one));
+        };
+        // Sixteen values' magnitudes checked at once, their two eights folded.
+        int i = 0;
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m512 v = _mm512_loadu_ps (values + i);
+            const __mmask16 inRange = _mm512_cmp_ps_mask (_mm512_andnot_ps (_mm512_set1_ps (-0.0f), v), _mm512_set1_ps ((float) largest),
+                                                          _CMP_LT_OQ);
+            const __m256 low = _mm512_castps512_ps256 (v), high = _mm512_extractf32x8_ps (v, 1);
+            _mm512_storeu_ps (values + i, _mm512_insertf32x8 (_mm512_castps256_ps512 (foldInRange (low)), foldInRange (high), 1));
+            if (inRange != 0xffff)
+            {
+                foldScalarLanes (values, i, ~inRange & 0xffu, low, folds, foldStride);
+                foldScalarLanes (values, i + 8, (~inRange >> 8) & 0xffu, high, folds, foldStride);
+            }
+        }
+        for (; i < count; i += 8)
         {
             const Lanes m = lanesOf (count - i);
             const __m256 v = loadFloats (values + i, m);
             const Lanes inRange = _mm256_cmp_ps_mask (_mm256_andnot_ps (_mm256_set1_ps (-0.0f), v), limit, _CMP_LT_OQ);
-            const Wide x = _mm512_fmadd_pd (quarterGain, _mm512_cvtps_pd (v), quarter);
-            const Wide t = _mm512_sub_pd (x, floorOf (x));
-            storeFloats (values + i, m, _mm512_cvtpd_ps (_mm512_fnmadd_pd (four, absolute (_mm512_sub_pd (t, half)), one)));
+            storeFloats (values + i, m, foldInRange (v));
             const unsigned scalar = (unsigned) (~inRange & m);
             if (scalar != 0)
                 foldScalarLanes (values, i, scalar, v, folds, foldStride);
