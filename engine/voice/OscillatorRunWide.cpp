@@ -7,6 +7,7 @@
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "engine/voice/PhaseShapingWide512.h"
 #include "engine/voice/TapSpan.h"
 
 #include <cstring>
@@ -677,7 +678,9 @@ bool fusedRunAvailable() noexcept
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
                       bool fused) noexcept
 {
-    if (fused)
+    if (fused && avx512PathsTaken)
+        shapePhasesEight (phases, n, s, shaped, scalarLanes);
+    else if (fused)
         avx2Lanes::fused::shapeFour (phases, n, s, shaped, scalarLanes);
     else
         avx2Lanes::separate::shapeFour (phases, n, s, shaped, scalarLanes);
@@ -719,7 +722,9 @@ std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, cons
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept
 {
-    if (fused)
+    if (fused && avx512PathsTaken)
+        shapeMovingPhasesEight (phases, n, lanes, shaped, scalarLanes);
+    else if (fused)
         avx2Lanes::fused::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
     else
         avx2Lanes::separate::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
@@ -727,7 +732,9 @@ void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& l
 
 void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept
 {
-    if (fused)
+    if (fused && avx512PathsTaken)
+        foldValuesEight (values, count, folds, foldStride);
+    else if (fused)
         avx2Lanes::fused::foldFour (values, count, folds, foldStride);
     else
         avx2Lanes::separate::foldFour (values, count, folds, foldStride);
@@ -740,7 +747,10 @@ void cycleSinesWide (const double* phases, int count, float* out) noexcept
 
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
 {
-    avx2Lanes::bendExponentsFour (bends, count, exponents);
+    if (avx512PathsTaken)
+        bendExponentsEight (bends, count, exponents);
+    else
+        avx2Lanes::bendExponentsFour (bends, count, exponents);
 }
 
 void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
