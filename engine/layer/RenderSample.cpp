@@ -1037,6 +1037,27 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     }
                     return true;
                 }
+
+                bool valueColumns (const int* parameters, int count, ValueColumn* columns) noexcept override
+                {
+                    const RouteResultRows* const* const rows = results;
+                    const auto voice = (size_t) voiceIndex;
+                    const std::uint32_t moving = movingMask;
+                    const bool routed = routeCount > 0;
+                    constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
+                    for (int c = 0; c < count; ++c)
+                    {
+                        const int parameter = parameters[c];
+                        const int r = routed ? routeOfTarget[parameter] : -1;
+                        if (r < 0)
+                        {
+                            columns[c] = { current + parameter, 0 };
+                            continue;
+                        }
+                        columns[c] = { &(*rows[r])[0][voice][(size_t) r], ((moving >> r) & 1) != 0 ? rowStride : 0 };
+                    }
+                    return true;
+                }
             };
 
             // The voice renders the run's sub-samples before its end, in one stretch; which stages'
