@@ -1004,19 +1004,57 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
                 // The smoothed values, each routed one its last route's results (at writes the routes in
                 // order, the last to a parameter setting it), held where they do not move.
+                // (The members are read once into locals: the stores through columns and strides
+                // could otherwise reach them, and each would be read again per column.)
                 bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
                 {
+                    const float* const held = current + firstParameter;
+                    if (routeCount == 0)
+                    {
+                        for (int j = 0; j < count; ++j)
+                        {
+                            columns[j] = held + j;
+                            strides[j] = 0;
+                        }
+                        return true;
+                    }
+                    const std::int8_t* const routeOf = routeOfTarget + firstParameter;
+                    const RouteResultRows* const* const rows = results;
+                    const auto voice = (size_t) voiceIndex;
+                    const std::uint32_t moving = movingMask;
+                    constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
                     for (int j = 0; j < count; ++j)
                     {
-                        const int r = routeCount > 0 ? routeOfTarget[firstParameter + j] : -1;
+                        const int r = routeOf[j];
                         if (r < 0)
                         {
-                            columns[j] = current + firstParameter + j;
+                            columns[j] = held + j;
                             strides[j] = 0;
                             continue;
                         }
-                        columns[j] = &(*results[r])[0][(size_t) voiceIndex][(size_t) r];
-                        strides[j] = ((movingMask >> r) & 1) != 0 ? (int) (sizeof ((*results[r])[0]) / sizeof (float)) : 0;
+                        columns[j] = &(*rows[r])[0][voice][(size_t) r];
+                        strides[j] = ((moving >> r) & 1) != 0 ? rowStride : 0;
+                    }
+                    return true;
+                }
+
+                bool valueColumns (const int* parameters, int count, ValueColumn* columns) noexcept override
+                {
+                    const RouteResultRows* const* const rows = results;
+                    const auto voice = (size_t) voiceIndex;
+                    const std::uint32_t moving = movingMask;
+                    const bool routed = routeCount > 0;
+                    constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
+                    for (int c = 0; c < count; ++c)
+                    {
+                        const int parameter = parameters[c];
+                        const int r = routed ? routeOfTarget[parameter] : -1;
+                        if (r < 0)
+                        {
+                            columns[c] = { current + parameter, 0 };
+                            continue;
+                        }
+                        columns[c] = { &(*rows[r])[0][voice][(size_t) r], ((moving >> r) & 1) != 0 ? rowStride : 0 };
                     }
                     return true;
                 }

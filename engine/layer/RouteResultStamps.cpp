@@ -9,39 +9,62 @@
 namespace vorn
 {
 
-bool sameRouteResults (const RouteResultRows& results, int count, int u, int v, int end) noexcept
+namespace
 {
+// Whether voices u and v have the same bits in results at the routes of lanes (bit r for route r) at
+// the sub-samples before end.
+bool sameAtRoutes (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept
+{
+#if VORN_FLOAT_LANES_SSE2
+    // Four routes per comparison, only the groups that hold a route asked.
+    static_assert (routeCount == 12);
+    const int lanes0 = (int) (lanes & 15), lanes1 = (int) ((lanes >> 4) & 15), lanes2 = (int) ((lanes >> 8) & 15);
+    const auto differs = [] (const float* a, const float* b, int groupLanes) noexcept
+    {
+        const __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) a), _mm_loadu_si128 ((const __m128i*) b));
+        return (_mm_movemask_ps (_mm_castsi128_ps (same)) & groupLanes) != groupLanes;
+    };
     for (int s = 0; s < end; ++s)
     {
         const float* a = results[(size_t) s][(size_t) u].data();
         const float* b = results[(size_t) s][(size_t) v].data();
-        int r = 0;
-#if VORN_FLOAT_LANES_SSE2
-        // Four routes per comparison, the bits of those past count left out.
-        for (; r < count; r += 4)
-        {
-            const __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (a + r)), _mm_loadu_si128 ((const __m128i*) (b + r)));
-            const int lanes = count - r < 4 ? (1 << (count - r)) - 1 : 15;
-            if ((_mm_movemask_ps (_mm_castsi128_ps (same)) & lanes) != lanes)
-                return false;
-        }
+        if ((lanes0 != 0 && differs (a, b, lanes0)) || (lanes1 != 0 && differs (a + 4, b + 4, lanes1))
+            || (lanes2 != 0 && differs (a + 8, b + 8, lanes2)))
+            return false;
+    }
 #else
-        for (; r < count; ++r)
-            if (std::memcmp (a + r, b + r, sizeof (float)) != 0)
+    for (int s = 0; s < end; ++s)
+        for (int r = 0; r < routeCount; ++r)
+            if (((lanes >> r) & 1) != 0
+                && ! sameBits (results[(size_t) s][(size_t) u][(size_t) r], results[(size_t) s][(size_t) v][(size_t) r]))
                 return false;
 #endif
-    }
     return true;
+}
+} // namespace
+
+bool sameRouteResults (const RouteResultRows& results, int count, int u, int v, int end) noexcept
+{
+    count = std::clamp (count, 0, routeCount);
+    return sameAtRoutes (results, (1u << count) - 1u, u, v, end);
 }
 
 bool sameRouteResults (const RouteResultRows* const* resultsOf, int count, int u, int v, int end) noexcept
 {
-    if (std::all_of (resultsOf, resultsOf + count, [&] (const RouteResultRows* rows) { return rows == resultsOf[0]; }))
-        return sameRouteResults (*resultsOf[0], count, u, v, end);
+    // The routes grouped by the rows they lie in, each group compared in lanes.
+    count = std::clamp (count, 0, routeCount);
+    std::uint32_t done = 0;
     for (int r = 0; r < count; ++r)
-        for (int s = 0; s < end; ++s)
-            if (! sameBits ((*resultsOf[r])[(size_t) s][(size_t) u][(size_t) r], (*resultsOf[r])[(size_t) s][(size_t) v][(size_t) r]))
-                return false;
+    {
+        if (((done >> r) & 1) != 0)
+            continue;
+        std::uint32_t lanes = 0;
+        for (int q = r; q < count; ++q)
+            lanes |= resultsOf[q] == resultsOf[r] ? 1u << q : 0u;
+        if (! sameAtRoutes (*resultsOf[r], lanes, u, v, end))
+            return false;
+        done |= lanes;
+    }
     return true;
 }
 

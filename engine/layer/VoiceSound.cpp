@@ -105,11 +105,7 @@ static_assert (std::is_trivially_copyable_v<OscillatorSettings> && std::is_trivi
 // place. False where the values offer no columns.
 bool takeSettingColumns (RunValues& values, ValueColumn* columns) noexcept
 {
-    const auto& parameters = oscillatorSettingParameters();
-    for (int c = 0; c < oscillatorSettingParameterCount; ++c)
-        if (! values.columns (parameters[(size_t) c], 1, &columns[c].values, &columns[c].stride))
-            return false;
-    return true;
+    return values.valueColumns (oscillatorSettingParameters().data(), oscillatorSettingParameterCount, columns);
 }
 
 // The oscillators over a run whose settings move, then one run where the settings all choose alike:

@@ -49,6 +49,17 @@ struct RunValues
         return false;
     }
 
+    /** columns for count parameters each on its own (parameter parameters[c] into columns[c]), all or
+        none: false where the values offer no columns. One call for a scattered set (the oscillator
+        settings' values) instead of one per parameter. */
+    virtual bool valueColumns (const int* parameters, int count, ValueColumn* columns) noexcept
+    {
+        for (int c = 0; c < count; ++c)
+            if (! this->columns (parameters[c], 1, &columns[c].values, &columns[c].stride))
+                return false;
+        return true;
+    }
+
     /** Where the moving runs of oscillators A-F keep their settled chunks (six) from one voice's run to
         the next, or null where none are kept. */
     virtual MovingChunk* keptMovingChunks() noexcept { return nullptr; }

@@ -54,13 +54,17 @@ TEST (RouteResultStampsTest, ResultsTakenRouteByRouteAreComparedWhereEachRouteTa
     constexpr int ownDiffers = 1, takenDiffers = 4;
     (*own)[7][1][ownDiffers] = -1.0f;
     (*taken)[end - 1][1][takenDiffers] = -1.0f;
-    // Which routes take the taken rows; whether voices 0 and 1 read the same results.
-    const struct { const char* name; unsigned takenRoutes; bool same; } cases[] = {
-        { "every route its own", 0u, false },
-        { "every route taken", 0x3fu, false },
-        { "the routes that differ each from the rows where they agree", 1u << ownDiffers, true },
-        { "both differing routes from the rows where they differ", 1u << takenDiffers, false },
-        { "the own difference taken, the taken one too", (1u << ownDiffers) | (1u << takenDiffers), false },
+    // Which routes take the taken rows, how many routes are compared; whether voices 0 and 1 read the
+    // same results.
+    const struct { const char* name; unsigned takenRoutes; int count; bool same; } cases[] = {
+        { "every route its own", 0u, count, false },
+        { "every route taken", 0x3fu, count, false },
+        { "the routes that differ each from the rows where they agree", 1u << ownDiffers, count, true },
+        { "both differing routes from the rows where they differ", 1u << takenDiffers, count, false },
+        { "the own difference taken, the taken one too", (1u << ownDiffers) | (1u << takenDiffers), count, false },
+        { "the taken difference past the routes compared", (1u << ownDiffers) | (1u << takenDiffers), takenDiffers, true },
+        { "taken and own routes interleaved, the taken difference from the own rows", 0xaau, count, true },
+        { "no route compared", 0x3u, 0, true },
     };
     for (const auto& c : cases)
     {
@@ -68,8 +72,8 @@ TEST (RouteResultStampsTest, ResultsTakenRouteByRouteAreComparedWhereEachRouteTa
         const vorn::RouteResultRows* resultsOf[vorn::routeCount];
         for (int r = 0; r < vorn::routeCount; ++r)
             resultsOf[r] = ((c.takenRoutes >> r) & 1) != 0 ? taken.get() : own.get();
-        EXPECT_EQ (vorn::sameRouteResults (resultsOf, count, 0, 1, end), c.same);
-        EXPECT_EQ (vorn::sameRouteResults (resultsOf, count, 1, 0, end), c.same);
+        EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 0, 1, end), c.same);
+        EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 1, 0, end), c.same);
     }
 }
 
