@@ -76,124 +76,100 @@ inline float driveTanhFloat (float x) noexcept
 }
 
 #if VORN_FILTER_DRIVE_SSE2
-/** driveTanhFloat in each of four lanes, bit for bit (SSE2: one IEEE operation per lane, never fused;
-    the rounding to the nearest integer is the processor's default, as std::nearbyint's). */
-inline __m128 driveTanhLanes (__m128 x) noexcept
+namespace filterDriveSse2
 {
-    using namespace filterDriveDetail;
-    const auto constant = [] (float v) { return _mm_set1_ps (v); };
-    const __m128 signBit = constant (-0.0f);
-    const __m128 a = _mm_andnot_ps (signBit, x);
+using Lanes = __m128;
+#define VORN_DRIVE_TARGET
+inline Lanes constant (float v) noexcept { return _mm_set1_ps (v); }
+inline Lanes add (Lanes a, Lanes b) noexcept { return _mm_add_ps (a, b); }
+inline Lanes sub (Lanes a, Lanes b) noexcept { return _mm_sub_ps (a, b); }
+inline Lanes mul (Lanes a, Lanes b) noexcept { return _mm_mul_ps (a, b); }
+inline Lanes div (Lanes a, Lanes b) noexcept { return _mm_div_ps (a, b); }
+inline Lanes minimum (Lanes a, Lanes b) noexcept { return _mm_min_ps (a, b); }
+inline Lanes bitAnd (Lanes a, Lanes b) noexcept { return _mm_and_ps (a, b); }
+inline Lanes bitAndNot (Lanes a, Lanes b) noexcept { return _mm_andnot_ps (a, b); }
+inline Lanes bitOr (Lanes a, Lanes b) noexcept { return _mm_or_ps (a, b); }
+inline __m128i toNearestInt (Lanes a) noexcept { return _mm_cvtps_epi32 (a); }
+inline Lanes fromInt (__m128i k) noexcept { return _mm_cvtepi32_ps (k); }
+inline Lanes powerOfTwo (__m128i k) noexcept { return _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23)); }
+inline Lanes less (Lanes a, Lanes b) noexcept { return _mm_cmplt_ps (a, b); }
+inline Lanes unordered (Lanes a) noexcept { return _mm_cmpunord_ps (a, a); }
+inline Lanes choose (Lanes mask, Lanes set, Lanes clear) noexcept { return _mm_or_ps (_mm_and_ps (mask, set), _mm_andnot_ps (mask, clear)); }
+#include "engine/voice/DriveTanhLanes.inc"
+#undef VORN_DRIVE_TARGET
+} // namespace filterDriveSse2
 
-    const __m128 z = _mm_mul_ps (x, x);
-    constexpr const float* c = taylor;
-    __m128 p = _mm_add_ps (constant (c[4]), _mm_mul_ps (z, constant (c[5])));
-    p = _mm_add_ps (constant (c[3]), _mm_mul_ps (z, p));
-    p = _mm_add_ps (constant (c[2]), _mm_mul_ps (z, p));
-    p = _mm_add_ps (constant (c[1]), _mm_mul_ps (z, p));
-    p = _mm_add_ps (constant (c[0]), _mm_mul_ps (z, p));
-    const __m128 polynomial = _mm_mul_ps (x, _mm_add_ps (constant (1.0f), _mm_mul_ps (z, p)));
-
-    // min (a, 22) as the scalar select (min gives its second operand where either is NaN): a NaN lane
-    // takes 22 here and is replaced below.
-    const __m128 y = _mm_mul_ps (_mm_min_ps (a, constant (large)), constant (twoOverLn2));
-    const __m128i k = _mm_cvtps_epi32 (y);
-    const __m128 f = _mm_sub_ps (y, _mm_cvtepi32_ps (k));
-    const __m128 f2 = _mm_mul_ps (f, f);
-    const __m128 f4 = _mm_mul_ps (f2, f2);
-    const auto term = [&constant] (__m128 v, float u, float w) { return _mm_add_ps (constant (u), _mm_mul_ps (v, constant (w))); };
-    constexpr const float* t = exp2Terms;
-    const __m128 r = _mm_add_ps (_mm_add_ps (term (f, t[0], t[1]), _mm_mul_ps (f2, term (f, t[2], t[3]))),
-                                 _mm_mul_ps (f4, _mm_add_ps (term (f, t[4], t[5]), _mm_mul_ps (f2, constant (t[6])))));
-    const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
-    const __m128 e = _mm_mul_ps (_mm_add_ps (constant (1.0f), _mm_mul_ps (f, r)), scale);
-    const __m128 q = _mm_sub_ps (constant (1.0f), _mm_div_ps (constant (2.0f), _mm_add_ps (e, constant (1.0f))));
-    const __m128 signed_ = _mm_or_ps (q, _mm_and_ps (signBit, x));
-
-    const __m128 isSmall = _mm_cmplt_ps (a, constant (small));
-    const __m128 result = _mm_or_ps (_mm_and_ps (isSmall, polynomial), _mm_andnot_ps (isSmall, signed_));
-    const __m128 isNan = _mm_cmpunord_ps (x, x);
-    return _mm_or_ps (_mm_and_ps (isNan, x), _mm_andnot_ps (isNan, result));
-}
+/** driveTanhFloat in each of four lanes, bit for bit (SSE2: one IEEE operation per lane, never fused). */
+inline __m128 driveTanhLanes (__m128 x) noexcept { return filterDriveSse2::driveTanhOfLanes (x); }
 #endif
 
 #if VORN_FILTER_DRIVE_AVX2
+namespace filterDriveAvx2
+{
+using Lanes = __m256;
+#define VORN_DRIVE_TARGET __attribute__ ((target ("avx2"), always_inline))
+VORN_DRIVE_TARGET inline Lanes constant (float v) noexcept { return _mm256_set1_ps (v); }
+VORN_DRIVE_TARGET inline Lanes add (Lanes a, Lanes b) noexcept { return _mm256_add_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes sub (Lanes a, Lanes b) noexcept { return _mm256_sub_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes mul (Lanes a, Lanes b) noexcept { return _mm256_mul_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes div (Lanes a, Lanes b) noexcept { return _mm256_div_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes minimum (Lanes a, Lanes b) noexcept { return _mm256_min_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitAnd (Lanes a, Lanes b) noexcept { return _mm256_and_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitAndNot (Lanes a, Lanes b) noexcept { return _mm256_andnot_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitOr (Lanes a, Lanes b) noexcept { return _mm256_or_ps (a, b); }
+VORN_DRIVE_TARGET inline __m256i toNearestInt (Lanes a) noexcept { return _mm256_cvtps_epi32 (a); }
+VORN_DRIVE_TARGET inline Lanes fromInt (__m256i k) noexcept { return _mm256_cvtepi32_ps (k); }
+VORN_DRIVE_TARGET inline Lanes powerOfTwo (__m256i k) noexcept
+{
+    return _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_add_epi32 (k, _mm256_set1_epi32 (127)), 23));
+}
+VORN_DRIVE_TARGET inline Lanes less (Lanes a, Lanes b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+VORN_DRIVE_TARGET inline Lanes unordered (Lanes a) noexcept { return _mm256_cmp_ps (a, a, _CMP_UNORD_Q); }
+// A blend: each lane from set where its mask is set.
+VORN_DRIVE_TARGET inline Lanes choose (Lanes mask, Lanes set, Lanes clear) noexcept { return _mm256_blendv_ps (clear, set, mask); }
+#include "engine/voice/DriveTanhLanes.inc"
+#undef VORN_DRIVE_TARGET
+} // namespace filterDriveAvx2
+
+namespace filterDriveAvx512
+{
+using Lanes = __m512;
+#define VORN_DRIVE_TARGET __attribute__ ((target ("avx512f,avx512dq,avx2,fma"), always_inline))
+VORN_DRIVE_TARGET inline Lanes constant (float v) noexcept { return _mm512_set1_ps (v); }
+VORN_DRIVE_TARGET inline Lanes add (Lanes a, Lanes b) noexcept { return _mm512_add_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes sub (Lanes a, Lanes b) noexcept { return _mm512_sub_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes mul (Lanes a, Lanes b) noexcept { return _mm512_mul_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes div (Lanes a, Lanes b) noexcept { return _mm512_div_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes minimum (Lanes a, Lanes b) noexcept { return _mm512_min_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitAnd (Lanes a, Lanes b) noexcept { return _mm512_and_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitAndNot (Lanes a, Lanes b) noexcept { return _mm512_andnot_ps (a, b); }
+VORN_DRIVE_TARGET inline Lanes bitOr (Lanes a, Lanes b) noexcept { return _mm512_or_ps (a, b); }
+VORN_DRIVE_TARGET inline __m512i toNearestInt (Lanes a) noexcept { return _mm512_cvtps_epi32 (a); }
+VORN_DRIVE_TARGET inline Lanes fromInt (__m512i k) noexcept { return _mm512_cvtepi32_ps (k); }
+VORN_DRIVE_TARGET inline Lanes powerOfTwo (__m512i k) noexcept
+{
+    return _mm512_castsi512_ps (_mm512_slli_epi32 (_mm512_add_epi32 (k, _mm512_set1_epi32 (127)), 23));
+}
+VORN_DRIVE_TARGET inline __mmask16 less (Lanes a, Lanes b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_LT_OQ); }
+VORN_DRIVE_TARGET inline __mmask16 unordered (Lanes a) noexcept { return _mm512_cmp_ps_mask (a, a, _CMP_UNORD_Q); }
+// A masked blend: each lane from set where its mask bit is set.
+VORN_DRIVE_TARGET inline Lanes choose (__mmask16 mask, Lanes set, Lanes clear) noexcept { return _mm512_mask_blend_ps (mask, clear, set); }
+#include "engine/voice/DriveTanhLanes.inc"
+#undef VORN_DRIVE_TARGET
+} // namespace filterDriveAvx512
+
 /** driveTanhLanes in each of eight lanes: the same operations, eight at a time, bit for bit. Only where
     the processor has AVX2. */
 __attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (__m256 x) noexcept
 {
-    using namespace filterDriveDetail;
-    const __m256 signBit = _mm256_set1_ps (-0.0f);
-    const __m256 a = _mm256_andnot_ps (signBit, x);
-
-    const __m256 z = _mm256_mul_ps (x, x);
-    constexpr const float* c = taylor;
-    __m256 p = _mm256_add_ps (_mm256_set1_ps (c[4]), _mm256_mul_ps (z, _mm256_set1_ps (c[5])));
-    p = _mm256_add_ps (_mm256_set1_ps (c[3]), _mm256_mul_ps (z, p));
-    p = _mm256_add_ps (_mm256_set1_ps (c[2]), _mm256_mul_ps (z, p));
-    p = _mm256_add_ps (_mm256_set1_ps (c[1]), _mm256_mul_ps (z, p));
-    p = _mm256_add_ps (_mm256_set1_ps (c[0]), _mm256_mul_ps (z, p));
-    const __m256 polynomial = _mm256_mul_ps (x, _mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (z, p)));
-
-    const __m256 y = _mm256_mul_ps (_mm256_min_ps (a, _mm256_set1_ps (large)), _mm256_set1_ps (twoOverLn2));
-    const __m256i k = _mm256_cvtps_epi32 (y);
-    const __m256 f = _mm256_sub_ps (y, _mm256_cvtepi32_ps (k));
-    const __m256 f2 = _mm256_mul_ps (f, f);
-    const __m256 f4 = _mm256_mul_ps (f2, f2);
-    constexpr const float* t = exp2Terms;
-    const __m256 t01 = _mm256_add_ps (_mm256_set1_ps (t[0]), _mm256_mul_ps (f, _mm256_set1_ps (t[1])));
-    const __m256 t23 = _mm256_add_ps (_mm256_set1_ps (t[2]), _mm256_mul_ps (f, _mm256_set1_ps (t[3])));
-    const __m256 t45 = _mm256_add_ps (_mm256_set1_ps (t[4]), _mm256_mul_ps (f, _mm256_set1_ps (t[5])));
-    const __m256 r = _mm256_add_ps (_mm256_add_ps (t01, _mm256_mul_ps (f2, t23)),
-                                    _mm256_mul_ps (f4, _mm256_add_ps (t45, _mm256_mul_ps (f2, _mm256_set1_ps (t[6])))));
-    const __m256 scale = _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_add_epi32 (k, _mm256_set1_epi32 (127)), 23));
-    const __m256 e = _mm256_mul_ps (_mm256_add_ps (_mm256_set1_ps (1.0f), _mm256_mul_ps (f, r)), scale);
-    const __m256 q = _mm256_sub_ps (_mm256_set1_ps (1.0f), _mm256_div_ps (_mm256_set1_ps (2.0f), _mm256_add_ps (e, _mm256_set1_ps (1.0f))));
-    const __m256 signed_ = _mm256_or_ps (q, _mm256_and_ps (signBit, x));
-
-    // The selects as blends (each lane from the second operand where its mask is set).
-    const __m256 isSmall = _mm256_cmp_ps (a, _mm256_set1_ps (small), _CMP_LT_OQ);
-    const __m256 result = _mm256_blendv_ps (signed_, polynomial, isSmall);
-    return _mm256_blendv_ps (result, x, _mm256_cmp_ps (x, x, _CMP_UNORD_Q));
+    return filterDriveAvx2::driveTanhOfLanes (x);
 }
 
 /** driveTanhLanes in each of sixteen lanes: the same operations, sixteen at a time, bit for bit. Only
     where the processor has AVX-512 (foundation and double-word/quad-word). */
 __attribute__ ((target ("avx512f,avx512dq,avx2,fma"), always_inline)) inline __m512 driveTanhSixteen (__m512 x) noexcept
 {
-    using namespace filterDriveDetail;
-    const __m512 signBit = _mm512_set1_ps (-0.0f);
-    const __m512 a = _mm512_andnot_ps (signBit, x);
-
-    const __m512 z = _mm512_mul_ps (x, x);
-    constexpr const float* c = taylor;
-    __m512 p = _mm512_add_ps (_mm512_set1_ps (c[4]), _mm512_mul_ps (z, _mm512_set1_ps (c[5])));
-    p = _mm512_add_ps (_mm512_set1_ps (c[3]), _mm512_mul_ps (z, p));
-    p = _mm512_add_ps (_mm512_set1_ps (c[2]), _mm512_mul_ps (z, p));
-    p = _mm512_add_ps (_mm512_set1_ps (c[1]), _mm512_mul_ps (z, p));
-    p = _mm512_add_ps (_mm512_set1_ps (c[0]), _mm512_mul_ps (z, p));
-    const __m512 polynomial = _mm512_mul_ps (x, _mm512_add_ps (_mm512_set1_ps (1.0f), _mm512_mul_ps (z, p)));
-
-    // min (a, 22) as the scalar select: a NaN lane takes 22 here and is replaced below.
-    const __m512 y = _mm512_mul_ps (_mm512_min_ps (a, _mm512_set1_ps (large)), _mm512_set1_ps (twoOverLn2));
-    const __m512i k = _mm512_cvtps_epi32 (y);
-    const __m512 f = _mm512_sub_ps (y, _mm512_cvtepi32_ps (k));
-    const __m512 f2 = _mm512_mul_ps (f, f);
-    const __m512 f4 = _mm512_mul_ps (f2, f2);
-    constexpr const float* t = exp2Terms;
-    const __m512 t01 = _mm512_add_ps (_mm512_set1_ps (t[0]), _mm512_mul_ps (f, _mm512_set1_ps (t[1])));
-    const __m512 t23 = _mm512_add_ps (_mm512_set1_ps (t[2]), _mm512_mul_ps (f, _mm512_set1_ps (t[3])));
-    const __m512 t45 = _mm512_add_ps (_mm512_set1_ps (t[4]), _mm512_mul_ps (f, _mm512_set1_ps (t[5])));
-    const __m512 r = _mm512_add_ps (_mm512_add_ps (t01, _mm512_mul_ps (f2, t23)),
-                                    _mm512_mul_ps (f4, _mm512_add_ps (t45, _mm512_mul_ps (f2, _mm512_set1_ps (t[6])))));
-    const __m512 scale = _mm512_castsi512_ps (_mm512_slli_epi32 (_mm512_add_epi32 (k, _mm512_set1_epi32 (127)), 23));
-    const __m512 e = _mm512_mul_ps (_mm512_add_ps (_mm512_set1_ps (1.0f), _mm512_mul_ps (f, r)), scale);
-    const __m512 q = _mm512_sub_ps (_mm512_set1_ps (1.0f), _mm512_div_ps (_mm512_set1_ps (2.0f), _mm512_add_ps (e, _mm512_set1_ps (1.0f))));
-    const __m512 signed_ = _mm512_or_ps (q, _mm512_and_ps (signBit, x));
-
-    // The selects as masked blends (each lane from the second operand where its mask bit is set).
-    const __m512 result = _mm512_mask_blend_ps (_mm512_cmp_ps_mask (a, _mm512_set1_ps (small), _CMP_LT_OQ), signed_, polynomial);
-    return _mm512_mask_blend_ps (_mm512_cmp_ps_mask (x, x, _CMP_UNORD_Q), result, x);
+    return filterDriveAvx512::driveTanhOfLanes (x);
 }
 #endif
 

@@ -1,6 +1,7 @@
 // The filter drive's single-precision tanh swept over every binade against the standard library, its
-// four- and eight-lane forms against the scalar one bit for bit, and the runs (four and eight wide) against
+// four-, eight- and sixteen-lane forms against the scalar one bit for bit, and the runs (four and eight wide) against
 // sub-sample calls.
+#include "engine/dsp/ProcessorFeatures.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/VoiceFilterDrive.h"
 #include "tests/engine/dsp/FloatSweep.h"
@@ -94,35 +95,49 @@ __attribute__ ((target ("avx2"))) void driveEightLanes (const float* in, float* 
     _mm256_storeu_ps (out, vorn::driveTanhEight (_mm256_loadu_ps (in)));
 }
 
-TEST (VoiceFilterDriveTest, EightLanesGiveTheScalarBits)
+__attribute__ ((target ("avx512f,avx512dq,avx2,fma"))) void driveSixteenLanes (const float* in, float* out)
 {
-    if (! vorn::wideRunAvailable())
-        GTEST_SKIP() << "no AVX2";
-    // Every 127th bit pattern of both signs (denormals and the largest included), then the specials,
-    // eight at a time.
-    float batch[8];
-    int filled = 0, mismatches = 0;
-    const auto check = [&] (float x)
+    _mm512_storeu_ps (out, vorn::driveTanhSixteen (_mm512_loadu_ps (in)));
+}
+
+TEST (VoiceFilterDriveTest, EightAndSixteenLanesGiveTheScalarBits)
+{
+    struct Width { int lanes; bool available; void (*drive) (const float*, float*); };
+    const Width widths[] { { 8, vorn::wideRunAvailable(), driveEightLanes },
+                           { 16, vorn::processorHasAvx512, driveSixteenLanes } };
+    for (const auto& width : widths)
     {
-        batch[filled++] = x;
-        if (filled < 8)
-            return;
-        filled = 0;
-        float out[8];
-        driveEightLanes (batch, out);
-        for (int j = 0; j < 8; ++j)
+        if (! width.available)
+            continue;
+        SCOPED_TRACE (width.lanes);
+        // Every 127th bit pattern of both signs (denormals and the largest included), then the specials,
+        // a register at a time.
+        float batch[16];
+        int filled = 0, mismatches = 0;
+        const auto check = [&] (float x)
         {
-            const float expected = vorn::driveTanhFloat (batch[j]);
-            const bool same = sameBits (out[j], expected) || (std::isnan (expected) && std::isnan (out[j]));
-            if (! same && ++mismatches <= 10)
-                ADD_FAILURE() << batch[j];
-        }
-    };
-    floatSweep::forEveryNthFloat (127, true, check);
-    for (float x : { 0.0f, -0.0f, 0.25f, 22.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                     std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f })
-        check (x);
-    EXPECT_EQ (mismatches, 0);
+            batch[filled++] = x;
+            if (filled < width.lanes)
+                return;
+            filled = 0;
+            float out[16];
+            width.drive (batch, out);
+            for (int j = 0; j < width.lanes; ++j)
+            {
+                const float expected = vorn::driveTanhFloat (batch[j]);
+                const bool same = sameBits (out[j], expected) || (std::isnan (expected) && std::isnan (out[j]));
+                if (! same && ++mismatches <= 10)
+                    ADD_FAILURE() << batch[j];
+            }
+        };
+        floatSweep::forEveryNthFloat (127, true, check);
+        for (float x : { 0.0f, -0.0f, 0.25f, 22.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN() })
+            check (x);
+        while (filled != 0)
+            check (1.0f);
+        EXPECT_EQ (mismatches, 0);
+    }
 }
 #endif
 } // namespace
