@@ -300,11 +300,12 @@ VORN_AVX512 void mixEachTapAs (const WavetableReadPlan& plan, const std::int32_t
 // Whether mixing a plan's tables once over span pays against mixing them at each of count taps. Each
 // mixed value is the one a tap's own mix gives, so either way reads the same bits; the choice is only
 // of speed. Sixteen values a step make the span's mix half as dear as the 256-bit read's, while the
-// gathers at each tap (up to eight a tap) are no cheaper: measured here, the span pays up to about 28
-// values a tap; this takes 16 (a whole cycle from 64 taps).
+// gathers at each tap (up to eight a tap) are no cheaper. In a small measure the span paid up to
+// about 28 values a tap, but in a whole render the tables are often out of the nearest cache and the
+// mix over a whole cycle costs more: 8 a tap gave the faster render.
 inline bool mixingSpanPays512 (TapSpan span, int count) noexcept
 {
-    return span.length <= 16 * count + 16;
+    return span.length <= 8 * count + 16;
 }
 
 VORN_AVX512 WideRead512 readThroughPlan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped,

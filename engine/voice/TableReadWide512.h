@@ -18,7 +18,7 @@ enum class WideRead512
 /** readThroughPlanWide in 512-bit lanes, each value bit for bit the 256-bit read's: the same taps
     and the same mixing and interpolation lane by lane. Where the taps' span is short, its values sit
     in registers and each tap picks its two by permutes instead of gathers; the tables are mixed once
-    over the span for taps spread up to four times as far as the 256-bit read mixes them (the same
+    over the span for taps spread up to twice as far as the 256-bit read mixes them (the same
     values: it only mixes at each tap instead). Never spreadTooFar.
     Only where processorHasAvx512. */
 WideRead512 readThroughPlanWide512 (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped,
