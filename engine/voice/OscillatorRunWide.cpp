@@ -8,6 +8,7 @@
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/PhaseShapingWide512.h"
+#include "engine/voice/TableReadWide512.h"
 #include "engine/voice/TapSpan.h"
 
 #include <cstring>
@@ -689,6 +690,8 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept
 {
+    if (avx512PathsTaken && readThroughPlanWide512 (plan, withFrame, withLevel, shaped, count, out) == WideRead512::read)
+        return;
     avx2Lanes::readThroughPlan (plan, withFrame, withLevel, shaped, count, rewrap, out);
 }
 
@@ -762,6 +765,12 @@ void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int
 bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
                                  bool fastPath, float* out) noexcept
 {
+    if (avx512PathsTaken)
+    {
+        const WideRead512 read = readMovingFrameWeightsWide512 (plan, u, count, shaped, fastPath, out);
+        if (read != WideRead512::outsideFixedPoint)
+            return read == WideRead512::read;
+    }
     return avx2Lanes::readMovingFrameWeights (plan, u, count, shaped, rewrap, fastPath, out);
 }
 #else
