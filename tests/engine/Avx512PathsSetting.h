@@ -11,7 +11,11 @@ namespace enginetest
 {
 struct Avx512PathsSetting
 {
-    explicit Avx512PathsSetting (bool taken) : before (vorn::avx512PathsTaken) { vorn::avx512PathsTaken = taken; }
+    // Never takes the paths where the processor lacks them.
+    explicit Avx512PathsSetting (bool taken) : before (vorn::avx512PathsTaken)
+    {
+        vorn::avx512PathsTaken = taken && vorn::processorHasAvx512;
+    }
     ~Avx512PathsSetting() { vorn::avx512PathsTaken = before; }
     Avx512PathsSetting (const Avx512PathsSetting&) = delete;
     Avx512PathsSetting& operator= (const Avx512PathsSetting&) = delete;
