@@ -1075,14 +1075,18 @@ void settleMovingChunk (const Bank& bank, const ShapingColumns& columns, const d
     planMovingChunk (bank, columns, frequencies, frequencyHolds, start, count, rate, cache, chunk);
 }
 
+// The bank's tables lie one after another, frame after frame and level after level within a frame,
+// so a table's offset (a whole number of tables) finds it without dividing it into frame and level.
+static_assert (sizeof (Bank::Frame) == Bank::frameSize * sizeof (float));
+static_assert (sizeof (Bank::mipLevels) == sizeof (Bank::Frame) * Bank::numMipLevels * Bank::maxFrames);
+
 // Sub-sample i's plan as readPlannedWavetable takes it.
-WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lanes, int i) noexcept
+inline WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lanes, int i) noexcept
 {
+    const Bank::Frame* const tables = bank.mipLevels[0].data();
     const auto frame = [&] (int table) noexcept
     {
-        const int offset = lanes.tables[table][i] + lanes.levelOffsets[table / 2];
-        return &bank.mipLevels[(size_t) (offset / (Bank::numMipLevels * Bank::frameSize))]
-                              [(size_t) (offset / Bank::frameSize % Bank::numMipLevels)];
+        return tables + (lanes.tables[table][i] + lanes.levelOffsets[table / 2]) / Bank::frameSize;
     };
     WavetableReadPlan plan;
     plan.low0 = frame (0);
