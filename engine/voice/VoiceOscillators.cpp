@@ -881,8 +881,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const auto bExtraFM = runOf ([] (const auto& x) { return x.bExtraFM; }, storage[3]);
     const int sourceA = s.sourceA;
     const int sourceB = s.sourceB;
-    if (s.extraCount > 0)
-        std::fill (extraMix, extraMix + n, 0.0f);
     // A source among the extra oscillators rendered writes every sub-sample's offer below.
     const auto rendered = [&s] (int source) noexcept
     {
@@ -1034,6 +1032,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             pmBits = _mm_or_si128 (pmBits, _mm_castps_si128 (pmOffer.v));
             fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
         };
+        // The mix before this oscillator's part: zeros before the first's (no clearing pass).
+        const auto mixSoFar = [&] (int at) noexcept { return e == 0 ? L::broadcast (0.0f) : L::load (extraMix + at); };
         // The loop for where this oscillator's offers go, chosen once (no test per sub-sample).
         const auto offerAndMix = [&] (auto offersA, auto offersB) noexcept
         {
@@ -1044,7 +1044,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                     offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
                 if constexpr (decltype (offersB)::value)
                     offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
-                (L::load (extraMix + i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
+                (mixSoFar (i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
             }
         };
         if (toA && toB)
@@ -1082,7 +1082,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 offerOne (aExtraPM, aExtraFM, aPM, aFM, offerBits[0], offerBits[1]);
             if (toB)
                 offerOne (bExtraPM, bExtraFM, bPM, bFM, offerBits[2], offerBits[3]);
-            extraMix[i] += sample[i] * at (enabled, i) * at (level, i);
+            extraMix[i] = (e == 0 ? 0.0f : extraMix[i]) + sample[i] * at (enabled, i) * at (level, i);
         }
     }
 
