@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <sys/inotify.h>
 #include <sys/time.h>
@@ -41,12 +42,13 @@ private:
     juce::File folder;
 };
 
-/** The current sound of a freshly made processor. */
+/** The current sound of a freshly made processor (on the heap: a processor is megabytes, and a test
+    that calls this from several places inlined would hold one per place on its stack). */
 inline juce::MemoryBlock makeSoundState()
 {
-    VornProcessor processor;
+    const auto processor = std::make_unique<VornProcessor>();
     juce::MemoryBlock state;
-    processor.getPresetState (state);
+    processor->getPresetState (state);
     return state;
 }
 
