@@ -5,6 +5,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "tests/engine/voice/ShapingSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,8 @@ namespace fusedShapingLanes
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // A shaping setting as the oscillator holds it (bend, asymmetry, sync, distortion).
-struct Setting
-{
-    float bend, asymmetry, sync, distortion;
-};
+using shapingtest::Setting;
+using shapingtest::settledShape;
 
 // The bends over their whole range (exponents 1/4 to 4), the largest exponent the vector forms take
 // (64) and a tiny one; asymmetry, sync and distortion alone and together; a sync so large that phases
@@ -64,24 +63,6 @@ std::vector<double> phases()
 // (exponent x log2 p), relative to a result at most 1, then grown by sync (up to 8) and distortion
 // (slope up to 1 + 0.9 pi). Measured worst 3.4e-15 (sync 8 with distortion); 1e-14 leaves a margin.
 constexpr double shapedBound = 1.0e-14;
-
-vorn::RunPhaseShape settledShape (const Setting& s)
-{
-    vorn::BendExponentCache cache;
-    vorn::shapePhase (0.5, s.bend, s.asymmetry, s.sync, s.distortion, cache); // settles the slopes in the cache
-    vorn::RunPhaseShape shape;
-    shape.bend = s.bend != 0.0f;
-    shape.asymmetry = s.asymmetry != 0.0f;
-    shape.sync = s.sync != 1.0f;
-    shape.distortion = s.distortion != 0.0f;
-    shape.exponent = shape.bend ? (double) vorn::bendExponentOf (s.bend) : 1.0;
-    shape.knee = cache.knee;
-    shape.rise = cache.rise;
-    shape.fall = cache.fall;
-    shape.syncMultiple = (double) s.sync;
-    shape.distortionAmount = (double) s.distortion;
-    return shape;
-}
 
 double scalarShaped (double phase, const Setting& s)
 {

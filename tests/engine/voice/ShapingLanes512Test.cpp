@@ -5,6 +5,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "tests/engine/voice/ShapingSetting.h"
 #include "tests/engine/Avx512PathsSetting.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +55,8 @@ std::vector<double> phases()
     return all;
 }
 
-struct Setting
-{
-    float bend, asymmetry, sync, distortion;
-};
+using shapingtest::Setting;
+using shapingtest::settledShape;
 
 // Each step alone and together, both lines of the asymmetry, a bend whose power underflows, and a sync
 // so large that phases leave the vector wrap's range (alone and after the asymmetry).
@@ -66,24 +65,6 @@ const Setting settings[] { { 0.0f, 0.0f, 1.0f, 0.0f },    { 0.3f, 0.0f, 1.0f, 0.
                            { 0.0f, 0.0f, 2.5f, 0.0f },    { 0.0f, 0.0f, 1.0f, -0.7f },   { 0.3f, 0.2f, 2.5f, 0.3f },
                            { 1.0f, -0.9f, 8.0f, 1.0f },   { -0.5f, 0.9f, 3.7f, -1.0f },  { 0.0f, 0.0f, 1.0e16f, 0.0f },
                            { 0.2f, 0.3f, 1.0e16f, 0.5f }, { 0.2f, -0.3f, 1.0e16f, 0.0f } };
-
-vorn::RunPhaseShape settledShape (const Setting& s)
-{
-    vorn::BendExponentCache cache;
-    vorn::shapePhase (0.5, s.bend, s.asymmetry, s.sync, s.distortion, cache); // settles the slopes in the cache
-    vorn::RunPhaseShape shape;
-    shape.bend = s.bend != 0.0f;
-    shape.asymmetry = s.asymmetry != 0.0f;
-    shape.sync = s.sync != 1.0f;
-    shape.distortion = s.distortion != 0.0f;
-    shape.exponent = shape.bend ? (double) vorn::bendExponentOf (s.bend) : 1.0;
-    shape.knee = cache.knee;
-    shape.rise = cache.rise;
-    shape.fall = cache.fall;
-    shape.syncMultiple = (double) s.sync;
-    shape.distortionAmount = (double) s.distortion;
-    return shape;
-}
 
 // The shaped phases of a run followed by its scalar-code marks (as doubles), with guards after both.
 template <typename Shape>
