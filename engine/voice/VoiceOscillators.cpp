@@ -12,6 +12,8 @@
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/OscillatorMixWide512.h"
+#include "engine/dsp/ProcessorFeatures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1018,6 +1020,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& enabled = extraEnabled[e];
         const auto& level = extraLevel[e];
         const bool toA = k == sourceA, toB = k == sourceB;
+        if (avx512PathsTaken)
+        {
+            const ExtraOffer offerA { { aExtraPM.row, aExtraPM.first }, { aExtraFM.row, aExtraFM.first }, aPM, aFM };
+            const ExtraOffer offerB { { bExtraPM.row, bExtraPM.first }, { bExtraFM.row, bExtraFM.first }, bPM, bFM };
+            offerAndMixSixteen (sample, before, { enabled.row, enabled.first }, { level.row, level.first }, toA ? &offerA : nullptr,
+                                toB ? &offerB : nullptr, e == 0, extraMix, n, offerBits);
+            continue;
+        }
         using L = FloatLanes;
         int i = 0;
 #if VORN_FLOAT_LANES_SSE2
@@ -1300,6 +1310,14 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
     // The ring product's level (the modulated oscillator's) chosen once, a copy kept in registers.
     const RunSetting<float> ringLevel = bModulatesA ? levelA : levelB;
+    if (avx512PathsTaken)
+    {
+        const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { setting.row, setting.first }; };
+        const OscillatorMixRun mix { vA, vB, mixSetting (levelA), mixSetting (levelB), mixSetting (ring), mixSetting (ringLevel),
+                                     mixSetting (noiseLevel), subRun, noise, extraMixRun };
+        mixOscillatorsSixteen (mix, n, out);
+        return;
+    }
     using L = FloatLanes;
     int i = 0;
     for (; i + L::size <= n; i += L::size)

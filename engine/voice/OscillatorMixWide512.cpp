@@ -1,0 +1,173 @@
+#include "engine/voice/OscillatorMixWide512.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+
+namespace vorn
+{
+namespace
+{
+namespace avx512Mix
+{
+#define VORN_MIX512 __attribute__ ((target ("avx512f,avx512dq,avx512bw,avx512vl,avx2,fma")))
+using Wide = __m512;
+using Lanes = __mmask16;
+
+// The lanes of the sixteen from some i on that lie within the count (left the count from i).
+VORN_MIX512 inline Lanes lanesOf (int left) noexcept { return left >= 16 ? (Lanes) 0xffff : (Lanes) ((1u << left) - 1u); }
+
+VORN_MIX512 inline Wide load (const float* p, Lanes m) noexcept { return m == 0xffff ? _mm512_loadu_ps (p) : _mm512_maskz_loadu_ps (m, p); }
+
+VORN_MIX512 inline void store (float* p, Lanes m, Wide v) noexcept
+{
+    if (m == 0xffff)
+        _mm512_storeu_ps (p, v);
+    else
+        _mm512_mask_storeu_ps (p, m, v);
+}
+
+// A setting's sixteen values from i: its row's where Rows and it has one, else its first throughout.
+template <bool Rows>
+VORN_MIX512 inline Wide settingAt (const MixSetting& setting, int i, Lanes m) noexcept
+{
+    if constexpr (Rows)
+        if (setting.row != nullptr)
+            return load (setting.row + i, m);
+    return _mm512_set1_ps (setting.first);
+}
+
+// The bits of a lane's value ORed into bits, only where the lane lies within the count.
+VORN_MIX512 inline __m512i orBits (__m512i bits, Lanes m, Wide v) noexcept
+{
+    return _mm512_mask_or_epi32 (bits, m, bits, _mm512_castps_si512 (v));
+}
+
+VORN_MIX512 inline std::uint32_t foldBits (__m512i bits) noexcept
+{
+    // Lane by lane from memory (the header's 512-bit extracts warn of their undefined upper parts).
+    alignas (64) std::uint32_t lanes[16];
+    _mm512_store_si512 (lanes, bits);
+    std::uint32_t folded = 0;
+    for (const std::uint32_t lane : lanes)
+        folded |= lane;
+    return folded;
+}
+
+template <bool ToA, bool ToB, bool Rows>
+VORN_MIX512 void offerAndMix (const float* x, const float* before, const MixSetting& on, const MixSetting& level, const ExtraOffer* toA,
+                    const ExtraOffer* toB, bool first, float* mix, int n, std::uint32_t* bits) noexcept
+{
+    __m512i pmA = _mm512_setzero_si512(), fmA = pmA, pmB = pmA, fmB = pmA;
+    for (int i = 0; i < n; i += 16)
+    {
+        const Lanes m = lanesOf (n - i);
+        const Wide v = load (x + i, m), enabled = settingAt<Rows> (on, i, m);
+        const Wide xOn = _mm512_mul_ps (v, enabled);
+        Wide difference = _mm512_setzero_ps();
+        if constexpr (ToA || ToB)
+            difference = _mm512_mul_ps (_mm512_sub_ps (v, load (before + i, m)), enabled);
+        if constexpr (ToA)
+        {
+            const Wide pm = _mm512_mul_ps (xOn, settingAt<Rows> (toA->pm, i, m));
+            const Wide fm = _mm512_mul_ps (difference, settingAt<Rows> (toA->fm, i, m));
+            store (toA->pmInto + i, m, pm);
+            store (toA->fmInto + i, m, fm);
+            pmA = orBits (pmA, m, pm);
+            fmA = orBits (fmA, m, fm);
+        }
+        if constexpr (ToB)
+        {
+            const Wide pm = _mm512_mul_ps (xOn, settingAt<Rows> (toB->pm, i, m));
+            const Wide fm = _mm512_mul_ps (difference, settingAt<Rows> (toB->fm, i, m));
+            store (toB->pmInto + i, m, pm);
+            store (toB->fmInto + i, m, fm);
+            pmB = orBits (pmB, m, pm);
+            fmB = orBits (fmB, m, fm);
+        }
+        const Wide soFar = first ? _mm512_setzero_ps() : load (mix + i, m);
+        store (mix + i, m, _mm512_add_ps (soFar, _mm512_mul_ps (xOn, settingAt<Rows> (level, i, m))));
+    }
+    if constexpr (ToA)
+    {
+        bits[0] |= foldBits (pmA);
+        bits[1] |= foldBits (fmA);
+    }
+    if constexpr (ToB)
+    {
+        bits[2] |= foldBits (pmB);
+        bits[3] |= foldBits (fmB);
+    }
+}
+
+template <bool Rows>
+VORN_MIX512 void mixOscillators (const OscillatorMixRun& run, int n, float* out) noexcept
+{
+    const Wide one = _mm512_set1_ps (1.0f);
+    for (int i = 0; i < n; i += 16)
+    {
+        const Lanes m = lanesOf (n - i);
+        const Wide va = load (run.vA + i, m), vb = load (run.vB + i, m);
+        const Wide r = settingAt<Rows> (run.ring, i, m);
+        const Wide ringProduct = _mm512_mul_ps (_mm512_mul_ps (va, vb), settingAt<Rows> (run.ringLevel, i, m));
+        const Wide oscillatorMix = _mm512_add_ps (_mm512_mul_ps (settingAt<Rows> (run.levelA, i, m), va),
+                                                  _mm512_mul_ps (settingAt<Rows> (run.levelB, i, m), vb));
+        Wide mixed = _mm512_add_ps (_mm512_mul_ps (r, ringProduct), _mm512_mul_ps (_mm512_sub_ps (one, r), oscillatorMix));
+        mixed = _mm512_add_ps (mixed, load (run.sub + i, m));
+        mixed = _mm512_add_ps (mixed, _mm512_mul_ps (load (run.noise + i, m), settingAt<Rows> (run.noiseLevel, i, m)));
+        mixed = _mm512_add_ps (mixed, load (run.extraMix + i, m));
+        store (out + i, m, mixed);
+    }
+}
+#undef VORN_MIX512
+} // namespace avx512Mix
+
+bool mixSettingMoves (const MixSetting& s) noexcept { return s.row != nullptr; }
+} // namespace
+
+void offerAndMixSixteen (const float* x, const float* before, MixSetting on, MixSetting level, const ExtraOffer* toA,
+                         const ExtraOffer* toB, bool first, float* mix, int n, std::uint32_t* bits) noexcept
+{
+    using namespace avx512Mix;
+    const bool rows = mixSettingMoves (on) || mixSettingMoves (level) || (toA != nullptr && (mixSettingMoves (toA->pm) || mixSettingMoves (toA->fm)))
+                   || (toB != nullptr && (mixSettingMoves (toB->pm) || mixSettingMoves (toB->fm)));
+    const auto pass = [&] (auto a, auto b, auto r) noexcept
+    {
+        offerAndMix<decltype (a)::value, decltype (b)::value, decltype (r)::value> (x, before, on, level, toA, toB, first, mix, n, bits);
+    };
+    const auto withRows = [&] (auto a, auto b) noexcept
+    {
+        if (rows)
+            pass (a, b, std::true_type {});
+        else
+            pass (a, b, std::false_type {});
+    };
+    if (toA != nullptr && toB != nullptr)
+        withRows (std::true_type {}, std::true_type {});
+    else if (toA != nullptr)
+        withRows (std::true_type {}, std::false_type {});
+    else if (toB != nullptr)
+        withRows (std::false_type {}, std::true_type {});
+    else
+        withRows (std::false_type {}, std::false_type {});
+}
+
+void mixOscillatorsSixteen (const OscillatorMixRun& run, int n, float* out) noexcept
+{
+    if (mixSettingMoves (run.levelA) || mixSettingMoves (run.levelB) || mixSettingMoves (run.ring) || mixSettingMoves (run.ringLevel) || mixSettingMoves (run.noiseLevel))
+        avx512Mix::mixOscillators<true> (run, n, out);
+    else
+        avx512Mix::mixOscillators<false> (run, n, out);
+}
+
+} // namespace vorn
+#else
+namespace vorn
+{
+void offerAndMixSixteen (const float*, const float*, MixSetting, MixSetting, const ExtraOffer*, const ExtraOffer*, bool, float*, int,
+                         std::uint32_t*) noexcept {}
+void mixOscillatorsSixteen (const OscillatorMixRun&, int, float*) noexcept {}
+} // namespace vorn
+#endif
