@@ -121,6 +121,12 @@ VORN_MIX512 void mixOscillators (const OscillatorMixRun& run, int n, float* out)
         store (out + i, m, mixed);
     }
 }
+VORN_MIX512 void fill (float* into, int n, float value) noexcept
+{
+    const Wide v = _mm512_set1_ps (value);
+    for (int i = 0; i < n; i += 16)
+        store (into + i, lanesOf (n - i), v);
+}
 #undef VORN_MIX512
 } // namespace avx512Mix
 
@@ -162,6 +168,11 @@ void mixOscillatorsSixteen (const OscillatorMixRun& run, int n, float* out) noex
         avx512Mix::mixOscillators<false> (run, n, out);
 }
 
+void fillRunSixteen (float* into, int n, float value) noexcept
+{
+    avx512Mix::fill (into, n, value);
+}
+
 } // namespace vorn
 #else
 namespace vorn
@@ -169,5 +180,6 @@ namespace vorn
 void offerAndMixSixteen (const float*, const float*, MixSetting, MixSetting, const ExtraOffer*, const ExtraOffer*, bool, float*, int,
                          std::uint32_t*) noexcept {}
 void mixOscillatorsSixteen (const OscillatorMixRun&, int, float*) noexcept {}
+void fillRunSixteen (float*, int, float) noexcept {}
 } // namespace vorn
 #endif

@@ -50,4 +50,7 @@ struct OscillatorMixRun
     + sub + noise noiseLevel + extraMix, into out. */
 void mixOscillatorsSixteen (const OscillatorMixRun& run, int n, float* out) noexcept;
 
+/** n copies of value into into, sixteen per store. */
+void fillRunSixteen (float* into, int n, float value) noexcept;
+
 } // namespace vorn

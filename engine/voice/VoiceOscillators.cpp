@@ -243,7 +243,12 @@ bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, 
         const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
         const int length = last - first + 1;
         if (before != nullptr)
-            fillRun (before + first, length, mean);
+        {
+            if (avx512PathsTaken)
+                fillRunSixteen (before + first, length, mean);
+            else
+                fillRun (before + first, length, mean);
+        }
         const double total = sum + sumOf (x + first, length);
         count += length;
         if (cycleEnds)
