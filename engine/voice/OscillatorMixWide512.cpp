@@ -1,5 +1,6 @@
 #include "engine/voice/OscillatorMixWide512.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -121,11 +122,72 @@ VORN_MIX512 void mixOscillators (const OscillatorMixRun& run, int n, float* out)
         store (out + i, m, mixed);
     }
 }
-VORN_MIX512 void fill (float* into, int n, float value) noexcept
+// sumAsDoubles of x[0..n-1]: eight lanes over the whole eights (lane m takes x[8j + m] in turn), folded
+// as its four two-lane accumulators are ((0, 1) + (2, 3)) + ((4, 5) + (6, 7)), the two lanes of that
+// added, then the rest one by one.
+VORN_MIX512 inline double sumAsDoublesEight (const float* x, int n) noexcept
 {
-    const Wide v = _mm512_set1_ps (value);
-    for (int i = 0; i < n; i += 16)
-        store (into + i, lanesOf (n - i), v);
+    double sum = 0.0;
+    int i = 0;
+    if (n >= 8)
+    {
+        __m512d lanes = _mm512_setzero_pd();
+        for (; i + 8 <= n; i += 8)
+            lanes = _mm512_add_pd (lanes, _mm512_cvtps_pd (_mm256_loadu_ps (x + i)));
+        alignas (64) double l[8];
+        _mm512_store_pd (l, lanes);
+        sum = ((l[0] + l[2]) + (l[4] + l[6])) + ((l[1] + l[3]) + (l[5] + l[7]));
+    }
+    for (; i < n; ++i)
+        sum += (double) x[i];
+    return sum;
+}
+
+VORN_MIX512 bool trackCycleMeans (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
+                                  float* before, bool samplesBounded) noexcept
+{
+    bool bounded = std::abs (mean) < 1.0e30f;
+    for (int first = 0; first < n;)
+    {
+        // The stretch up to and including the next cycle end, or to the run's end.
+        const std::uint64_t later = first < 64 ? ends >> first : 0;
+        const bool cycleEnds = later != 0 && first + __builtin_ctzll (later) < n;
+        const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
+        const int length = last - first + 1;
+        if (before != nullptr)
+        {
+            const Wide held = _mm512_set1_ps (mean);
+            for (int i = 0; i < length; i += 16)
+                store (before + first + i, lanesOf (length - i), held);
+        }
+        const double total = sum + sumAsDoublesEight (x + first, length);
+        count += length;
+        if (cycleEnds)
+        {
+            mean = (float) (total / (double) count);
+            bounded = bounded && std::abs (mean) < 1.0e30f;
+            sum = 0.0;
+            count = 0;
+        }
+        else
+        {
+            sum = total;
+        }
+        first = last + 1;
+    }
+    if (samplesBounded)
+    {
+        // |x| < 1e30 in every lane (a value that is not a number is not).
+        const Wide limit = _mm512_set1_ps (1.0e30f);
+        Lanes outside = 0;
+        for (int i = 0; i < n; i += 16)
+        {
+            const Lanes m = lanesOf (n - i);
+            outside |= _mm512_mask_cmp_ps_mask (m, _mm512_abs_ps (load (x + i, m)), limit, _CMP_NLT_UQ);
+        }
+        bounded = bounded && outside == 0;
+    }
+    return bounded;
 }
 #undef VORN_MIX512
 } // namespace avx512Mix
@@ -168,9 +230,10 @@ void mixOscillatorsSixteen (const OscillatorMixRun& run, int n, float* out) noex
         avx512Mix::mixOscillators<false> (run, n, out);
 }
 
-void fillRunSixteen (float* into, int n, float value) noexcept
+bool trackCycleMeanRunSixteen (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
+                               float* before, bool samplesBounded) noexcept
 {
-    avx512Mix::fill (into, n, value);
+    return avx512Mix::trackCycleMeans (x, ends, n, sum, count, mean, before, samplesBounded);
 }
 
 } // namespace vorn
@@ -180,6 +243,9 @@ namespace vorn
 void offerAndMixSixteen (const float*, const float*, MixSetting, MixSetting, const ExtraOffer*, const ExtraOffer*, bool, float*, int,
                          std::uint32_t*) noexcept {}
 void mixOscillatorsSixteen (const OscillatorMixRun&, int, float*) noexcept {}
-void fillRunSixteen (float*, int, float) noexcept {}
+bool trackCycleMeanRunSixteen (const float*, std::uint64_t, int, double&, std::int32_t&, float&, float*, bool) noexcept
+{
+    return false;
+}
 } // namespace vorn
 #endif

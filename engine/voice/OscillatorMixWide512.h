@@ -50,7 +50,12 @@ struct OscillatorMixRun
     + sub + noise noiseLevel + extraMix, into out. */
 void mixOscillatorsSixteen (const OscillatorMixRun& run, int n, float* out) noexcept;
 
-/** n copies of value into into, sixteen per store. */
-void fillRunSixteen (float* into, int n, float value) noexcept;
+/** A modulator's running cycle mean over a run (trackCycleMeanRun): x[i] the samples, bit i of ends set
+    where a cycle ends; before, where given, gets the mean before each sub-sample. Each stretch between
+    cycle ends is summed as sumAsDoubles sums it (eight lanes, folded in its order, then the values
+    left over one by one), in the same pass as its means before. Returns whether every mean of the run
+    is below 1e30 in magnitude and, where samplesBounded, every sample too (allBelowMagnitude). */
+bool trackCycleMeanRunSixteen (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
+                               float* before, bool samplesBounded) noexcept;
 
 } // namespace vorn

@@ -243,12 +243,7 @@ bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, 
         const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
         const int length = last - first + 1;
         if (before != nullptr)
-        {
-            if (avx512PathsTaken)
-                fillRunSixteen (before + first, length, mean);
-            else
-                fillRun (before + first, length, mean);
-        }
+            fillRun (before + first, length, mean);
         const double total = sum + sumOf (x + first, length);
         count += length;
         if (cycleEnds)
@@ -1001,8 +996,13 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     {
         const int k = s.extras[(size_t) e].index;
         const auto sk = (size_t) k;
-        trackCycleMeanRun (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
-                           voice.extraMeans[sk], k == sourceA || k == sourceB ? meansBefore[e] : nullptr);
+        float* const before = k == sourceA || k == sourceB ? meansBefore[e] : nullptr;
+        if (avx512PathsTaken)
+            trackCycleMeanRunSixteen (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
+                                      voice.extraMeans[sk], before, false);
+        else
+            trackCycleMeanRun (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk],
+                               before);
     }
 
     // Each of C-F's offers and its part of the mix in one pass, four sub-samples per instruction (each
@@ -1229,9 +1229,12 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        const bool bounded = trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount, voice.modulatorMean,
-                                                fmSilent ? nullptr : meanBefore)
-                          && allBelowMagnitude (x, n, 1.0e30f);
+        const bool bounded = avx512PathsTaken
+                                 ? trackCycleMeanRunSixteen (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
+                                                             voice.modulatorMean, fmSilent ? nullptr : meanBefore, true)
+                                 : trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
+                                                      voice.modulatorMean, fmSilent ? nullptr : meanBefore)
+                                       && allBelowMagnitude (x, n, 1.0e30f);
 
         if (fmSilent && bounded)
         {

@@ -3,6 +3,7 @@
 // and without a masked end, held and moving settings, the first oscillator's mix and a later one's,
 // values that are not numbers, infinities and signed zeros; then whole runs with the paths taken and
 // not.
+#include "engine/dsp/FloatRunSum.h"
 #include "engine/dsp/ProcessorFeatures.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/voice/OscillatorMixWide512.h"
@@ -185,6 +186,77 @@ TEST (OscillatorMixWide512Test, OutputMixGivesTheScalarExpressionsBits)
                 SCOPED_TRACE (pattern);
                 expectSameBits (wide.data(), reference.data(), 64, moving ? "moving mix" : "held mix", n);
             }
+}
+
+// The cycle means of a run as the two-lane sums and the one-by-one fill take them: stretches of every
+// length between cycle ends (none, at the first and the last sub-sample, close together), sums carried
+// over from before the run, means and samples at and past the bound, values that are not numbers.
+TEST (OscillatorMixWide512Test, CycleMeansGiveTheTwoLaneSumsBits)
+{
+    if (! vorn::processorHasAvx512)
+        GTEST_SKIP() << "no AVX-512 here";
+    const std::uint64_t endSets[] { 0, 1, 1ull << 63, 0x8000000000000001ull, 0x0000010000100000ull, 0x5555000000000000ull,
+                                    0x0101010101010101ull, 0x0000000000f00008ull };
+    struct Start
+    {
+        double sum;
+        std::int32_t count;
+        float mean;
+    };
+    const Start starts[] { { 0.0, 0, 0.0f }, { 12.375, 37, -0.25f }, { -1.0e31, 3, 2.0e30f }, { 0.1, 1, nan } };
+    for (int pattern = 0; pattern < 4; ++pattern)
+        for (const auto ends : endSets)
+            for (const auto& start : starts)
+                for (const int n : counts)
+                    for (const bool withBefore : { false, true })
+                    {
+                        std::vector<float> x (64);
+                        for (int i = 0; i < 64; ++i)
+                            x[(size_t) i] = pattern == 3 ? (i == 40 ? 1.0e30f : 1.0e20f * (float) (i % 3) - 1.0f) : sample (pattern, i);
+
+                        // The two-lane form: a stretch at a time, each summed by sumAsDoubles and filled one by one.
+                        Start reference = start;
+                        std::vector<float> before (64, 12345.0f), wideBefore = before;
+                        bool bounded = std::abs (reference.mean) < 1.0e30f;
+                        for (int first = 0; first < n;)
+                        {
+                            int last = first;
+                            while (last < n - 1 && ((ends >> last) & 1) == 0)
+                                ++last;
+                            const bool cycleEnds = ((ends >> last) & 1) != 0;
+                            for (int i = first; i <= last; ++i)
+                                before[(size_t) i] = reference.mean;
+                            const double total = reference.sum + vorn::sumAsDoubles (x.data() + first, last - first + 1);
+                            reference.count += last - first + 1;
+                            if (cycleEnds)
+                            {
+                                reference.mean = (float) (total / (double) reference.count);
+                                bounded = bounded && std::abs (reference.mean) < 1.0e30f;
+                                reference.sum = 0.0;
+                                reference.count = 0;
+                            }
+                            else
+                            {
+                                reference.sum = total;
+                            }
+                            first = last + 1;
+                        }
+
+                        for (const bool samples : { false, true })
+                        {
+                            Start wide = start;
+                            const bool wideBounded = vorn::trackCycleMeanRunSixteen (x.data(), ends, n, wide.sum, wide.count, wide.mean,
+                                                                                     withBefore ? wideBefore.data() : nullptr, samples);
+                            SCOPED_TRACE (::testing::Message() << "pattern " << pattern << " ends " << ends << " start " << (&start - starts)
+                                                               << " n " << n << " samples " << samples);
+                            EXPECT_EQ (wideBounded, bounded && (! samples || vorn::allBelowMagnitude (x.data(), n, 1.0e30f)));
+                            EXPECT_EQ (std::memcmp (&wide.sum, &reference.sum, sizeof (double)), 0) << wide.sum << " vs " << reference.sum;
+                            EXPECT_EQ (wide.count, reference.count);
+                            EXPECT_EQ (bitsOf (wide.mean), bitsOf (reference.mean));
+                            if (withBefore)
+                                expectSameBits (wideBefore.data(), before.data(), 64, "mean before", n);
+                        }
+                    }
 }
 
 // Whole runs of a voice whose extra oscillators offer to A and B (and one only to the mix), with the
