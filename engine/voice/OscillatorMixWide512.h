@@ -5,10 +5,10 @@
 namespace vorn
 {
 
-// The float passes of an oscillator run (the extra oscillators' offers and mix, the run's output mix)
-// sixteen sub-samples per instruction (AVX-512 F/DQ/BW/VL): each lane the scalar expression's
-// multiplies, adds and subtracts in its order, none fused, so the same bits as the four-lane passes
-// they stand for. A count that is no multiple of 16 takes its last lanes through masked loads and
+// The float passes of an oscillator run (the extra oscillators' offers and mix, the run's output mix,
+// the modulators' cycle means) sixteen sub-samples per instruction (AVX-512 F/DQ/BW/VL): each lane the
+// scalar expression's multiplies, adds and subtracts in its order, none fused, so the same bits as the
+// four-lane passes they stand for. A count that is no multiple of 16 takes its last lanes through masked loads and
 // stores. Only where processorHasAvx512 (the engine takes them where avx512PathsTaken).
 
 /** One amount or level over a run: sub-sample i's at row[i] where row is given, else first throughout. */
