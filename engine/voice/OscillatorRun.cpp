@@ -68,6 +68,17 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
 template <typename ShapeScalar>
 void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& shapeScalar) noexcept
 {
+#if VORN_FLOAT_LANES_SSE2
+    // Nearly always no phase is marked: sixteen marks per load and one test where n takes whole sixteens.
+    if ((n & 15) == 0)
+    {
+        __m128i marked = _mm_setzero_si128();
+        for (int j = 0; j < n; j += 16)
+            marked = _mm_or_si128 (marked, _mm_loadu_si128 ((const __m128i*) (scalarLanes + j)));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (marked, _mm_setzero_si128())) == 0xffff)
+            return;
+    }
+#endif
     for (int j = 0; j < n; j += 8)
     {
         const int m = n - j < 8 ? n - j : 8;
