@@ -68,6 +68,17 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
 template <typename ShapeScalar>
 void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& shapeScalar) noexcept
 {
+#if VORN_FLOAT_LANES_SSE2
+    // Nearly always no phase is marked: sixteen marks per load and one test where n takes whole sixteens.
+    if ((n & 15) == 0)
+    {
+        __m128i marked = _mm_setzero_si128();
+        for (int j = 0; j < n; j += 16)
+            marked = _mm_or_si128 (marked, _mm_loadu_si128 ((const __m128i*) (scalarLanes + j)));
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (marked, _mm_setzero_si128())) == 0xffff)
+            return;
+    }
+#endif
     for (int j = 0; j < n; j += 8)
     {
         const int m = n - j < 8 ? n - j : 8;
@@ -1327,14 +1338,15 @@ void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride
                               cache, bendCache, out, instructions);
 }
 
-void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
-                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+namespace
+{
+// shapeOscillatorRunMoving through chunk (the kept one, or one on the caller's stack).
+void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const double* phases, const double* frequencies,
+                     bool frequencyHolds, int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
+                     float* out, RunInstructions instructions, MovingChunk& chunk) noexcept
 {
     const bool wide = takesWide (instructions), fused = takesFused (instructions);
     const float* levels = bank.mipLevels[0][0].data();
-    MovingChunk local;
-    MovingChunk& chunk = columns.kept != nullptr ? *columns.kept : local;
     double shaped[runChunk];
     std::uint8_t scalarLanes[runChunk];
     for (int start = 0; start < n; start += runChunk)
@@ -1389,6 +1401,22 @@ void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, 
 
         foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1, wide, fused);
     }
+}
+} // namespace
+
+void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
+                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
+                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+{
+    // A chunk of its own (kilobytes) only where none is kept: the kept chunk's runs keep a small frame.
+    if (columns.kept != nullptr)
+    {
+        shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, instructions,
+                        *columns.kept);
+        return;
+    }
+    MovingChunk local;
+    shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, instructions, local);
 }
 
 void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,

@@ -272,20 +272,14 @@ S inline __attribute__ ((always_inline)) void shapeMovingSteps (const double* ph
     };
 
     if (sameSteps && (chunkSteps & MovingRunLanes::bendStep) != 0)
-    {
         for (int i = 0; i < n; i += 8)
         {
+            // The wrap and both halves of the power in one pass (the eights' chains are independent).
             const Lanes m = lanesOf (n - i);
             Lanes wrapped;
             const Wide p = wrapWithMask (load (phases + i, m), wrapped);
-            store (shaped + i, m, powerOfTwo (p, load (l.exponent + i, m), wrapped, ranges[i / 8]));
+            store (shaped + i, m, exp2Polynomial<true> (powerOfTwo (p, load (l.exponent + i, m), wrapped, ranges[i / 8])));
         }
-        for (int i = 0; i < n; i += 8)
-        {
-            const Lanes m = lanesOf (n - i);
-            store (shaped + i, m, exp2Polynomial<true> (load (shaped + i, m)));
-        }
-    }
     else
         for (int i = 0; i < n; i += 8)
         {
@@ -455,6 +449,22 @@ S void foldEight (float* values, int count, const float* folds, int foldStride) 
                 foldScalarLanes (values, i, scalar, v, folds, foldStride);
         }
         return;
+    }
+    if (foldStride == 0 && folds[0] == 0.0f)
+    {
+        // No fold: nearly always every value is left as it is. Sixteen magnitudes per compare, and one
+        // test for the whole run; a run with a value to fold takes the lanes below.
+        const __m512 floor = _mm512_set1_ps (oscillatorShapingDetail::foldIdentityFloor), top = _mm512_set1_ps (1.0f);
+        __mmask16 outside = 0;
+        for (int i = 0; i < count; i += 16)
+        {
+            const __mmask16 m = count - i >= 16 ? (__mmask16) 0xffff : (__mmask16) ((1u << (count - i)) - 1u);
+            const __m512 magnitude = _mm512_andnot_ps (_mm512_set1_ps (-0.0f), _mm512_maskz_loadu_ps (m, values + i));
+            const __mmask16 unchanged = _mm512_mask_cmp_ps_mask (_mm512_cmp_ps_mask (magnitude, floor, _CMP_GE_OQ), magnitude, top, _CMP_LE_OQ);
+            outside |= (__mmask16) (m & ~unchanged);
+        }
+        if (outside == 0)
+            return;
     }
     for (int i = 0; i < count; i += 8)
     {

@@ -152,25 +152,42 @@ TEST (ShapingLanes512Test, FoldedValuesAreTheFusedFourLaneFoldBitForBit)
     std::vector<float> amounts;
     for (size_t i = 0; i < values.size(); ++i)
         amounts.push_back (i % 3 == 0 ? 0.0f : i % 5 == 0 ? 6.0f : 0.37f * (float) (i % 17));
+    // Values an unfolded lane leaves as they are (within [2^-29, 1] in magnitude, the limits among
+    // them), and those with one value outside that range at places across the sixteens.
+    std::vector<float> inside;
+    for (size_t i = 0; i < values.size(); ++i)
+        inside.push_back (i == 0 ? 1.0f : i == 1 ? -0x1p-29f : (i % 2 == 0 ? 1.0f : -1.0f) * (0.003f + 0.99f * (float) i / 199.0f));
+    struct ValueSet
+    {
+        const std::vector<float>* values;
+        int outsideAt; // where one value outside the range replaces one inside (-1: none)
+        float outside;
+    };
+    const ValueSet sets[] { { &values, -1, 0.0f }, { &inside, -1, 0.0f }, { &inside, 0, 1.0000001f }, { &inside, 3, 0x1p-30f },
+                            { &inside, 15, fnan }, { &inside, 16, -2.0f }, { &inside, 59, 0.0f }, { &inside, 63, -finf },
+                            { &inside, 131, 3.0e38f } };
     struct Fold
     {
         float amount; // one amount for all (foldStride 0), or each value its own where negative
     };
-    for (const Fold f : { Fold { 0.0f }, Fold { 0.37f }, Fold { 1.0f }, Fold { 6.0f }, Fold { -1.0f } })
-        for (const int n : counts)
-        {
-            expectSameBits<float> (
-                [&]
-                {
-                    std::vector<float> folded (values.begin(), values.begin() + n);
-                    folded.resize ((size_t) n + 8, -7.0f);
-                    vorn::foldValuesWide (folded.data(), n, f.amount < 0.0f ? amounts.data() : &f.amount, f.amount < 0.0f ? 1 : 0, true);
-                    return folded;
-                },
-                "fold");
-            if (HasFatalFailure())
-                FAIL() << "amount " << f.amount << ", " << n << " values";
-        }
+    for (const ValueSet& set : sets)
+        for (const Fold f : { Fold { 0.0f }, Fold { 0.37f }, Fold { 1.0f }, Fold { 6.0f }, Fold { -1.0f } })
+            for (const int n : counts)
+            {
+                expectSameBits<float> (
+                    [&]
+                    {
+                        std::vector<float> folded (set.values->begin(), set.values->begin() + n);
+                        if (set.outsideAt >= 0 && set.outsideAt < n)
+                            folded[(size_t) set.outsideAt] = set.outside;
+                        folded.resize ((size_t) n + 8, -7.0f);
+                        vorn::foldValuesWide (folded.data(), n, f.amount < 0.0f ? amounts.data() : &f.amount, f.amount < 0.0f ? 1 : 0, true);
+                        return folded;
+                    },
+                    "fold");
+                if (HasFatalFailure())
+                    FAIL() << "amount " << f.amount << ", " << n << " values, set " << (&set - sets);
+            }
 }
 
 TEST (ShapingLanes512Test, BendExponentsAreTheFourLaneExponentsBitForBit)
