@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace vorn
@@ -30,6 +31,41 @@ namespace vorn
 namespace
 {
 using Values = std::array<float, parameterCount>;
+
+// Copies and fills of a few hundred bytes per run through the library's routines, the size hidden
+// from the compiler: inlined, they become `rep` string instructions, which start slowly on some
+// processors.
+#if defined(__GNUC__)
+ #define VORN_SIZE_UNSEEN __attribute__ ((noipa))
+#else
+ #define VORN_SIZE_UNSEEN
+#endif
+VORN_SIZE_UNSEEN void copyBytes (void* to, const void* from, std::size_t size) noexcept
+{
+    std::memcpy (to, from, size);
+}
+VORN_SIZE_UNSEEN void fillBytes (void* to, int value, std::size_t size) noexcept
+{
+    std::memset (to, value, size);
+}
+#undef VORN_SIZE_UNSEEN
+
+template <typename T, std::size_t n>
+void copyArray (std::array<T, n>& to, const std::array<T, n>& from) noexcept
+{
+    static_assert (std::is_trivially_copyable_v<T>);
+    copyBytes (to.data(), from.data(), sizeof (T) * n);
+}
+
+// Storage for count objects of T left unmade: the run makes those it uses (the route sources of the
+// voices it works out), so that it does not clear them all first.
+template <typename T, int count>
+struct Unmade
+{
+    alignas (T) unsigned char storage[count * sizeof (T)];
+    T* data() noexcept { return reinterpret_cast<T*> (storage); }
+    T& operator[] (int i) noexcept { return data()[i]; }
+};
 
 int channelIndex (const Voice& voice) noexcept
 {
@@ -605,7 +641,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     Values working;
     if (activeRouteCount > 0)
-        working = layer.currentValues;
+        copyArray (working, layer.currentValues);
     const double rate = layer.subSampleRate();
     const bool canSound = bankA != nullptr && bankB != nullptr;
 
@@ -635,7 +671,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     int resultsOrigin[EngineLayer::numVoices];
     std::fill (resultsOrigin, resultsOrigin + EngineLayer::numVoices, -1);
     ModulationSourceValues fixedSources[EngineLayer::numVoices];
-    RouteSourceRun sourceRuns[EngineLayer::numVoices];
+    Unmade<RouteSourceRun, EngineLayer::numVoices> sourceRuns;
     int workedOutEnds[EngineLayer::numVoices] {};
     const int resultWidth = routeRunWidth (routeOrder);
     constexpr int resultStride = EngineLayer::numVoices * routeCount;
@@ -643,7 +679,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                                           int randomStride)
     {
         fixedSources[v] = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
-        sourceRuns[v] = voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride);
+        new (&sourceRuns[v]) RouteSourceRun (voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride));
         float* results = layer.routeResultCache[0][(size_t) v].data();
         for (int u = 0; u < v; ++u)
             if (resultsOrigin[u] == u && workedOutEnds[u] >= end
@@ -796,17 +832,23 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         voiceRenders[v] = ends[v] > 0;
         renderings += ends[v];
     }
-    int lastRendered[EngineLayer::maxRunSamples]; // per output sample: sub-sample x voices + voice, or -1
+    // Per output sample: sub-sample x voices + voice, or -1. Its last sub-sample that a voice renders
+    // (voices render from the run's start, so the last before the longest voice's end), and the
+    // highest voice there.
+    int longest = 0;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+        longest = std::max (longest, ends[v]);
+    int lastRendered[EngineLayer::maxRunSamples];
     for (int sample = 0; sample < numSamples; ++sample)
     {
+        const int sub = std::min ((sample + 1) * EngineLayer::subSamples, longest) - 1;
         lastRendered[sample] = -1;
-        for (int sub = (sample + 1) * EngineLayer::subSamples - 1; sub >= sample * EngineLayer::subSamples && lastRendered[sample] < 0; --sub)
-            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
-                if (sub < ends[v])
-                {
-                    lastRendered[sample] = sub * EngineLayer::numVoices + v;
-                    break;
-                }
+        if (sub < sample * EngineLayer::subSamples)
+            continue;
+        int v = EngineLayer::numVoices - 1;
+        while (! (sub < ends[v]))
+            --v;
+        lastRendered[sample] = sub * EngineLayer::numVoices + v;
     }
     // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
     // what layer 0 drew.
@@ -897,27 +939,27 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
     if (canSound)
     {
-        // What each route's target feeds: the oscillators, the filters or neither.
-        bool routeToOscillators[routeCount] {};
-        bool routeToFilters[routeCount] {};
-        bool routeToSettings[routeCount] {};
-        bool routeToSemitones[routeCount] {};
-        std::uint8_t routeToShaping[routeCount] {};
+        // What each route's target feeds (bit r of each mask route r): the oscillators, their settings,
+        // their semitone values, the filters, and which oscillators' shaping.
+        std::uint32_t routesToOscillators = 0, routesToFilters = 0, routesToSettings = 0, routesToSemitones = 0;
+        std::uint8_t routeToShaping[routeCount];
         for (int r = 0; r < activeRouteCount; ++r)
         {
             const int target = routes[(size_t) r].target;
+            const std::uint32_t bit = 1u << r;
             routeToShaping[r] = shapingGroupBit (target);
-            routeToSemitones[r] = target == param::aTune || target == param::bTune;
-            routeToSettings[r] = oscillatorSettingsTake (target) && ! routeToSemitones[r];
-            routeToOscillators[r] = oscillatorsRead (routes[(size_t) r].target);
-            routeToFilters[r] = filtersRead (routes[(size_t) r].target);
+            const bool toSemitones = target == param::aTune || target == param::bTune;
+            routesToSemitones |= toSemitones ? bit : 0u;
+            routesToSettings |= (oscillatorSettingsTake (target) && ! toSemitones) ? bit : 0u;
+            routesToOscillators |= oscillatorsRead (target) ? bit : 0u;
+            routesToFilters |= filtersRead (target) ? bit : 0u;
         }
 
         // Per parameter, the last active route into it (whose result it takes), or -1.
         std::array<std::int8_t, parameterCount> routeOfTarget;
         if (activeRouteCount > 0)
         {
-            routeOfTarget.fill (-1);
+            fillBytes (routeOfTarget.data(), -1, routeOfTarget.size());
             for (int r = 0; r < activeRouteCount; ++r)
                 routeOfTarget[(size_t) routes[(size_t) r].target] = (std::int8_t) r;
         }
@@ -960,12 +1002,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                     : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
                       stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving)
                 {
-                    for (int q = 0; q < routeCount; ++q)
-                        if (((moving >> q) & 1) != 0)
-                        {
-                            movingRoutes[movingCount] = q;
-                            movingTargets[movingCount++] = r[(size_t) q].target;
-                        }
+                    // The moving routes below routeCount, in order.
+                    for (std::uint32_t left = moving & ((1u << count) - 1u); left != 0; left &= left - 1u)
+                    {
+                        const int q = __builtin_ctz (left);
+                        movingRoutes[movingCount] = q;
+                        movingTargets[movingCount++] = r[(size_t) q].target;
+                    }
                 }
 
                 MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
@@ -1063,9 +1106,6 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
             // The voice renders the run's sub-samples before its end, in one stretch; which stages'
             // values hold through it.
             const int end = ends[v];
-            RunHolds holds;
-            holds.settingsMove = settingsMove;
-            holds.shapingGroups = 0;
             // A route's result moves when any sub-sample's bits differ from the first's.
             // (Routes 0 .. count-1 looked at in rows.)
             const auto movingIn = [&] (const RouteResultRows& rows, int count)
@@ -1085,15 +1125,13 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                 movingMask |= ~takenRoutes & movingIn (layer.routeResultCache, ownRoutesEnd);
             layer.movingRouteMasks[(size_t) v] = movingMask;
             layer.movingRouteEnds[(size_t) v] = end;
-            for (int r = 0; r < activeRouteCount; ++r)
-                if (((movingMask >> r) & 1) != 0)
-                {
-                    holds.oscillators = holds.oscillators && ! routeToOscillators[r];
-                    holds.oscillatorSettings = holds.oscillatorSettings && ! routeToSettings[r];
-                    holds.semitones = holds.semitones && ! routeToSemitones[r];
-                    holds.filters = holds.filters && ! routeToFilters[r];
-                    holds.shapingGroups |= routeToShaping[r];
-                }
+            const std::uint32_t movingRoutes = movingMask & allRoutes;
+            std::uint8_t shapingGroups = 0;
+            for (std::uint32_t left = movingRoutes; left != 0; left &= left - 1u)
+                shapingGroups |= routeToShaping[__builtin_ctz (left)];
+            const RunHolds holds { (movingRoutes & routesToOscillators) == 0u, (movingRoutes & routesToSettings) == 0u,
+                                   (movingRoutes & routesToSemitones) == 0u, (movingRoutes & routesToFilters) == 0u,
+                                   settingsMove, shapingGroups };
             // Whether the voice's route results are the previous voice's (for moving oscillator runs
             // to keep what they settled), looked at where the results lie and taken with them.
             int likeVoice = -1;
@@ -1131,7 +1169,8 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 
     // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker
     // and output level.
-    float sums[EngineLayer::maxRunSubSamples] {};
+    float sums[EngineLayer::maxRunSubSamples];
+    fillBytes (sums, 0, sizeof (sums));
     if (canSound)
         for (int v = 0; v < EngineLayer::numVoices; ++v)
         {
@@ -1147,7 +1186,7 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
         copyModulationState (layer, *sharedSource);
 
     // With routes, the last rendered voice's values of the last sample (the effects chain reads layer 0's).
-    layer.modulatedValues = layer.currentValues;
+    copyArray (layer.modulatedValues, layer.currentValues);
     selectRunSample (layer, numSamples - 1);
     return numSamples;
 }

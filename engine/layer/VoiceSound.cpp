@@ -83,7 +83,9 @@ bool filtersRead (int parameter) noexcept
 namespace
 {
 // The shaping values of the oscillators in movingGroups as the values' columns (values the control
-// pass wrote before this pass, read in place). False where the values offer no columns.
+// pass wrote before this pass, read in place). False where the values offer no columns. columns is
+// storage for six; only the moving groups' are made (the rest are not read), so that a run does not
+// clear all six first.
 bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingColumns* columns) noexcept
 {
     MovingChunk* const kept = values.keptMovingChunks();
@@ -91,6 +93,7 @@ bool takeShapingColumns (RunValues& values, std::uint8_t movingGroups, ShapingCo
     for (int k = 0; k < 6; ++k)
         if ((movingGroups & (1 << k)) != 0)
         {
+            new (columns + k) ShapingColumns;
             if (! values.columns (shapingGroupParameter (k), shapingGroupSize, columns[k].values, columns[k].strides))
                 return false;
             columns[k].kept = kept != nullptr ? kept + k : nullptr;
@@ -113,14 +116,15 @@ bool takeSettingColumns (RunValues& values, ValueColumn* columns) noexcept
 // each sub-sample's settings, shaping row and semitone values gathered. False (nothing rendered,
 // settings as they came) where the settings do not choose alike, or where they hold.
 bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                              RunHolds holds, const Bank& bankA, const Bank& bankB, const float* noise, int n,
+                              const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* noise, int n,
                               float* signal, float* pitches) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     if (! holds.settingsMove)
         return false;
     {
-        ShapingColumns shapingColumns[6];
+        alignas (ShapingColumns) unsigned char columnStorage[6 * sizeof (ShapingColumns)];
+        auto* shapingColumns = reinterpret_cast<ShapingColumns*> (columnStorage);
         ValueColumn settingColumns[oscillatorSettingParameterCount];
         if (takeShapingColumns (values, allShapingGroups, shapingColumns) && takeSettingColumns (values, settingColumns))
         {
@@ -219,9 +223,9 @@ void finishHeldVoiceRun (HeldVoiceRun& held) noexcept
 namespace
 {
 // renderVoiceSoundRun, holding runs in held where it is given; else the voice's run steps alone.
-void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values, RunHolds holds,
-                  const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs, const float* noise, int n,
-                  bool frequenciesHold, float* out, HeldVoiceRun* heldRuns) noexcept
+void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
+                  const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                  const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun* heldRuns) noexcept
 {
     constexpr int maxN = EngineLayer::maxRunSubSamples;
     n = std::clamp (n, 0, maxN);
@@ -239,7 +243,8 @@ void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& se
     {
         float shapingRows[maxN * shapingRowSize];
         float semitones[2 * maxN];
-        ShapingColumns shapingColumns[6];
+        alignas (ShapingColumns) unsigned char columnStorage[6 * sizeof (ShapingColumns)];
+        auto* shapingColumns = reinterpret_cast<ShapingColumns*> (columnStorage);
         const bool columns = takeShapingColumns (values, holds.shapingGroups, shapingColumns);
         // The values of the first sub-sample, for the oscillators whose shaping values hold.
         values.at (0);
@@ -331,7 +336,7 @@ void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& se
 } // namespace
 
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept
 {
     renderSound (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n, frequenciesHold, out,
@@ -339,7 +344,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
 }
 
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept
 {
     renderSound (layer, voice, settings, values, holds, bankA, bankB, ampEnvelopeOutputs, noise, n, frequenciesHold, out,

@@ -107,7 +107,7 @@ bool filtersRead (int parameter) noexcept;
     sub-sample by sub-sample. frequenciesHold is for the first sub-sample. Only the shaping rows of
     holds.shapingGroups are gathered; the other oscillators read their values as they hold. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;
 
 /** renderVoiceSoundRun for the voices of a layer one after another: a run whose filter values or pitch
@@ -116,7 +116,7 @@ void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSett
     still held (call it after the layer's last voice). Each voice's sound is what renderVoiceSoundRun
     gives, bit for bit. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
-                          RunHolds holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
+                          const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out, HeldVoiceRun& held) noexcept;
 
 void finishHeldVoiceRun (HeldVoiceRun& held) noexcept;
