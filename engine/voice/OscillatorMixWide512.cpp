@@ -1,4 +1,5 @@
 #include "engine/voice/OscillatorMixWide512.h"
+#include "engine/voice/CycleMeanStretches.h"
 
 #include <cmath>
 #include <cstdint>
@@ -70,24 +71,20 @@ VORN_MIX512 void offerAndMix (const float* x, const float* before, const MixSett
         Wide difference = _mm512_setzero_ps();
         if constexpr (ToA || ToB)
             difference = _mm512_mul_ps (_mm512_sub_ps (v, load (before + i, m)), enabled);
+        // An offer's phase and frequency modulation, stored, their bits kept for the run's zero check.
+        const auto offer = [&] (const ExtraOffer& to, __m512i& pmBits, __m512i& fmBits) VORN_MIX512
+        {
+            const Wide pm = _mm512_mul_ps (xOn, settingAt<Rows> (to.pm, i, m));
+            const Wide fm = _mm512_mul_ps (difference, settingAt<Rows> (to.fm, i, m));
+            store (to.pmInto + i, m, pm);
+            store (to.fmInto + i, m, fm);
+            pmBits = orBits (pmBits, m, pm);
+            fmBits = orBits (fmBits, m, fm);
+        };
         if constexpr (ToA)
-        {
-            const Wide pm = _mm512_mul_ps (xOn, settingAt<Rows> (toA->pm, i, m));
-            const Wide fm = _mm512_mul_ps (difference, settingAt<Rows> (toA->fm, i, m));
-            store (toA->pmInto + i, m, pm);
-            store (toA->fmInto + i, m, fm);
-            pmA = orBits (pmA, m, pm);
-            fmA = orBits (fmA, m, fm);
-        }
+            offer (*toA, pmA, fmA);
         if constexpr (ToB)
-        {
-            const Wide pm = _mm512_mul_ps (xOn, settingAt<Rows> (toB->pm, i, m));
-            const Wide fm = _mm512_mul_ps (difference, settingAt<Rows> (toB->fm, i, m));
-            store (toB->pmInto + i, m, pm);
-            store (toB->fmInto + i, m, fm);
-            pmB = orBits (pmB, m, pm);
-            fmB = orBits (fmB, m, fm);
-        }
+            offer (*toB, pmB, fmB);
         const Wide soFar = first ? _mm512_setzero_ps() : load (mix + i, m);
         store (mix + i, m, _mm512_add_ps (soFar, _mm512_mul_ps (xOn, settingAt<Rows> (level, i, m))));
     }
@@ -146,35 +143,15 @@ VORN_MIX512 inline double sumAsDoublesEight (const float* x, int n) noexcept
 VORN_MIX512 bool trackCycleMeans (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
                                   float* before, bool samplesBounded) noexcept
 {
-    bool bounded = std::abs (mean) < 1.0e30f;
-    for (int first = 0; first < n;)
-    {
-        // The stretch up to and including the next cycle end, or to the run's end.
-        const std::uint64_t later = first < 64 ? ends >> first : 0;
-        const bool cycleEnds = later != 0 && first + __builtin_ctzll (later) < n;
-        const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
-        const int length = last - first + 1;
-        if (before != nullptr)
+    bool bounded = trackCycleMeanStretches (
+        x, ends, n, sum, count, mean,
+        [before] (int first, int length, float held) VORN_MIX512
         {
-            const Wide held = _mm512_set1_ps (mean);
-            for (int i = 0; i < length; i += 16)
-                store (before + first + i, lanesOf (length - i), held);
-        }
-        const double total = sum + sumAsDoublesEight (x + first, length);
-        count += length;
-        if (cycleEnds)
-        {
-            mean = (float) (total / (double) count);
-            bounded = bounded && std::abs (mean) < 1.0e30f;
-            sum = 0.0;
-            count = 0;
-        }
-        else
-        {
-            sum = total;
-        }
-        first = last + 1;
-    }
+            if (before != nullptr)
+                for (int i = 0; i < length; i += 16)
+                    store (before + first + i, lanesOf (length - i), _mm512_set1_ps (held));
+        },
+        [] (const float* stretch, int length) VORN_MIX512 { return sumAsDoublesEight (stretch, length); });
     if (samplesBounded)
     {
         // |x| < 1e30 in every lane (a value that is not a number is not).

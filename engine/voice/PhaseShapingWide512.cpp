@@ -434,8 +434,8 @@ S void foldEight (float* values, int count, const float* folds, int foldStride) 
             _mm512_storeu_ps (values + i, _mm512_insertf32x8 (_mm512_castps256_ps512 (foldInRange (low)), foldInRange (high), 1));
             if (inRange != 0xffff)
             {
-                foldScalarLanes (values, i, ~inRange & 0xffu, low, folds, foldStride);
-                foldScalarLanes (values, i + 8, (~inRange >> 8) & 0xffu, high, folds, foldStride);
+                foldScalarLanes (values, i, ~(unsigned) inRange & 0xffu, low, folds, foldStride);
+                foldScalarLanes (values, i + 8, (~(unsigned) inRange >> 8) & 0xffu, high, folds, foldStride);
             }
         }
         for (; i < count; i += 8)

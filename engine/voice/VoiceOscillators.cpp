@@ -13,6 +13,7 @@
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorMixWide512.h"
+#include "engine/voice/CycleMeanStretches.h"
 #include "engine/dsp/ProcessorFeatures.h"
 
 #include <algorithm>
@@ -233,33 +234,15 @@ inline void fillRun (float* into, int n, float value) noexcept
 bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
-    bool bounded = std::abs (mean) < 1.0e30f;
     const auto sumOf = wideRunAvailable() ? sumAsDoublesWide : sumAsDoubles;
-    for (int first = 0; first < n;)
-    {
-        // The stretch up to and including the next cycle end, or to the run's end.
-        const std::uint64_t later = first < 64 ? ends >> first : 0;
-        const bool cycleEnds = later != 0 && first + __builtin_ctzll (later) < n;
-        const int last = cycleEnds ? first + __builtin_ctzll (later) : n - 1;
-        const int length = last - first + 1;
-        if (before != nullptr)
-            fillRun (before + first, length, mean);
-        const double total = sum + sumOf (x + first, length);
-        count += length;
-        if (cycleEnds)
+    return trackCycleMeanStretches (
+        x, ends, n, sum, count, mean,
+        [before] (int first, int length, float held) noexcept
         {
-            mean = (float) (total / (double) count);
-            bounded = bounded && std::abs (mean) < 1.0e30f;
-            sum = 0.0;
-            count = 0;
-        }
-        else
-        {
-            sum = total;
-        }
-        first = last + 1;
-    }
-    return bounded;
+            if (before != nullptr)
+                fillRun (before + first, length, held);
+        },
+        sumOf);
 }
 
 // Whether a chain at a held step has its phases worked out directly (heldPhaseRun): a start in
@@ -1048,7 +1031,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
         };
         // The mix before this oscillator's part: zeros before the first's (no clearing pass).
-        const auto mixSoFar = [&] (int at) noexcept { return e == 0 ? L::broadcast (0.0f) : L::load (extraMix + at); };
+        const auto mixSoFar = [&] (int from) noexcept { return e == 0 ? L::broadcast (0.0f) : L::load (extraMix + from); };
         // The loop for where this oscillator's offers go, chosen once (no test per sub-sample).
         const auto offerAndMix = [&] (auto offersA, auto offersB) noexcept
         {
