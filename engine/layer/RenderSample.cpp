@@ -1,4 +1,5 @@
 #include "engine/layer/RenderSample.h"
+#include "engine/layer/UnmadeStorage.h"
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/EngineLayerMidi.h"
@@ -56,16 +57,6 @@ void copyArray (std::array<T, n>& to, const std::array<T, n>& from) noexcept
     static_assert (std::is_trivially_copyable_v<T>);
     copyBytes (to.data(), from.data(), sizeof (T) * n);
 }
-
-// Storage for count objects of T left unmade: the run makes those it uses (the route sources of the
-// voices it works out), so that it does not clear them all first.
-template <typename T, int count>
-struct Unmade
-{
-    alignas (T) unsigned char storage[count * sizeof (T)];
-    T* data() noexcept { return reinterpret_cast<T*> (storage); }
-    T& operator[] (int i) noexcept { return data()[i]; }
-};
 
 int channelIndex (const Voice& voice) noexcept
 {

@@ -1,4 +1,5 @@
 #include "engine/layer/VoiceSound.h"
+#include "engine/layer/UnmadeStorage.h"
 
 #include "engine/dsp/FloatLanes.h"
 #include "engine/layer/EngineLayer.h"
@@ -123,8 +124,8 @@ bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, Oscillator
     if (! holds.settingsMove)
         return false;
     {
-        alignas (ShapingColumns) unsigned char columnStorage[6 * sizeof (ShapingColumns)];
-        auto* shapingColumns = reinterpret_cast<ShapingColumns*> (columnStorage);
+        Unmade<ShapingColumns, 6> columnStorage;
+        ShapingColumns* const shapingColumns = columnStorage.data();
         ValueColumn settingColumns[oscillatorSettingParameterCount];
         if (takeShapingColumns (values, allShapingGroups, shapingColumns) && takeSettingColumns (values, settingColumns))
         {
@@ -243,8 +244,8 @@ void renderSound (const EngineLayer& layer, Voice& voice, OscillatorSettings& se
     {
         float shapingRows[maxN * shapingRowSize];
         float semitones[2 * maxN];
-        alignas (ShapingColumns) unsigned char columnStorage[6 * sizeof (ShapingColumns)];
-        auto* shapingColumns = reinterpret_cast<ShapingColumns*> (columnStorage);
+        Unmade<ShapingColumns, 6> columnStorage;
+        ShapingColumns* const shapingColumns = columnStorage.data();
         const bool columns = takeShapingColumns (values, holds.shapingGroups, shapingColumns);
         // The values of the first sub-sample, for the oscillators whose shaping values hold.
         values.at (0);

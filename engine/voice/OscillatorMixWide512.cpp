@@ -1,4 +1,5 @@
 #include "engine/voice/OscillatorMixWide512.h"
+#include "engine/dsp/FloatLanes512.h"
 #include "engine/voice/CycleMeanStretches.h"
 
 #include <cmath>
@@ -18,18 +19,9 @@ namespace avx512Mix
 using Wide = __m512;
 using Lanes = __mmask16;
 
-// The lanes of the sixteen from some i on that lie within the count (left the count from i).
-VORN_MIX512 inline Lanes lanesOf (int left) noexcept { return left >= 16 ? (Lanes) 0xffff : (Lanes) ((1u << left) - 1u); }
-
-VORN_MIX512 inline Wide load (const float* p, Lanes m) noexcept { return m == 0xffff ? _mm512_loadu_ps (p) : _mm512_maskz_loadu_ps (m, p); }
-
-VORN_MIX512 inline void store (float* p, Lanes m, Wide v) noexcept
-{
-    if (m == 0xffff)
-        _mm512_storeu_ps (p, v);
-    else
-        _mm512_mask_storeu_ps (p, m, v);
-}
+using lanes512::lanesOf;
+using lanes512::load;
+using lanes512::store;
 
 // A setting's sixteen values from i: its row's where Rows and it has one, else its first throughout.
 template <bool Rows>

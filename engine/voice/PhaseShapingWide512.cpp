@@ -1,4 +1,5 @@
 #include "engine/voice/PhaseShapingWide512.h"
+#include "engine/dsp/FloatLanes512.h"
 
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
@@ -458,8 +459,8 @@ S void foldEight (float* values, int count, const float* folds, int foldStride) 
         __mmask16 outside = 0;
         for (int i = 0; i < count; i += 16)
         {
-            const __mmask16 m = count - i >= 16 ? (__mmask16) 0xffff : (__mmask16) ((1u << (count - i)) - 1u);
-            const __m512 magnitude = _mm512_andnot_ps (_mm512_set1_ps (-0.0f), _mm512_maskz_loadu_ps (m, values + i));
+            const __mmask16 m = lanes512::lanesOf (count - i);
+            const __m512 magnitude = _mm512_andnot_ps (_mm512_set1_ps (-0.0f), lanes512::load (values + i, m));
             const __mmask16 unchanged = _mm512_mask_cmp_ps_mask (_mm512_cmp_ps_mask (magnitude, floor, _CMP_GE_OQ), magnitude, top, _CMP_LE_OQ);
             outside |= (__mmask16) (m & ~unchanged);
         }

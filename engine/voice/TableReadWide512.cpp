@@ -1,4 +1,5 @@
 #include "engine/voice/TableReadWide512.h"
+#include "engine/dsp/FloatLanes512.h"
 
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/TapSpan.h"
@@ -34,34 +35,6 @@ VORN_AVX512 inline __mmask16 lanesFrom (int i, int count) noexcept
     return count - i >= 16 ? (__mmask16) 0xffff : (__mmask16) 0x00ff;
 }
 
-// Loads and stores of a run's lanes: plain where all sixteen are taken (a masked store is not
-// forwarded to the load that reads it back soon after), masked at a run's short end.
-VORN_AVX512 inline __m512 loadLanes (__mmask16 lanes, const float* p) noexcept
-{
-    return lanes == 0xffff ? _mm512_loadu_ps (p) : _mm512_maskz_loadu_ps (lanes, p);
-}
-
-VORN_AVX512 inline __m512i loadLanes (__mmask16 lanes, const std::int32_t* p) noexcept
-{
-    return lanes == 0xffff ? _mm512_loadu_si512 (p) : _mm512_maskz_loadu_epi32 (lanes, p);
-}
-
-VORN_AVX512 inline void storeLanes (float* p, __mmask16 lanes, __m512 v) noexcept
-{
-    if (lanes == 0xffff)
-        _mm512_storeu_ps (p, v);
-    else
-        _mm512_mask_storeu_ps (p, lanes, v);
-}
-
-VORN_AVX512 inline void storeLanes (std::int32_t* p, __mmask16 lanes, __m512i v) noexcept
-{
-    if (lanes == 0xffff)
-        _mm512_storeu_si512 (p, v);
-    else
-        _mm512_mask_storeu_epi32 (p, lanes, v);
-}
-
 // The 256-bit read's fixed-point taps of sixteen phases (the high eight only where highHalf): a phase
 // plus 1.5 x 2^10 holds its index in bits 32-41 and its fraction in the low 32 bits; outside collects
 // the sums whose sign and exponent are not those of [2^10, 2^11). A phase not loaded counts as 0.
@@ -91,8 +64,8 @@ VORN_AVX512 inline bool heldRunTaps (const double* shaped, int count, std::int32
         fixedPointTaps (shaped + i, lanes == 0xffff, first, weight, outside);
         if (i == 0)
             shift = _mm512_sub_epi32 (half, _mm512_broadcastd_epi32 (_mm512_castsi512_si128 (first)));
-        storeLanes (i0 + i, lanes, first);
-        storeLanes (t + i, lanes, weight);
+        lanes512::store (i0 + i, lanes, first);
+        lanes512::store (t + i, lanes, weight);
         // Each tap's distance from the first, shifted by half a cycle (as the 256-bit read's).
         const __m512i shifted = _mm512_and_si512 (_mm512_add_epi32 (first, shift), mask);
         lowest = _mm512_mask_min_epi32 (lowest, lanes, lowest, shifted);
@@ -241,9 +214,9 @@ VORN_AVX512 inline void interpolateInSpan (const __m512* values, const std::int3
     for (int i = 0; i < count; i += 16)
     {
         const __mmask16 lanes = lanesFrom (i, count);
-        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (loadLanes (lanes, i0 + i), firstLanes), mask);
+        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (lanes512::load (i0 + i, lanes), firstLanes), mask);
         const __m512 a = valuesAt<Chunks> (values, r), b = valuesAt<Chunks> (values, _mm512_add_epi32 (r, one));
-        storeLanes (out + i, lanes, interpolate (a, b, loadLanes (lanes, t + i)));
+        lanes512::store (out + i, lanes, interpolate (a, b, lanes512::load (t + i, lanes)));
     }
 }
 
@@ -257,12 +230,12 @@ VORN_AVX512 inline void interpolateFramePairsInSpan (const __m512* values0, cons
     for (int i = 0; i < count; i += 16)
     {
         const __mmask16 lanes = lanesFrom (i, count);
-        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (loadLanes (lanes, i0 + i), firstLanes), mask);
+        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (lanes512::load (i0 + i, lanes), firstLanes), mask);
         const __m512i next = _mm512_add_epi32 (r, one);
-        const __m512 weight = loadLanes (lanes, u + i);
+        const __m512 weight = lanes512::load (u + i, lanes);
         const __m512 a = interpolate (valuesAt<Chunks> (values0, r), valuesAt<Chunks> (values1, r), weight);
         const __m512 b = interpolate (valuesAt<Chunks> (values0, next), valuesAt<Chunks> (values1, next), weight);
-        storeLanes (out + i, lanes, interpolate (a, b, loadLanes (lanes, t + i)));
+        lanes512::store (out + i, lanes, interpolate (a, b, lanes512::load (t + i, lanes)));
     }
 }
 
@@ -282,10 +255,10 @@ VORN_AVX512 void interpolateTaps (const float* table, const std::int32_t* i0, co
     for (int i = 0; i < count; i += 16)
     {
         const __mmask16 lanes = lanesFrom (i, count);
-        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (loadLanes (lanes, i0 + i), firstLanes), mask);
+        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (lanes512::load (i0 + i, lanes), firstLanes), mask);
         const __m512i next = _mm512_and_si512 (_mm512_add_epi32 (r, one), nextLanes);
-        storeLanes (out + i, lanes, interpolate (gatherAt (table, r, lanes), gatherAt (table, next, lanes),
-                                                            loadLanes (lanes, t + i)));
+        lanes512::store (out + i, lanes, interpolate (gatherAt (table, r, lanes), gatherAt (table, next, lanes),
+                                                            lanes512::load (t + i, lanes)));
     }
 }
 
@@ -298,12 +271,12 @@ VORN_AVX512 void interpolateFramePairs (const float* frame0, const float* frame1
     for (int i = 0; i < count; i += 16)
     {
         const __mmask16 lanes = lanesFrom (i, count);
-        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (loadLanes (lanes, i0 + i), firstLanes), mask);
+        const __m512i r = _mm512_and_si512 (_mm512_sub_epi32 (lanes512::load (i0 + i, lanes), firstLanes), mask);
         const __m512i next = _mm512_and_si512 (_mm512_add_epi32 (r, one), nextLanes);
-        const __m512 weight = loadLanes (lanes, u + i);
+        const __m512 weight = lanes512::load (u + i, lanes);
         const auto frames = [&] (__m512i at) VORN_AVX512
         { return interpolate (gatherAt (frame0, at, lanes), gatherAt (frame1, at, lanes), weight); };
-        storeLanes (out + i, lanes, interpolate (frames (r), frames (next), loadLanes (lanes, t + i)));
+        lanes512::store (out + i, lanes, interpolate (frames (r), frames (next), lanes512::load (t + i, lanes)));
     }
 }
 
@@ -317,11 +290,11 @@ VORN_AVX512 void mixEachTapAs (const WavetableReadPlan& plan, const std::int32_t
     for (int i = 0; i < count; i += 16)
     {
         const __mmask16 lanes = lanesFrom (i, count);
-        const __m512i first = loadLanes (lanes, i0 + i);
+        const __m512i first = lanes512::load (i0 + i, lanes);
         const __m512i second = _mm512_and_si512 (_mm512_add_epi32 (first, one), mask);
         const __m512 a = mixTables<WithFrame, WithLevel> (m, [&] (int k) VORN_AVX512 { return gatherAt (tables.table[k], first, lanes); });
         const __m512 b = mixTables<WithFrame, WithLevel> (m, [&] (int k) VORN_AVX512 { return gatherAt (tables.table[k], second, lanes); });
-        storeLanes (out + i, lanes, interpolate (a, b, loadLanes (lanes, t + i)));
+        lanes512::store (out + i, lanes, interpolate (a, b, lanes512::load (t + i, lanes)));
     }
 }
 
