@@ -107,6 +107,11 @@ void VornEditor::themeChanged()
     repaint();
 }
 
+void VornEditor::postStatus (const juce::String& text)
+{
+    mainPage->footer().post (text);
+}
+
 MainPage* getPageFromSafePointer (const juce::Component::SafePointer<juce::Component>& pointer)
 {
     auto* editor = dynamic_cast<VornEditor*> (pointer.getComponent());

@@ -8,6 +8,7 @@
 #include "editor/TickPacing.h"
 #include "ui/Canvas.h"
 #include "ui/Look.h"
+#include "ui/StatusPoster.h"
 #include "ui/ThemeInterfaces.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ class VornProcessor;
     scale, and the one tick that refreshes the page; it never owns sound data. */
 class VornEditor : public juce::AudioProcessorEditor,
                    public ui::ThemeObserver,
+                   public ui::StatusPoster,
                    private OverlayHost::Listener
 {
 public:
@@ -29,6 +31,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void themeChanged() override;
+    /** Shows a message on the page's status line (a knob's refused entry). */
+    void postStatus (const juce::String& text) override;
 
     /** Limits the window to the space it may take on the screen (the standalone program passes its
         display's user area less its frame; zero means no limit): a stored interface size that does not

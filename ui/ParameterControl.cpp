@@ -1,7 +1,9 @@
 #include "ui/ParameterControl.h"
 
 #include "ui/Palette.h"
+#include "ui/ParameterEntry.h"
 #include "ui/ParameterText.h"
+#include "ui/StatusPoster.h"
 #include "ui/TypedValueEntry.h"
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
@@ -35,7 +37,15 @@ ParameterControl::ParameterControl (VornProcessor& processor, int parameterIndex
     // The attachment has just set its own text functions and double-click value; these replace them.
     knobDial.setDoubleClickReturnValue (true, (double) info.defaultValue, juce::ModifierKeys::altModifier);
     knobDial.textFromValueFunction = [parameterIndex] (double value) { return formatParameterValue (parameterIndex, value); };
-    setTypedValueReader (knobDial, [parameterIndex] (const juce::String& text) { return parseParameterText (parameterIndex, text); });
+    // A unit that does not fit keeps the value and says which units the box takes.
+    setTypedValueReader (knobDial, [this, parameterIndex] (const juce::String& text)
+    {
+        const auto entry = ParameterEntry (parameterIndex).read (text);
+        if (entry.refusal.isNotEmpty())
+            if (auto* status = findParentComponentOfClass<ui::StatusPoster>())
+                status->postStatus (entry.refusal);
+        return entry.value;
+    });
 
     knobDial.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
     knobDial.updateText();

@@ -1,6 +1,6 @@
 #include "ui/ParameterText.h"
 
-#include "ui/TypedValueEntry.h"
+#include "ui/ParameterEntry.h"
 
 #include "engine/parameters/ParameterPredicates.h"
 
@@ -13,17 +13,6 @@ namespace
 bool isOneOf (int index, std::initializer_list<int> list) noexcept
 {
     return std::find (list.begin(), list.end(), index) != list.end();
-}
-
-// Effect parameters (288 and above) whose text has a unit of its own; all others there are percentages.
-bool hasEffectUnit (int index) noexcept
-{
-    return isOneOf (index, { 290, 297, 306, 310, 321, 322, 292, 299, 305, 318, 326, 327 });
-}
-
-bool isShownAsPercent (int index) noexcept
-{
-    return index >= 288 ? ! hasEffectUnit (index) : isPercentParameter (index);
 }
 
 // x with n decimal places. juce::String rounds through the C++ stream, which takes an exact binary
@@ -94,16 +83,43 @@ juce::String formatParameterValue (int index, double x)
     return places (x, 2);
 }
 
+ParameterUnit parameterUnitOf (int index) noexcept
+{
+    // The same rules, in the same order, as formatParameterValue.
+    if (index >= 288)
+    {
+        if (isOneOf (index, { 290, 297, 306, 310, 321, 322 }))
+            return ParameterUnit::hertz;
+        if (isOneOf (index, { 292, 299, 305 }))
+            return ParameterUnit::decibels;
+        if (index == 318 || index == 326)
+            return ParameterUnit::seconds;
+        if (index == 327)
+            return ParameterUnit::milliseconds;
+        return ParameterUnit::percent;
+    }
+
+    if (index == 95)
+        return ParameterUnit::cents;
+    if (isPercentParameter (index))
+        return ParameterUnit::percent;
+    if (isTimeParameter (index))
+        return ParameterUnit::seconds;
+    if (index == 43)
+        return ParameterUnit::decibels;
+
+    const int field = vorn::oscillatorFieldIndex (index);
+
+    if (field == 6)
+        return ParameterUnit::semitones;
+    if (isOneOf (index, { 30, 44, 45 }))
+        return ParameterUnit::hertz;
+    if (field == 3)
+        return ParameterUnit::multiple;
+    return ParameterUnit::none;
+}
+
 std::optional<double> parseParameterText (int index, const juce::String& text)
 {
-    const auto number = leadingNumberOf (text);
-    if (! number.has_value())
-        return std::nullopt;
-    const double v = *number;
-
-    if (isShownAsPercent (index))
-        return v / 100.0;
-    if (isTimeParameter (index) && text.containsIgnoreCase ("ms"))
-        return v / 1000.0;
-    return v;
+    return ParameterEntry (index).read (text).value;
 }

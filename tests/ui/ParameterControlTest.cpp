@@ -4,6 +4,7 @@
 #include "ui/Look.h"
 #include "ui/ParameterControl.h"
 #include "ui/ParameterText.h"
+#include "ui/StatusPoster.h"
 #include "engine/VornProcessor.h"
 
 namespace
@@ -53,6 +54,14 @@ TEST_F (ParameterControlTest, TypedValuesReachTheParameter)
         { 22, "0.25 s", 0.25f },
         { 291, "35", 0.35f },
         { 24, "150", 1.0f },     // clamped into the range
+        // Typed units where they fit, and a decimal comma.
+        { 290, "2k", 2000.0f },
+        { 290, "1.5 kHz", 1500.0f },
+        { 290, "3 kHz", 3000.0f },
+        { 24, "-6 dB", 0.50118723f },
+        { 24, "70,5", 0.705f },
+        { 25, "1,5 s", 1.5f },
+        { 22, "20", 2.0f },      // a bare number is seconds: the 2 s maximum
     };
 
     for (const auto& c : cases)
@@ -61,7 +70,8 @@ TEST_F (ParameterControlTest, TypedValuesReachTheParameter)
         auto* box = findValueBox (control);
         ASSERT_NE (box, nullptr);
         box->setText (c.typed, juce::sendNotificationSync);
-        EXPECT_NEAR (valueOf (c.index), c.expected, 1.0e-6f) << c.index << " \"" << c.typed << "\"";
+        // Relative: a cutoff comes back through its skewed normalised range.
+        EXPECT_NEAR (valueOf (c.index), c.expected, 1.0e-6f * std::max (1.0f, std::abs (c.expected))) << c.index << " \"" << c.typed << "\"";
     }
 }
 
@@ -85,6 +95,40 @@ TEST_F (ParameterControlTest, TypedTextWithoutANumberKeepsTheValue)
         box->setText (c.typed, juce::sendNotificationSync);
         EXPECT_NEAR (valueOf (c.index), c.before, 1.0e-6f) << c.index << " \"" << c.typed << "\"";
         EXPECT_EQ (box->getText(), juce::String (c.shown)) << c.index;
+    }
+}
+
+// A unit that does not fit keeps the value, and the window the knob lies in is told which units the
+// box takes.
+TEST_F (ParameterControlTest, ARefusedUnitKeepsTheValueAndTellsTheWindow)
+{
+    struct Window final : juce::Component, ui::StatusPoster
+    {
+        void postStatus (const juce::String& text) override { posted.add (text); }
+        juce::StringArray posted;
+    };
+
+    const struct { int index; float before; const char* typed; const char* shown; const char* told; } cases[] = {
+        { 25, 0.15f, "2 kHz", "150 ms", "This box takes s or ms. The value was not changed." },
+        { 25, 0.15f, "1 min", "150 ms", "This box takes s or ms. The value was not changed." },
+        { 290, 1000.0f, "250 ms", "1000 Hz", "This box takes Hz or kHz (as in 2k). The value was not changed." },
+        { 293, 1.0f, "-6 dB", "100%", "This box takes %. The value was not changed." },
+        { 1, 0.3f, "abc", "0.30", nullptr },  // no number: refused as before, without a word
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor.parameterObjects[(size_t) c.index];
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.before));
+        Window window;
+        ParameterControl control (processor, c.index, "CAP", paletteAccent2, false);
+        window.addAndMakeVisible (control);
+        auto* box = findValueBox (control);
+        ASSERT_NE (box, nullptr);
+        box->setText (c.typed, juce::sendNotificationSync);
+        EXPECT_NEAR (valueOf (c.index), c.before, 1.0e-6f * std::max (1.0f, c.before)) << c.index << " \"" << c.typed << "\"";
+        EXPECT_EQ (box->getText(), juce::String (c.shown)) << c.index;
+        EXPECT_EQ (window.posted, c.told != nullptr ? juce::StringArray (c.told) : juce::StringArray()) << c.typed;
     }
 }
 

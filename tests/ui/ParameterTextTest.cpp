@@ -72,7 +72,7 @@ TEST (ParameterTextTest, ParseParameterTextReadsUnits)
         { 327, "20 ms", 20.0 },   // pre-delay is kept in milliseconds
         { 43, "-6 dB", -6.0 },
         { 17, "1e-1", 0.1 },
-        { 1, "-.5 st", -0.5 },
+        { 6, "-.5 st", -0.5 },
     };
 
     for (const auto& c : cases)
