@@ -19,7 +19,32 @@ bool favoritesOnlyFor (const PresetFilter& filter)
 {
     return filter.favoritesToggle || filter.categoryId == favoritesCategoryId;
 }
+
+bool isFactoryCategory (int categoryId) noexcept
+{
+    return categoryId > allCategoriesId && categoryId < favoritesCategoryId;
+}
+
+// A factory category also holds the user presets saved under its name, in any case: a user's
+// "Leads" (listed as "User / Leads") is found among the leads. Any other category is its exact text.
+bool isInCategory (const PresetListEntry& e, const PresetFilter& filter, const juce::String& categoryText)
+{
+    if (e.category == categoryText)
+        return true;
+    if (! isFactoryCategory (filter.categoryId) || e.userPresetId.isEmpty())
+        return false;
+
+    const juce::String userPrefix ("User / ");
+    return e.category.startsWith (userPrefix)
+           && e.category.substring (userPrefix.length()).trim().equalsIgnoreCase (categoryText.trim());
+}
 } // namespace
+
+bool showSameRows (const PresetFilter& a, const PresetFilter& b)
+{
+    return a.categoryId == b.categoryId && a.categoryText == b.categoryText && a.tagId == b.tagId
+           && a.search.trim() == b.search.trim() && a.favoritesToggle == b.favoritesToggle;
+}
 
 std::vector<int> filterPresetRows (const std::vector<PresetListEntry>& entries, const juce::StringArray& favoriteKeys,
                                    const PresetFilter& filter)
@@ -51,7 +76,7 @@ std::vector<int> filterPresetRows (const std::vector<PresetListEntry>& entries, 
             continue;
         if (filter.categoryId == userPresetsCategoryId && e.userPresetId.isEmpty())
             continue;
-        if (categoryText.isNotEmpty() && e.category != categoryText)
+        if (categoryText.isNotEmpty() && ! isInCategory (e, filter, categoryText))
             continue;
         if (! presetMatchesTag (e.category, e.name, e.tagsOrNotes, filter.tagId))
             continue;

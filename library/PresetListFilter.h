@@ -29,6 +29,9 @@ struct PresetFilter
     bool favoritesToggle = false;
 };
 
+/** Whether two filters show the same entries whatever the entries are (the search compared trimmed). */
+bool showSameRows (const PresetFilter& a, const PresetFilter& b);
+
 /** The indices of the entries the filters show, ascending. */
 std::vector<int> filterPresetRows (const std::vector<PresetListEntry>& entries, const juce::StringArray& favoriteKeys,
                                    const PresetFilter& filter);

@@ -40,6 +40,9 @@ TEST (PresetListFilterTest, FiltersAndEmptyListTexts)
     const auto entries = smallList();
     const juce::StringArray noFavorites;
     const juce::StringArray someFavorites { "Glass Bell", "user:" + idPad };
+    auto withBentLead = entries;
+    withBentLead.push_back ({ -1, "My Bent Lead", "User / Leads", juce::String::repeatedString ("c", 32), "" });
+    withBentLead.push_back ({ -1, "Rain", "User / pads", juce::String::repeatedString ("d", 32), "" });
 
     struct Row
     {
@@ -63,6 +66,13 @@ TEST (PresetListFilterTest, FiltersAndEmptyListTexts)
         { "User presets, none saved, searched", factoryPartOf (entries), noFavorites, filterOf (10001, "User presets", "x"), {}, "No matching presets" },
         { "factory category by its exact text", entries, noFavorites, filterOf (3, "Bass / Sub & 808"), { 2 }, "No matching presets" },
         { "user category", entries, noFavorites, filterOf (20000, "User / Pads"), { 3 }, "No matching presets" },
+        // A factory category holds the user presets saved under its name too, in any case.
+        { "factory category with a user preset of its name", entries, noFavorites, filterOf (8, "Leads"), { 4 }, "No matching presets" },
+        { "factory category, user preset searched", withBentLead, noFavorites, filterOf (8, "Leads", "my"), { 5 }, "No matching presets" },
+        { "factory category, user preset in other case", withBentLead, noFavorites, filterOf (11, "Pads"), { 3, 6 }, "No matching presets" },
+        { "user category stays exact", withBentLead, noFavorites, filterOf (20001, "User / Leads"), { 4, 5 }, "No matching presets" },
+        { "user category, other case apart", withBentLead, noFavorites, filterOf (20002, "User / pads"), { 6 }, "No matching presets" },
+        { "other user presets stay out of a factory category", withBentLead, noFavorites, filterOf (10, "Keys"), { 1 }, "No matching presets" },
         { "search in category, name", entries, noFavorites, filterOf (1, "All categories", "808"), { 2, 4 }, "No matching presets" },
         { "search trimmed, ignoring case", entries, noFavorites, filterOf (1, "All categories", "  gLASS "), { 1 }, "No matching presets" },
         { "search in the notes", entries, noFavorites, filterOf (1, "All categories", "drone"), { 3 }, "No matching presets" },
