@@ -112,15 +112,18 @@ void BrowserSection::refreshList()
     filter.tagId = tag.getSelectedId();
     filter.search = search.getText();
     filter.favoritesToggle = favoritesOnly.getToggleState();
-    browser.setFilter (filter);
+    // Another filter shows its first row; the same filter over changed entries stays where it was.
+    const bool anotherFilter = browser.setFilter (filter);
 
     {
         const juce::ScopedValueSetter<bool> rebuilding (rebuildingList, true);
         listBox.updateContent();
         listBox.deselectAllRows();
+        if (anotherFilter)
+            listBox.setVerticalPosition (0.0);
 
         if (const int row = browser.rowOf (listener.browserPlayingEntry()); row >= 0)
-            listBox.selectRow (row, false, true);
+            listBox.selectRow (row, anotherFilter, true);
     }
 
     const bool empty = browser.visibleRows().empty();
@@ -166,6 +169,9 @@ void BrowserSection::showUserPresets()
     category.setSelectedId (vorn::browser::userPresetsCategoryId, juce::dontSendNotification);
     search.setText ({}, false);
     refreshList();
+    // The playing preset (the one just saved) is in view even where the list starts again at the top.
+    if (const int row = browser.rowOf (listener.browserPlayingEntry()); row >= 0)
+        listBox.scrollToEnsureRowIsOnscreen (row);
 }
 
 void BrowserSection::loadEntry (int entry)

@@ -33,7 +33,8 @@ public:
     /** Takes the section's area and its widgets' places from the page layout. */
     void place (const vorn::page::PageLayout& layout);
 
-    /** The list again after a filter, favorite or entry change, selecting the playing sound's row. */
+    /** The list again after a filter, favorite or entry change, selecting the playing sound's row.
+        Another filter shows its first row; otherwise the playing row is scrolled into view. */
     void refreshList();
     /** Every tick: a user list the library service finished is taken at once, and once a second the
         favorites file is looked at. */

@@ -120,10 +120,13 @@ bool PresetBrowserModel::setFavorite (int entryIndex, bool favorite)
     return e != nullptr && favorites.setFavorite (favoriteKeyOf (*e), favorite);
 }
 
-void PresetBrowserModel::setFilter (const PresetFilter& newFilter)
+bool PresetBrowserModel::setFilter (const PresetFilter& newFilter)
 {
+    const bool another = filterSet && ! showSameRows (currentFilter, newFilter);
+    filterSet = true;
     currentFilter = newFilter;
     refilter();
+    return another;
 }
 
 int PresetBrowserModel::entryAtRow (int row) const noexcept

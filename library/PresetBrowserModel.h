@@ -54,8 +54,9 @@ public:
         rows stay until the filter is set again (the list renews the row the star sits on). */
     bool setFavorite (int entryIndex, bool favorite);
 
-    /** The filter widgets changed: the rows follow. */
-    void setFilter (const PresetFilter& newFilter);
+    /** The filter widgets changed: the rows follow. True when this is another filter than the one set
+        before (not for the first), so that the list starts again at its first row. */
+    bool setFilter (const PresetFilter& newFilter);
     const PresetFilter& filter() const noexcept { return currentFilter; }
     /** The entries the filter shows, ascending. */
     const std::vector<int>& visibleRows() const noexcept { return rows; }
@@ -81,6 +82,7 @@ private:
     int factoryEntries = 0;
     juce::StringArray userCategories;
     PresetFilter currentFilter;
+    bool filterSet = false;
     std::vector<int> rows;
 
     JUCE_DECLARE_NON_COPYABLE (PresetBrowserModel)

@@ -187,6 +187,56 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
     EXPECT_TRUE (e.page().footer().statusText().isNotEmpty());
 }
 
+// Another search, category or tag shows the first row of its results wherever the list was scrolled
+// before; a load from the list keeps the list where it is.
+TEST_F (PresetBrowserGuiTest, ANewFilterShowsItsFirstRow)
+{
+    auto& e = openOnDesktop();
+    auto& browser = e.page().browser();
+    auto& list = browser.list();
+    const auto scrolledBy = [&list] { return list.getViewport()->getViewPositionY(); };
+    const auto browseToTheEnd = [&]
+    {
+        list.setVerticalPosition (1.0);
+        pumpFor (20);
+        ASSERT_GT (scrolledBy(), 0);
+    };
+
+    browseToTheEnd();
+    const int atTheEnd = scrolledBy();
+    clickRow (browser.model().factoryCount() - 2);
+    EXPECT_EQ (shownFactoryIndex(), browser.model().factoryCount() - 2);
+    EXPECT_EQ (scrolledBy(), atTheEnd) << "a load from the list keeps its place";
+
+    clickCentre (browser.searchBox());
+    type ("pad");
+    const int rowsInView = list.getViewport()->getViewHeight() / list.getRowHeight();
+    ASSERT_GT ((int) browser.model().visibleRows().size(), rowsInView) << "the results fill more than the view";
+    EXPECT_EQ (scrolledBy(), 0) << "the search's results start at their first row";
+    EXPECT_EQ (list.getRowContainingPosition (10, 1), 0);
+
+    browseToTheEnd();
+    const int inTheResults = scrolledBy();
+    type (" ");
+    EXPECT_EQ (scrolledBy(), inTheResults) << "a space after the search is the same filter";
+    press (juce::KeyPress (juce::KeyPress::backspaceKey));
+    press (juce::KeyPress (juce::KeyPress::backspaceKey));
+    ASSERT_EQ (browser.searchBox().getText(), "pa");
+    EXPECT_EQ (scrolledBy(), 0) << "each change of the search starts again";
+
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (scrolledBy(), 0) << "the cleared search shows the first of all entries";
+
+    browseToTheEnd();
+    browser.categoryBox().setSelectedId (11, juce::sendNotificationSync); // Pads
+    EXPECT_EQ (scrolledBy(), 0) << "another category starts at its first row";
+
+    browser.categoryBox().setSelectedId (vorn::browser::allCategoriesId, juce::sendNotificationSync);
+    browseToTheEnd();
+    browser.tagBox().setSelectedId (4, juce::sendNotificationSync); // Pad
+    EXPECT_EQ (scrolledBy(), 0) << "another tag starts at its first row";
+}
+
 TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFilterDropsRemovedOnes)
 {
     auto& e = openOnDesktop();
