@@ -50,13 +50,14 @@ void MainPage::launchPatchChooser (bool save)
     PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (&window), save, {} };
 
     if (auto* panel = overlayHost.savePanel(); save && panel != nullptr)
-        request.exportIdentity = vorn::browser::exportIdentityOf (panel->fields());
+        request.exportIdentity = vorn::browser::exportIdentityOf (panel->fields(), session.title().name);
+    const auto suggested = save ? vorn::browser::suggestedExportFile (request.exportIdentity, session.title().name) : juce::File();
 
     const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                  | juce::FileBrowserComponent::warnAboutOverwriting
                            : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> (save ? "Save Tindrel patch" : "Open Tindrel patch",
-                                                                        juce::File(), "*.vorn", true, false, nullptr),
+                                                                        suggested, "*.vorn", true, false, nullptr),
                                    flags, [request] (const juce::FileChooser& chooser)
                                    {
                                        handlePatchChoice (request, chooser.getResult(), false);

@@ -16,7 +16,8 @@ void finishWavetableImport (const juce::Component::SafePointer<juce::Component>&
     const auto text = vorn::completeWavetableImport (view, slot, file, frameSize);
     if (! text.has_value())
         return;
-    page->footer().post (*text);
+    // The whole message is the tooltip too: the line is short for a refusal's explanation.
+    page->footer().post (*text, *text);
     page->oscillators().repaintViews();
 }
 

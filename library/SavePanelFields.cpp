@@ -3,10 +3,18 @@
 namespace vorn::browser
 {
 
+namespace
+{
+juce::String prefilledName (const juce::String& titleName)
+{
+    return (titleName + " variation").substring (0, 80);
+}
+} // namespace
+
 SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::ValueTree& liveState)
 {
     SavePanelFields fields;
-    fields.name = (titleName + " variation").substring (0, 80);
+    fields.name = prefilledName (titleName);
     fields.category = liveState.getProperty ("userPresetCategory").toString();
 
     if (fields.category.isEmpty())
@@ -16,10 +24,13 @@ SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::Val
     return fields;
 }
 
-UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
+UserPresetInfo exportIdentityOf (const SavePanelFields& fields, const juce::String& titleName)
 {
     UserPresetInfo identity;
     identity.name = fields.name.trim();
+
+    if (titleName.trim().isNotEmpty() && identity.name == prefilledName (titleName).trim())
+        identity.name = titleName.trim().substring (0, 80);
     identity.category = fields.category.trim();
     identity.notes = fields.notes.trim();
 
@@ -27,6 +38,22 @@ UserPresetInfo exportIdentityOf (const SavePanelFields& fields)
         identity.category = "Unsorted";
 
     return identity;
+}
+
+juce::File suggestedExportFile (const UserPresetInfo& exportIdentity, const juce::String& titleName)
+{
+    auto name = juce::File::createLegalFileName (exportIdentity.name.isNotEmpty() ? exportIdentity.name : titleName);
+
+    // "Bent / asymmetric" loses its slash: one space where the removed characters leave two.
+    while (name.contains ("  "))
+        name = name.replace ("  ", " ");
+    // Nor a hidden file.
+    name = name.trim().trimCharactersAtStart (".").trim();
+
+    if (name.isEmpty())
+        name = "Tindrel patch";
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile (name + ".vorn");
 }
 
 juce::String savedVariationStatus (const UserPresetInfo& saved, vorn::StateContent content)

@@ -6,6 +6,20 @@
 namespace vorn
 {
 
+juce::String importedFramesText (int frames, int frameSize)
+{
+    return "Imported " + juce::String (frames) + (frames == 1 ? " frame of " : " frames of ") + juce::String (frameSize)
+           + " samples. Frames are embedded when you save.";
+}
+
+juce::String refusedFrameLayoutText (juce::int64 samplesInFile, int frameSize)
+{
+    // The box's label as the page shows it, so that the user finds it.
+    return "The file holds " + juce::String (samplesInFile) + (samplesInFile == 1 ? " sample" : " samples")
+           + ", not 1-16 complete frames of " + juce::String (frameSize)
+           + ". Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed.";
+}
+
 std::optional<juce::String> completeWavetableImport (WaveView& view, int slot, const juce::File& file, int frameSize)
 {
     if (file.getFullPathName().isEmpty())
@@ -15,13 +29,18 @@ std::optional<juce::String> completeWavetableImport (WaveView& view, int slot, c
         return juce::String (importCannotReadText);
 
     std::shared_ptr<Bank> bank;
-    const auto status = readWavetableFile (file, frameSize, bank);
+    juce::int64 samplesInFile = -1;
+    const auto status = readWavetableFile (file, frameSize, bank, &samplesInFile);
+    if (status == importFrameLayoutText && samplesInFile >= 0)
+        return refusedFrameLayoutText (samplesInFile, frameSize);
     if (status.isNotEmpty())
         return status;
 
-    if (! view.commitImportedBank (slot, std::move (bank), wavetableImportedText))
+    const int frames = bank->frameCount;
+    const auto imported = importedFramesText (frames, frameSize);
+    if (! view.commitImportedBank (slot, std::move (bank), imported))
         return juce::String (importCannotReadText);
-    return juce::String (wavetableImportedText);
+    return imported;
 }
 
 } // namespace vorn

@@ -16,7 +16,7 @@ bool isAllowedImportFrameSize (int frameSize) noexcept
 
 namespace
 {
-juce::String readWavetable (const juce::File& file, int frameSize, std::shared_ptr<Bank>& result)
+juce::String readWavetable (const juce::File& file, int frameSize, std::shared_ptr<Bank>& result, juce::int64* samplesInFile)
 {
     // The file is read once, as a regular file of bounded size, and its chunk headers are checked
     // before JUCE's WAV or AIFF reader parses the same bytes: those readers trust their headers.
@@ -41,6 +41,8 @@ juce::String readWavetable (const juce::File& file, int frameSize, std::shared_p
         return importCannotReadText;
 
     const juce::int64 length = reader->lengthInSamples;
+    if (samplesInFile != nullptr)
+        *samplesInFile = length;
     if (! isAllowedImportFrameSize (frameSize) || length < frameSize || length % frameSize != 0
         || length / frameSize > Bank::maxFrames)
         return importFrameLayoutText;
@@ -77,11 +79,12 @@ juce::String readWavetable (const juce::File& file, int frameSize, std::shared_p
 }
 } // namespace
 
-juce::String readWavetableFile (const juce::File& file, int frameSize, std::shared_ptr<Bank>& bank)
+juce::String readWavetableFile (const juce::File& file, int frameSize, std::shared_ptr<Bank>& bank,
+                                juce::int64* samplesInFile)
 {
     try
     {
-        return readWavetable (file, frameSize, bank);
+        return readWavetable (file, frameSize, bank, samplesInFile);
     }
     catch (...)
     {

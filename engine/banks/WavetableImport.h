@@ -21,7 +21,9 @@ bool isAllowedImportFrameSize (int frameSize) noexcept;
     from its first channel, resamples each frame to 1024 samples and rebuilds the levels.
     Returns an empty string and sets bank on success; otherwise one of the status texts above, with
     bank untouched. A file whose samples are not all finite is refused with importReadFailedText.
-    Never throws. */
-juce::String readWavetableFile (const juce::File& file, int frameSize, std::shared_ptr<Bank>& bank);
+    When samplesInFile is given and the file was read as audio, it is set to the file's length in
+    samples (per channel), which a refused frame layout can be explained by. Never throws. */
+juce::String readWavetableFile (const juce::File& file, int frameSize, std::shared_ptr<Bank>& bank,
+                                juce::int64* samplesInFile = nullptr);
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 #include "tests/engine/SetPlainParameter.h"
 
 #include "library/PatchFiles.h"
+#include "library/PresetIdentity.h"
 #include "library/UserSavePanel.h"
 
 namespace
@@ -83,6 +84,71 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     EXPECT_EQ (state.getProperty ("userPresetName").toString(), "Glass Keys");
     EXPECT_EQ (state.getProperty ("userPresetCategory").toString(), "Keys");
     EXPECT_EQ (state.getProperty ("userPresetNotes").toString(), "soft\nattack");
+}
+
+// "Export .vorn..." suggests the sound's name for the file; the exported patch, opened again, comes
+// back under the same title.
+TEST_F (EditorTest, AnExportedPatchComesBackUnderItsTitle)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a platform file dialog is installed";
+
+    const auto exportFolder = folder->getFile().getChildFile ("exports");
+    ASSERT_TRUE (exportFolder.createDirectory());
+
+    auto& e = openEditor();
+    e.setSize (1380, 940);
+    UserPresetInfo identity;
+    identity.name = "My Bent Lead";
+    identity.category = "Leads";
+    setLivePresetIdentity (*processor, identity);
+    e.tick();
+    ASSERT_EQ (e.page().header().titleLabel().getText(), "My Bent Lead");
+
+    e.page().header().saveButton().triggerClick();
+    guitest::pumpMessages();
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    ASSERT_EQ (e.overlays().savePanel()->nameEditor().getText(), "My Bent Lead variation");
+    e.overlays().savePanel()->exportButton().triggerClick();
+    guitest::pumpMessages();
+
+    // The chooser's own browser, as the user sees it: the sound's name is filled in.
+    const auto chooseIn = [&] (const juce::String& button, const std::function<void (juce::FileBrowserComponent&)>& fill)
+    {
+        auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (dialog, nullptr);
+        auto* browser = findChildOfType<juce::FileBrowserComponent> (*dialog);
+        ASSERT_NE (browser, nullptr);
+        fill (*browser);
+        auto* press = findChildOfType<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == button; });
+        ASSERT_NE (press, nullptr);
+        press->triggerClick();
+        guitest::pumpMessages();
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    };
+    chooseIn ("Save", [&] (juce::FileBrowserComponent& browser)
+    {
+        EXPECT_EQ (browser.getSelectedFile (0).getFileName(), "My Bent Lead.vorn");
+        browser.setRoot (exportFolder);
+        EXPECT_EQ (browser.getSelectedFile (0).getFileName(), "My Bent Lead.vorn") << "the name stays in another folder";
+    });
+    const auto written = exportFolder.getChildFile ("My Bent Lead.vorn");
+    ASSERT_TRUE (written.existsAsFile());
+
+    // Another sound, then the patch opened again.
+    identity.name = "Something else";
+    setLivePresetIdentity (*processor, identity);
+    e.tick();
+    ASSERT_EQ (e.page().header().titleLabel().getText(), "Something else");
+    e.page().launchPatchChooser (false);
+    guitest::pumpMessages();
+    chooseIn ("Open", [&] (juce::FileBrowserComponent& browser)
+    {
+        browser.setRoot (exportFolder);
+        browser.setFileName (written.getFileName());
+    });
+    EXPECT_EQ (e.page().footer().statusText(), "Patch loaded.");
+    EXPECT_EQ (e.page().header().titleLabel().getText(), "My Bent Lead");
 }
 
 TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)

@@ -30,8 +30,9 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
 
     struct Case { const char* name; int slot; juce::File file; int frameSize; const char* shown; int frames; };
     const Case cases[] = {
-        { "4 frames of 512", 0, good, 512, "Wavetable imported. Frames are embedded when you save.", 4 },
-        { "partial frames", 3, partial, 256, "Use 1-16 complete frames of the selected size (no partial frames).", 0 },
+        { "4 frames of 512", 0, good, 512, "Imported 4 frames of 512 samples. Frames are embedded when you save.", 4 },
+        { "partial frames", 3, partial, 256, "The file holds 1000 samples, not 1-16 complete frames of 256. "
+                                             "Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed.", 0 },
         { "not audio", 2, text, 1024, "Cannot read audio file.", 0 },
     };
     for (const auto& c : cases)
@@ -40,6 +41,7 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
         const auto before = std::atomic_load (&processor->banks[(size_t) c.slot]);
         finishWavetableImport (safe, c.slot, c.file, c.frameSize);
         EXPECT_EQ (e.page().footer().statusText(), c.shown) << c.name;
+        EXPECT_EQ (e.page().footer().statusTooltip(), c.shown) << c.name << ": the whole text on hover";
         const auto after = std::atomic_load (&processor->banks[(size_t) c.slot]);
         if (c.frames > 0)
         {
@@ -88,7 +90,7 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     finishWavetableImport (safe, 0, writeWav (folder->getFile().getChildFile ("two.wav"), 2048), 1024);
     const auto imported = bankIn (0);
     ASSERT_EQ (imported->frameCount, 2);
-    EXPECT_EQ (e.page().footer().statusText(), "Wavetable imported. Frames are embedded when you save.");
+    EXPECT_EQ (e.page().footer().statusText(), "Imported 2 frames of 1024 samples. Frames are embedded when you save.");
 
     // Undo takes back the import, then the stroke; redo brings both again.
     for (const auto& expected : { drawn, original })

@@ -60,4 +60,31 @@ TEST (SavePanelFieldsTest, ExportIdentityAndStatus)
                    "Saved Pad (2) to User presets without unused data (2 MiB limit). Original retained.");
 }
 
+// An export the user did not rename is the sound under its own name, and its file is suggested by
+// that name; a name the user typed is the name of both.
+TEST (SavePanelFieldsTest, AnExportKeepsTheSoundsNameAndSuggestsItForTheFile)
+{
+    const auto title75 = juce::String::repeatedString ("t", 75);
+    const struct { const char* what; juce::String typed, title, name, file; } rows[] = {
+        { "left as filled in", "My Bent Lead variation", "My Bent Lead", "My Bent Lead", "My Bent Lead.vorn" },
+        { "left as filled in, spaces around", "  My Bent Lead variation ", "My Bent Lead", "My Bent Lead", "My Bent Lead.vorn" },
+        { "a long title's cut suffix", title75 + " vari", title75, title75, title75 + ".vorn" },
+        { "renamed", "My Bent Lead 2", "My Bent Lead", "My Bent Lead 2", "My Bent Lead 2.vorn" },
+        { "another name", "Glass Keys", "My Bent Lead", "Glass Keys", "Glass Keys.vorn" },
+        { "no title known", "My Bent Lead variation", "", "My Bent Lead variation", "My Bent Lead variation.vorn" },
+        { "an empty name keeps the identity; the file takes the title", "  ", "Bent / asymmetric", "", "Bent asymmetric.vorn" },
+        { "characters a file name cannot hold", "Wub: 808?*", "X", "Wub: 808?*", "Wub 808.vorn" },
+        { "nothing left of the name", "...", "X", "...", "Tindrel patch.vorn" },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto identity = exportIdentityOf ({ row.typed, "Leads", "" }, row.title);
+        EXPECT_EQ (identity.name, row.name) << row.what;
+        const auto file = suggestedExportFile (identity, row.title);
+        EXPECT_EQ (file.getFileName(), row.file) << row.what;
+        EXPECT_EQ (file.getParentDirectory(), juce::File::getCurrentWorkingDirectory()) << row.what;
+    }
+}
+
 } // namespace
