@@ -44,4 +44,5 @@ void FooterSection::tick()
     processor.keyboardLink.updateDisplay();
     outputMeter.wakeOnSound();
     spectrumView.wakeOnSound();
+    status.tick();
 }

@@ -28,13 +28,17 @@ public:
     void addTo (juce::Component& canvas);
     /** Takes the widgets' places from the page layout. */
     void place (const vorn::page::PageLayout& layout);
-    /** Every tick: the host's notes on the keyboard, and the meter and spectrum woken by sound (they
-        rest while the output is silent). */
+    /** Every tick: the host's notes on the keyboard, the meter and spectrum woken by sound (they
+        rest while the output is silent), and a status message whose time is up giving way. */
     void tick();
 
-    /** Shows a message on the status line; without a tooltip the shown one stays. */
+    /** Shows a message on the status line; without a tooltip the shown one stays. It stands for some
+        seconds, then the sound's description comes back. */
     void post (const juce::String& text) { status.post (text); }
     void post (const juce::String& text, const juce::String& tooltip) { status.post (text, tooltip); }
+    /** The description of the sound now playing (empty for none), which the status line shows when
+        no message stands. */
+    void describeSound (const juce::String& description) { status.describeSound (description); }
     juce::String statusText() const { return status.text(); }
     juce::String statusTooltip() { return status.tooltip(); }
 

@@ -8,9 +8,12 @@
 void MainPage::refreshPatchHeader()
 {
     const auto& title = session.title();
-    headerSection.showTitle (vorn::browser::makePatchHeader (title.name, title.category, session.isEdited(),
-                                                      processor.parameters.state, title.currentEntry,
-                                                      browserSection.model().factoryCount()));
+    const auto header = vorn::browser::makePatchHeader (title.name, title.category, session.isEdited(),
+                                                        processor.parameters.state, title.currentEntry,
+                                                        browserSection.model().factoryCount());
+    headerSection.showTitle (header);
+    // The title's tooltip is the sound's description, which the status line comes back to.
+    footerSection.describeSound (header.tooltip);
 }
 
 void MainPage::followPresetSession (vorn::browser::SessionChange change)

@@ -9,19 +9,43 @@ StatusLine::StatusLine()
     setInterceptsMouseClicks (false, true);
     label.setFont (makeUiFont (11.0f, 0));
     label.setColour (juce::Label::textColourId, paletteMutedText);
-    label.setText ("Draw a waveform. Shape it. Make it move.", juce::dontSendNotification);
+    label.setText (model.text(), juce::dontSendNotification);
     addAndMakeVisible (label);
 }
 
 void StatusLine::post (const juce::String& text)
 {
-    label.setText (text, juce::dontSendNotification);
+    model.post (text, std::nullopt, clock());
+    show();
 }
 
 void StatusLine::post (const juce::String& text, const juce::String& tooltip)
 {
-    post (text);
-    label.setTooltip (tooltip);
+    model.post (text, tooltip, clock());
+    show();
+}
+
+void StatusLine::describeSound (const juce::String& description)
+{
+    model.describeSound (description);
+    show();
+}
+
+void StatusLine::tick()
+{
+    if (model.messageStands())
+    {
+        model.tick (clock());
+        show();
+    }
+}
+
+void StatusLine::show()
+{
+    // The label repaints only what changed.
+    label.setText (model.text(), juce::dontSendNotification);
+    if (label.getTooltip() != model.tooltip())
+        label.setTooltip (model.tooltip());
 }
 
 void StatusLine::resized()
