@@ -17,7 +17,7 @@ juce::String refusedFrameLayoutText (juce::int64 samplesInFile, int frameSize)
     // The box's label as the page shows it, so that the user finds it.
     return "The file holds " + juce::String (samplesInFile) + (samplesInFile == 1 ? " sample" : " samples")
            + ", not 1-16 complete frames of " + juce::String (frameSize)
-           + ". Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed.";
+           + ": choose the size under IMPORT FRAME SIZE. The oscillator was not changed.";
 }
 
 std::optional<juce::String> completeWavetableImport (WaveView& view, int slot, const juce::File& file, int frameSize)

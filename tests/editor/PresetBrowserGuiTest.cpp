@@ -214,6 +214,7 @@ TEST_F (PresetBrowserGuiTest, ANewFilterShowsItsFirstRow)
     ASSERT_GT ((int) browser.model().visibleRows().size(), rowsInView) << "the results fill more than the view";
     EXPECT_EQ (scrolledBy(), 0) << "the search's results start at their first row";
     EXPECT_EQ (list.getRowContainingPosition (10, 1), 0);
+    guitest::saveScreenshot (guitest::paintToImage (browser), "browser-search-starts-at-its-first-row");
 
     browseToTheEnd();
     const int inTheResults = scrolledBy();
@@ -431,6 +432,25 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     e.page().browser().categoryBox().setSelectedId (20000, juce::sendNotificationSync);
     userFolder().getChildFile (id + ".vorn").deleteFile();
     EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().categoryBox().getSelectedId() == 10001; }, 2500));
+}
+
+// A user preset saved under a factory category's name is listed under that category too.
+TEST_F (PresetBrowserGuiTest, AUserPresetIsListedUnderTheFactoryCategoryOfItsName)
+{
+    auto& e = openOnDesktop();
+    auto& browser = e.page().browser();
+    const int factoryCount = browser.model().factoryCount();
+    writeUserPreset (0x73, "My Bent Pad");
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return (int) browser.model().entries().size() == factoryCount + 1; }, 2500));
+
+    browser.categoryBox().setSelectedId (11, juce::sendNotificationSync);
+    ASSERT_EQ (browser.categoryBox().getText(), "Pads");
+    EXPECT_EQ (browser.model().visibleRows().back(), factoryCount) << "listed after the factory pads";
+    clickCentre (browser.searchBox());
+    type ("my");
+    EXPECT_EQ (browser.model().visibleRows(), std::vector<int> { factoryCount });
+    EXPECT_FALSE (browser.emptyListLabel().isVisible());
+    guitest::saveScreenshot (guitest::paintToImage (browser), "browser-user-preset-in-its-factory-category");
 }
 
 TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVariation)

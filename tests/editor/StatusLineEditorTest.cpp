@@ -68,6 +68,9 @@ TEST_F (EditorTest, ARefusedUnitIsToldOnTheStatusLine)
     box->setText ("2 kHz", juce::sendNotificationSync);
     EXPECT_EQ (processor->rawParameters[25]->load(), before);
     EXPECT_EQ (e.page().footer().statusText(), "This box takes s or ms. The value was not changed.");
+    auto& line = e.page().footer().statusLine();
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (e.getLocalArea (&line, line.getLocalBounds()).expanded (20, 6)),
+                             "status-unit-refused");
 
     box->setText ("1,5 s", juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (processor->rawParameters[25]->load(), 1.5f);

@@ -31,8 +31,8 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
     struct Case { const char* name; int slot; juce::File file; int frameSize; const char* shown; int frames; };
     const Case cases[] = {
         { "4 frames of 512", 0, good, 512, "Imported 4 frames of 512 samples. Frames are embedded when you save.", 4 },
-        { "partial frames", 3, partial, 256, "The file holds 1000 samples, not 1-16 complete frames of 256. "
-                                             "Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed.", 0 },
+        { "partial frames", 3, partial, 256, "The file holds 1000 samples, not 1-16 complete frames of 256: "
+                                             "choose the size under IMPORT FRAME SIZE. The oscillator was not changed.", 0 },
         { "not audio", 2, text, 1024, "Cannot read audio file.", 0 },
     };
     for (const auto& c : cases)
@@ -42,6 +42,9 @@ TEST_F (EditorTest, ImportCompletionShowsItsTextAndDropsResultsForAGoneEditor)
         finishWavetableImport (safe, c.slot, c.file, c.frameSize);
         EXPECT_EQ (e.page().footer().statusText(), c.shown) << c.name;
         EXPECT_EQ (e.page().footer().statusTooltip(), c.shown) << c.name << ": the whole text on hover";
+        auto& line = e.page().footer().statusLine();
+        guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (e.getLocalArea (&line, line.getLocalBounds()).expanded (20, 6)),
+                                 "status-import-" + juce::String (c.name).replaceCharacter (' ', '-'));
         const auto after = std::atomic_load (&processor->banks[(size_t) c.slot]);
         if (c.frames > 0)
         {

@@ -86,12 +86,12 @@ TEST_F (WavetableImportCompletionTest, TheTextsSayWhatWasTakenOrWhatTheFileHolds
     const struct { const char* name; int samples; int frameSize; const char* text; } cases[] = {
         { "4 frames of 2048 taken at 1024", 4 * 2048, 1024, "Imported 8 frames of 1024 samples. Frames are embedded when you save." },
         { "one frame", 256, 256, "Imported 1 frame of 256 samples. Frames are embedded when you save." },
-        { "a 0.1 s sample", 4410, 1024, "The file holds 4410 samples, not 1-16 complete frames of 1024. "
-                                        "Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed." },
-        { "17 frames", 17 * 512, 512, "The file holds 8704 samples, not 1-16 complete frames of 512. "
-                                      "Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed." },
-        { "shorter than a frame", 100, 2048, "The file holds 100 samples, not 1-16 complete frames of 2048. "
-                                             "Choose the frame size under IMPORT FRAME SIZE. The oscillator was not changed." },
+        { "a 0.1 s sample", 4410, 1024, "The file holds 4410 samples, not 1-16 complete frames of 1024: "
+                                        "choose the size under IMPORT FRAME SIZE. The oscillator was not changed." },
+        { "17 frames", 17 * 512, 512, "The file holds 8704 samples, not 1-16 complete frames of 512: "
+                                      "choose the size under IMPORT FRAME SIZE. The oscillator was not changed." },
+        { "shorter than a frame", 100, 2048, "The file holds 100 samples, not 1-16 complete frames of 2048: "
+                                             "choose the size under IMPORT FRAME SIZE. The oscillator was not changed." },
     };
 
     for (const auto& c : cases)
