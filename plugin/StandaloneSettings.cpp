@@ -6,7 +6,10 @@
 #include "engine/state/StateFormat.h"
 #include "userfiles/SafeFileWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -20,6 +23,15 @@ constexpr int settingsSaveDelayMs = 3000;
 
 // The key of the sound (the processor's state, in JUCE's base64 form).
 constexpr const char* soundKey = "filterState";
+
+// The keys JUCE's standalone window and this program use.
+constexpr std::array<const char*, 6> programKeys { "audioSetup", "shouldMuteInput", soundKey, "lastStateFile",
+                                                  "windowX", "windowY" };
+
+bool isProgramKey (const juce::String& key)
+{
+    return std::any_of (programKeys.begin(), programKeys.end(), [&key] (const char* k) { return key == k; });
+}
 
 bool looksLikeXml (const juce::String& value)
 {
@@ -63,7 +75,9 @@ void StandaloneSettings::read()
         return;
     }
 
-    auto& values = getAllProperties();
+    // Gathered in a map and handed over at once: setting each pair would search all earlier keys, and a
+    // long file would take quadratic time. A key that comes twice keeps its last value.
+    std::map<juce::String, juce::String> pairs;
     for (auto* e : xml->getChildWithTagNameIterator (settingsValueTag))
     {
         const auto name = e->getStringAttribute (settingsNameAttribute);
@@ -71,11 +85,15 @@ void StandaloneSettings::read()
             continue;
         // A value that is XML itself (the audio set-up) is stored as a child element.
         if (auto* child = e->getFirstChildElement())
-            values.set (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            pairs[name] = child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
         else if (const auto value = e->getStringAttribute (settingsValueAttribute);
                  ! looksLikeXml (value) || vorn::parseUntrustedXml (value) != nullptr)
-            values.set (name, value); // text that looks like XML reaches JUCE's parser later: only acceptable XML
+            pairs[name] = value; // text that looks like XML reaches JUCE's parser later: only acceptable XML
     }
+    xml = nullptr;
+
+    auto& values = getAllProperties();
+    values.addMap (pairs);
 
     // JUCE's decoder allocates whatever size the text claims: a sound that is not exactly the form it
     // writes, of at most one state's size, is dropped, and the program starts with the default sound.
@@ -88,12 +106,30 @@ void StandaloneSettings::read()
 
 juce::MemoryBlock StandaloneSettings::toXmlData()
 {
+    auto text = toXmlText (false);
+
+    // Written out, a file the reader took can grow past its cap (JUCE escapes every character beyond
+    // ASCII, and indents): the next start could not read it. Then only the program's own keys are kept.
+    if ((size_t) text.getNumBytesAsUTF8() > maxFileBytes)
+        text = toXmlText (true);
+
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+juce::String StandaloneSettings::toXmlText (bool onlyProgramKeys)
+{
     juce::XmlElement doc (settingsRootTag);
     const auto& values = getAllProperties();
 
-    for (int i = 0; i < values.size(); ++i)
+    // Built from the last entry to the first, each put in front: appending walks the whole child list
+    // every time, quadratic in the number of entries.
+    for (int i = values.size(); --i >= 0;)
     {
-        auto* e = doc.createNewChildElement (settingsValueTag);
+        if (onlyProgramKeys && ! isProgramKey (values.getAllKeys()[i]))
+            continue;
+
+        auto* e = new juce::XmlElement (settingsValueTag);
+        doc.prependChildElement (e);
         const auto& value = values.getAllValues()[i];
         e->setAttribute (settingsNameAttribute, values.getAllKeys()[i]);
 
@@ -106,8 +142,7 @@ juce::MemoryBlock StandaloneSettings::toXmlData()
             e->setAttribute (settingsValueAttribute, value);
     }
 
-    const auto text = doc.toString();
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+    return doc.toString();
 }
 
 void StandaloneSettings::markAsSaved()

@@ -10,7 +10,9 @@
     A file that is there but cannot be read leaves the defaults and a one-sentence notice; the program
     then takes what its start-up writes as saved (markAsSaved), so that such a file is written over only
     when a setting changes. Changes are saved through the safe writer a few seconds after they happen and
-    when the settings are destroyed. Message thread only. */
+    when the settings are destroyed. Reading and writing take linear time in the number of entries, and
+    what is written never grows past what the reader takes (beyond it, only the program's own keys are
+    written). Message thread only. */
 class StandaloneSettings : public juce::PropertySet,
                            private juce::Timer
 {
@@ -40,6 +42,7 @@ private:
     void timerCallback() override;
     void read();
     juce::MemoryBlock toXmlData();
+    juce::String toXmlText (bool onlyProgramKeys);
 
     const juce::File file;
     juce::String readProblem;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +149,74 @@ TEST (StandaloneSettingsTest, AChangedSettingReplacesADamagedFile)
     StandaloneSettings reread (file);
     EXPECT_TRUE (reread.getReadProblem().isEmpty());
     EXPECT_EQ (reread.getIntValue ("windowX"), 40);
+}
+
+// Reading and writing take linear time: a file of distinct entries just under the reader's cap (about
+// 230,000) is read, and written back, each in a small fraction of what setting or appending entry by
+// entry takes (a search or walk through all earlier entries for each: minutes at this size, and past
+// the quit's grace from about 30,000 entries). The bound is generous for slow builds.
+TEST (StandaloneSettingsTest, AFileUpToTheReadersCapIsReadAndWrittenBackInLinearTime)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto bound = std::chrono::seconds (20);
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+    int entries = 0;
+    for (; text.getDataSize() < StandaloneSettings::maxFileBytes - 64; ++entries)
+        text << "<VALUE name=\"k" << entries << "\" val=\"" << (entries * 7) << "\"/>\n";
+    text << "</PROPERTIES>\n";
+    ASSERT_LE (text.getDataSize(), StandaloneSettings::maxFileBytes);
+    ASSERT_TRUE (file.replaceWithData (text.getData(), text.getDataSize()));
+
+    {
+        const auto start = Clock::now();
+        StandaloneSettings settings (file);
+        EXPECT_LT (Clock::now() - start, bound) << "reading " << entries << " entries";
+        ASSERT_TRUE (settings.getReadProblem().isEmpty());
+        ASSERT_EQ (settings.getAllProperties().size(), entries);
+        EXPECT_EQ (settings.getIntValue ("k" + juce::String (entries - 1)), (entries - 1) * 7);
+
+        settings.setValue ("windowX", 40);
+        const auto writeStart = Clock::now();
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_LT (Clock::now() - writeStart, bound) << "writing " << entries << " entries";
+    }
+
+    // Indented as JUCE writes it, the file would pass the reader's cap and the next start could not read
+    // it: the program's own keys are written, and read.
+    EXPECT_LE ((size_t) file.getSize(), StandaloneSettings::maxFileBytes);
+    StandaloneSettings reread (file);
+    ASSERT_TRUE (reread.getReadProblem().isEmpty());
+    EXPECT_EQ (reread.getAllProperties().size(), 1);
+    EXPECT_EQ (reread.getIntValue ("windowX"), 40);
+
+    // A file that fits as written keeps every entry: 30,000 of them, past which appending one by one
+    // took longer than the quit's grace.
+    std::map<juce::String, juce::String> many;
+    for (int i = 0; i < 30000; ++i)
+        many["k" + juce::String (i)] = juce::String (i);
+    reread.getAllProperties().addMap (many);
+    reread.setValue ("windowX", 41);
+    EXPECT_TRUE (reread.saveIfNeeded());
+    StandaloneSettings third (file);
+    EXPECT_EQ (third.getAllProperties().size(), 30001);
+    EXPECT_EQ (third.getIntValue ("k29999"), 29999);
+}
+
+// A key written twice keeps its last value, as JUCE's own reader does.
+TEST (StandaloneSettingsTest, ARepeatedKeyKeepsItsLastValue)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"windowX\" val=\"1\"/><VALUE name=\"WindowX\" val=\"2\"/>"
+                                       "<VALUE name=\"windowX\" val=\"3\"/></PROPERTIES>"));
+    StandaloneSettings settings (file);
+    EXPECT_EQ (settings.getAllProperties().size(), 2);
+    EXPECT_EQ (settings.getIntValue ("windowX"), 3);
+    EXPECT_EQ (settings.getIntValue ("WindowX"), 2);
 }
 
 } // namespace
