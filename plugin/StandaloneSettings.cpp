@@ -76,12 +76,17 @@ void StandaloneSettings::read()
     }
 
     // Gathered in a map and handed over at once: setting each pair would search all earlier keys, and a
-    // long file would take quadratic time. A key that comes twice keeps its last value.
+    // long file would take quadratic time. A key that comes twice keeps its last value. Of the keys the
+    // program does not use, only the first few are kept: a file padded with thousands of them costs the
+    // start and the quit nothing beyond its parsing.
     std::map<juce::String, juce::String> pairs;
+    size_t otherKeys = 0;
     for (auto* e : xml->getChildWithTagNameIterator (settingsValueTag))
     {
         const auto name = e->getStringAttribute (settingsNameAttribute);
         if (name.isEmpty())
+            continue;
+        if (! isProgramKey (name) && pairs.count (name) == 0 && otherKeys++ >= maxOtherKeys)
             continue;
         // A value that is XML itself (the audio set-up) is stored as a child element.
         if (auto* child = e->getFirstChildElement())

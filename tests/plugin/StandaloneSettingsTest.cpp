@@ -151,11 +151,11 @@ TEST (StandaloneSettingsTest, AChangedSettingReplacesADamagedFile)
     EXPECT_EQ (reread.getIntValue ("windowX"), 40);
 }
 
-// Reading and writing take linear time: a file of distinct entries just under the reader's cap (about
-// 230,000) is read, and written back, each in a small fraction of what setting or appending entry by
-// entry takes (a search or walk through all earlier entries for each: minutes at this size, and past
-// the quit's grace from about 30,000 entries). The bound is generous for slow builds.
-TEST (StandaloneSettingsTest, AFileUpToTheReadersCapIsReadAndWrittenBackInLinearTime)
+// A file of distinct entries just under the reader's cap (about 230,000) opens quickly: the pairs are
+// handed over at once, not set one by one (a search through all earlier keys for each: minutes at this
+// size), and of the keys the program does not use only the first few are kept. The program's own keys
+// count wherever they are. Written back, it keeps what was kept. The bound is generous for slow builds.
+TEST (StandaloneSettingsTest, AFileUpToTheReadersCapOpensQuicklyAndKeepsTheProgramsKeys)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto bound = std::chrono::seconds (20);
@@ -165,45 +165,74 @@ TEST (StandaloneSettingsTest, AFileUpToTheReadersCapIsReadAndWrittenBackInLinear
     juce::MemoryOutputStream text;
     text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
     int entries = 0;
-    for (; text.getDataSize() < StandaloneSettings::maxFileBytes - 64; ++entries)
+    for (; text.getDataSize() < StandaloneSettings::maxFileBytes - 128; ++entries)
         text << "<VALUE name=\"k" << entries << "\" val=\"" << (entries * 7) << "\"/>\n";
-    text << "</PROPERTIES>\n";
+    text << "<VALUE name=\"windowX\" val=\"12\"/>\n</PROPERTIES>\n";
     ASSERT_LE (text.getDataSize(), StandaloneSettings::maxFileBytes);
     ASSERT_TRUE (file.replaceWithData (text.getData(), text.getDataSize()));
+
+    const auto kept = (int) StandaloneSettings::maxOtherKeys;
+    const auto expectKept = [kept] (StandaloneSettings& settings, int windowX)
+    {
+        EXPECT_TRUE (settings.getReadProblem().isEmpty());
+        EXPECT_EQ (settings.getAllProperties().size(), kept + 1);
+        EXPECT_EQ (settings.getIntValue ("windowX"), windowX);
+        EXPECT_EQ (settings.getIntValue ("k" + juce::String (kept - 1)), (kept - 1) * 7);
+        EXPECT_FALSE (settings.containsKey ("k" + juce::String (kept)));
+    };
 
     {
         const auto start = Clock::now();
         StandaloneSettings settings (file);
         EXPECT_LT (Clock::now() - start, bound) << "reading " << entries << " entries";
-        ASSERT_TRUE (settings.getReadProblem().isEmpty());
-        ASSERT_EQ (settings.getAllProperties().size(), entries);
-        EXPECT_EQ (settings.getIntValue ("k" + juce::String (entries - 1)), (entries - 1) * 7);
+        expectKept (settings, 12);
 
         settings.setValue ("windowX", 40);
-        const auto writeStart = Clock::now();
         EXPECT_TRUE (settings.saveIfNeeded());
-        EXPECT_LT (Clock::now() - writeStart, bound) << "writing " << entries << " entries";
     }
 
-    // Indented as JUCE writes it, the file would pass the reader's cap and the next start could not read
-    // it: the program's own keys are written, and read.
+    StandaloneSettings reread (file);
+    expectKept (reread, 40);
+}
+
+// Writing takes linear time: 30,000 entries (past which appending them one by one took longer than the
+// quit's grace) are written well within a generous bound. What is written never grows past the
+// reader's cap, so that the next start can read it: beyond it, only the program's own keys are written.
+TEST (StandaloneSettingsTest, WritingIsLinearAndNeverPassesTheReadersCap)
+{
+    using Clock = std::chrono::steady_clock;
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+
+    {
+        StandaloneSettings settings (file);
+        std::map<juce::String, juce::String> many;
+        for (int i = 0; i < 30000; ++i)
+            many["k" + juce::String (i)] = juce::String (i);
+        settings.getAllProperties().addMap (many);
+        settings.setValue ("windowX", 41);
+
+        const auto start = Clock::now();
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_LT (Clock::now() - start, std::chrono::seconds (10));
+    }
+
+    const auto written = file.loadFileAsString();
+    EXPECT_TRUE (written.contains ("<VALUE name=\"k29999\" val=\"29999\"/>"));
+    EXPECT_TRUE (written.contains ("<VALUE name=\"windowX\" val=\"41\"/>"));
+
+    {
+        // Three mebibytes of a character beyond ASCII, which JUCE's writer spells as "&#233;".
+        StandaloneSettings settings (file);
+        settings.setValue ("accents", juce::String::repeatedString (juce::String::charToString (0xe9), 3 * 1024 * 1024));
+        EXPECT_TRUE (settings.saveIfNeeded());
+    }
+
     EXPECT_LE ((size_t) file.getSize(), StandaloneSettings::maxFileBytes);
     StandaloneSettings reread (file);
-    ASSERT_TRUE (reread.getReadProblem().isEmpty());
+    EXPECT_TRUE (reread.getReadProblem().isEmpty());
     EXPECT_EQ (reread.getAllProperties().size(), 1);
-    EXPECT_EQ (reread.getIntValue ("windowX"), 40);
-
-    // A file that fits as written keeps every entry: 30,000 of them, past which appending one by one
-    // took longer than the quit's grace.
-    std::map<juce::String, juce::String> many;
-    for (int i = 0; i < 30000; ++i)
-        many["k" + juce::String (i)] = juce::String (i);
-    reread.getAllProperties().addMap (many);
-    reread.setValue ("windowX", 41);
-    EXPECT_TRUE (reread.saveIfNeeded());
-    StandaloneSettings third (file);
-    EXPECT_EQ (third.getAllProperties().size(), 30001);
-    EXPECT_EQ (third.getIntValue ("k29999"), 29999);
+    EXPECT_EQ (reread.getIntValue ("windowX"), 41);
 }
 
 // A key written twice keeps its last value, as JUCE's own reader does.
