@@ -4,11 +4,16 @@
 #include "engine/state/RegularFileReader.h"
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
+#include "plugin/XmlChildElements.h"
 #include "userfiles/SafeFileWriter.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <string_view>
+#include <vector>
 #include <map>
 
 namespace
@@ -31,6 +36,13 @@ constexpr std::array<const char*, 6> programKeys { "audioSetup", "shouldMuteInpu
 bool isProgramKey (const juce::String& key)
 {
     return std::any_of (programKeys.begin(), programKeys.end(), [&key] (const char* k) { return key == k; });
+}
+
+// As juce::XmlElement::hasTagName: the name itself, or the name after a namespace prefix.
+bool hasTagName (std::string_view name, std::string_view wanted)
+{
+    const auto colon = name.rfind (':');
+    return name == wanted || (colon != std::string_view::npos && name.substr (colon + 1) == wanted);
 }
 
 bool looksLikeXml (const juce::String& value)
@@ -65,28 +77,59 @@ void StandaloneSettings::read()
     if (result == FileReadResult::cannotOpen && ! file.exists() && ! file.isSymbolicLink())
         return;
 
-    std::unique_ptr<juce::XmlElement> xml;
-    if (result == FileReadResult::read)
-        xml = vorn::parseUntrustedXml (data.getData(), data.getSize());
+    // The document is checked whole, but only the entries that are kept are parsed: a file padded
+    // with hundreds of thousands of entries costs one pass over its text, not a document of as many
+    // elements. Of the keys the program does not use, only the first few are kept. A key that comes
+    // twice keeps its last value.
+    const std::string_view text (static_cast<const char*> (data.getData()), data.getSize());
+    std::string_view rootName;
+    std::vector<std::pair<juce::String, std::string_view>> kept; // name and element, in file order
+    std::set<juce::String> keptNames;
+    size_t otherKeys = 0;
 
-    if (xml == nullptr || ! xml->hasTagName (settingsRootTag))
+    if (result == FileReadResult::read && ! text.empty() && text.size() <= (size_t) std::numeric_limits<int>::max()
+        && juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()) && vorn::isAcceptableUntrustedXml (text))
+    {
+        visitRootChildElements (text, rootName, [&] (const XmlChildElement& child)
+        {
+            const auto rawName = findRawXmlAttribute (child.startTag, settingsNameAttribute);
+            if (! hasTagName (child.name, settingsValueTag) || ! rawName.has_value() || rawName->empty())
+                return;
+
+            // A name spelled with references is read as JUCE's parser reads it.
+            juce::String name;
+            if (rawName->find ('&') == std::string_view::npos)
+                name = juce::String::fromUTF8 (rawName->data(), (int) rawName->size());
+            else if (const auto element = vorn::parseUntrustedXml (child.text.data(), child.text.size()))
+                name = element->getStringAttribute (settingsNameAttribute);
+
+            if (name.isEmpty())
+                return;
+
+            if (! isProgramKey (name) && keptNames.count (name) == 0)
+            {
+                if (otherKeys == maxOtherKeys)
+                    return;
+                ++otherKeys;
+            }
+
+            keptNames.insert (name);
+            kept.emplace_back (name, child.text);
+        });
+    }
+
+    if (! hasTagName (rootName, settingsRootTag))
     {
         readProblem = "Could not read the settings file; default settings are used and the file is kept as it is.";
         return;
     }
 
-    // Gathered in a map and handed over at once: setting each pair would search all earlier keys, and a
-    // long file would take quadratic time. A key that comes twice keeps its last value. Of the keys the
-    // program does not use, only the first few are kept: a file padded with thousands of them costs the
-    // start and the quit nothing beyond its parsing.
+    // Gathered in a map and handed over at once: setting each pair would search all earlier keys.
     std::map<juce::String, juce::String> pairs;
-    size_t otherKeys = 0;
-    for (auto* e : xml->getChildWithTagNameIterator (settingsValueTag))
+    for (const auto& [name, elementText] : kept)
     {
-        const auto name = e->getStringAttribute (settingsNameAttribute);
-        if (name.isEmpty())
-            continue;
-        if (! isProgramKey (name) && pairs.count (name) == 0 && otherKeys++ >= maxOtherKeys)
+        const auto e = vorn::parseUntrustedXml (elementText.data(), elementText.size());
+        if (e == nullptr)
             continue;
         // A value that is XML itself (the audio set-up) is stored as a child element.
         if (auto* child = e->getFirstChildElement())
@@ -95,7 +138,6 @@ void StandaloneSettings::read()
                  ! looksLikeXml (value) || vorn::parseUntrustedXml (value) != nullptr)
             pairs[name] = value; // text that looks like XML reaches JUCE's parser later: only acceptable XML
     }
-    xml = nullptr;
 
     auto& values = getAllProperties();
     values.addMap (pairs);

@@ -235,6 +235,58 @@ TEST (StandaloneSettingsTest, WritingIsLinearAndNeverPassesTheReadersCap)
     EXPECT_EQ (reread.getIntValue ("windowX"), 41);
 }
 
+// The entries are found without building the document: what is read is what JUCE's own reader of
+// the file takes, through comments, instructions, CDATA, quoted '>', nested elements, references and
+// single quotes (and namespaces as before).
+TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
+{
+    const TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("Tindrel.settings");
+    struct Row
+    {
+        const char* what;
+        const char* document;
+        std::map<juce::String, juce::String> expected;
+        bool asJuce = true;
+    };
+    const Row rows[] = {
+        { "comment", "<PROPERTIES><!-- <VALUE name=\"c\" val=\"1\"/> --><VALUE name=\"a\" val=\"x&gt;y\"/></PROPERTIES>", { { "a", "x>y" } } },
+        { "quoted end of tag", "<PROPERTIES><VALUE name=\"a\" val=\"1/>2\"/><VALUE val='2' name='b'></VALUE></PROPERTIES>", { { "a", "1/>2" }, { "b", "2" } } },
+        { "value as an element", "<PROPERTIES>\n  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"ALSA\"><X a=\"&lt;\"/></DEVICESETUP>\n  </VALUE>\n</PROPERTIES>",
+          { { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\"><X a=\"&lt;\"/></DEVICESETUP>" } } },
+        { "nested deeper", "<PROPERTIES><OTHER><VALUE name=\"n\" val=\"1\"/></OTHER><VALUE name=\"m\" val=\"2\"/></PROPERTIES>", { { "m", "2" } } },
+        { "name with references", "<PROPERTIES><VALUE name=\"a&amp;b&#233;\" val=\"3\"/></PROPERTIES>", { { juce::CharPointer_UTF8 ("a&b\xc3\xa9"), "3" } } },
+        // JUCE's reader wants the root's tag without a prefix; this reader has always taken it.
+        { "namespaces", "<p:PROPERTIES xmlns:p=\"u\"><p:VALUE name=\"z\" val=\"4\"/></p:PROPERTIES>", { { "z", "4" } }, false },
+        { "instruction and CDATA", "<?xml version=\"1.0\"?><PROPERTIES><?pi x?><VALUE name=\"q\" val=\"5\"/><![CDATA[<VALUE name=\"no\" val=\"6\"/>]]></PROPERTIES>",
+          { { "q", "5" } } },
+        { "no name, empty name, other tag", "<PROPERTIES><VALUE val=\"1\"/><VALUE name=\"\" val=\"2\"/><VALUES name=\"v\" val=\"3\"/></PROPERTIES>", {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        ASSERT_TRUE (file.replaceWithText (row.document));
+        StandaloneSettings settings (file);
+        EXPECT_TRUE (settings.getReadProblem().isEmpty());
+
+        std::map<juce::String, juce::String> read;
+        const auto& values = settings.getAllProperties();
+        for (int i = 0; i < values.size(); ++i)
+            read[values.getAllKeys()[i]] = values.getAllValues()[i];
+        EXPECT_EQ (read, row.expected);
+
+        if (! row.asJuce)
+            continue;
+        juce::PropertiesFile juceReader (file, {});
+        std::map<juce::String, juce::String> juceRead;
+        const auto& juceValues = juceReader.getAllProperties();
+        for (int i = 0; i < juceValues.size(); ++i)
+            juceRead[juceValues.getAllKeys()[i]] = juceValues.getAllValues()[i];
+        EXPECT_EQ (read, juceRead);
+    }
+}
+
 // A key written twice keeps its last value, as JUCE's own reader does.
 TEST (StandaloneSettingsTest, ARepeatedKeyKeepsItsLastValue)
 {
