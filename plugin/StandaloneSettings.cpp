@@ -38,11 +38,12 @@ bool isProgramKey (const juce::String& key)
     return std::any_of (programKeys.begin(), programKeys.end(), [&key] (const char* k) { return key == k; });
 }
 
-// As juce::XmlElement::hasTagName: the name itself, or the name after a namespace prefix.
+// As juce::XmlElement::hasTagName: equal ignoring case (tag names are ASCII here).
 bool hasTagName (std::string_view name, std::string_view wanted)
 {
-    const auto colon = name.rfind (':');
-    return name == wanted || (colon != std::string_view::npos && name.substr (colon + 1) == wanted);
+    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
+    return name.size() == wanted.size() && std::equal (name.begin(), name.end(), wanted.begin(),
+                                                       [&lower] (char a, char b) { return lower (a) == lower (b); });
 }
 
 bool looksLikeXml (const juce::String& value)

@@ -236,8 +236,8 @@ TEST (StandaloneSettingsTest, WritingIsLinearAndNeverPassesTheReadersCap)
 }
 
 // The entries are found without building the document: what is read is what JUCE's own reader of
-// the file takes, through comments, instructions, CDATA, quoted '>', nested elements, references and
-// single quotes (and namespaces as before).
+// the file takes, through comments, instructions, CDATA, quoted '>', nested elements, references,
+// single quotes and tags in another case.
 TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
 {
     const TemporaryFolder folder;
@@ -247,7 +247,7 @@ TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
         const char* what;
         const char* document;
         std::map<juce::String, juce::String> expected;
-        bool asJuce = true;
+        bool readable = true;
     };
     const Row rows[] = {
         { "comment", "<PROPERTIES><!-- <VALUE name=\"c\" val=\"1\"/> --><VALUE name=\"a\" val=\"x&gt;y\"/></PROPERTIES>", { { "a", "x>y" } } },
@@ -256,8 +256,8 @@ TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
           { { "audioSetup", "<DEVICESETUP deviceType=\"ALSA\"><X a=\"&lt;\"/></DEVICESETUP>" } } },
         { "nested deeper", "<PROPERTIES><OTHER><VALUE name=\"n\" val=\"1\"/></OTHER><VALUE name=\"m\" val=\"2\"/></PROPERTIES>", { { "m", "2" } } },
         { "name with references", "<PROPERTIES><VALUE name=\"a&amp;b&#233;\" val=\"3\"/></PROPERTIES>", { { juce::CharPointer_UTF8 ("a&b\xc3\xa9"), "3" } } },
-        // JUCE's reader wants the root's tag without a prefix; this reader has always taken it.
-        { "namespaces", "<p:PROPERTIES xmlns:p=\"u\"><p:VALUE name=\"z\" val=\"4\"/></p:PROPERTIES>", { { "z", "4" } }, false },
+        { "tags in another case", "<properties><Value name=\"l\" val=\"7\"/></properties>", { { "l", "7" } } },
+        { "a prefixed root", "<p:PROPERTIES xmlns:p=\"u\"><p:VALUE name=\"z\" val=\"4\"/></p:PROPERTIES>", {}, false },
         { "instruction and CDATA", "<?xml version=\"1.0\"?><PROPERTIES><?pi x?><VALUE name=\"q\" val=\"5\"/><![CDATA[<VALUE name=\"no\" val=\"6\"/>]]></PROPERTIES>",
           { { "q", "5" } } },
         { "no name, empty name, other tag", "<PROPERTIES><VALUE val=\"1\"/><VALUE name=\"\" val=\"2\"/><VALUES name=\"v\" val=\"3\"/></PROPERTIES>", {} },
@@ -268,7 +268,7 @@ TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
         SCOPED_TRACE (row.what);
         ASSERT_TRUE (file.replaceWithText (row.document));
         StandaloneSettings settings (file);
-        EXPECT_TRUE (settings.getReadProblem().isEmpty());
+        EXPECT_EQ (settings.getReadProblem().isEmpty(), row.readable);
 
         std::map<juce::String, juce::String> read;
         const auto& values = settings.getAllProperties();
@@ -276,8 +276,6 @@ TEST (StandaloneSettingsTest, EntriesAreTheOnesJucesReaderTakes)
             read[values.getAllKeys()[i]] = values.getAllValues()[i];
         EXPECT_EQ (read, row.expected);
 
-        if (! row.asJuce)
-            continue;
         juce::PropertiesFile juceReader (file, {});
         std::map<juce::String, juce::String> juceRead;
         const auto& juceValues = juceReader.getAllProperties();
