@@ -262,7 +262,7 @@ juce::Component* BrowserSection::refreshComponentForRow (int row, bool, juce::Co
     {
         if (! browser.setFavorite (entryIndex, ! favorite))
         {
-            listener.browserStatus ("Could not save favorites. Check folder access.");
+            listener.browserStatus (browser.favoriteSaveProblem());
             return;
         }
 

@@ -41,5 +41,6 @@ void MainPage::loadPresetEntry (const PresetListEntry& entry)
 
 void MainPage::browserStatus (const juce::String& text)
 {
-    footerSection.post (text);
+    // The whole sentence as the tooltip too: one that names a folder is longer than the line shows.
+    footerSection.post (text, text);
 }

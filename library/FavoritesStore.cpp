@@ -72,11 +72,17 @@ bool FavoritesStore::contains (const juce::String& key) const
 
 bool FavoritesStore::setFavorite (const juce::String& key, bool add)
 {
+    saveProblem = cannotSaveMessage; // until the file is written
+
     // Released by its destructor on every path below.
     CrossProcessLock lock (makeLockName (file));
 
     if (! lock.enter (sharedFolderLockWaitMs))
+    {
+        if (lock.getProblem().isNotEmpty())
+            saveProblem = lock.getProblem();
         return false;
+    }
 
     // The change applies to the file as other instances left it.
     juce::StringArray current;
@@ -106,5 +112,6 @@ bool FavoritesStore::setFavorite (const juce::String& key, bool add)
         return false;
 
     keys = std::move (changed);
+    saveProblem.clear();
     return true;
 }

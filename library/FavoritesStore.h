@@ -29,6 +29,12 @@ public:
         could not be read whole (so that the user's favorites are never replaced by this one key). */
     bool setFavorite (const juce::String& key, bool add);
 
+    /** Why the last setFavorite failed, for the status line: what is wrong with the lock folder when
+        it cannot be used, otherwise cannotSaveMessage. Empty after a success. */
+    const juce::String& getSaveProblem() const noexcept { return saveProblem; }
+
+    static constexpr const char* cannotSaveMessage = "Could not save favorites. Check folder access.";
+
     /** "favorites.txt" in "Vorn Zidirozorez/Tindrel" of the user application-data folder. */
     static juce::File getDefaultFile();
 
@@ -42,6 +48,7 @@ public:
 private:
     const juce::File file;
     juce::StringArray keys;
+    juce::String saveProblem;
     enum class ReadOutcome
     {
         read,

@@ -53,6 +53,12 @@ public:
     /** Stars or unstars an entry in the shared favorites file; false when it could not be written. The
         rows stay until the filter is set again (the list renews the row the star sits on). */
     bool setFavorite (int entryIndex, bool favorite);
+    /** Why the last setFavorite failed, for the status line. */
+    juce::String favoriteSaveProblem() const
+    {
+        const auto& problem = favorites.getSaveProblem();
+        return problem.isNotEmpty() ? problem : juce::String (FavoritesStore::cannotSaveMessage);
+    }
 
     /** The filter widgets changed: the rows follow. True when this is another filter than the one set
         before (not for the first), so that the list starts again at its first row. */

@@ -1,6 +1,7 @@
 #include "library/PresetTitle.h"
 
 #include "engine/sounddata/FactoryPreset.h"
+#include "library/OneLineText.h"
 
 #include <array>
 
@@ -47,8 +48,9 @@ PresetTitle derivePresetTitle (const juce::ValueTree& state, const std::vector<P
 
     if (name.isNotEmpty())
     {
-        title.name = name.substring (0, maxTitleNameLength);
-        title.category = "User / " + textOf (state, "userPresetCategory").substring (0, maxTitleCategoryLength);
+        // One line each: a stored line break or tab shows as a space.
+        title.name = oneLineText (name.substring (0, maxTitleNameLength));
+        title.category = "User / " + oneLineText (textOf (state, "userPresetCategory").substring (0, maxTitleCategoryLength));
         const auto id = textOf (state, "userPresetId");
 
         // An imported patch has no id and so no entry.

@@ -1,5 +1,7 @@
 #include "library/SavePanelFields.h"
 
+#include "library/OneLineText.h"
+
 namespace vorn::browser
 {
 
@@ -15,7 +17,7 @@ SavePanelFields prefillSavePanel (const juce::String& titleName, const juce::Val
 {
     SavePanelFields fields;
     fields.name = prefilledName (titleName);
-    fields.category = liveState.getProperty ("userPresetCategory").toString();
+    fields.category = oneLineText (liveState.getProperty ("userPresetCategory").toString());
 
     if (fields.category.isEmpty())
         fields.category = "Unsorted";

@@ -2,6 +2,7 @@
 
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
+#include "library/OneLineText.h"
 #include "library/UserPresetLibrary.h"
 
 #include <string_view>
@@ -108,9 +109,10 @@ bool takeUserPresetIdentity (const juce::XmlElement& root, const juce::File& fil
     if (root.getTagName() != stateFormat::rootType.toString())
         return false;
 
+    // Control characters (a line break, a tab) show as spaces; the file stays as it is.
     const auto id = root.getStringAttribute ("userPresetId");
-    const auto name = root.getStringAttribute ("userPresetName");
-    const auto category = root.getStringAttribute ("userPresetCategory");
+    const auto name = oneLineText (root.getStringAttribute ("userPresetName"));
+    const auto category = oneLineText (root.getStringAttribute ("userPresetCategory"));
     const auto notes = root.getStringAttribute ("userPresetNotes");
 
     if (! isPresetId (id) || file.getFileNameWithoutExtension() != id)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <functional>
 #include <optional>
 
 namespace
@@ -25,16 +26,23 @@ bool hasLineBreakOrTab (const juce::String& text)
 // The folder's entries named "*.vorn" (case-sensitive, hidden ones included), each with the stamp of
 // the regular file it is or links to; entries that are no regular file are left out. One stat per
 // entry: the once-a-second rescan of a large folder costs little more than reading the folder.
-std::vector<std::pair<juce::File, FileStamp>> listPresetFiles (const juce::File& folder)
+// Stops early (returning false) when stop says so.
+bool listPresetFiles (const juce::File& folder, std::vector<std::pair<juce::File, FileStamp>>& found,
+                      const std::function<bool()>& stop)
 {
-    std::vector<std::pair<juce::File, FileStamp>> found;
     DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
 
     if (dir == nullptr)
-        return found;
+        return true;
 
     while (const auto* entry = ::readdir (dir))
     {
+        if (stop())
+        {
+            ::closedir (dir);
+            return false;
+        }
+
         const auto name = juce::String::fromUTF8 (entry->d_name);
 
         if (! name.endsWith (".vorn"))
@@ -47,7 +55,7 @@ std::vector<std::pair<juce::File, FileStamp>> listPresetFiles (const juce::File&
     }
 
     ::closedir (dir);
-    return found;
+    return true;
 }
 
 bool sameListing (const std::vector<UserPresetInfo>& a, const std::vector<UserPresetInfo>& b)
@@ -84,8 +92,8 @@ juce::String makeUniqueName (const std::vector<UserPresetInfo>& presets, const j
 }
 } // namespace
 
-UserPresetLibrary::UserPresetLibrary (juce::File folderToUse)
-    : folder (folderToUse == juce::File() ? getDefaultFolder() : folderToUse)
+UserPresetLibrary::UserPresetLibrary (juce::File folderToUse, const std::atomic<bool>* stopRequested)
+    : folder (folderToUse == juce::File() ? getDefaultFolder() : folderToUse), stop (stopRequested)
 {
     scanFolder();
     revisionSeenByRescan = listRevision;
@@ -109,14 +117,28 @@ bool UserPresetLibrary::rescan()
     return changed;
 }
 
-bool UserPresetLibrary::scanFolder()
+bool UserPresetLibrary::stopRequested (Stoppable stoppable) const noexcept
+{
+    return stoppable == Stoppable::yes && stop != nullptr && stop->load (std::memory_order_relaxed);
+}
+
+bool UserPresetLibrary::scanFolder (Stoppable stoppable)
 {
     std::vector<UserPresetInfo> newList;
     std::map<juce::String, ScanCacheEntry> newCache;
+    const auto stopNow = [this, stoppable] { return stopRequested (stoppable); };
+    std::vector<std::pair<juce::File, FileStamp>> files;
+
+    if (! listPresetFiles (folder, files, stopNow))
+        return false;
 
     // A FIFO, a device or a dangling link is not listed: nothing to read and nothing to remember.
-    for (const auto& [file, fileStamp] : listPresetFiles (folder))
+    for (const auto& [file, fileStamp] : files)
     {
+        // Between two files: a stopped scan leaves the list and the cache as they were.
+        if (stopNow())
+            return false;
+
         const auto* stamp = &fileStamp;
         const auto path = file.getFullPathName();
         ScanCacheEntry entry;
@@ -210,13 +232,13 @@ juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::S
     CrossProcessLock lock (makeLockName (folder));
 
     if (! lock.enter (sharedFolderLockWaitMs))
-        return "The library is busy. Please try again.";
+        return lock.getProblem().isNotEmpty() ? lock.getProblem() : juce::String ("The library is busy. Please try again.");
 
     if (! folder.createDirectory().wasOk() || ! folder.isDirectory())
         return "Cannot create the user preset folder.";
 
     // What other instances saved meanwhile counts for the name and the id.
-    scanFolder();
+    scanFolder (Stoppable::no);
 
     const auto uniqueName = makeUniqueName (presets, name);
 
@@ -258,6 +280,6 @@ juce::String UserPresetLibrary::saveNew (const juce::MemoryBlock& state, juce::S
     saved.file = file;
     saved.modificationTime = 0;
     saved.fileSize = 0;
-    scanFolder();
+    scanFolder (Stoppable::no);
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "library/UserPresetInfo.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -25,11 +26,13 @@ public:
     static constexpr int maxCategoryLength = 40;
     static constexpr int maxNotesLength = 4096;
 
-    /** The folder (the default one for an empty file); scans it once. */
-    explicit UserPresetLibrary (juce::File folderToUse = {});
+    /** The folder (the default one for an empty file); scans it once. While stopRequested (when given)
+        is set, scans end between two files and change nothing: the program is quitting. */
+    explicit UserPresetLibrary (juce::File folderToUse = {}, const std::atomic<bool>* stopRequested = nullptr);
 
     /** Rescans the folder. True when the list differs from what the previous call of rescan (or the
-        constructor) left, including changes that scans inside saveNew picked up meanwhile. */
+        constructor) left, including changes that scans inside saveNew picked up meanwhile. A scan
+        that was stopped keeps the list and cache as they were. */
     bool rescan();
 
     /** The checks of a new preset that need no file: trims the three texts and returns the message
@@ -58,8 +61,17 @@ private:
     const juce::File folder;
     std::vector<UserPresetInfo> presets;
     std::map<juce::String, ScanCacheEntry> scanCache; // by full path, case-sensitive
+    const std::atomic<bool>* stop;
+
+    enum class Stoppable
+    {
+        no, // a save's scan: the user asked for the save, and its name must be unique
+        yes
+    };
+
     // One scan of the folder; true when the list changed. Raises listRevision on a change.
-    bool scanFolder();
+    bool scanFolder (Stoppable stoppable = Stoppable::yes);
+    bool stopRequested (Stoppable stoppable) const noexcept;
 
     int listRevision = 0;
     int revisionSeenByRescan = 0;

@@ -70,6 +70,9 @@ UserPresetService::UserPresetService()
 
 UserPresetService::~UserPresetService()
 {
+    // Before the mutex: a scan under way sees it at its next file, not at its end.
+    stopRequested = true;
+
     {
         const std::lock_guard<std::mutex> lock (mutex);
         stopping = true;
@@ -217,7 +220,7 @@ void UserPresetService::runSave (SaveJob& job)
 
     if (folder->library == nullptr)
     {
-        folder->library = std::make_unique<UserPresetLibrary> (folder->folder);
+        folder->library = std::make_unique<UserPresetLibrary> (folder->folder, &stopRequested);
         folder->library->rescan();
     }
 
@@ -284,6 +287,9 @@ void UserPresetService::scanWatchedFolders()
 
     for (auto& entry : round)
     {
+        if (stopRequested)
+            return;
+
         auto& folder = *entry.folder;
 
         if (! entry.watched)
@@ -321,16 +327,23 @@ void UserPresetService::scanFolder (Folder& folder)
 {
     folder.changed = false;
 
+    // A scan cut short by the stop is not a list to hand out.
+    const auto publishUnlessStopped = [this, &folder]
+    {
+        if (! stopRequested)
+            publish (folder);
+    };
+
     if (folder.library == nullptr)
     {
-        folder.library = std::make_unique<UserPresetLibrary> (folder.folder);
+        folder.library = std::make_unique<UserPresetLibrary> (folder.folder, &stopRequested);
         folder.library->rescan();
-        publish (folder);
+        publishUnlessStopped();
         return;
     }
 
     if (folder.library->rescan() || getList (folder.folder) == nullptr)
-        publish (folder);
+        publishUnlessStopped();
 }
 
 void UserPresetService::publish (Folder& folder)

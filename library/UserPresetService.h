@@ -27,8 +27,9 @@ struct UserPresetList
 /** The user preset libraries of the process, one per folder, shared by every editor and kept while
     no editor is open. A worker thread scans the watched folders (again when the kernel reports a change
     in a folder, or the folder's own stamp changed) and runs the saves, which may wait up to a second
-    for the folder's cross-process lock; callers only ever take finished lists. Window-free; every
-    member may be called from any thread. */
+    for the folder's cross-process lock; callers only ever take finished lists. Destroying the service
+    (the program quitting) stops a scan between two files; a save under way is finished. Window-free;
+    every member may be called from any thread. */
 class UserPresetService
 {
 public:
@@ -83,6 +84,7 @@ private:
     std::map<juce::String, std::unique_ptr<Folder>> folders; // by full path
     std::deque<std::unique_ptr<SaveJob>> saves;
     std::atomic<juce::int64> listRevision { 0 };
+    std::atomic<bool> stopRequested { false }; // set once, when the service goes: scans end between two files
     juce::int64 unwatchCounter = 0;
     bool stopping = false, workerRunning = false;
     std::thread worker;

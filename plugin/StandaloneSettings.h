@@ -10,12 +10,18 @@
     A file that is there but cannot be read leaves the defaults and a one-sentence notice; the program
     then takes what its start-up writes as saved (markAsSaved), so that such a file is written over only
     when a setting changes. Changes are saved through the safe writer a few seconds after they happen and
-    when the settings are destroyed. Message thread only. */
+    when the settings are destroyed. Reading takes linear time in the file's size, and what is written
+    never grows past what the reader takes (beyond it, only the program's own keys are written).
+    Message thread only. */
 class StandaloneSettings : public juce::PropertySet,
                            private juce::Timer
 {
 public:
     static constexpr size_t maxFileBytes = 8u * 1024u * 1024u;
+
+    /** How many keys that neither JUCE's standalone window nor the program uses are kept from the file
+        (the first ones in it); the rest are dropped when it is read, and so when it is written again. */
+    static constexpr size_t maxOtherKeys = 1000;
 
     explicit StandaloneSettings (const juce::File& file);
     ~StandaloneSettings() override;
@@ -40,6 +46,7 @@ private:
     void timerCallback() override;
     void read();
     juce::MemoryBlock toXmlData();
+    juce::String toXmlText (bool onlyProgramKeys);
 
     const juce::File file;
     juce::String readProblem;

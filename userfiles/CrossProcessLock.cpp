@@ -63,8 +63,37 @@ FileDescriptor openPrivateFolder (const juce::String& path, bool tighten)
     return folder;
 }
 
-// The user's lock folder, open (see CrossProcessLock::getLockFolder); closed when there is none.
-FileDescriptor openLockFolder (juce::File& chosen)
+juce::String cannotUse (const char* what, const juce::String& path, const char* reason)
+{
+    return juce::String ("Cannot use the lock ") + what + " " + path + ": " + reason + ". Remove it to save again.";
+}
+
+// Why openPrivateFolder refused the folder at path, for the user.
+juce::String describeRefusedFolder (const juce::String& path)
+{
+    struct stat info {};
+
+    if (::lstat (path.toRawUTF8(), &info) != 0)
+        return "Cannot create the lock folder " + path + ". Check folder access.";
+
+    if (S_ISLNK (info.st_mode))
+        return cannotUse ("folder", path, "it is a symbolic link");
+
+    if (! S_ISDIR (info.st_mode))
+        return cannotUse ("folder", path, "it is not a folder");
+
+    if (info.st_uid != ::geteuid())
+        return cannotUse ("folder", path, "it belongs to another user");
+
+    if ((info.st_mode & 077) != 0)
+        return cannotUse ("folder", path, "other users may use it");
+
+    return cannotUse ("folder", path, "it cannot be opened");
+}
+
+// The user's lock folder, open (see CrossProcessLock::getLockFolder); closed when there is none, and
+// then problem says why.
+FileDescriptor openLockFolder (juce::File& chosen, juce::String& problem)
 {
     if (const char* runtime = std::getenv ("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
     {
@@ -78,13 +107,18 @@ FileDescriptor openLockFolder (juce::File& chosen)
     const auto fallback = getUserDataFolder().getChildFile ("Locks");
 
     if (fallback.getParentDirectory().createDirectory().failed())
+    {
+        problem = "Cannot create the lock folder " + fallback.getFullPathName() + ". Check folder access.";
         return {};
+    }
 
     ::mkdir (fallback.getFullPathName().toRawUTF8(), privateFolderMode); // an existing folder is checked below
     auto folder = openPrivateFolder (fallback.getFullPathName(), true);
 
     if (folder.isOpen())
         chosen = fallback;
+    else
+        problem = describeRefusedFolder (fallback.getFullPathName());
 
     return folder;
 }
@@ -136,6 +170,18 @@ FileDescriptor openLockFile (int folder, const char* name)
     return {};
 }
 
+// Why openLockFile found no lock file of the user's own at the name, for the user.
+juce::String describeRefusedLockFile (int folder, const juce::String& name, const juce::File& chosenFolder)
+{
+    const auto path = chosenFolder.getChildFile (name).getFullPathName();
+    struct stat info {};
+
+    if (::fstatat (folder, name.toRawUTF8(), &info, AT_SYMLINK_NOFOLLOW) == 0 && ! isOwnRegularFile (info))
+        return cannotUse ("file", path, S_ISDIR (info.st_mode) ? "a folder is in its place" : "something else is in its place");
+
+    return "Cannot create the lock file " + path + ". Check folder access.";
+}
+
 bool isPlainName (const juce::String& name)
 {
     return name.isNotEmpty() && ! name.containsChar ('/') && name != "." && name != "..";
@@ -152,7 +198,8 @@ CrossProcessLock::~CrossProcessLock()
 juce::File CrossProcessLock::getLockFolder()
 {
     juce::File chosen;
-    openLockFolder (chosen);
+    juce::String problem;
+    openLockFolder (chosen, problem);
     return chosen;
 }
 
@@ -166,6 +213,8 @@ bool CrossProcessLock::enter (int timeoutMs)
 {
     if (handle >= 0)
         return true;
+
+    problem.clear();
 
     if (! isPlainName (name))
         return false;
@@ -181,8 +230,11 @@ bool CrossProcessLock::enter (int timeoutMs)
     }
 
     juce::File chosen;
-    const auto folder = openLockFolder (chosen);
+    const auto folder = openLockFolder (chosen, problem);
     auto file = folder.isOpen() ? openLockFile (folder.get(), name.toRawUTF8()) : FileDescriptor();
+
+    if (folder.isOpen() && ! file.isOpen())
+        problem = describeRefusedLockFile (folder.get(), name, chosen);
 
     while (file.isOpen())
     {

@@ -12,7 +12,8 @@ inline constexpr int sharedFolderLockWaitMs = 1000;
     It is an fcntl lock on a file of that name in the user's lock folder (getLockFolder), a folder no
     one else may write, so another user can neither share nor block it. A lock file that is not a
     regular file of this user (a link, a FIFO, a folder, another owner's file) is never opened or
-    followed: it is removed and replaced by one of the user's own. An fcntl lock cannot exclude a
+    followed: it is removed and replaced by one of the user's own (what cannot be removed, such as a
+    folder with files in it, leaves the lock unusable, and getProblem says so). An fcntl lock cannot exclude a
     second holder inside the same process (and is dropped when any of the process's handles on the
     lock file closes), so holders in this process are also excluded by name here. */
 class CrossProcessLock
@@ -22,8 +23,15 @@ public:
     ~CrossProcessLock();
 
     /** True when the lock was taken within timeoutMs (0: a single try); false when another process or
-        another holder here kept it, or when there is no lock folder the user can trust. */
+        another holder here kept it, or when there is no lock folder or lock file the user can trust
+        (then getProblem says why). */
     bool enter (int timeoutMs);
+
+    /** Why the last enter failed when the lock cannot be used at all, as a sentence for the user that
+        names the folder or file and what is wrong with it ("Cannot use the lock folder <path>: it
+        belongs to another user. Remove it to save again."); empty after a success or when the lock
+        was only busy. */
+    const juce::String& getProblem() const noexcept { return problem; }
 
     /** enter (0). */
     bool tryEnter() { return enter (0); }
@@ -45,6 +53,7 @@ public:
 private:
     const juce::String name;
     int handle = -1;
+    juce::String problem;
 
     JUCE_DECLARE_NON_COPYABLE (CrossProcessLock)
 };

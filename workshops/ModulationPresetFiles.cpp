@@ -21,7 +21,7 @@ juce::String saveModulationPresetFile (const juce::File& target, const juce::Val
     // Released by its destructor on every path below.
     CrossProcessLock lock (makeModulationPresetLockName (target));
     if (! lock.enter (sharedFolderLockWaitMs))
-        return ModulationPresetMessages::busy;
+        return lock.getProblem().isNotEmpty() ? lock.getProblem() : juce::String (ModulationPresetMessages::busy);
 
     if (target.exists())
         return ModulationPresetMessages::nameExists;

@@ -13,6 +13,9 @@
 #include "library/UserPresetLibrary.h"
 #include "tests/library/LibraryTestSupport.h"
 #include "userfiles/CrossProcessLock.h"
+#include "userfiles/UserDataFolder.h"
+
+#include <cstdlib>
 
 #include <functional>
 #include <thread>
@@ -551,6 +554,43 @@ TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
 
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500)) << e.overlays().savePanel()->errorLabel().getText();
     EXPECT_EQ (e.page().footer().statusText(), "Saved Patient to User presets. Original retained.");
+}
+
+// Without a runtime folder, a lock folder that is a file refuses every save: the star click says what
+// is wrong and where in the status line, the save panel instead of "busy".
+TEST_F (PresetBrowserGuiTest, AnUnusableLockFolderIsNamedWhereTheSaveFails)
+{
+    struct NoRuntimeFolder
+    {
+        NoRuntimeFolder() : previous (std::getenv ("XDG_RUNTIME_DIR")) { ::unsetenv ("XDG_RUNTIME_DIR"); }
+        ~NoRuntimeFolder() { ::setenv ("XDG_RUNTIME_DIR", previous.toRawUTF8(), 1); }
+        const juce::String previous;
+    } noRuntimeFolder;
+
+    const auto locks = getUserDataFolder().getChildFile ("Locks");
+    locks.deleteRecursively();
+    ASSERT_TRUE (locks.replaceWithText ("not a folder"));
+    const auto expected = "Cannot use the lock folder " + locks.getFullPathName() + ": it is not a folder. Remove it to save again.";
+
+    auto& e = openOnDesktop();
+    clickCentre (starOfRow (3));
+    EXPECT_EQ (e.page().footer().statusText(), expected);
+    EXPECT_EQ (e.page().footer().statusTooltip(), expected) << "the line shows only the start of it";
+    EXPECT_FALSE (favoritesFile().exists());
+    auto& status = e.page().footer().statusLine();
+    guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (e.getLocalArea (&status, status.getLocalBounds()).expanded (8)),
+                             "status-lock-folder-refused");
+
+    clickCentre (e.page().header().saveButton());
+    ASSERT_NE (e.overlays().savePanel(), nullptr);
+    e.overlays().savePanel()->nameEditor().setText ("Locked out", false);
+    clickCentre (e.overlays().savePanel()->saveButton());
+    ASSERT_TRUE (guitest::pumpUntil ([&] { return e.overlays().savePanel()->errorLabel().getText().isNotEmpty(); }, 2500));
+    EXPECT_EQ (e.overlays().savePanel()->errorLabel().getText(), expected);
+    EXPECT_FALSE (userFolder().exists() && userFolder().getNumberOfChildFiles (juce::File::findFiles) > 0);
+    guitest::saveScreenshot (guitest::paintToImage (e), "save-panel-lock-folder-refused");
+
+    locks.deleteFile();
 }
 
 TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)

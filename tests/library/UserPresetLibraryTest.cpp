@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -422,6 +423,34 @@ TEST (UserPresetLibraryTest, RescanReportsChangesThatASaveAlreadyPickedUp)
     EXPECT_FALSE (here.rescan());
     EXPECT_TRUE (elsewhere.rescan());
     EXPECT_FALSE (elsewhere.rescan());
+}
+
+// A scan stopped because the program quits opens nothing and keeps the list; a save the user asked
+// for still scans whole, so that its name is unique.
+TEST (UserPresetLibraryTest, AStoppedScanOpensNoFileAndKeepsTheListButASaveScansWhole)
+{
+    const TemporaryFolder folder;
+    for (int i = 1; i <= 3; ++i)
+        writePreset (folder.get(), makePresetBlob (sound(), makeId (i), "Sound " + juce::String (i)), makeId (i));
+
+    std::atomic<bool> stop { false };
+    UserPresetLibrary library (folder.get(), &stop);
+    ASSERT_EQ (library.getPresets().size(), 3u);
+
+    writePreset (folder.get(), makePresetBlob (sound(), makeId (4), "Sound 4"), makeId (4));
+    stop = true;
+    EXPECT_EQ (countFileOpens (folder.get(), [&] { EXPECT_FALSE (library.rescan()); }), 0);
+    EXPECT_EQ (library.getPresets().size(), 3u);
+    EXPECT_EQ (library.getScanCache().size(), 3u);
+
+    UserPresetInfo saved;
+    ASSERT_EQ (library.saveNew (sound(), "Sound 4", "", "", saved), "");
+    EXPECT_EQ (saved.name, "Sound 4 (2)") << "the save's scan found the fourth preset";
+    EXPECT_EQ (listedNames (library), juce::StringArray ({ "Sound 1", "Sound 2", "Sound 3", "Sound 4", "Sound 4 (2)" }));
+
+    // A library that starts stopped has scanned nothing.
+    const UserPresetLibrary stopped (folder.get(), &stop);
+    EXPECT_TRUE (stopped.getPresets().empty());
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // names the right message; a good file becomes the live sound with its identity.
 #include "library/UserPresetLoading.h"
 
+#include "library/PresetTitle.h"
+#include "library/SavePanelFields.h"
+#include "library/UserPresetLibrary.h"
+
 #include "LibraryTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +103,44 @@ TEST (UserPresetLoadingTest, AGoodFileBecomesTheLiveSound)
     EXPECT_EQ (p.parameters.state.getProperty ("userPresetId").toString(), id);
     EXPECT_EQ (p.parameters.state.getProperty ("userPresetName").toString(), "Good");
     EXPECT_EQ ((int) p.parameters.state.getProperty ("factoryIndex"), -1);
+}
+
+// A preset whose stored name and category hold a line break and tabs ("Two&#10;lines&#9;tab" in the
+// file) is listed and titled on one line, its control characters shown as spaces, and "Save variation"
+// with the fields the panel fills in saves; the file stays as it is.
+TEST (UserPresetLoadingTest, ANameWithControlCharactersShowsOnOneLineAndSavesAsAVariation)
+{
+    const TemporaryFolder folder;
+    const auto id = makeId (0x62);
+    const auto file = writePreset (folder.get(), makePresetBlob (makeSoundState(), id, "Two\nlines\ttab", "My\tPads\r\n"), id);
+    const auto before = readAll (file);
+    ASSERT_NE (std::string_view (static_cast<const char*> (before.getData()), before.getSize()).find ("Two&#10;lines&#9;tab"),
+               std::string_view::npos);
+
+    UserPresetLibrary library (folder.get());
+    ASSERT_EQ (library.getPresets().size(), 1u);
+    EXPECT_EQ (library.getPresets()[0].name, "Two lines tab");
+    EXPECT_EQ (library.getPresets()[0].category, "My Pads  ");
+
+    VornProcessor p;
+    ASSERT_EQ (vorn::browser::loadUserPresetFile (p, folder.get(), id), UserPresetLoad::loaded);
+    auto entries = factoryBrowserEntries();
+    entries.push_back ({ -1, library.getPresets()[0].name, library.getPresets()[0].category, id, {} });
+    const auto title = vorn::browser::derivePresetTitle (p.parameters.state, entries, vorn::factoryEntryCount);
+    EXPECT_EQ (title.name, "Two lines tab");
+    EXPECT_EQ (title.category, "User / My Pads  ");
+    EXPECT_EQ (title.currentEntry, (int) entries.size() - 1);
+
+    const auto fields = vorn::browser::prefillSavePanel (title.name, p.parameters.state);
+    EXPECT_EQ (fields.name, "Two lines tab variation");
+    juce::MemoryBlock state;
+    p.getPresetState (state);
+    UserPresetInfo saved;
+    ASSERT_EQ (library.saveNew (state, fields.name, fields.category, fields.notes, saved), "");
+    EXPECT_EQ (saved.name, "Two lines tab variation");
+    EXPECT_EQ (saved.category, "My Pads");
+    EXPECT_EQ (library.getPresets().size(), 2u);
+    EXPECT_EQ (readAll (file), before);
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
 namespace
 {
 using namespace librarytest;
@@ -110,6 +115,70 @@ TEST (UserPresetServiceTest, KeepsOnlyTheLatestUnwatchedFolders)
     ASSERT_TRUE (serviceWaitUntil ([&] { return service.getList (root.get()) != nullptr; }));
     EXPECT_TRUE (serviceWaitUntil ([&] { return service.getList (folders[0]) == nullptr && service.getList (folders[1]) == nullptr; }));
     EXPECT_NE (service.getList (folders.back()), nullptr);
+}
+
+// The program quits while the worker scans a folder of many presets: the scan stops at its next file
+// instead of finishing the folder, so the quit does not wait for it. Counted as files opened after the
+// service was told to go.
+TEST (UserPresetServiceTest, DestroyingTheServiceStopsAScanBetweenFiles)
+{
+    const TemporaryFolder folder;
+    constexpr int presetCount = 4000;
+
+    // Small files that the list takes: the root element is all a scan reads.
+    for (int i = 1; i <= presetCount; ++i)
+    {
+        juce::XmlElement root ("Tindrel");
+        root.setAttribute ("factoryIndex", -1);
+        root.setAttribute ("userPresetId", makeId (i));
+        root.setAttribute ("userPresetName", "Sound " + juce::String (i));
+        root.setAttribute ("userPresetCategory", "Pads");
+        writePreset (folder.get(), toBlob (root), makeId (i));
+    }
+
+    const int notifier = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE (notifier, 0);
+    ASSERT_GE (::inotify_add_watch (notifier, folder.get().getFullPathName().toRawUTF8(), IN_OPEN), 0);
+
+    const auto takeOpens = [notifier]
+    {
+        int opens = 0;
+        alignas (struct inotify_event) char buffer[65536];
+        for (;;)
+        {
+            const auto got = ::read (notifier, buffer, sizeof (buffer));
+            if (got <= 0)
+                return opens;
+            for (const char* p = buffer; p < buffer + got;)
+            {
+                const auto* event = reinterpret_cast<const struct inotify_event*> (p);
+                opens += (event->mask & IN_ISDIR) == 0 ? 1 : 0;
+                p += sizeof (struct inotify_event) + event->len;
+            }
+        }
+    };
+
+    auto service = std::make_unique<UserPresetService>();
+    service->watch (folder.get());
+
+    // The scan is under way once the worker has opened its first file.
+    int openedBefore = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+         openedBefore == 0 && std::chrono::steady_clock::now() < end;)
+    {
+        openedBefore += takeOpens();
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+    ASSERT_GT (openedBefore, 0);
+    openedBefore += takeOpens();
+
+    service->unwatch (folder.get());
+    service.reset();
+    const int openedAfter = takeOpens();
+    ::close (notifier);
+
+    EXPECT_LT (openedBefore, presetCount / 2) << "the scan had not got far when the program quit";
+    EXPECT_LE (openedAfter, 20) << "files opened after the program quit";
 }
 
 } // namespace

@@ -173,6 +173,107 @@ TEST (CrossProcessLockTest, APlantedLockFileIsReplacedNeverFollowed)
     }
 }
 
+// Without a runtime folder, a lock folder (or a lock's place in it) that cannot be trusted is still
+// refused, and the star click and the preset save say what is wrong and where instead of "busy".
+TEST (CrossProcessLockTest, AnUntrustedLockFolderSaysWhatIsWrongAndWhere)
+{
+    const librarytest::TemporaryFolder folder;
+    const RuntimeFolderSetting noRuntimeFolder ({});
+    const auto locks = getUserDataFolder().getChildFile ("Locks");
+    const auto path = locks.getFullPathName();
+    const auto favoritesFile = folder.get().getChildFile ("favorites.txt");
+    const auto presets = folder.get().getChildFile ("presets");
+    const auto favoritesLock = locks.getChildFile (FavoritesStore::makeLockName (favoritesFile));
+    const auto presetsLock = locks.getChildFile (UserPresetLibrary::makeLockName (presets));
+
+    // A folder with something in it at a lock's name: it cannot be removed.
+    const auto blockName = [] (const juce::File& lockFile)
+    {
+        return lockFile.getChildFile ("inside").create().wasOk();
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+        juce::String favoritesProblem, presetsProblem;
+    };
+
+    const auto folderProblem = [&path] (const char* reason)
+    {
+        return "Cannot use the lock folder " + path + ": " + reason + ". Remove it to save again.";
+    };
+    const auto fileProblem = [] (const juce::File& lockFile)
+    {
+        return "Cannot use the lock file " + lockFile.getFullPathName() + ": a folder is in its place. Remove it to save again.";
+    };
+
+    const Case cases[] = {
+        { "a regular file", [&] { return locks.replaceWithText ("not a folder"); },
+          folderProblem ("it is not a folder"), folderProblem ("it is not a folder") },
+        { "a symbolic link to a private folder", [&]
+          {
+              const auto target = folder.get().getChildFile ("private");
+              return target.createDirectory().wasOk() && ::chmod (target.getFullPathName().toRawUTF8(), 0700) == 0
+                     && ::symlink (target.getFullPathName().toRawUTF8(), path.toRawUTF8()) == 0;
+          },
+          folderProblem ("it is a symbolic link"), folderProblem ("it is a symbolic link") },
+        { "another user's folder (as one left by a run under sudo)", [&]
+          { return locks.createDirectory().wasOk() && ::chown (path.toRawUTF8(), otherUser, otherUser) == 0; },
+          folderProblem ("it belongs to another user"), folderProblem ("it belongs to another user") },
+        { "folders with files in them at the locks' names", [&]
+          { return blockName (favoritesLock) && blockName (presetsLock); },
+          fileProblem (favoritesLock), fileProblem (presetsLock) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ::unlink (path.toRawUTF8());
+        locks.deleteRecursively();
+        ASSERT_TRUE (locks.getParentDirectory().createDirectory().wasOk());
+
+        if (! c.make())
+        {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot make it here (not the administrator)" << std::endl;
+            continue;
+        }
+
+        CrossProcessLock lock (FavoritesStore::makeLockName (favoritesFile));
+        EXPECT_FALSE (lock.enter (0));
+        EXPECT_EQ (lock.getProblem(), c.favoritesProblem);
+
+        FavoritesStore favorites (favoritesFile);
+        EXPECT_FALSE (favorites.setFavorite ("Pad", true));
+        EXPECT_EQ (favorites.getSaveProblem(), c.favoritesProblem);
+        EXPECT_FALSE (favoritesFile.exists());
+
+        UserPresetLibrary library (presets);
+        UserPresetInfo saved;
+        EXPECT_EQ (library.saveNew (librarytest::makeSoundState(), "Pad", "", "", saved), c.presetsProblem);
+        EXPECT_FALSE (presets.exists());
+
+        // Removed, as the message asks: saving works again.
+        ::unlink (path.toRawUTF8());
+        locks.deleteRecursively();
+        EXPECT_TRUE (favorites.setFavorite ("Pad", true));
+        EXPECT_TRUE (favorites.getSaveProblem().isEmpty());
+        EXPECT_EQ (library.saveNew (librarytest::makeSoundState(), "Pad", "", "", saved), "");
+        favoritesFile.deleteFile();
+        presets.deleteRecursively();
+    }
+
+    // Held by another holder: busy, not a problem of the folder.
+    locks.deleteRecursively();
+    CrossProcessLock holder (FavoritesStore::makeLockName (favoritesFile));
+    ASSERT_TRUE (holder.enter (0));
+    CrossProcessLock second (FavoritesStore::makeLockName (favoritesFile));
+    EXPECT_FALSE (second.enter (0));
+    EXPECT_TRUE (second.getProblem().isEmpty());
+    holder.exit();
+    locks.deleteRecursively();
+}
+
 // Runs as another user in a helper process: takes the lock names of the command line (in that
 // user's own lock folder) and keeps them until the release file of the command line appears, or for
 // twenty seconds at most; then it ends as a test does, removing its temporary home.
