@@ -80,8 +80,8 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
-    onJack (3, controlCentre (0), CableMouse::press);
-    onJack (3, controlCentre (0), CableMouse::release);
+    onJack (3, controlCentre (0), GesturePhase::press);
+    onJack (3, controlCentre (0), GesturePhase::release);
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
@@ -117,10 +117,10 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     EXPECT_EQ (cables().findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
-    onJack (2, jackCentre (2), CableMouse::press);
-    onJack (2, cutoff, CableMouse::drag);
+    onJack (2, jackCentre (2), GesturePhase::press);
+    onJack (2, cutoff, GesturePhase::drag);
     EXPECT_EQ (cables().gestures().dropTarget(), vorn::param::filter1Cutoff);
-    onJack (2, cutoff, CableMouse::release, {});
+    onJack (2, cutoff, GesturePhase::release, {});
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
     // Its cable is drawn only while the panel shows.
