@@ -38,13 +38,13 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     setPlain (*processor, 5, 0.5f);
     tick (e);
     ASSERT_TRUE (e.page().presetSession().isEdited());
-    const auto titleBefore = e.page().header().titleLabel().getText();
+    const auto titleBefore = guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText();
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     tick (e);
     EXPECT_FALSE (e.page().presetSession().isEdited());
-    EXPECT_NE (e.page().header().titleLabel().getText(), titleBefore);
-    EXPECT_FALSE (e.page().header().titleLabel().getText().endsWith ("*"));
+    EXPECT_NE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), titleBefore);
+    EXPECT_FALSE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("*"));
     EXPECT_EQ (e.page().presetSession().title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
     EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
 
@@ -62,7 +62,7 @@ TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
     setPlain (*processor, 2, 0.8f);
     tick (e);
     EXPECT_TRUE (e.page().presetSession().isEdited());
-    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"));
     setPlain (*processor, 2, loaded);
     tick (e);
     EXPECT_TRUE (e.page().presetSession().isEdited()); // the baseline moved with the first change
@@ -168,12 +168,12 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.overlays().closeWaveTools();
     e.overlays().toggleSettings();
     ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header().settingsButton().getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState());
     e.page().ampEnvelope().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header().settingsButton().getToggleState()); // left as it was
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState()); // left as it was
     e.overlays().modulationWorkshop()->close();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
@@ -214,7 +214,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (e.overlays().settingsPage()), e.pageCanvas().getIndexOfChildComponent (e.page().filterFxPanel()));
     e.overlays().toggleSettings();
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_FALSE (e.page().header().settingsButton().getToggleState());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState());
 }
 
 TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)

@@ -101,7 +101,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
     EXPECT_EQ (e.page().footer().statusText(), "Draw a waveform. Shape it. Make it move.");
-    EXPECT_EQ (e.page().header().settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
     EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
     EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
     EXPECT_EQ (e.page().voice().widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
@@ -110,9 +110,9 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (24), "C / position");
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (56), "A / extra PM");
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (79), "Reverb mix");
-    EXPECT_EQ (e.page().browser().tagBox().getNumItems(), 48);
-    EXPECT_EQ (e.page().browser().categoryBox().getItemText (2), "All categories");
-    EXPECT_EQ (e.page().browser().categoryBox().getText(), "All categories") << "the list opens on every category";
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetTag").getNumItems(), 48);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getItemText (2), "All categories");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getText(), "All categories") << "the list opens on every category";
     EXPECT_EQ (e.page().motion().shapeBox().getItemText (9), "Curve down");
     EXPECT_EQ (e.page().oscillators().shapeBox (0).getItemText (9), "Hollow");
     EXPECT_EQ (e.page().oscillators().shapeBox (0).getText(), "");
@@ -122,7 +122,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.page().modulation().muteButton (0).getButtonText(), "M");
     EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aScan)->getCaption(), "POSITION");
     EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::aScan)->isHorizontal());
-    EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "No matching presets");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().browser(), "emptyPresetList").getText(), "No matching presets");
     EXPECT_TRUE (e.page().oscillators().warpedButton (0).getToggleState());
     EXPECT_FALSE (e.page().oscillators().undoButton (0).isEnabled());
     EXPECT_TRUE (e.isTicking());
