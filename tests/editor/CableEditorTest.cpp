@@ -92,7 +92,7 @@ TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
     cables().gestures().pressCable (3, false, 0.0f);
 
     // A click shows the wires of the source the jack stands for, and drops the selection.
-    motion().selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
+    guitest::widgetById<juce::ComboBox> (*editor, "lfoSelect").setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
     EXPECT_TRUE (modulation().wiringButton().getToggleState());
     EXPECT_EQ (modulation().wiringButton().getButtonText(), "Hide wiring");
@@ -100,7 +100,7 @@ TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
     EXPECT_EQ (cables().gestures().selectedRoute(), -1);
 
     // A rate knob whose LFO went on a clock division is disabled on the tick and is no target.
-    motion().selector().setSelectedId (1, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (*editor, "lfoSelect").setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
     tick();
     EXPECT_FALSE (e.page().findParameterWidget (vorn::param::lfoRate)->isEnabled());

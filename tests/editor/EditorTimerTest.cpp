@@ -122,28 +122,28 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     setPlain (*processor, vorn::param::eEnabled, 1.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
-    EXPECT_EQ (e.page().oscillators().selector().getNumItems(), 3);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").getNumItems(), 3);
 
-    e.page().oscillators().addButton().triggerClick();
+    guitest::widgetById<juce::Button> (e, "addOscillator").triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::dEnabled), 1.0f); // the first inactive
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.page().oscillators().selector().getSelectedId(), 4);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").getSelectedId(), 4);
     EXPECT_EQ (e.page().footer().statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
-    EXPECT_TRUE (e.page().oscillators().removeButton().isEnabled());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e, "removeOscillator").isEnabled());
 
-    e.page().oscillators().addButton().triggerClick(); // F
+    guitest::widgetById<juce::Button> (e, "addOscillator").triggerClick(); // F
     guitest::pumpMessages();
-    EXPECT_FALSE (e.page().oscillators().addButton().isEnabled());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e, "addOscillator").isEnabled());
 
     // Removing the shown page returns to B and the selector no longer lists it.
-    e.page().oscillators().removeButton().triggerClick();
+    guitest::widgetById<juce::Button> (e, "removeOscillator").triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::fEnabled), 0.0f);
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
-    EXPECT_EQ (e.page().oscillators().selector().indexOfItemId (6), -1);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").indexOfItemId (6), -1);
     EXPECT_EQ (e.page().footer().statusText(), "Oscillator removed. + restores the first available slot with its settings.");
-    EXPECT_FALSE (e.page().oscillators().removeButton().isEnabled());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e, "removeOscillator").isEnabled());
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.page().selectOscillatorPage (2);
@@ -159,7 +159,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.setSize (1380, 940);
 
     // Expanding the motion view opens the modulation workshop of its source.
-    e.page().motion().selector().setSelectedId (2, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e, "lfoSelect").setSelectedId (2, juce::sendNotificationSync);
     e.overlays().openWaveWorkshop (e.page().motion().view());
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
