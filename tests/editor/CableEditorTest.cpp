@@ -252,12 +252,12 @@ TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
     mouse.doubleClick (g.labelBox.getCentre());
     ASSERT_NE (modulation().amountDialog(), nullptr);
     EXPECT_TRUE (modulation().amountDialog()->isVisible());
-    EXPECT_EQ (modulation().amountDialog()->titleText().getText(), "Route 1 / A bend / amount (%)");
-    EXPECT_EQ (modulation().amountDialog()->amountEditor().getText(), "15.000");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (*modulation().amountDialog(), "routeAmountTitle").getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").getText(), "15.000");
     EXPECT_EQ (modulation().amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
     EXPECT_EQ (cables().gestures().amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (modulation().amountDialog()->amountEditor().getHighlightedRegion().getLength(), 6);
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").getHighlightedRegion().getLength(), 6);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)

@@ -127,7 +127,7 @@ TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
 
     modulation().openAmountDialog (1);
     ASSERT_NE (modulation().amountDialog(), nullptr);
-    modulation().amountDialog()->amountEditor().setText ("250");
+    guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").setText ("250");
     modulation().amountDialog()->parseRouteAmount();
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "route-amount-dialog");
