@@ -27,10 +27,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
       motionSection (p, *this, parameterMenuOpener()),
       voiceSection (p, parameterMenuOpener()),
       browserSection (*this, favoritesFile, userPresetFolder),
-      footerSection (p, *this),
-      session (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
-               [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browserSection.model().entries(),
-                                                                 browserSection.model().factoryCount()); })
+      footerSection (p, *this)
 {
     // The views show the page state before anything reads them; the header, added first, lies below
     // everything added later.
@@ -81,12 +78,13 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     // The oscillator selector follows the sound's oscillators; then the session takes the playing sound
     // (its title is derived from the browser's entries, so the browser comes first).
     refreshOscillatorSelector();
-    const auto opened = session.soundArrived (vorn::browser::SoundOrigin::editorOpened);
+    presetController.onSoundRestored = [this] { refreshRestoredSound(); };
+    const auto opened = presetController.presetSession().soundArrived (vorn::browser::SoundOrigin::editorOpened);
     if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
         browserSection.showUserPresets();
 
     // The header and the list follow the session's first change, now that both exist.
-    followPresetSession (opened);
+    presetController.followPresetSession (opened);
 
     // The jacks and the cable layer above every widget a cable ends on, and above them the wiring and
     // routing buttons.
@@ -102,7 +100,7 @@ MainPage::~MainPage() = default;
 
 void MainPage::closing()
 {
-    session.closing();
+    presetController.presetSession().closing();
     cableOverlay.close();
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
@@ -262,6 +260,6 @@ void MainPage::paintBackground (juce::Graphics& g)
 void MainPage::setWaveStatus (const juce::String& text)
 {
     footerSection.post (text);
-    followPresetSession (session.markEdited());
+    presetController.followPresetSession (presetController.presetSession().markEdited());
 }
 
