@@ -39,7 +39,7 @@ target_sources(Tindrel PRIVATE ${tindrel_sources} ${CMAKE_BINARY_DIR}/generated/
 # StateNumber.cpp and SafeXml.cpp each have a file-local isSpace; CompiledAt.cpp expands __TIME__ and stays a
 # tiny file of its own.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
-    ${CMAKE_SOURCE_DIR}/engine/CompiledAt.cpp
+    ${CMAKE_SOURCE_DIR}/engine/exchange/CompiledAt.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

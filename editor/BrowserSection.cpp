@@ -59,6 +59,7 @@ BrowserSection::BrowserSection (Listener& listenerToUse, const juce::File& favor
     listBox.setOutlineThickness (0);
     listBox.setMultipleSelectionEnabled (false);
 
+    emptyLabel.setComponentID ("emptyPresetList");
     emptyLabel.setText ("No matching presets", juce::dontSendNotification);
     emptyLabel.setFont (makeUiFont (12.0f, 0));
     emptyLabel.setColour (juce::Label::textColourId, paletteMutedText);

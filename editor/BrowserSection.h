@@ -55,15 +55,6 @@ public:
     const vorn::browser::PresetBrowserModel& model() const noexcept { return browser; }
     UserPresetSubscription& userLibrary() noexcept { return browser.userLibrary(); }
 
-    // The widgets, for tests that press them.
-    juce::TextEditor& searchBox() noexcept { return search; }
-    juce::ComboBox& categoryBox() noexcept { return category; }
-    juce::ComboBox& tagBox() noexcept { return tag; }
-    juce::Button& favoritesButton() noexcept { return favoritesOnly; }
-    juce::Button& randomButton() noexcept { return random; }
-    juce::ListBox& list() noexcept { return listBox; }
-    const juce::Label& emptyListLabel() const noexcept { return emptyLabel; }
-
 private:
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;

@@ -9,21 +9,21 @@ void CableJack::mouseDown (const juce::MouseEvent& e)
     if (! onMouse)
         return;
     if (e.mods.isRightButtonDown())
-        onMouse (e, CableMouse::secondary);
+        onMouse (e, GesturePhase::secondary);
     else if (e.mods.isLeftButtonDown())
-        onMouse (e, CableMouse::press);
+        onMouse (e, GesturePhase::press);
 }
 
 void CableJack::mouseDrag (const juce::MouseEvent& e)
 {
     if (e.mods.isLeftButtonDown() && onMouse)
-        onMouse (e, CableMouse::drag);
+        onMouse (e, GesturePhase::drag);
 }
 
 void CableJack::mouseUp (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, CableMouse::release);
+        onMouse (e, GesturePhase::release);
 }
 
 void CableJack::paint (juce::Graphics& g)

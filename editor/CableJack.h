@@ -2,7 +2,7 @@
 
 #include <JuceHeader.h>
 
-#include "editor/CableMouse.h"
+#include "ui/GesturePhase.h"
 
 #include <functional>
 
@@ -19,10 +19,10 @@ public:
     void paint (juce::Graphics&) override;
 
     /** Told every press, drag and release (a right press or a double-click is the secondary action). */
-    void setOnMouse (std::function<void (const juce::MouseEvent&, CableMouse)> handler) { onMouse = std::move (handler); }
+    void setOnMouse (std::function<void (const juce::MouseEvent&, GesturePhase)> handler) { onMouse = std::move (handler); }
 
 private:
-    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
+    std::function<void (const juce::MouseEvent&, GesturePhase)> onMouse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableJack)
 };

@@ -3,25 +3,25 @@
 void CableLayer::mouseDown (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, CableMouse::press);
+        onMouse (e, GesturePhase::press);
 }
 
 void CableLayer::mouseDrag (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, CableMouse::drag);
+        onMouse (e, GesturePhase::drag);
 }
 
 void CableLayer::mouseUp (const juce::MouseEvent& e)
 {
     if (onMouse)
-        onMouse (e, CableMouse::release);
+        onMouse (e, GesturePhase::release);
 }
 
 void CableLayer::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (! e.mods.isRightButtonDown() && onMouse)
-        onMouse (e, CableMouse::secondary);
+        onMouse (e, GesturePhase::secondary);
 }
 
 bool CableLayer::hitTest (int x, int y)

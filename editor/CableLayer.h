@@ -2,7 +2,7 @@
 
 #include <JuceHeader.h>
 
-#include "editor/CableMouse.h"
+#include "ui/GesturePhase.h"
 
 #include <functional>
 
@@ -24,12 +24,12 @@ public:
         layer's); what the mouse does (a double-click is the secondary action). */
     void setOnPaint (std::function<void (juce::Graphics&)> painter) { onPaint = std::move (painter); }
     void setRouteAtPoint (std::function<int (juce::Point<float>)> finder) { routeAtPoint = std::move (finder); }
-    void setOnMouse (std::function<void (const juce::MouseEvent&, CableMouse)> handler) { onMouse = std::move (handler); }
+    void setOnMouse (std::function<void (const juce::MouseEvent&, GesturePhase)> handler) { onMouse = std::move (handler); }
 
 private:
     std::function<void (juce::Graphics&)> onPaint;
     std::function<int (juce::Point<float>)> routeAtPoint;
-    std::function<void (const juce::MouseEvent&, CableMouse)> onMouse;
+    std::function<void (const juce::MouseEvent&, GesturePhase)> onMouse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CableLayer)
 };

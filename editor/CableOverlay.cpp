@@ -33,7 +33,7 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
         jackWidget.setComponentID ("cableSource" + juce::String (j));
         jackWidget.setMouseCursor (juce::MouseCursor::DraggingHandCursor);
         jackWidget.setTooltip ("Click or right-click to show this source's wires. Drag a modulation cable to a highlighted sound control or oscillator waveform. Set depth in the revealed matrix row. Choose Off in that row to disconnect.");
-        jackWidget.setOnMouse ([this, j] (const juce::MouseEvent& event, CableMouse action) { jackMouse (j, event, action); });
+        jackWidget.setOnMouse ([this, j] (const juce::MouseEvent& event, GesturePhase action) { jackMouse (j, event, action); });
     }
 
     layer.setComponentID ("wireOverlay");
@@ -41,7 +41,7 @@ CableOverlay::CableOverlay (VornProcessor& processorToUse, juce::Component& page
     layer.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     layer.setOnPaint ([this] (juce::Graphics& g) { paintCables (g); });
     layer.setRouteAtPoint ([this] (juce::Point<float> p) { return findRouteAt (p); });
-    layer.setOnMouse ([this] (const juce::MouseEvent& event, CableMouse action) { layerMouse (event, action); });
+    layer.setOnMouse ([this] (const juce::MouseEvent& event, GesturePhase action) { layerMouse (event, action); });
 }
 
 CableOverlay::~CableOverlay()
@@ -196,18 +196,18 @@ vorn::cable::CableLook CableOverlay::lookOf (const CableInputs& in, const vorn::
     return look;
 }
 
-void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, CableMouse action)
+void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, GesturePhase action)
 {
     const auto pointer = event.getEventRelativeTo (&page).position;
 
-    if (action == CableMouse::secondary)
+    if (action == GesturePhase::secondary)
     {
         // A right-press on an Off row does nothing at all.
         if (const int source = jackSource (jack); source != 0)
             listener.cableSourceWiresAsked (source);
         return;
     }
-    if (action == CableMouse::press)
+    if (action == GesturePhase::press)
     {
         const auto centre = vorn::cable::wholePixelCentre (jacks[(size_t) juce::jlimit (0, vorn::page::jackCount - 1, jack)].getBounds());
         if (! interaction.pressJack (jackSource (jack), centre, pointer))
@@ -220,7 +220,7 @@ void CableOverlay::jackMouse (int jack, const juce::MouseEvent& event, CableMous
     if (! interaction.isDraggingJack())
         return;
 
-    if (action != CableMouse::release)
+    if (action != GesturePhase::release)
     {
         interaction.dragJack (pointer, findDropTarget (pointer));
         layer.repaint();
@@ -348,24 +348,24 @@ int CableOverlay::findRouteAt (juce::Point<float> point)
     return vorn::cable::findRouteAtPoint (geometries, gatherAllInputs(), point, onWidget);
 }
 
-void CableOverlay::layerMouse (const juce::MouseEvent& event, CableMouse action)
+void CableOverlay::layerMouse (const juce::MouseEvent& event, GesturePhase action)
 {
     const auto e = event.getEventRelativeTo (&page);
     const auto pointer = e.position;
 
-    if (action == CableMouse::release)
+    if (action == GesturePhase::release)
     {
         interaction.finishAmountDrag();
         return;
     }
-    if (action == CableMouse::secondary)
+    if (action == GesturePhase::secondary)
     {
         interaction.finishAmountDrag();
         if (const int route = findRouteAt (pointer); route >= 0)
             listener.cableAmountDialogAsked (route);
         return;
     }
-    if (action == CableMouse::press)
+    if (action == GesturePhase::press)
     {
         interaction.finishAmountDrag();
         const int route = findRouteAt (pointer);
@@ -382,7 +382,7 @@ void CableOverlay::layerMouse (const juce::MouseEvent& event, CableMouse action)
     }
 
     // Drag: 150 px up add 1.0 (100 %) to the depth of the cable pressed.
-    if (action == CableMouse::drag && interaction.amountDragParameter() >= 0 && interaction.dragAmount (pointer.y, wiringShown))
+    if (action == GesturePhase::drag && interaction.amountDragParameter() >= 0 && interaction.dragAmount (pointer.y, wiringShown))
         layer.repaint();
 }
 

@@ -64,8 +64,8 @@ public:
     void tick (vorn::page::TickRepaintLog& repaints);
 
     // Gestures as the jacks and the layer report them.
-    void jackMouse (int jack, const juce::MouseEvent& event, CableMouse action);
-    void layerMouse (const juce::MouseEvent& event, CableMouse action);
+    void jackMouse (int jack, const juce::MouseEvent& event, GesturePhase action);
+    void layerMouse (const juce::MouseEvent& event, GesturePhase action);
     /** The items of a cable's menu. */
     enum MenuItem { removeItem = 1, muteItem, exactAmountItem, onlyThisSourceItem, allSourcesItem };
     /** What a cable menu's item does, unless the route changed since the menu opened. */

@@ -35,6 +35,8 @@ HeaderSection::HeaderSection (Listener& listenerToUse) : listener (listenerToUse
     category.setFont (makeUiFont (10.0f, juce::Font::bold));
     category.setColour (juce::Label::textColourId, paletteMutedText);
 
+    previous.setComponentID ("previousPreset");
+    next.setComponentID ("nextPreset");
     previous.setTooltip ("Previous preset in the filtered library");
     next.setTooltip ("Next preset in the filtered library");
     savePatch.setComponentID ("savePatch");

@@ -38,18 +38,6 @@ public:
     /** Settings lit while the settings page shows; closing it gives the button the keyboard focus. */
     void showSettingsOpen (bool open);
 
-    // The widgets, for tests that read or press them.
-    juce::Label& titleLabel() noexcept { return title; }
-    juce::Label& categoryLabel() noexcept { return category; }
-    juce::Button& previousButton() noexcept { return previous; }
-    juce::Button& nextButton() noexcept { return next; }
-    juce::Button& compareAButton() noexcept { return compareA; }
-    juce::Button& compareBButton() noexcept { return compareB; }
-    juce::Button& copyAToBButton() noexcept { return copyAToB; }
-    juce::Button& saveButton() noexcept { return savePatch; }
-    juce::Button& openButton() noexcept { return openPatch; }
-    juce::Button& settingsButton() noexcept { return settings; }
-
 private:
     Listener& listener;
 

@@ -27,17 +27,16 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
       motionSection (p, *this, parameterMenuOpener()),
       voiceSection (p, parameterMenuOpener()),
       browserSection (*this, favoritesFile, userPresetFolder),
-      footerSection (p, *this),
-      session (p.compareStore, [this] { return vorn::browser::readPlayingSound (processor); },
-               [this] { return vorn::browser::derivePresetTitle (processor.parameters.state, browserSection.model().entries(),
-                                                                 browserSection.model().factoryCount()); })
+      footerSection (p, *this)
 {
-    // 3.
+    // The views show the page state before anything reads them; the header, added first, lies below
+    // everything added later.
     showPageInViews();
     canvas.addAndMakeVisible (headerSection);
     canvas.setOnPaint ([this] (juce::Graphics& g) { paintBackground (g); });
 
-    // 4. Adding order is z-order; the sections' widgets do not overlap each other.
+    // Adding order is z-order, so each later step's widgets lie above these; the sections' widgets do not
+    // overlap each other.
     canvas.addAndMakeVisible (browserSection);
     oscillatorSection.addTo (canvas);
     interactionSection.addTo (canvas);
@@ -47,15 +46,17 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     modulationSection.addSourcesAndAmounts();
     voiceSection.addTo (canvas);
 
-    // 19, 20. The route rows.
+    // The route rows above the knobs they sit among; their targets and the interaction row's extra sources
+    // read the routes and oscillators of the sound.
     modulationSection.addRows();
     modulationSection.refreshRows();
     interactionSection.refreshSourceItems();
 
-    // 21, 22. The bottom row: keyboard, spectrum, meter and the status line.
+    // The bottom row: keyboard, spectrum, meter and the status line.
     footerSection.addTo (canvas);
 
-    // 23. The filter and effects page and the unison page own their knobs and boxes.
+    // The filter and effects page and the unison page own their knobs and boxes; they take their places
+    // from the page layout, and the overlay host (made before the page) adopts them.
     const auto layout = vorn::page::computePageLayout (pageState);
     filterFxPanelView = std::make_unique<FilterFxPanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*filterFxPanelView);
@@ -65,7 +66,7 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     filterFxButton.setComponentID ("filterFxButton");
     filterFxButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::filterFxPage); };
 
-    // 24. The unison page.
+    // The unison page, likewise.
     reesePanelView = std::make_unique<ReesePanel> (processor, parameterMenuOpener());
     canvas.addChildComponent (*reesePanelView);
     reesePanelView->setBounds (layout[vorn::page::Widget::reesePanel].bounds);
@@ -74,21 +75,24 @@ MainPage::MainPage (VornProcessor& p, juce::Component& windowToUse, ui::Canvas& 
     canvas.addAndMakeVisible (reeseButton);
     reeseButton.onClick = [this] { overlayHost.showPage (vorn::page::Overlay::unisonPage); };
 
-    // 26-28.
+    // The oscillator selector follows the sound's oscillators; then the session takes the playing sound
+    // (its title is derived from the browser's entries, so the browser comes first).
     refreshOscillatorSelector();
-    const auto opened = session.soundArrived (vorn::browser::SoundOrigin::editorOpened);
+    presetController.onSoundRestored = [this] { refreshRestoredSound(); };
+    const auto opened = presetController.presetSession().soundArrived (vorn::browser::SoundOrigin::editorOpened);
     if (processor.parameters.state.getProperty ("userPresetName").toString().isNotEmpty())
         browserSection.showUserPresets();
 
-    // 29.
-    followPresetSession (opened);
+    // The header and the list follow the session's first change, now that both exist.
+    presetController.followPresetSession (opened);
 
-    // 30, 31. The jacks and the cable layer, and above them the wiring and routing buttons.
+    // The jacks and the cable layer above every widget a cable ends on, and above them the wiring and
+    // routing buttons.
     cableOverlay.addJacksAndLayer();
     modulationSection.addButtons();
     overlayHost.adopt (vorn::page::Overlay::routeAmountPanel, [this] { return modulationSection.amountDialog(); });
 
-    // 32.
+    // The routing buttons' enables, once the buttons exist.
     modulationSection.refreshButtons();
 }
 
@@ -96,7 +100,7 @@ MainPage::~MainPage() = default;
 
 void MainPage::closing()
 {
-    session.closing();
+    presetController.presetSession().closing();
     cableOverlay.close();
     processor.commitRouteEdit();
     processor.midiLearnArmed.exchange (-1);
@@ -256,6 +260,6 @@ void MainPage::paintBackground (juce::Graphics& g)
 void MainPage::setWaveStatus (const juce::String& text)
 {
     footerSection.post (text);
-    followPresetSession (session.markEdited());
+    presetController.followPresetSession (presetController.presetSession().markEdited());
 }
 

@@ -17,6 +17,7 @@
 #include "editor/OscillatorSection.h"
 #include "editor/VoiceSection.h"
 #include "editor/PageLayout.h"
+#include "editor/PresetSessionController.h"
 #include "editor/ParameterWidgetLocator.h"
 #include "editor/ParameterWidgets.h"
 #include "editor/ReesePanel.h"
@@ -39,7 +40,6 @@
 #include <vector>
 
 class VornProcessor;
-struct PatchChooserRequest;
 namespace vorn::updates { class Manager; }
 
 /** The main page of the window: owns its sections (header, browser, oscillators, interaction row,
@@ -86,18 +86,6 @@ public:
     /** Imports a wavetable file into oscillator slot 0-5 with frames of `frameSize` samples. */
     void openWavetableImport (int slot, int frameSize);
 
-    // Sound library (the preset session's patch files and the save panel).
-    /** Redraws what a transition of the preset session changed: A/B buttons, header, list. */
-    void followPresetSession (vorn::browser::SessionChange change);
-    /** Loads a browser entry (factory or user preset) and follows the session's transition. */
-    void loadPresetEntry (const PresetListEntry& entry);
-    void launchPatchChooser (bool save);
-    /** Opens the save panel filled from the live sound. */
-    void showUserSavePanel();
-    void saveUserVariation();
-    /** What a user preset save that the library service finished changes here (message thread). */
-    void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
-
     /** Which oscillator, LFO, envelope and route pages show. */
     const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 
@@ -124,8 +112,10 @@ public:
     FilterFxPanel* filterFxPanel() const noexcept { return filterFxPanelView.get(); }
     ReesePanel* reesePanel() const noexcept { return reesePanelView.get(); }
 
+    /** The playing sound's session: loads, the header's title, A/B, patch files and the save panel. */
+    PresetSessionController& presets() noexcept { return presetController; }
     /** The title, edited mark and A/B follow-ups of the sound that is playing. */
-    const vorn::browser::PresetSession& presetSession() const noexcept { return session; }
+    const vorn::browser::PresetSession& presetSession() const noexcept { return presetController.presetSession(); }
     /** The widgets the last tick repainted. */
     const vorn::page::TickRepaintLog& tickRepaints() const noexcept { return tickRepaintLog; }
     const std::shared_ptr<vorn::updates::Manager>& updateManager() const noexcept { return updates; }
@@ -167,16 +157,16 @@ private:
     vorn::page::ParameterMoves parameterMoves;
     vorn::page::TickRepaintLog tickRepaintLog;
 
-    // Edit-detection state.
-    vorn::browser::PresetSession session; // title, edited mark and its baseline, A/B follow-ups
-    bool savingUserVariation = false; // a save is on the library service's worker
+    // The playing sound's session and its follow-ups in the header, browser and footer.
+    PresetSessionController presetController { processor, window, overlayHost, headerSection, browserSection, footerSection };
 
     vorn::page::PageState pageState;
 
-    void browserEntryChosen (const PresetListEntry& entry) override { loadPresetEntry (entry); }
-    void browserStatus (const juce::String& text) override;
-    int browserPlayingEntry() override { return session.title().currentEntry; }
-    void browserPlayingEntryMoved (int entry) override { session.entryMoved (entry); }
+    void browserEntryChosen (const PresetListEntry& entry) override { presetController.loadPresetEntry (entry); }
+    // The whole sentence as the tooltip too: one that names a folder is longer than the line shows.
+    void browserStatus (const juce::String& text) override { footerSection.post (text, text); }
+    int browserPlayingEntry() override { return presetController.presetSession().title().currentEntry; }
+    void browserPlayingEntryMoved (int entry) override { presetController.presetSession().entryMoved (entry); }
     void footerSpectrumExpanded (bool expanded) override;
 
     void oscillatorPageAsked (int page) override { selectOscillatorPage (page); }
@@ -193,20 +183,14 @@ private:
     void motionWorkshopAsked() override;
     void motionWaveEdited (const juce::String& status) override { setWaveStatus (status); }
 
-    /** What the page does with a patch file the user chose (the editor's window may be gone). */
-    static void handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed);
-
-    /** The header's title and category from the preset session. */
-    void refreshPatchHeader();
-    /** Switches the A/B comparison and refreshes the controls that depend on the restored sound. */
-    void switchCompare (int slot);
-    void copyCompareAToB();
+    /** Refreshes the controls that depend on the sound an A/B switch restored. */
+    void refreshRestoredSound();
 
     void headerNeighbourAsked (bool forward) override { browserSection.loadNeighbour (forward); }
-    void headerCompareAsked (int slot) override { switchCompare (slot); }
-    void headerCopyAToBAsked() override { copyCompareAToB(); }
-    void headerSaveAsked() override { showUserSavePanel(); }
-    void headerOpenAsked() override { launchPatchChooser (false); }
+    void headerCompareAsked (int slot) override { presetController.switchCompare (slot); }
+    void headerCopyAToBAsked() override { presetController.copyCompareAToB(); }
+    void headerSaveAsked() override { presetController.showUserSavePanel(); }
+    void headerOpenAsked() override { presetController.launchPatchChooser (false); }
     void headerSettingsAsked() override { overlayHost.toggleSettings(); }
 
     void modulationRoutePageAsked (int page) override { showRoutePage (page); }

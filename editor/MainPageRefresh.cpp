@@ -60,7 +60,7 @@ void MainPage::tick()
     modEnvelopeSection.tick (tickRepaintLog);
 
     // 12-15. Loads and identity changes that the editor did not make, and the edited mark.
-    followPresetSession (session.tick (vorn::browser::readPlayingSound (processor)));
+    presetController.followPresetSession (presetController.presetSession().tick (vorn::browser::readPlayingSound (processor)));
 
     // The MIDI and modulation marks: a widget is repainted only when one of its marks changed.
     for (const auto* owner : parameterWidgetOwners())
@@ -108,6 +108,17 @@ void MainPage::showRoutePage (int page)
 {
     followPageRefresh (pageState.showRoutes (page));
     modulationSection.showRoutePage (pageState.routePage());
+}
+
+void MainPage::refreshRestoredSound()
+{
+    refreshRateKnobs();
+    oscillatorSection.repaintViews();
+    motionSection.view().repaint();
+    refreshOscillatorSelector();
+    modulationSection.refreshRows();
+    interactionSection.refreshSourceItems();
+    modulationSection.refreshButtons();
 }
 
 void MainPage::showPageInViews()

@@ -7,7 +7,7 @@ class VornProcessor;
 /** The message thread's side of MIDI learn: arming, cancelling and removing controller assignments.
     Every change is one atomic exchange; the audio thread writes the armed parameter's assignment for
     the next controller below 120 and keeps it only when that parameter is still armed as it takes
-    the learn (engine/MidiLearnTake.h). */
+    the learn (engine/exchange/MidiLearnTake.h). */
 namespace vorn::midi
 {
 

@@ -49,6 +49,7 @@ MotionSection::MotionSection (VornProcessor& p, Listener& l, ParameterWidgets::M
 
     expand.setComponentID ("expandLfo");
     expand.onClick = [this] { listener.motionWorkshopAsked(); };
+    undo.setComponentID ("undoLfo");
     undo.onClick = [this] { drawView.undoWaveEdit(); };
     undo.setEnabled (false);
 }

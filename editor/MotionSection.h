@@ -40,12 +40,8 @@ public:
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }
 
-    // The widgets, for tests that read or press them.
+    /** The LFO and sequencer view (the page repaints it). */
     WaveView& view() noexcept { return drawView; }
-    juce::ComboBox& selector() noexcept { return lfoSelect; }
-    juce::ComboBox& shapeBox() noexcept { return shape; }
-    juce::Button& expandButton() noexcept { return expand; }
-    juce::Button& undoButton() noexcept { return undo; }
 
 private:
     Listener& listener;

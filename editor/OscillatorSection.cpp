@@ -37,6 +37,9 @@ OscillatorSection::OscillatorSection (VornProcessor& p, Listener& l, ParameterWi
         morph[(size_t) k].setTooltip ("Draw two endpoints, build a morph and animate it.");
         morph[(size_t) k].onClick = [this, &view] { listener.oscillatorMorphAsked (view); };
         expand[(size_t) k].setComponentID ("expand" + letter);
+        undo[(size_t) k].setComponentID ("undo" + letter);
+        warped[(size_t) k].setComponentID ("warped" + letter);
+        import[(size_t) k].setComponentID ("import" + letter);
         expand[(size_t) k].onClick = [this, &view] { listener.oscillatorWorkshopAsked (view); };
         undo[(size_t) k].onClick = [&view] { view.undoWaveEdit(); };
         undo[(size_t) k].setEnabled (false);
@@ -70,6 +73,7 @@ OscillatorSection::OscillatorSection (VornProcessor& p, Listener& l, ParameterWi
     }
     warped[1].setColour (juce::TextButton::textColourOnId, paletteAccent2);
 
+    importSize.setComponentID ("importSize");
     importSize.addItemList ({ "256 samples", "512 samples", "1024 samples", "2048 samples" }, 1);
     importSize.setSelectedId (3, juce::sendNotificationAsync);
     importSize.setTooltip ("Samples per frame for WAV/AIFF imports");

@@ -63,22 +63,11 @@ public:
     ParameterWidgets& widgets() noexcept { return knobs; }
     const ParameterWidgets& widgets() const noexcept { return knobs; }
 
-    // The widgets, for tests that read or press them.
+    /** The wave views A and B-F (the page repaints them; the workshops open on them). */
     WaveView& upperView() noexcept { return upper; }
     WaveView& lowerView() noexcept { return lower; }
     const WaveView& upperView() const noexcept { return upper; }
     const WaveView& lowerView() const noexcept { return lower; }
-    juce::ComboBox& selector() noexcept { return oscillatorSelect; }
-    juce::Button& addButton() noexcept { return addOscillator; }
-    juce::Button& removeButton() noexcept { return removeOscillator; }
-    juce::ComboBox& importSizeBox() noexcept { return importSize; }
-    /** The buttons of the upper (0) and lower (1) view. */
-    juce::Button& undoButton (int view) noexcept { return undo[(size_t) view]; }
-    juce::Button& warpedButton (int view) noexcept { return warped[(size_t) view]; }
-    juce::Button& expandButton (int view) noexcept { return expand[(size_t) view]; }
-    juce::Button& morphButton (int view) noexcept { return morph[(size_t) view]; }
-    juce::Button& importButton (int view) noexcept { return import[(size_t) view]; }
-    juce::ComboBox& shapeBox (int view) noexcept { return shape[(size_t) view]; }
 
 private:
     WaveView& viewAt (int k) noexcept { return k == 0 ? upper : lower; }

@@ -14,6 +14,8 @@ RouteAmountPanel::RouteAmountPanel()
     valueEditor.setTooltip ("Amount in percent, from -100 to 100. A trailing % is optional.");
     applyButton.setComponentID ("routeAmountApply");
     cancelButton.setComponentID ("routeAmountCancel");
+    titleLabel.setComponentID ("routeAmountTitle");
+    errorLabel.setComponentID ("routeAmountError");
     titleLabel.setColour (juce::Label::textColourId, paletteText);
     errorLabel.setColour (juce::Label::textColourId, paletteAccent1);
 

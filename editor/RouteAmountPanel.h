@@ -29,12 +29,6 @@ public:
         message, an applied one closes it. */
     void parseRouteAmount();
 
-    // The controls, for tests to type into, press and read.
-    juce::TextEditor& amountEditor() noexcept { return valueEditor; }
-    juce::TextButton& applyAmountButton() noexcept { return applyButton; }
-    const juce::Label& titleText() const noexcept { return titleLabel; }
-    const juce::Label& errorText() const noexcept { return errorLabel; }
-
 private:
     ui::TextField valueEditor;
     juce::TextButton applyButton { "Apply" };

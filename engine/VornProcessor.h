@@ -14,7 +14,7 @@
 #include "engine/state/StateBlobWriter.h"
 
 #include "engine/CompareStore.h"
-#include "engine/OnScreenKeyboardLink.h"
+#include "engine/exchange/OnScreenKeyboardLink.h"
 
 // Engine layers, effects and the audio block.
 #include "engine/layer/EngineLayer.h"

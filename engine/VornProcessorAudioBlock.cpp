@@ -4,11 +4,11 @@
 // of MIDI-learned controllers).
 #include "engine/VornProcessor.h"
 
-#include "engine/AudioBlockScope.h"
-#include "engine/BlockPeak.h"
+#include "engine/exchange/AudioBlockScope.h"
+#include "engine/exchange/BlockPeak.h"
 #include "engine/layer/EngineLayerMidi.h"
-#include "engine/HostPosition.h"
-#include "engine/PeakLevel.h"
+#include "engine/exchange/HostPosition.h"
+#include "engine/exchange/PeakLevel.h"
 #include "engine/layer/LayerOutputStage.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"

@@ -2,7 +2,7 @@
 // parameter mapped to it, through the host and in the block's snapshot.
 #include "engine/VornProcessor.h"
 
-#include "engine/MidiLearnTake.h"
+#include "engine/exchange/MidiLearnTake.h"
 
 void VornProcessor::applyMidiLearn (const juce::MidiMessage& message)
 {

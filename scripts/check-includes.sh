@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules between the source folders (see the README's layout section):
 #   engine/dsp includes no other engine folder;
+#   engine/exchange includes none of the processor's files at the top of engine/;
 #   the engine never includes editor/, library/ or workshops/;
 #   editor/, library/ and workshops/ never include engine/layer or engine/effects;
 #   ui/ (the shared toolkit) includes only the engine, userfiles/ and itself;
@@ -24,14 +25,15 @@ check() # folder, pattern of forbidden include paths, rule
     fi
 }
 
-check engine/dsp 'engine/(parameters|voice|layer|modulation|routes|effects|banks|sounddata|state)/|engine/[^/"]+\.h' \
+check engine/dsp 'engine/(parameters|voice|layer|modulation|routes|effects|banks|sounddata|state|exchange)/|engine/[^/"]+\.h' \
     "engine/dsp includes no other engine folder"
+check engine/exchange 'engine/[^/"]+\.h' "engine/exchange includes none of the processor's files at the top of engine/"
 check engine 'editor/|library/|workshops/|ui/|updates/|plugin/' "the engine never includes editor/, library/ or workshops/"
 for folder in editor library workshops; do
     check "$folder" 'engine/(layer|effects)/' "$folder/ never includes engine/layer or engine/effects"
 done
 
-check userfiles 'plugin/|editor/|library/|workshops/|updates/|engine/(dsp|parameters|voice|layer|modulation|routes|effects|banks|sounddata)/|engine/[^/"]+\.h' \
+check userfiles 'plugin/|editor/|library/|workshops/|updates/|engine/(dsp|parameters|voice|layer|modulation|routes|effects|banks|sounddata|exchange)/|engine/[^/"]+\.h' \
     "userfiles/ includes only JUCE and engine/state"
 
 check ui 'plugin/|editor/|library/|workshops/|updates/' "ui/ includes only the engine, userfiles/ and itself"

@@ -1,6 +1,6 @@
 #include "updates/UpdateConfiguration.h"
 
-#include "engine/SourceBuildId.h"
+#include "engine/exchange/SourceBuildId.h"
 #include "updates/SemanticVersion.h"
 #include "updates/TrustedUpdateLink.h"
 

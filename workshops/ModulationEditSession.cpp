@@ -32,6 +32,16 @@ float ModulationEditSession::getValue (int parameter) const
     return processor.rawParameters[(size_t) parameter]->load();
 }
 
+vorn::StepTable ModulationEditSession::readTable() const
+{
+    return readModulationTable (processor, source);
+}
+
+vorn::Breakpoints ModulationEditSession::readContour() const
+{
+    return processor.readContour (source);
+}
+
 bool ModulationEditSession::isEditStale() const
 {
     return editOpen && getProcessorRevision() != seenRevision;

@@ -53,6 +53,9 @@ public:
     void applyPreset (const ModulationSnapshot& preset);
 
     float getValue (int parameter) const;
+    /** The source's table (sources 0-3) and contour (LFOs) as the processor holds them now. */
+    vorn::StepTable readTable() const;
+    vorn::Breakpoints readContour() const;
     int getProcessorRevision() const;
 
     /** The steps Undo and Redo hold. */

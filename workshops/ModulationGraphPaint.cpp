@@ -1,10 +1,11 @@
-#include "workshops/ModulationWorkshop.h"
+#include "workshops/ModulationGraph.h"
 
 #include "ui/Palette.h"
 #include "ui/UiFont.h"
 #include "engine/VornProcessor.h"
 #include "engine/parameters/ParameterTable.h"
 #include "workshops/ContourSampling.h"
+#include "workshops/ModulationEditSession.h"
 #include "workshops/ModulationGraphEdits.h"
 #include "workshops/ModulationPages.h"
 #include "workshops/ModulationSources.h"
@@ -169,8 +170,9 @@ void paintEnvelope (juce::Graphics& g, const VornProcessor& processor, int sourc
 }
 } // namespace
 
-void ModulationWorkshop::paintGraph (juce::Graphics& g)
+void ModulationGraph::paint (juce::Graphics& g)
 {
+    const int source = session.getSource();
     const auto plot = getPlotArea();
     g.fillAll (paletteBackground);
     g.setColour (paletteOutline);
@@ -179,12 +181,12 @@ void ModulationWorkshop::paintGraph (juce::Graphics& g)
         g.drawHorizontalLine ((int) (plot.getY() + plot.getHeight() * (float) j / 4.0f), plot.getX(), plot.getRight());
 
     if (source == sequencerSource)
-        paintSequencer (g, processor, plot, selectedStep);
+        paintSequencer (g, processor, plot, selection.step);
     else if (isLfoSource (source))
     {
         const auto contour = processor.readContour (source);
         if (contour.enabled)
-            paintContour (g, contour, plot, selectedPoint);
+            paintContour (g, contour, plot, selection.point);
         else
             paintDrawing (g, processor, source, plot);
     }

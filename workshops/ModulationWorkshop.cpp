@@ -35,6 +35,8 @@ ModulationWorkshop::ModulationWorkshop (VornProcessor& p, int requestedSource) :
 {
     graph.setComponentID ("modulationGraph");
     edits.setOnCommitted ([this] { graph.repaint(); });
+    graph.onBreakpointGestureEnded = [this] { refreshBreakpointControls(); };
+    graph.onGestureEnded = [this] { buildSourceControls(); };
 
     setComponentID ("modulationWorkshop");
     setWantsKeyboardFocus (true);
@@ -174,13 +176,6 @@ ModulationWorkshop::~ModulationWorkshop()
         row.reset();
 }
 
-void ModulationWorkshop::resetDragState()
-{
-    dragIndex = -1;
-    lastCell = -1;
-    activeLane = -1;
-}
-
 void ModulationWorkshop::setSource (int newSource)
 {
     commitEdit();
@@ -218,7 +213,7 @@ void ModulationWorkshop::refresh()
     if (edits.isEditStale())
     {
         commitEdit();
-        dragIndex = -1;
+        graph.forgetGesture();
     }
 
     if (! edits.isEditOpen())
@@ -233,9 +228,9 @@ void ModulationWorkshop::refresh()
     if (source == sequencerSource)
     {
         const int steps = sequencerStepCount (edits.getValue (vorn::param::seqSteps));
-        if (selectedStep >= steps && ! edits.isEditOpen())
+        if (selection.step >= steps && ! edits.isEditOpen())
         {
-            selectedStep = steps - 1;
+            selection.step = steps - 1;
             buildSourceControls();
         }
 
@@ -246,9 +241,9 @@ void ModulationWorkshop::refresh()
             for (int i = 1; i <= steps; ++i)
                 stepBox.addItem ("Step " + juce::String (i), i);
         }
-        stepBox.setSelectedId (selectedStep + 1, juce::dontSendNotification);
+        stepBox.setSelectedId (selection.step + 1, juce::dontSendNotification);
         if (! edits.isEditOpen())
-            stepValueSlider.setValue ((double) readModulationTable (processor, 3)[(size_t) std::clamp (selectedStep, 0, 31)],
+            stepValueSlider.setValue ((double) readModulationTable (processor, 3)[(size_t) std::clamp (selection.step, 0, 31)],
                                       juce::dontSendNotification);
         updatingControls = false;
     }

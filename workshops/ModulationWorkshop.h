@@ -3,6 +3,7 @@
 #include "ui/CloseRequest.h"
 #include "ui/ThemeSlider.h"
 #include "workshops/ModulationEditSession.h"
+#include "workshops/ModulationGraph.h"
 #include "workshops/ModulationPresetFiles.h"
 #include "workshops/WorkshopConnection.h"
 #include "workshops/WorkshopControl.h"
@@ -53,8 +54,8 @@ public:
     /** The graph's plot in the graph's coordinates. */
     juce::Rectangle<float> getPlotArea() const;
     /** The sequencer step and the breakpoint the controls edit. */
-    int getSelectedStep() const noexcept { return selectedStep; }
-    int getSelectedPoint() const noexcept { return selectedPoint; }
+    int getSelectedStep() const noexcept { return selection.step; }
+    int getSelectedPoint() const noexcept { return selection.point; }
     /** The steps Undo and Redo hold, and whether an edit (a drag) is in progress. */
     size_t undoSteps() const noexcept { return edits.undoSteps(); }
     size_t redoSteps() const noexcept { return edits.redoSteps(); }
@@ -87,21 +88,6 @@ public:
     static juce::String handlePresetChoice (const PresetDialogBinding& binding, const juce::File& chosen);
 
 private:
-    // The graph: a view whose mouse and paint the workshop handles.
-    class Graph : public juce::Component
-    {
-    public:
-        explicit Graph (ModulationWorkshop& owner);
-        ~Graph() override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-    private:
-        ModulationWorkshop& workshop;
-    };
-
     // Edit cycle (forwarded to edits).
     void beginEdit() { edits.beginEdit(); }
     void commitEdit() { edits.commitEdit(); }
@@ -124,9 +110,7 @@ private:
     void chooseStep (int stepId);
     void applyStepValue();
 
-    // Graph (ModulationWorkshopGraph.cpp, ModulationGraphPaint.cpp).
-    void handleGraphMouse (const juce::MouseEvent& event, int action);
-    void paintGraph (juce::Graphics& g);
+    // Breakpoint controls (ModulationWorkshopBreakpoints.cpp).
     void refreshBreakpointControls();
     void applyBreakpointField (int field);
     void applyCurveMode();
@@ -141,22 +125,9 @@ private:
     void openPresetDialog (bool save);
 
     void timerCallback() override { refresh(); }
-    void resetDragState();
-    /** The steps the drawing, sequencer and envelope graphs share: a release (action 2) commits the
-        edit, forgets the drag and rebuilds the page's controls, and answers false; a press (0) opens an
-        edit and forgets the last cell. The caller then goes on only while isEditCurrent (which commits
-        an edit that a change from elsewhere made stale). */
-    bool startGraphGesture (int action);
-    void handleBreakpointMouse (const juce::MouseEvent& event, int action);
-    void handleDrawingMouse (const juce::MouseEvent& event, int action);
-    void handleSequencerMouse (const juce::MouseEvent& event, int action);
-    void handleEnvelopeMouse (const juce::MouseEvent& event, int action);
-
     std::function<void (const juce::String&)> showPresetMessage;
-    Graph graph { *this };
     VornProcessor& processor;
     int source = 0;
-    int selectedStep = 0;
     juce::ComboBox sourceBox, shapeBox, stepBox, snapBox, starterBox;
     juce::TextButton convertButton { "To breakpoints" };
     juce::TextButton deletePointButton { "Delete point" };
@@ -164,7 +135,6 @@ private:
     juce::TextButton loadButton { "Load..." };
     std::array<ui::ThemeSlider, 3> breakpointFields;
     juce::ComboBox curveModeBox;
-    int selectedPoint = 0;
     std::unique_ptr<juce::FileChooser> presetChooser;
     juce::TextButton doneButton { "Done" };
     juce::TextButton undoButton { "Undo" };
@@ -177,11 +147,9 @@ private:
     juce::Viewport rowsViewport;
     juce::Component rowsContent;
     ModulationEditSession edits;
+    ModulationGraphSelection selection;
+    ModulationGraph graph { processor, edits, selection, [this] { return snapBox.getSelectedId(); } };
     bool updatingControls = false;
-    int activeLane = -1, lastCell = -1, dragIndex = -1;
-    float lastValue = 0.0f, tieValue = 0.0f;
-    double previewSpan = 1.0;
-    std::array<float, 4> dragEnvelope {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationWorkshop)
 };

@@ -24,7 +24,7 @@ void ModulationWorkshop::buildSourceControls()
         button.setVisible (true);
 
     titleLabel.setText (getPageTitle (source), juce::dontSendNotification);
-    for (const auto& control : getPageControls (source, selectedStep))
+    for (const auto& control : getPageControls (source, selection.step))
         addControl (control.parameter, control.label, control.choices);
 
     const auto tools = getPageToolNames (source);
@@ -81,7 +81,7 @@ void ModulationWorkshop::chooseStep (int stepId)
     if (updatingControls)
         return;
     commitEdit();
-    selectedStep = std::max (stepId - 1, 0);
+    selection.step = std::max (stepId - 1, 0);
     buildSourceControls();
 }
 
@@ -90,6 +90,6 @@ void ModulationWorkshop::applyStepValue()
     if (updatingControls || ! edits.isEditOpen())
         return;
     auto table = readModulationTable (processor, 3);
-    table[(size_t) std::clamp (selectedStep, 0, 31)] = (float) stepValueSlider.getValue();
+    table[(size_t) std::clamp (selection.step, 0, 31)] = (float) stepValueSlider.getValue();
     writeTableInEdit (table);
 }

@@ -58,7 +58,7 @@ void ModulationWorkshop::convertConfirmed (const ConvertContext& context, int re
 
 void ModulationWorkshop::applyValidatedPreset (const ModulationSnapshot& preset)
 {
-    resetDragState();
+    graph.forgetGesture();
     edits.applyPreset (preset);
     refreshBreakpointControls();
 }

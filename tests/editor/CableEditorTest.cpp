@@ -80,8 +80,8 @@ TEST_P (CableWindowTest, JackDragOntoAKnobMakesARouteAndShowsItsRow)
     EXPECT_EQ (e.page().getPageState().routePage(), 1);
 
     // A press without a move on a target still connects.
-    onJack (3, controlCentre (0), CableMouse::press);
-    onJack (3, controlCentre (0), CableMouse::release);
+    onJack (3, controlCentre (0), GesturePhase::press);
+    onJack (3, controlCentre (0), GesturePhase::release);
     EXPECT_EQ (countRoutesFrom (12), 1);
 }
 
@@ -92,7 +92,7 @@ TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
     cables().gestures().pressCable (3, false, 0.0f);
 
     // A click shows the wires of the source the jack stands for, and drops the selection.
-    motion().selector().setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
+    guitest::widgetById<juce::ComboBox> (*editor, "lfoSelect").setSelectedId (2, juce::sendNotificationSync); // motion jack stands for LFO 2
     mouse.click (jackCentre (0) + juce::Point<float> (2.0f, 1.0f));
     EXPECT_TRUE (modulation().wiringButton().getToggleState());
     EXPECT_EQ (modulation().wiringButton().getButtonText(), "Hide wiring");
@@ -100,7 +100,7 @@ TEST_P (CableWindowTest, AClickOnAJackShowsItsWiresAndAClockedRateIsNoTarget)
     EXPECT_EQ (cables().gestures().selectedRoute(), -1);
 
     // A rate knob whose LFO went on a clock division is disabled on the tick and is no target.
-    motion().selector().setSelectedId (1, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (*editor, "lfoSelect").setSelectedId (1, juce::sendNotificationSync);
     setPlain (vorn::param::lfo1Clock, 3.0f);
     tick();
     EXPECT_FALSE (e.page().findParameterWidget (vorn::param::lfoRate)->isEnabled());
@@ -117,10 +117,10 @@ TEST_P (CableWindowTest, FilterAndEffectsKnobsAreTargetsOnlyWhileTheirPanelShows
     EXPECT_EQ (cables().findDropTarget (cutoff), vorn::param::filter1Cutoff);
 
     // The panel covers the jacks; a drag begun on a jack still drops onto its knobs.
-    onJack (2, jackCentre (2), CableMouse::press);
-    onJack (2, cutoff, CableMouse::drag);
+    onJack (2, jackCentre (2), GesturePhase::press);
+    onJack (2, cutoff, GesturePhase::drag);
     EXPECT_EQ (cables().gestures().dropTarget(), vorn::param::filter1Cutoff);
-    onJack (2, cutoff, CableMouse::release, {});
+    onJack (2, cutoff, GesturePhase::release, {});
     EXPECT_EQ (vorn::routerow::targetOf (route (0)), vorn::param::filter1Cutoff);
 
     // Its cable is drawn only while the panel shows.
@@ -252,12 +252,12 @@ TEST_P (CableWindowTest, DoubleClickOpensTheAmountDialog)
     mouse.doubleClick (g.labelBox.getCentre());
     ASSERT_NE (modulation().amountDialog(), nullptr);
     EXPECT_TRUE (modulation().amountDialog()->isVisible());
-    EXPECT_EQ (modulation().amountDialog()->titleText().getText(), "Route 1 / A bend / amount (%)");
-    EXPECT_EQ (modulation().amountDialog()->amountEditor().getText(), "15.000");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (*modulation().amountDialog(), "routeAmountTitle").getText(), "Route 1 / A bend / amount (%)");
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").getText(), "15.000");
     EXPECT_EQ (modulation().amountDialog()->getBounds(), juce::Rectangle<int> (475, 365, 430, 184));
     EXPECT_EQ (cables().gestures().amountDragParameter(), -1);
     EXPECT_TRUE (host.gesturesBalanced());
-    EXPECT_EQ (modulation().amountDialog()->amountEditor().getHighlightedRegion().getLength(), 6);
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").getHighlightedRegion().getLength(), 6);
 }
 
 TEST_P (CableWindowTest, CablesStayAboveAWaveViewGivenBackByTheWorkshop)

@@ -57,7 +57,7 @@ struct OverlayOnAPage
     }
 
     /** A mouse action on a jack at a page point. */
-    void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
+    void onJack (int jack, juce::Point<float> at, GesturePhase action, juce::ModifierKeys mods = guitest::leftButton())
     {
         auto& j = overlay.jack (jack);
         overlay.jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page, at), mods, {}), action);
@@ -68,8 +68,8 @@ struct OverlayOnAPage
     {
         auto& layer = overlay.cableLayer();
         const auto local = layer.getLocalPoint (&page, at);
-        overlay.layerMouse (guitest::mouseEvent (layer, local, guitest::leftButton(), local), CableMouse::press);
-        overlay.layerMouse (guitest::mouseEvent (layer, local, {}, local), CableMouse::release);
+        overlay.layerMouse (guitest::mouseEvent (layer, local, guitest::leftButton(), local), GesturePhase::press);
+        overlay.layerMouse (guitest::mouseEvent (layer, local, {}, local), GesturePhase::release);
     }
     void tick()
     {
@@ -166,9 +166,9 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
         OverlayOnAPage o;
         row.arrange (o);
         const auto to = row.dropAt (o);
-        o.onJack (row.jack, o.jackCentre (row.jack), CableMouse::press);
-        o.onJack (row.jack, to, CableMouse::drag);
-        o.onJack (row.jack, to, CableMouse::release, {});
+        o.onJack (row.jack, o.jackCentre (row.jack), GesturePhase::press);
+        o.onJack (row.jack, to, GesturePhase::drag);
+        o.onJack (row.jack, to, GesturePhase::release, {});
         EXPECT_EQ (o.requests.asked, row.asked);
         EXPECT_FALSE (o.overlay.gestures().isDraggingJack());
     }
@@ -176,8 +176,8 @@ TEST (CableOverlayTest, JackGesturesTellTheListenerWhatFollows)
     // A right-press shows a row's wires, and does nothing at all on a row that is Off.
     OverlayOnAPage o;
     const int route = o.processor.connectRoute ((int) vorn::ModSource::velocity, vorn::param::aBend); // from the row's own jack
-    o.onJack (4 + route, o.jackCentre (4 + route), CableMouse::secondary, guitest::rightButton());
-    o.onJack (5 + route, o.jackCentre (5 + route), CableMouse::secondary, guitest::rightButton());
+    o.onJack (4 + route, o.jackCentre (4 + route), GesturePhase::secondary, guitest::rightButton());
+    o.onJack (5 + route, o.jackCentre (5 + route), GesturePhase::secondary, guitest::rightButton());
     EXPECT_EQ (o.requests.asked, juce::StringArray ("wires 3"));
 }
 

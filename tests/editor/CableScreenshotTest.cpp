@@ -90,8 +90,8 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
     auto& e = openAtScale (100);
     connectSeveral();
     const auto over = controlCentre (vorn::param::bScan);
-    onJack (0, jackCentre (0), CableMouse::press);
-    onJack (0, over, CableMouse::drag);
+    onJack (0, jackCentre (0), GesturePhase::press);
+    onJack (0, over, GesturePhase::drag);
     ASSERT_EQ (cables().gestures().dropTarget(), vorn::param::bScan);
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "cables-jack-drag");
@@ -100,10 +100,10 @@ TEST_F (CableScreenshotTest, JackDragWithHighlightedTargets)
 
     e.overlays().showPage (vorn::page::Overlay::filterFxPage);
     const auto cutoff = controlCentre (vorn::param::filter1Cutoff);
-    onJack (0, cutoff, CableMouse::drag);
+    onJack (0, cutoff, GesturePhase::drag);
     EXPECT_EQ (cables().gestures().dropTarget(), vorn::param::filter1Cutoff);
     guitest::saveScreenshot (guitest::paintToImage (e), "cables-jack-drag-filter-panel");
-    onJack (0, cutoff, CableMouse::release, {});
+    onJack (0, cutoff, GesturePhase::release, {});
 }
 
 TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
@@ -127,7 +127,7 @@ TEST_F (CableScreenshotTest, RoutePagesAndTheAmountDialog)
 
     modulation().openAmountDialog (1);
     ASSERT_NE (modulation().amountDialog(), nullptr);
-    modulation().amountDialog()->amountEditor().setText ("250");
+    guitest::widgetById<juce::TextEditor> (*modulation().amountDialog(), "routeAmountValue").setText ("250");
     modulation().amountDialog()->parseRouteAmount();
     const auto image = guitest::paintToImage (e);
     guitest::saveScreenshot (image, "route-amount-dialog");

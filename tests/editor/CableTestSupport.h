@@ -137,7 +137,7 @@ protected:
     bool waveWorkshopOpen() { return editor->overlays().waveWorkshop() != nullptr; }
     PageMouse pageMouse() { return PageMouse (*editor, page()); }
     /** A mouse action on a jack at a page point, as the jack reports it (also where the jack is covered). */
-    void onJack (int jack, juce::Point<float> at, CableMouse action, juce::ModifierKeys mods = guitest::leftButton())
+    void onJack (int jack, juce::Point<float> at, GesturePhase action, juce::ModifierKeys mods = guitest::leftButton())
     {
         auto& j = cables().jack (jack);
         cables().jackMouse (jack, guitest::mouseEvent (j, j.getLocalPoint (&page(), at), mods, {}), action);

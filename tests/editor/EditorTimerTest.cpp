@@ -38,13 +38,13 @@ TEST_F (EditorTest, HostStateRestoreIsFollowedWithinOneTick)
     setPlain (*processor, 5, 0.5f);
     tick (e);
     ASSERT_TRUE (e.page().presetSession().isEdited());
-    const auto titleBefore = e.page().header().titleLabel().getText();
+    const auto titleBefore = guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText();
 
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     tick (e);
     EXPECT_FALSE (e.page().presetSession().isEdited());
-    EXPECT_NE (e.page().header().titleLabel().getText(), titleBefore);
-    EXPECT_FALSE (e.page().header().titleLabel().getText().endsWith ("*"));
+    EXPECT_NE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), titleBefore);
+    EXPECT_FALSE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("*"));
     EXPECT_EQ (e.page().presetSession().title().name, juce::String (vorn::getFactoryLibrary()[40 - 6].name));
     EXPECT_FALSE (processor->compareStore.isStale()); // the A/B store was reset
 
@@ -62,7 +62,7 @@ TEST_F (EditorTest, EditedMarkStaysWhenAKnobGoesBack)
     setPlain (*processor, 2, 0.8f);
     tick (e);
     EXPECT_TRUE (e.page().presetSession().isEdited());
-    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"));
     setPlain (*processor, 2, loaded);
     tick (e);
     EXPECT_TRUE (e.page().presetSession().isEdited()); // the baseline moved with the first change
@@ -122,28 +122,28 @@ TEST_F (EditorTest, AddingAndRemovingOscillators)
     setPlain (*processor, vorn::param::eEnabled, 1.0f);
     auto& e = openEditor();
     e.setSize (1380, 940);
-    EXPECT_EQ (e.page().oscillators().selector().getNumItems(), 3);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").getNumItems(), 3);
 
-    e.page().oscillators().addButton().triggerClick();
+    guitest::widgetById<juce::Button> (e, "addOscillator").triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::dEnabled), 1.0f); // the first inactive
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 3);
-    EXPECT_EQ (e.page().oscillators().selector().getSelectedId(), 4);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").getSelectedId(), 4);
     EXPECT_EQ (e.page().footer().statusText(), "Oscillator D added. Choose Shape, tune or draw its wave.");
-    EXPECT_TRUE (e.page().oscillators().removeButton().isEnabled());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e, "removeOscillator").isEnabled());
 
-    e.page().oscillators().addButton().triggerClick(); // F
+    guitest::widgetById<juce::Button> (e, "addOscillator").triggerClick(); // F
     guitest::pumpMessages();
-    EXPECT_FALSE (e.page().oscillators().addButton().isEnabled());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e, "addOscillator").isEnabled());
 
     // Removing the shown page returns to B and the selector no longer lists it.
-    e.page().oscillators().removeButton().triggerClick();
+    guitest::widgetById<juce::Button> (e, "removeOscillator").triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (plain (*processor, vorn::param::fEnabled), 0.0f);
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
-    EXPECT_EQ (e.page().oscillators().selector().indexOfItemId (6), -1);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").indexOfItemId (6), -1);
     EXPECT_EQ (e.page().footer().statusText(), "Oscillator removed. + restores the first available slot with its settings.");
-    EXPECT_FALSE (e.page().oscillators().removeButton().isEnabled());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e, "removeOscillator").isEnabled());
 
     // A host that turns the shown oscillator off moves the page to B at the next tick.
     e.page().selectOscillatorPage (2);
@@ -159,7 +159,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.setSize (1380, 940);
 
     // Expanding the motion view opens the modulation workshop of its source.
-    e.page().motion().selector().setSelectedId (2, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e, "lfoSelect").setSelectedId (2, juce::sendNotificationSync);
     e.overlays().openWaveWorkshop (e.page().motion().view());
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_EQ (e.overlays().waveWorkshop(), nullptr);
@@ -168,12 +168,12 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     e.overlays().closeWaveTools();
     e.overlays().toggleSettings();
     ASSERT_TRUE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header().settingsButton().getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState());
     e.page().ampEnvelope().expandButton().triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_TRUE (e.page().header().settingsButton().getToggleState()); // left as it was
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState()); // left as it was
     e.overlays().modulationWorkshop()->close();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
@@ -214,7 +214,7 @@ TEST_F (EditorTest, OverlayOpeningsFollowTheTable)
     EXPECT_GT (e.pageCanvas().getIndexOfChildComponent (e.overlays().settingsPage()), e.pageCanvas().getIndexOfChildComponent (e.page().filterFxPanel()));
     e.overlays().toggleSettings();
     EXPECT_FALSE (e.overlays().settingsPage()->isVisible());
-    EXPECT_FALSE (e.page().header().settingsButton().getToggleState());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getToggleState());
 }
 
 TEST_F (EditorTest, AnOldCloseRequestLeavesANewerOverlayOpen)

@@ -11,6 +11,7 @@
 #include "tests/MessagePump.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace guitest
 {
@@ -126,6 +127,16 @@ T* findById (juce::Component& root, const juce::String& id)
         if (auto* hit = findById<T> (*child, id))
             return hit;
     return nullptr;
+}
+
+/** The component with component ID `id` under `root` as a T, for a test to press or read; fails the
+    test (by throwing) when there is none. */
+template <typename T = juce::Component>
+T& widgetById (juce::Component& root, const juce::String& id)
+{
+    if (auto* hit = findById<T> (root, id))
+        return *hit;
+    throw std::runtime_error (("no widget with ID " + id).toStdString());
 }
 
 /** A mouse event on a component at a local position. */

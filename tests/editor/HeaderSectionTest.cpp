@@ -29,14 +29,14 @@ TEST (HeaderSectionTest, EachButtonAsksTheListenerOneThing)
     HeaderSection header (requests);
 
     const std::vector<std::pair<std::function<juce::Button&()>, const char*>> cases {
-        { [&]() -> juce::Button& { return header.previousButton(); }, "previous" },
-        { [&]() -> juce::Button& { return header.nextButton(); }, "next" },
-        { [&]() -> juce::Button& { return header.compareAButton(); }, "compare 0" },
-        { [&]() -> juce::Button& { return header.compareBButton(); }, "compare 1" },
-        { [&]() -> juce::Button& { return header.copyAToBButton(); }, "copy A to B" },
-        { [&]() -> juce::Button& { return header.saveButton(); }, "save" },
-        { [&]() -> juce::Button& { return header.openButton(); }, "open" },
-        { [&]() -> juce::Button& { return header.settingsButton(); }, "settings" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "previousPreset"); }, "previous" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "nextPreset"); }, "next" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "compareA"); }, "compare 0" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "compareB"); }, "compare 1" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "copyAtoB"); }, "copy A to B" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "savePatch"); }, "save" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "openPatch"); }, "open" },
+        { [&]() -> juce::Button& { return guitest::widgetById<juce::Button> (header, "settingsButton"); }, "settings" },
     };
     for (const auto& [button, expected] : cases)
     {
@@ -52,29 +52,29 @@ TEST (HeaderSectionTest, ShowsTheSessionsTitleSlotAndTheUpdateBadge)
     HeaderSection header (requests);
 
     header.showTitle ({ "Glass Keys  *", "KEYS  /  EDITED", "Bright keys" });
-    EXPECT_EQ (header.titleLabel().getText(), "Glass Keys  *");
-    EXPECT_EQ (header.titleLabel().getTooltip(), "Bright keys");
-    EXPECT_EQ (header.categoryLabel().getText(), "KEYS  /  EDITED");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (header, "patchTitle").getText(), "Glass Keys  *");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (header, "patchTitle").getTooltip(), "Bright keys");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (header, "patchCategoryLabel").getText(), "KEYS  /  EDITED");
 
     const struct { int slot; bool a, b; } slots[] { { 0, true, false }, { 1, false, true }, { 0, true, false } };
     for (const auto& s : slots)
     {
         header.showCompareSlot (s.slot);
-        EXPECT_EQ (header.compareAButton().getToggleState(), s.a) << s.slot;
-        EXPECT_EQ (header.compareBButton().getToggleState(), s.b) << s.slot;
+        EXPECT_EQ (guitest::widgetById<juce::Button> (header, "compareA").getToggleState(), s.a) << s.slot;
+        EXPECT_EQ (guitest::widgetById<juce::Button> (header, "compareB").getToggleState(), s.b) << s.slot;
     }
 
     const struct { bool available; const char* text; } badges[] { { true, "Update!" }, { false, "Settings" } };
     for (const auto& b : badges)
     {
         header.showUpdateAvailable (b.available);
-        EXPECT_EQ (header.settingsButton().getButtonText(), b.text);
+        EXPECT_EQ (guitest::widgetById<juce::Button> (header, "settingsButton").getButtonText(), b.text);
     }
 
     for (const bool open : { true, false })
     {
         header.showSettingsOpen (open);
-        EXPECT_EQ (header.settingsButton().getToggleState(), open);
+        EXPECT_EQ (guitest::widgetById<juce::Button> (header, "settingsButton").getToggleState(), open);
     }
     EXPECT_TRUE (requests.asked.isEmpty()); // showing asks nothing
 }
@@ -88,8 +88,8 @@ TEST (HeaderSectionTest, KeepsItsWidgetsAtTheirPagePositions)
 
     using W = vorn::page::Widget;
     EXPECT_EQ (header.getPosition(), juce::Point<int> (0, 0));
-    EXPECT_EQ (header.previousButton().getBounds(), layout[W::previousPresetButton].bounds);
-    EXPECT_EQ (header.openButton().getBounds(), layout[W::openPatch].bounds);
-    EXPECT_EQ (header.categoryLabel().getBounds(), layout[W::patchCategoryLabel].bounds);
+    EXPECT_EQ (guitest::widgetById<juce::Button> (header, "previousPreset").getBounds(), layout[W::previousPresetButton].bounds);
+    EXPECT_EQ (guitest::widgetById<juce::Button> (header, "openPatch").getBounds(), layout[W::openPatch].bounds);
+    EXPECT_EQ (guitest::widgetById<juce::Label> (header, "patchCategoryLabel").getBounds(), layout[W::patchCategoryLabel].bounds);
     EXPECT_EQ (header.getWidth(), layout[W::openPatch].bounds.getRight());
 }

@@ -1,7 +1,7 @@
 // A controller taking an armed MIDI learn on the audio thread while the message thread cancels,
 // removes, clears or re-arms: the two sides' steps are run in the racing order by hand.
 #include "editor/MidiAssignments.h"
-#include "engine/MidiLearnTake.h"
+#include "engine/exchange/MidiLearnTake.h"
 #include "engine/VornProcessor.h"
 
 #include <gtest/gtest.h>

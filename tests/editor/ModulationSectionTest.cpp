@@ -280,33 +280,33 @@ TEST (ModulationSectionTest, TheAmountDialogAppliesRefusesAndNoticesAChangedRout
     on.section.openAmountDialog (r);
     ASSERT_NE (on.section.amountDialog(), nullptr);
     auto& panel = *on.section.amountDialog();
-    EXPECT_EQ (panel.titleText().getText(), "Route 2 / Filter 1 cutoff Hz / amount (%)");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (panel, "routeAmountTitle").getText(), "Route 2 / Filter 1 cutoff Hz / amount (%)");
     EXPECT_EQ (panel.getParentComponent(), &on.page);
-    EXPECT_EQ (panel.amountEditor().getComponentID(), "routeAmountValue");
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").getComponentID(), "routeAmountValue");
 
-    panel.amountEditor().setText ("abc");
-    guitest::clickAndSettle (panel.applyAmountButton());
-    EXPECT_EQ (panel.errorText().getText(), "Enter a number from -100 to 100%.");
+    guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").setText ("abc");
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (panel, "routeAmountApply"));
+    EXPECT_EQ (guitest::widgetById<juce::Label> (panel, "routeAmountError").getText(), "Enter a number from -100 to 100%.");
     EXPECT_TRUE (panel.isVisible());
 
     const auto steps = on.processor.routeUndo.size();
-    panel.amountEditor().setText (" -40 %");
-    panel.amountEditor().onReturnKey();
+    guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").setText (" -40 %");
+    guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").onReturnKey();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FLOAT_EQ (on.raw (depth), -0.4f);
     EXPECT_EQ (on.processor.routeUndo.size(), steps + 1);
 
     // Opened, then the route gets another source: Apply is refused and the dialog stays.
     on.section.openAmountDialog (r);
-    EXPECT_EQ (panel.amountEditor().getText(), "-40.000");
-    EXPECT_EQ (panel.errorText().getText(), "");
+    EXPECT_EQ (guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").getText(), "-40.000");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (panel, "routeAmountError").getText(), "");
     setPlain (on.processor, vorn::routeParameters (r).source, (float) vorn::ModSource::macro2);
-    panel.amountEditor().setText ("20");
-    guitest::clickAndSettle (panel.applyAmountButton());
-    EXPECT_EQ (panel.errorText().getText(), "Connection changed. Close and select it again.");
+    guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").setText ("20");
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (panel, "routeAmountApply"));
+    EXPECT_EQ (guitest::widgetById<juce::Label> (panel, "routeAmountError").getText(), "Connection changed. Close and select it again.");
     EXPECT_TRUE (panel.isVisible());
     EXPECT_FLOAT_EQ (on.raw (depth), -0.4f);
 
-    panel.amountEditor().onEscapeKey();
+    guitest::widgetById<juce::TextEditor> (panel, "routeAmountValue").onEscapeKey();
     EXPECT_FALSE (panel.isVisible());
 }

@@ -39,7 +39,7 @@ TEST_F (OverlayHostTest, EscapeClosesTheOverlayAndTheUndoKeysAreUsedOnlyWhereThe
         { "modulation workshop", Overlay::modulationWorkshop, [&] { host.openModulationWorkshop (0); return (juce::Component*) host.modulationWorkshop(); }, true },
         { "morph builder", Overlay::morphBuilder, [&] { host.openMorphPanel (e.page().oscillators().lowerView()); return (juce::Component*) host.morphPanel(); }, true },
         { "settings page", Overlay::settingsPage, [&] { host.toggleSettings(); return (juce::Component*) host.settingsPage(); }, false },
-        { "save panel", Overlay::savePanel, [&] { e.page().showUserSavePanel(); return (juce::Component*) host.savePanel(); }, false },
+        { "save panel", Overlay::savePanel, [&] { e.page().presets().showUserSavePanel(); return (juce::Component*) host.savePanel(); }, false },
         { "filter/effects page", Overlay::filterFxPage, [&] { host.showPage (Overlay::filterFxPage); return (juce::Component*) e.page().filterFxPanel(); }, false },
         { "unison page", Overlay::unisonPage, [&] { host.showPage (Overlay::unisonPage); return (juce::Component*) e.page().reesePanel(); }, false },
     };

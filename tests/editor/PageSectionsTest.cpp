@@ -50,6 +50,12 @@ struct SectionRequests final : OscillatorSection::Listener,
 class PageSectionsTest : public guitest::GuiTest
 {
 protected:
+    PageSectionsTest()
+    {
+        oscillators.addTo (sectionCanvas); // where the tests find the sections' widgets by ID
+        motion.addTo (sectionCanvas);
+    }
+
     void showOscillatorPage (int page)
     {
         oscillators.refreshSelector();
@@ -66,6 +72,7 @@ protected:
     ModEnvelopeSection modEnvelope { processor, requests, noMenu };
     InteractionSection interaction { processor, requests, noMenu };
     vorn::page::PageState state;
+    juce::Component sectionCanvas;
 };
 } // namespace
 
@@ -96,7 +103,7 @@ TEST_F (PageSectionsTest, AddAndRemoveWriteTheEnablesAndAskForThePage)
         showOscillatorPage (c.shownPage);
         requests.take();
 
-        (c.add ? oscillators.addButton() : oscillators.removeButton()).triggerClick();
+        (c.add ? guitest::widgetById<juce::Button> (sectionCanvas, "addOscillator") : guitest::widgetById<juce::Button> (sectionCanvas, "removeOscillator")).triggerClick();
         guitest::pumpMessages();
 
         for (int page = 2; page <= 5; ++page)
@@ -104,7 +111,7 @@ TEST_F (PageSectionsTest, AddAndRemoveWriteTheEnablesAndAskForThePage)
                        std::count (c.enabledAfter.begin(), c.enabledAfter.end(), page) > 0)
                 << c.name << ", page " << page;
         EXPECT_EQ (requests.take(), c.asked) << c.name;
-        EXPECT_EQ (oscillators.addButton().isEnabled(), c.enabledAfter.size() < 4) << c.name;
+        EXPECT_EQ (guitest::widgetById<juce::Button> (sectionCanvas, "addOscillator").isEnabled(), c.enabledAfter.size() < 4) << c.name;
     }
 }
 
@@ -121,19 +128,19 @@ TEST_F (PageSectionsTest, ButtonsAndSelectorsTellTheListenerWhatWasAsked)
         juce::StringArray asked;
     };
     const Case cases[] = {
-        { "upper Import", [this] { oscillators.importButton (0).triggerClick(); }, { "import 0 1024" } },
+        { "upper Import", [this] { guitest::widgetById<juce::Button> (sectionCanvas, "importA").triggerClick(); }, { "import 0 1024" } },
         { "lower Import on page E, 2048 samples",
           [this]
           {
-              oscillators.importSizeBox().setSelectedId (4, juce::dontSendNotification);
-              oscillators.importButton (1).triggerClick();
+              guitest::widgetById<juce::ComboBox> (sectionCanvas, "importSize").setSelectedId (4, juce::dontSendNotification);
+              guitest::widgetById<juce::Button> (sectionCanvas, "importB").triggerClick();
           },
           { "import 4 2048" } },
-        { "upper Expand", [this] { oscillators.expandButton (0).triggerClick(); }, { "workshop 0" } },
-        { "lower Morph", [this] { oscillators.morphButton (1).triggerClick(); }, { "morph 4" } },
-        { "selector", [this] { oscillators.selector().setSelectedId (2, juce::sendNotificationSync); }, { "page 1" } },
-        { "motion selector", [this] { motion.selector().setSelectedId (4, juce::sendNotificationSync); }, { "motion page 3" } },
-        { "motion Expand", [this] { motion.expandButton().triggerClick(); }, { "motion workshop" } },
+        { "upper Expand", [this] { guitest::widgetById<juce::Button> (sectionCanvas, "expandA").triggerClick(); }, { "workshop 0" } },
+        { "lower Morph", [this] { guitest::widgetById<juce::Button> (sectionCanvas, "morphB").triggerClick(); }, { "morph 4" } },
+        { "selector", [this] { guitest::widgetById<juce::ComboBox> (sectionCanvas, "oscillatorSelect").setSelectedId (2, juce::sendNotificationSync); }, { "page 1" } },
+        { "motion selector", [this] { guitest::widgetById<juce::ComboBox> (sectionCanvas, "lfoSelect").setSelectedId (4, juce::sendNotificationSync); }, { "motion page 3" } },
+        { "motion Expand", [this] { guitest::widgetById<juce::Button> (sectionCanvas, "expandLfo").triggerClick(); }, { "motion workshop" } },
         { "amp Expand", [this] { ampEnvelope.expandButton().triggerClick(); }, { "amp workshop" } },
         { "envelope selector", [this] { modEnvelope.selector().setSelectedId (2, juce::sendNotificationSync); }, { "envelope page 1" } },
         { "envelope Expand", [this] { modEnvelope.expandButton().triggerClick(); }, { "envelope workshop" } },

@@ -108,13 +108,13 @@ protected:
 
     void clickRow (int row)
     {
-        const auto area = editor->page().browser().list().getRowPosition (row, true).toFloat();
-        click (editor->page().browser().list(), { area.getX() + 40.0f, area.getCentreY() });
+        const auto area = guitest::widgetById<juce::ListBox> (editor->page().browser(), "presetBrowser").getRowPosition (row, true).toFloat();
+        click (guitest::widgetById<juce::ListBox> (editor->page().browser(), "presetBrowser"), { area.getX() + 40.0f, area.getCentreY() });
     }
 
     FavoriteStar& starOfRow (int row)
     {
-        auto* favoriteRow = dynamic_cast<FavoriteRow*> (editor->page().browser().list().getComponentForRowNumber (row));
+        auto* favoriteRow = dynamic_cast<FavoriteRow*> (guitest::widgetById<juce::ListBox> (editor->page().browser(), "presetBrowser").getComponentForRowNumber (row));
         EXPECT_NE (favoriteRow, nullptr);
         return favoriteRow->starButton();
     }
@@ -148,44 +148,44 @@ TEST_F (PresetBrowserGuiTest, RowClicksArrowKeysAndReturnLoad)
 {
     auto& e = openOnDesktop();
     ASSERT_NE (e.getPeer(), nullptr);
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 0) << "a fresh processor plays entry 0, Init sine";
 
     const int loads = processor->loadRevision.load();
     clickRow (2);
     EXPECT_EQ (shownFactoryIndex(), 2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1);
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 2);
-    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[2].name);
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 2);
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), e.page().browser().model().entries()[2].name);
 
     clickRow (2);
     EXPECT_EQ (processor->loadRevision.load(), loads + 1) << "a click on the selected row loads nothing";
 
-    e.page().browser().list().grabKeyboardFocus();
+    guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").grabKeyboardFocus();
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 3);
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 3);
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 3);
     press (juce::KeyPress (juce::KeyPress::downKey));
     EXPECT_EQ (shownFactoryIndex(), 4) << "every row the keys reach is loaded";
     EXPECT_EQ (processor->loadRevision.load(), loads + 3);
 
-    clickCentre (e.page().browser().searchBox());
+    clickCentre (guitest::widgetById<juce::TextEditor> (e.page().browser(), "presetSearch"));
     type ("glass");
     ASSERT_FALSE (e.page().browser().model().visibleRows().empty());
     EXPECT_LT (e.page().browser().model().visibleRows().size(), 40u);
     const int first = e.page().browser().model().visibleRows().front();
     press (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (shownFactoryIndex(), first) << "Return in the search loads the first row";
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0);
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 0);
 
     press (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (e.page().browser().searchBox().getText().isEmpty());
+    EXPECT_TRUE (guitest::widgetById<juce::TextEditor> (e.page().browser(), "presetSearch").getText().isEmpty());
     EXPECT_EQ ((int) e.page().browser().model().visibleRows().size(), e.page().browser().model().factoryCount());
 
     // "<" and ">" step through the shown rows.
-    clickCentre (e.page().header().nextButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "nextPreset"));
     EXPECT_EQ (shownFactoryIndex(), first + 1);
-    clickCentre (e.page().header().previousButton());
-    clickCentre (e.page().header().previousButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "previousPreset"));
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "previousPreset"));
     EXPECT_EQ (shownFactoryIndex(), first - 1);
     EXPECT_TRUE (e.page().footer().statusText().isNotEmpty());
 }
@@ -264,16 +264,16 @@ TEST_F (PresetBrowserGuiTest, StarsFillAfterTheDeferredRebuildAndTheFavoritesFil
     EXPECT_TRUE (guitest::isInk (image.getPixelAt (filled.getWidth() / 2, filled.getHeight() / 2), paletteAccent1, 8))
         << "a favorite's star is filled in the highlight colour";
 
-    clickCentre (e.page().browser().favoritesButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().browser(), "favoritesOnly"));
     ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
     EXPECT_EQ (e.page().browser().model().visibleRows().front(), 3);
     clickCentre (starOfRow (0), false);
     EXPECT_EQ (e.page().browser().model().visibleRows().size(), 1u) << "not rebuilt inside the click";
     pumpFor (50);
     EXPECT_TRUE (e.page().browser().model().visibleRows().empty());
-    EXPECT_TRUE (e.page().browser().emptyListLabel().isVisible());
-    EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "Star presets to add favorites");
-    EXPECT_FALSE (e.page().browser().randomButton().isEnabled());
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().browser(), "emptyPresetList").isVisible());
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().browser(), "emptyPresetList").getText(), "Star presets to add favorites");
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e.page().browser(), "randomPreset").isEnabled());
     EXPECT_EQ (favoritesFile().loadFileAsString(), "") << "removing the last favorite leaves an empty file";
 }
 
@@ -281,8 +281,8 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
 {
     auto& e = openOnDesktop();
     clickRow (7);
-    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[7].name);
-    EXPECT_TRUE (e.page().header().categoryLabel().getText().endsWith ("  /  FACTORY"));
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), e.page().browser().model().entries()[7].name);
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchCategoryLabel").getText().endsWith ("  /  FACTORY"));
 
     ParameterControl* knob = nullptr;
     for (int i : { vorn::param::aBend, vorn::param::aFold, vorn::param::aScan })
@@ -293,9 +293,9 @@ TEST_F (PresetBrowserGuiTest, AKnobDragMarksTheSoundEdited)
         }
     ASSERT_NE (knob, nullptr);
     dragVertically (knob->dial(), -60.0f);
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().header().titleLabel().getText().endsWith ("  *"); }, 1000));
-    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[7].name + "  *");
-    EXPECT_TRUE (e.page().header().categoryLabel().getText().endsWith ("  /  EDITED"));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"); }, 1000));
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), e.page().browser().model().entries()[7].name + "  *");
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchCategoryLabel").getText().endsWith ("  /  EDITED"));
 }
 
 TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
@@ -319,7 +319,7 @@ TEST_F (PresetBrowserGuiTest, EditDetectionOnTimerTicks)
     processor->installBank (0, vorn::makeDefaultBank());
     tick();
     EXPECT_TRUE (e.page().presetSession().isEdited()) << "a bank install alone marks the sound";
-    EXPECT_EQ (e.page().header().titleLabel().getText(), e.page().browser().model().entries()[41].name + "  *");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), e.page().browser().model().entries()[41].name + "  *");
 
     // A host restore is a foreign load: the mark goes, the store resets, the title follows.
     juce::MemoryBlock state;
@@ -340,55 +340,55 @@ TEST_F (PresetBrowserGuiTest, CompareButtonsAndTheirMessagesSurviveReopening)
     const int knob = vorn::param::aFold;
     const float loaded = processor->rawParameters[(size_t) knob]->load();
 
-    EXPECT_TRUE (e.page().header().compareBButton().getToggleState());
-    EXPECT_FALSE (e.page().header().compareAButton().getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "compareB").getToggleState());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e.page().header(), "compareA").getToggleState());
     const auto statusBefore = e.page().footer().statusText();
     const int loads = processor->loadRevision.load();
-    clickCentre (e.page().header().compareBButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "compareB"));
     EXPECT_EQ (processor->loadRevision.load(), loads) << "pressing the lit B does nothing";
     EXPECT_EQ (e.page().footer().statusText(), statusBefore);
 
-    clickCentre (e.page().header().compareAButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "compareA"));
     EXPECT_EQ (e.page().footer().statusText(), "Comparing A. Your B edits are retained.");
-    EXPECT_TRUE (e.page().header().compareAButton().getToggleState());
-    EXPECT_FALSE (e.page().header().compareBButton().getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e.page().header(), "compareA").getToggleState());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e.page().header(), "compareB").getToggleState());
 
     // Edit A; B is clean; A's mark comes back with A.
     setPlain (knob, loaded + 0.7f);
     tick();
-    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
-    clickCentre (e.page().header().compareBButton());
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"));
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "compareB"));
     EXPECT_EQ (e.page().footer().statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_FALSE (e.page().header().titleLabel().getText().endsWith ("  *"));
+    EXPECT_FALSE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded, 1e-4f);
     tick();
     EXPECT_FALSE (e.page().presetSession().isEdited()) << "the restore is no edit";
-    clickCentre (e.page().header().compareAButton());
-    EXPECT_TRUE (e.page().header().titleLabel().getText().endsWith ("  *"));
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "compareA"));
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText().endsWith ("  *"));
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-compare-a-edited");
 
     // Closing and reopening keeps slot, sounds and mark.
     closeEditor();
     auto& reopened = openOnDesktop();
     EXPECT_EQ (processor->compareStore.activeSlot(), 0);
-    EXPECT_TRUE (reopened.page().header().compareAButton().getToggleState());
-    EXPECT_TRUE (reopened.page().header().titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (reopened.page().header(), "compareA").getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (reopened.page().header(), "patchTitle").getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
 
     // A>B: B takes A's sound and mark and plays.
-    clickCentre (reopened.page().header().compareBButton());
-    clickCentre (reopened.page().header().copyAToBButton());
+    clickCentre (guitest::widgetById<juce::Button> (reopened.page().header(), "compareB"));
+    clickCentre (guitest::widgetById<juce::Button> (reopened.page().header(), "copyAtoB"));
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     EXPECT_EQ (reopened.page().footer().statusText(), "Comparing B. Your A edits are retained.");
-    EXPECT_TRUE (reopened.page().header().compareBButton().getToggleState());
-    EXPECT_TRUE (reopened.page().header().titleLabel().getText().endsWith ("  *"));
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (reopened.page().header(), "compareB").getToggleState());
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (reopened.page().header(), "patchTitle").getText().endsWith ("  *"));
     EXPECT_NEAR (processor->rawParameters[(size_t) knob]->load(), loaded + 0.7f, 1e-4f);
     EXPECT_EQ (processor->compareStore.slotState (0), processor->compareStore.slotState (1));
 
     // A corrupt A: A>B stops after the refused restore; B keeps what is heard.
     setPlain (knob, loaded + 0.2f);
     vorn::CompareStoreTestAccess::putState (processor->compareStore, 0, juce::MemoryBlock ("broken", 6));
-    clickCentre (reopened.page().header().copyAToBButton());
+    clickCentre (guitest::widgetById<juce::Button> (reopened.page().header(), "copyAtoB"));
     EXPECT_EQ (reopened.page().footer().statusText(), "Could not restore comparison.");
     EXPECT_EQ (processor->compareStore.activeSlot(), 1);
     juce::MemoryBlock heard;
@@ -405,20 +405,20 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     const auto id = writeUserPreset (0x71, "Outside Pad", "Written by another instance.");
     EXPECT_TRUE (guitest::pumpUntil ([&] { return (int) e.page().browser().model().entries().size() == factoryCount + 1; }, 2500));
     EXPECT_EQ (e.page().browser().model().entries().back().name, "Outside Pad");
-    EXPECT_EQ (e.page().browser().categoryBox().indexOfItemId (20000) >= 0, true);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").indexOfItemId (20000) >= 0, true);
 
     FavoritesStore second (favoritesFile());
     ASSERT_TRUE (second.setFavorite ("user:" + id, true));
     EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().model().favoriteKeys().contains ("user:" + id); }, 2500));
 
     // The user preset loads by click, and a file deleted behind the list is refused.
-    e.page().browser().categoryBox().setSelectedId (10001, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").setSelectedId (10001, juce::sendNotificationSync);
     ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
     EXPECT_TRUE (starOfRow (0).getToggleState());
     clickRow (0);
     EXPECT_EQ (processor->parameters.state.getProperty ("userPresetId").toString(), id);
-    EXPECT_EQ (e.page().header().titleLabel().getText(), "Outside Pad");
-    EXPECT_EQ (e.page().header().categoryLabel().getText(), "USER / PADS  /  LOCAL");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "Outside Pad");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchCategoryLabel").getText(), "USER / PADS  /  LOCAL");
     EXPECT_EQ (e.page().footer().statusText(), "Written by another instance.");
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 1380, 320 }), "header-user-preset");
 
@@ -429,12 +429,12 @@ TEST_F (PresetBrowserGuiTest, FilesAndFavoritesFromOutsideAppearWithinASecond)
     clickRow (1);
     EXPECT_EQ (e.page().footer().statusText(), "Could not read user preset. Current sound retained.");
     EXPECT_EQ (processor->loadRevision.load(), loads);
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0) << "the list reselects the current entry";
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 0) << "the list reselects the current entry";
 
     // The last preset of a selected user category vanishes: the menu falls back to "User presets".
-    e.page().browser().categoryBox().setSelectedId (20000, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").setSelectedId (20000, juce::sendNotificationSync);
     userFolder().getChildFile (id + ".vorn").deleteFile();
-    EXPECT_TRUE (guitest::pumpUntil ([&] { return e.page().browser().categoryBox().getSelectedId() == 10001; }, 2500));
+    EXPECT_TRUE (guitest::pumpUntil ([&] { return guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getSelectedId() == 10001; }, 2500));
 }
 
 // A user preset saved under a factory category's name is listed under that category too.
@@ -462,7 +462,7 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     clickRow (9);
     const auto title = e.page().browser().model().entries()[9].name;
 
-    clickCentre (e.page().header().saveButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "savePatch"));
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
     EXPECT_TRUE (panel.isShowing());
@@ -485,8 +485,8 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false, "*.vorn").size(), 0);
 
     // A new panel each time; a save switches the browser to the user presets.
-    e.page().browser().searchBox().setText ("glass", true);
-    clickCentre (e.page().header().saveButton());
+    guitest::widgetById<juce::TextEditor> (e.page().browser(), "presetSearch").setText ("glass", true);
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "savePatch"));
     auto& second = *e.overlays().savePanel();
     EXPECT_NE (&second, &panel);
     second.nameEditor().grabKeyboardFocus();
@@ -498,18 +498,18 @@ TEST_F (PresetBrowserGuiTest, SavePanelOpensFilledRefusesAnEmptyNameAndSavesAVar
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! second.isVisible(); }, 2500));
     EXPECT_EQ (e.page().footer().statusText(), "Saved My Pad to User presets. Original retained.");
     EXPECT_EQ (e.page().footer().statusTooltip(), "Play it slowly.");
-    EXPECT_EQ (e.page().browser().categoryBox().getSelectedId(), 10001);
-    EXPECT_TRUE (e.page().browser().searchBox().getText().isEmpty());
-    EXPECT_EQ (e.page().header().titleLabel().getText(), "My Pad");
-    EXPECT_EQ (e.page().header().categoryLabel().getText(), "USER / UNSORTED  /  LOCAL");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getSelectedId(), 10001);
+    EXPECT_TRUE (guitest::widgetById<juce::TextEditor> (e.page().browser(), "presetSearch").getText().isEmpty());
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "My Pad");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchCategoryLabel").getText(), "USER / UNSORTED  /  LOCAL");
     ASSERT_EQ (e.page().browser().model().visibleRows().size(), 1u);
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), 0);
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), 0);
     EXPECT_EQ (e.page().presetSession().title().currentEntry, e.page().browser().model().visibleRows().front());
     tick();
     EXPECT_FALSE (e.page().presetSession().isEdited()) << "the new identity is the baseline";
 
     // Saving the same name again numbers it.
-    clickCentre (e.page().header().saveButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "savePatch"));
     e.overlays().savePanel()->nameEditor().setText ("My Pad", false);
     clickCentre (e.overlays().savePanel()->saveButton());
     ASSERT_TRUE (guitest::pumpUntil ([&] { return ! e.overlays().savePanel()->isVisible(); }, 2500));
@@ -543,7 +543,7 @@ TEST_F (PresetBrowserGuiTest, ReopeningTheEditorReadsNoPresetFile)
 TEST_F (PresetBrowserGuiTest, ASaveWaitingForTheLockLeavesTheMessageThreadFree)
 {
     auto& e = openOnDesktop();
-    clickCentre (e.page().header().saveButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "savePatch"));
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     e.overlays().savePanel()->nameEditor().setText ("Patient", false);
 
@@ -601,10 +601,10 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     guitest::saveScreenshot (page.getClippedImage ({ 0, 0, 216, 940 }), "browser-selected-row");
 
     // The selected row's bar in palette slot 6, its name too; another row's name in slot 4.
-    const auto row = e.page().browser().list().getRowPosition (4, true);
-    const auto origin = e.getLocalPoint (&e.page().browser().list(), juce::Point<int>());
+    const auto row = guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getRowPosition (4, true);
+    const auto origin = e.getLocalPoint (&guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser"), juce::Point<int>());
     EXPECT_TRUE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + row.getCentreY()), paletteAccent1, 8));
-    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + e.page().browser().list().getRowPosition (2, true).getCentreY()),
+    EXPECT_FALSE (guitest::isInk (page.getPixelAt (origin.x + 4, origin.y + guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getRowPosition (2, true).getCentreY()),
                                   paletteAccent1, 40));
     guitest::saveScreenshot (page.getClippedImage ({ 216, 0, 1164, 64 }), "header-factory");
 
@@ -617,14 +617,14 @@ TEST_F (PresetBrowserGuiTest, BrowserAndHeaderScreenshots)
     legacy.setProperty ("factoryIndex", 70, nullptr);
     legacy.removeProperty ("factoryRevision", nullptr);
     tick();
-    EXPECT_EQ (e.page().header().titleLabel().getText(), "Alien Conveyor");
-    EXPECT_EQ (e.page().header().categoryLabel().getText(), "LEGACY PATCH  /  FACTORY");
-    EXPECT_EQ (e.page().browser().list().getSelectedRow(), -1);
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "Alien Conveyor");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchCategoryLabel").getText(), "LEGACY PATCH  /  FACTORY");
+    EXPECT_EQ (guitest::widgetById<juce::ListBox> (e.page().browser(), "presetBrowser").getSelectedRow(), -1);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 216, 0, 1164, 64 }), "header-legacy");
 
-    e.page().browser().categoryBox().setSelectedId (10000, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").setSelectedId (10000, juce::sendNotificationSync);
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage ({ 0, 0, 216, 940 }), "browser-favorites-empty");
-    EXPECT_TRUE (e.page().browser().emptyListLabel().isVisible());
+    EXPECT_TRUE (guitest::widgetById<juce::Label> (e.page().browser(), "emptyPresetList").isVisible());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
     e.tick();
     ASSERT_TRUE (e.page().presetSession().isEdited());
 
-    e.page().header().saveButton().triggerClick();
+    guitest::widgetById<juce::Button> (e.page().header(), "savePatch").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     auto& panel = *e.overlays().savePanel();
@@ -158,7 +158,7 @@ TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
     // Data a restore brought along from another version, too large to be saved with the sound.
     processor->parameters.state.setProperty ("foreignText", juce::String::repeatedString ("x", 1700000), nullptr);
 
-    e.page().header().saveButton().triggerClick();
+    guitest::widgetById<juce::Button> (e.page().header(), "savePatch").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     e.overlays().savePanel()->nameEditor().setText ("Big", false);

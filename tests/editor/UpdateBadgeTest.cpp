@@ -35,7 +35,7 @@ protected:
     juce::String badgeAfterTick()
     {
         editor->tick();
-        return editor->page().header().settingsButton().getButtonText();
+        return guitest::widgetById<juce::Button> (editor->page().header(), "settingsButton").getButtonText();
     }
 
     // The settings page's own "Check for Updates" button, a minute after the last attempt.

@@ -101,7 +101,7 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
 {
     auto& e = openEditor();
     EXPECT_EQ (e.page().footer().statusText(), "Draw a waveform. Shape it. Make it move.");
-    EXPECT_EQ (e.page().header().settingsButton().getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
+    EXPECT_EQ (guitest::widgetById<juce::Button> (e.page().header(), "settingsButton").getTooltip(), "Polyphony, pitch-bend range, Panic, processing load, interface size and MIDI assignments");
     EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getItemText (0), "B  >  A");
     EXPECT_EQ (e.page().interaction().widgets().box (vorn::param::route)->getTooltip(), "Choose which oscillator modulates the other. Modulation remains active when the modulator level is zero.");
     EXPECT_EQ (e.page().voice().widgets().box (vorn::param::voiceMode)->getItemText (0), "Poly / 8 voices");
@@ -110,21 +110,21 @@ TEST_F (EditorTest, ExactTextsAndTooltips)
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (24), "C / position");
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (56), "A / extra PM");
     EXPECT_EQ (e.page().modulation().routeTargetBox (0).getItemText (79), "Reverb mix");
-    EXPECT_EQ (e.page().browser().tagBox().getNumItems(), 48);
-    EXPECT_EQ (e.page().browser().categoryBox().getItemText (2), "All categories");
-    EXPECT_EQ (e.page().browser().categoryBox().getText(), "All categories") << "the list opens on every category";
-    EXPECT_EQ (e.page().motion().shapeBox().getItemText (9), "Curve down");
-    EXPECT_EQ (e.page().oscillators().shapeBox (0).getItemText (9), "Hollow");
-    EXPECT_EQ (e.page().oscillators().shapeBox (0).getText(), "");
-    EXPECT_EQ (e.page().oscillators().shapeBox (0).getTextWhenNothingSelected(), "Shape...");
-    EXPECT_EQ (e.page().oscillators().importSizeBox().getItemText (3), "2048 samples");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetTag").getNumItems(), 48);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getItemText (2), "All categories");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e.page().browser(), "presetCategory").getText(), "All categories") << "the list opens on every category";
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "shapeChoice2").getItemText (9), "Curve down");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "shapeChoice0").getItemText (9), "Hollow");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "shapeChoice0").getText(), "");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "shapeChoice0").getTextWhenNothingSelected(), "Shape...");
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "importSize").getItemText (3), "2048 samples");
     EXPECT_EQ (e.page().modulation().sourceFilterBox().getNumItems(), 15);
     EXPECT_EQ (e.page().modulation().muteButton (0).getButtonText(), "M");
     EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::aScan)->getCaption(), "POSITION");
     EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::aScan)->isHorizontal());
-    EXPECT_EQ (e.page().browser().emptyListLabel().getText(), "No matching presets");
-    EXPECT_TRUE (e.page().oscillators().warpedButton (0).getToggleState());
-    EXPECT_FALSE (e.page().oscillators().undoButton (0).isEnabled());
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().browser(), "emptyPresetList").getText(), "No matching presets");
+    EXPECT_TRUE (guitest::widgetById<juce::Button> (e, "warpedA").getToggleState());
+    EXPECT_FALSE (guitest::widgetById<juce::Button> (e, "undoA").isEnabled());
     EXPECT_TRUE (e.isTicking());
 }
 
@@ -183,11 +183,11 @@ TEST_F (EditorTest, PageSwitchesShowTheirWidgets)
     EXPECT_TRUE (e.page().oscillators().widgets().knob (vorn::param::dScan)->isVisible());
     EXPECT_FALSE (e.page().oscillators().widgets().knob (vorn::param::bScan)->isVisible());
     EXPECT_EQ (e.page().oscillators().widgets().knob (vorn::param::dScan)->getBounds(), juce::Rectangle<int> (818, 241, 531, 29));
-    EXPECT_EQ (e.page().oscillators().selector().getSelectedId(), 4);
+    EXPECT_EQ (guitest::widgetById<juce::ComboBox> (e, "oscillatorSelect").getSelectedId(), 4);
     e.page().selectOscillatorPage (4); // E is not active: back to B
     EXPECT_EQ (e.page().getPageState().oscillatorPage(), 1);
 
-    e.page().motion().selector().setSelectedId (4, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e, "lfoSelect").setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (e.page().getPageState().lfoPage(), 3);
     EXPECT_EQ (e.page().motion().view().layer(), -4);
     EXPECT_EQ (e.page().motion().view().getWidth(), 278);
@@ -251,14 +251,14 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
 {
     auto& e = openEditor();
     e.setSize (1380, 940);
-    e.page().oscillators().expandButton (0).triggerClick();
+    guitest::widgetById<juce::Button> (e, "expandA").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     // The workshop shows the source in a view of its own; the page's view stays in place, hidden.
     EXPECT_EQ (e.overlays().waveWorkshop()->view().layer(), 0);
     EXPECT_EQ (e.page().oscillators().upperView().getParentComponent(), &e.pageCanvas());
     EXPECT_FALSE (e.page().oscillators().upperView().isVisible());
-    e.page().oscillators().expandButton (0).triggerClick();
+    guitest::widgetById<juce::Button> (e, "expandA").triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().waveWorkshop()->getParentComponent(), &e.pageCanvas()); // still one workshop
     e.overlays().waveWorkshop()->doneButton().triggerClick();
@@ -267,14 +267,14 @@ TEST_F (EditorTest, OverlaysCloseThroughTheirCallbacks)
     EXPECT_TRUE (e.page().oscillators().upperView().isVisible());
     EXPECT_EQ (e.page().oscillators().upperView().getBounds(), juce::Rectangle<int> (242, 115, 537, 126));
 
-    e.page().motion().expandButton().triggerClick();
+    guitest::widgetById<juce::Button> (e, "expandLfo").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().modulationWorkshop(), nullptr);
     guitest::findById<juce::Button> (*e.overlays().modulationWorkshop(), "closeModulation")->triggerClick();
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
 
-    e.page().oscillators().morphButton (1).triggerClick();
+    guitest::widgetById<juce::Button> (e, "morphB").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     e.overlays().morphPanel()->doneButton().triggerClick();

@@ -55,7 +55,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     const auto waveArea = e.getLocalArea (&e.page().oscillators().upperView(), e.page().oscillators().upperView().getLocalBounds());
     const auto warped = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (warped, "wave-oscillator-a-warped");
-    guitest::clickAndSettle (e.page().oscillators().warpedButton (0));
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "warpedA"));
     ASSERT_FALSE (e.page().oscillators().upperView().showsWarped());
     const auto raw = crop (guitest::paintToImage (e), waveArea);
     guitest::saveScreenshot (raw, "wave-oscillator-a-raw");
@@ -63,12 +63,12 @@ TEST_F (EditorTest, WaveEditorScreenshots)
 
     // The Undo button beside the view is enabled on the next tick and undoes the stroke.
     edittest::tickEditor (e);
-    ASSERT_TRUE (e.page().oscillators().undoButton (0).isEnabled());
-    guitest::clickAndSettle (e.page().oscillators().undoButton (0));
+    ASSERT_TRUE (guitest::widgetById<juce::Button> (e, "undoA").isEnabled());
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "undoA"));
     EXPECT_EQ (std::atomic_load (&processor->banks[0])->frames, before->frames);
 
     // The motion view on the sequencer, drawn.
-    e.page().motion().selector().setSelectedId (4, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (e, "lfoSelect").setSelectedId (4, juce::sendNotificationSync);
     ASSERT_EQ (e.page().getPageState().lfoPage(), 3);
     e.resized();
     setPlain (*processor, param::seqSteps, 16.0f);
@@ -78,9 +78,9 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_EQ (e.page().motion().view().editSession (-4).undoSteps().size(), 1u);
 
     // The wave workshop on the 4-frame default bank.
-    guitest::clickAndSettle (e.page().oscillators().warpedButton (0));
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "warpedA"));
     const auto page = guitest::paintToImage (e);
-    guitest::clickAndSettle (e.page().oscillators().expandButton (0));
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "expandA"));
     ASSERT_NE (e.overlays().waveWorkshop(), nullptr);
     auto& workshop = *e.overlays().waveWorkshop();
     EXPECT_EQ (workshop.view().getBounds(), juce::Rectangle<int> (254, 352, 872, 338));
@@ -109,7 +109,7 @@ TEST_F (EditorTest, WaveEditorScreenshots)
     EXPECT_EQ (steps, 1u); // the page's stroke was undone above: this is the workshop's
 
     // The morph builder after a Build.
-    guitest::clickAndSettle (e.page().oscillators().morphButton (0));
+    guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "morphA"));
     ASSERT_NE (e.overlays().morphPanel(), nullptr);
     auto& morph = *e.overlays().morphPanel();
     morph.startShapeBox().setSelectedId (3, juce::sendNotificationSync); // "Saw"

@@ -99,8 +99,8 @@ TEST_F (EditorTest, AnImportIsOneUndoStepAfterTheStrokesBeforeIt)
     for (const auto& expected : { drawn, original })
     {
         edittest::tickEditor (e);
-        ASSERT_TRUE (e.page().oscillators().undoButton (0).isEnabled());
-        guitest::clickAndSettle (e.page().oscillators().undoButton (0));
+        ASSERT_TRUE (guitest::widgetById<juce::Button> (e, "undoA").isEnabled());
+        guitest::clickAndSettle (guitest::widgetById<juce::Button> (e, "undoA"));
         EXPECT_EQ (bankIn (0)->frameCount, expected->frameCount);
         EXPECT_EQ (bankIn (0)->frames, expected->frames);
     }

@@ -1,4 +1,4 @@
-#include "engine/AudioBlockScope.h"
+#include "engine/exchange/AudioBlockScope.h"
 #include "engine/banks/DefaultBank.h"
 #include "engine/VornProcessor.h"
 

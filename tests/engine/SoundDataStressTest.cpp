@@ -1,7 +1,7 @@
 // The audio thread renders blocks from the published banks, tables and contours while the message
 // thread installs thousands of replacements. Run under ThreadSanitizer and AddressSanitizer in CI
 // (--gtest_filter='SoundDataStress*'): no data race, no torn contour, no use after free, no leak.
-#include "engine/AudioBlockScope.h"
+#include "engine/exchange/AudioBlockScope.h"
 #include "engine/VornProcessor.h"
 
 #include <gtest/gtest.h>

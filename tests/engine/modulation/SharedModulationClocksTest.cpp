@@ -1,7 +1,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/HostPosition.h"
+#include "engine/exchange/HostPosition.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/modulation/SharedModulationClocks.h"
 #include "engine/sounddata/StepTable.h"

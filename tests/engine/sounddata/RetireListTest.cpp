@@ -1,4 +1,4 @@
-#include "engine/AudioBlockScope.h"
+#include "engine/exchange/AudioBlockScope.h"
 #include "engine/sounddata/RetireList.h"
 #include "engine/sounddata/SharedDataInstall.h"
 

@@ -1,4 +1,4 @@
-#include "engine/SourceBuildId.h"
+#include "engine/exchange/SourceBuildId.h"
 
 const char* vorn::compiledAt() noexcept
 {

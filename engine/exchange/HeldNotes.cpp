@@ -1,4 +1,4 @@
-#include "engine/HeldNotes.h"
+#include "engine/exchange/HeldNotes.h"
 
 namespace vorn
 {

@@ -1,12 +1,14 @@
-// The editor's load of a browser entry (factory or user preset) and the status the browser posts.
-#include "editor/MainPage.h"
+// The editor's load of a browser entry (factory or user preset).
+#include "editor/PresetSessionController.h"
 
+#include "editor/BrowserSection.h"
+#include "editor/FooterSection.h"
 #include "engine/VornProcessor.h"
 #include "engine/sounddata/FactoryPreset.h"
 #include "library/PresetListFilter.h"
 #include "library/UserPresetLoading.h"
 
-void MainPage::loadPresetEntry (const PresetListEntry& entry)
+void PresetSessionController::loadPresetEntry (const PresetListEntry& entry)
 {
     const bool user = entry.userPresetId.isNotEmpty();
 
@@ -37,10 +39,4 @@ void MainPage::loadPresetEntry (const PresetListEntry& entry)
 
     footerSection.post (vorn::browser::loadedEntryStatus (description, session.title().name), description);
     followPresetSession (change);
-}
-
-void MainPage::browserStatus (const juce::String& text)
-{
-    // The whole sentence as the tooltip too: one that names a folder is longer than the line shows.
-    footerSection.post (text, text);
 }

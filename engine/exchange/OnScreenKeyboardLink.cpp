@@ -1,4 +1,4 @@
-#include "engine/OnScreenKeyboardLink.h"
+#include "engine/exchange/OnScreenKeyboardLink.h"
 
 namespace vorn
 {

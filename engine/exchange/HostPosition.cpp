@@ -1,4 +1,4 @@
-#include "engine/HostPosition.h"
+#include "engine/exchange/HostPosition.h"
 
 #include <algorithm>
 #include <cmath>

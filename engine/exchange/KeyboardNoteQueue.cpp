@@ -1,4 +1,4 @@
-#include "engine/KeyboardNoteQueue.h"
+#include "engine/exchange/KeyboardNoteQueue.h"
 
 #include <algorithm>
 

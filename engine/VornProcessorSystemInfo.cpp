@@ -1,6 +1,6 @@
 #include "engine/VornProcessor.h"
 
-#include "engine/SourceBuildId.h"
+#include "engine/exchange/SourceBuildId.h"
 
 #include <charconv>
 

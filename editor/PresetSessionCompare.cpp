@@ -1,10 +1,11 @@
 // The header's A/B requests over the preset session's switches: what a switch refreshes in the
 // sound-dependent controls, and the status it shows.
-#include "editor/MainPage.h"
+#include "editor/PresetSessionController.h"
 
+#include "editor/FooterSection.h"
 #include "engine/VornProcessor.h"
 
-void MainPage::switchCompare (int slot)
+void PresetSessionController::switchCompare (int slot)
 {
     const auto [result, change] = session.switched (slot);
     followPresetSession (change);
@@ -21,16 +22,11 @@ void MainPage::switchCompare (int slot)
     footerSection.post (slot == 0 ? "Comparing A. Your B edits are retained." : "Comparing B. Your A edits are retained.");
 
     // The controls that depend on the restored sound.
-    refreshRateKnobs();
-    oscillatorSection.repaintViews();
-    motionSection.view().repaint();
-    refreshOscillatorSelector();
-    modulationSection.refreshRows();
-    interactionSection.refreshSourceItems();
-    modulationSection.refreshButtons();
+    if (onSoundRestored)
+        onSoundRestored();
 }
 
-void MainPage::copyCompareAToB()
+void PresetSessionController::copyCompareAToB()
 {
     switchCompare (0);
 

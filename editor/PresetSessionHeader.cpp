@@ -1,11 +1,13 @@
 // What the header shows of the preset session (the two lines of the title with the edit mark), and what
 // the editor redraws after a transition of the session. The rules are PresetTitle's plain functions.
-#include "editor/MainPage.h"
+#include "editor/PresetSessionController.h"
 
+#include "editor/BrowserSection.h"
+#include "editor/HeaderSection.h"
 #include "engine/VornProcessor.h"
 #include "library/PresetTitle.h"
 
-void MainPage::refreshPatchHeader()
+void PresetSessionController::refreshPatchHeader()
 {
     const auto& title = session.title();
     const auto header = vorn::browser::makePatchHeader (title.name, title.category, session.isEdited(),
@@ -16,7 +18,7 @@ void MainPage::refreshPatchHeader()
     footerSection.describeSound (header.tooltip);
 }
 
-void MainPage::followPresetSession (vorn::browser::SessionChange change)
+void PresetSessionController::followPresetSession (vorn::browser::SessionChange change)
 {
     if (change.compare)
         headerSection.showCompareSlot (session.activeSlot());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/BlockPeak.h"
+#include "engine/exchange/BlockPeak.h"
 
 #include <limits>
 #include <vector>

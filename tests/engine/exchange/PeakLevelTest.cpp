@@ -1,4 +1,4 @@
-#include "engine/PeakLevel.h"
+#include "engine/exchange/PeakLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <JuceHeader.h>
 
-#include "engine/HeldNotes.h"
-#include "engine/KeyboardNoteQueue.h"
+#include "engine/exchange/HeldNotes.h"
+#include "engine/exchange/KeyboardNoteQueue.h"
 
 #include <array>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/KeyboardNoteQueue.h"
+#include "engine/exchange/KeyboardNoteQueue.h"
 #include "engine/VornProcessor.h"
 
 #include <atomic>

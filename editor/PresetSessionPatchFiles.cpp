@@ -1,20 +1,25 @@
-// The main page's patch chooser and save panel: launching the dialog, what the page refreshes after
+// The preset session's patch chooser and save panel: launching the dialog, what the page refreshes after
 // completePatchChoice (PatchFiles), opening the panel filled from the live sound, and saving a variation.
-#include "editor/MainPage.h"
+#include "editor/PresetSessionController.h"
 
+#include "editor/BrowserSection.h"
+#include "editor/FooterSection.h"
+#include "editor/OverlayHost.h"
 #include "engine/VornProcessor.h"
 #include "library/PatchFiles.h"
 #include "library/PresetIdentity.h"
 #include "library/PresetListFilter.h"
 #include "library/SavePanelFields.h"
+#include "library/UserSavePanel.h"
 #include "library/UserPresetLibrary.h"
 
 // What the editor does with a patch file the user chose: the file work is completePatchChoice's
 // (regular files within the size limit only, a checked temporary file replacing the target); the
 // editor shows the status and refreshes what a new sound or a saved one changes.
-void MainPage::handlePatchChoice (const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
+void PresetSessionController::handlePatchChoice (const juce::WeakReference<PresetSessionController>& controller,
+                                                  const PatchChooserRequest& request, const juce::File& chosen, bool overwriteConfirmed)
 {
-    auto* page = getPageFromSafePointer (request.editor);
+    auto* page = controller.get();
 
     if (page == nullptr)
         return;
@@ -27,10 +32,10 @@ void MainPage::handlePatchChoice (const PatchChooserRequest& request, const juce
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Save patch",
                                             result.target.getFileName() + " already exists. Do you want to replace it?",
                                             "Replace", "Cancel", nullptr,
-                                            juce::ModalCallbackFunction::create ([request, chosen] (int choice)
+                                            juce::ModalCallbackFunction::create ([controller, request, chosen] (int choice)
                                             {
                                                 if (choice == 1)
-                                                    handlePatchChoice (request, chosen, true);
+                                                    handlePatchChoice (controller, request, chosen, true);
                                             }));
         return;
     }
@@ -44,7 +49,7 @@ void MainPage::handlePatchChoice (const PatchChooserRequest& request, const juce
         page->followPresetSession (page->session.saved());
 }
 
-void MainPage::launchPatchChooser (bool save)
+void PresetSessionController::launchPatchChooser (bool save)
 {
     // An export from the save panel (shown or hidden) carries the panel's identity, fixed now.
     PatchChooserRequest request { juce::Component::SafePointer<juce::Component> (&window), save, {} };
@@ -58,26 +63,26 @@ void MainPage::launchPatchChooser (bool save)
                            : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     overlayHost.launchFileChooser (std::make_unique<juce::FileChooser> (save ? "Save Tindrel patch" : "Open Tindrel patch",
                                                                         suggested, "*.vorn", true, false, nullptr),
-                                   flags, [request] (const juce::FileChooser& chooser)
+                                   flags, [controller = juce::WeakReference<PresetSessionController> (this), request] (const juce::FileChooser& chooser)
                                    {
-                                       handlePatchChoice (request, chooser.getResult(), false);
+                                       handlePatchChoice (controller, request, chooser.getResult(), false);
                                    });
 }
 
-void MainPage::showUserSavePanel()
+void PresetSessionController::showUserSavePanel()
 {
     auto& panel = overlayHost.openSavePanel (
         vorn::browser::prefillSavePanel (session.title().name, processor.parameters.state));
 
-    juce::Component::SafePointer<juce::Component> safe (&window);
+    juce::WeakReference<PresetSessionController> safe (this);
     panel.setOnSave ([safe]
     {
-        if (auto* page = getPageFromSafePointer (safe))
+        if (auto* page = safe.get())
             page->saveUserVariation();
     });
     panel.setOnExport ([safe]
     {
-        if (auto* page = getPageFromSafePointer (safe))
+        if (auto* page = safe.get())
         {
             page->overlayHost.close (vorn::page::Overlay::savePanel);
             page->launchPatchChooser (true);
@@ -85,7 +90,7 @@ void MainPage::showUserSavePanel()
     });
 }
 
-void MainPage::saveUserVariation()
+void PresetSessionController::saveUserVariation()
 {
     auto* savePanel = overlayHost.savePanel();
     if (savePanel == nullptr || savingUserVariation)
@@ -106,15 +111,15 @@ void MainPage::saveUserVariation()
 
     savingUserVariation = true;
     savePanel->setSaving (true);
-    juce::Component::SafePointer<juce::Component> safe (&window);
+    juce::WeakReference<PresetSessionController> safe (this);
     browserSection.userLibrary().saveNew (state, name, category, notes, [safe, content] (const juce::String& error, const UserPresetInfo& saved)
     {
-        if (auto* page = getPageFromSafePointer (safe))
+        if (auto* page = safe.get())
             page->finishUserVariationSave (error, saved, content);
     });
 }
 
-void MainPage::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved,
+void PresetSessionController::finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved,
                                         vorn::StateContent content)
 {
     savingUserVariation = false;

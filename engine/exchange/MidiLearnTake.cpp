@@ -1,4 +1,4 @@
-#include "engine/MidiLearnTake.h"
+#include "engine/exchange/MidiLearnTake.h"
 
 namespace vorn
 {
