@@ -196,7 +196,7 @@ TEST_F (PresetBrowserGuiTest, ANewFilterShowsItsFirstRow)
 {
     auto& e = openOnDesktop();
     auto& browser = e.page().browser();
-    auto& list = browser.list();
+    auto& list = guitest::widgetById<juce::ListBox> (browser, "presetBrowser");
     const auto scrolledBy = [&list] { return list.getViewport()->getViewPositionY(); };
     const auto browseToTheEnd = [&]
     {
@@ -211,7 +211,7 @@ TEST_F (PresetBrowserGuiTest, ANewFilterShowsItsFirstRow)
     EXPECT_EQ (shownFactoryIndex(), browser.model().factoryCount() - 2);
     EXPECT_EQ (scrolledBy(), atTheEnd) << "a load from the list keeps its place";
 
-    clickCentre (browser.searchBox());
+    clickCentre (guitest::widgetById<juce::TextEditor> (browser, "presetSearch"));
     type ("pad");
     const int rowsInView = list.getViewport()->getViewHeight() / list.getRowHeight();
     ASSERT_GT ((int) browser.model().visibleRows().size(), rowsInView) << "the results fill more than the view";
@@ -225,19 +225,19 @@ TEST_F (PresetBrowserGuiTest, ANewFilterShowsItsFirstRow)
     EXPECT_EQ (scrolledBy(), inTheResults) << "a space after the search is the same filter";
     press (juce::KeyPress (juce::KeyPress::backspaceKey));
     press (juce::KeyPress (juce::KeyPress::backspaceKey));
-    ASSERT_EQ (browser.searchBox().getText(), "pa");
+    ASSERT_EQ (guitest::widgetById<juce::TextEditor> (browser, "presetSearch").getText(), "pa");
     EXPECT_EQ (scrolledBy(), 0) << "each change of the search starts again";
 
     press (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_EQ (scrolledBy(), 0) << "the cleared search shows the first of all entries";
 
     browseToTheEnd();
-    browser.categoryBox().setSelectedId (11, juce::sendNotificationSync); // Pads
+    guitest::widgetById<juce::ComboBox> (browser, "presetCategory").setSelectedId (11, juce::sendNotificationSync); // Pads
     EXPECT_EQ (scrolledBy(), 0) << "another category starts at its first row";
 
-    browser.categoryBox().setSelectedId (vorn::browser::allCategoriesId, juce::sendNotificationSync);
+    guitest::widgetById<juce::ComboBox> (browser, "presetCategory").setSelectedId (vorn::browser::allCategoriesId, juce::sendNotificationSync);
     browseToTheEnd();
-    browser.tagBox().setSelectedId (4, juce::sendNotificationSync); // Pad
+    guitest::widgetById<juce::ComboBox> (browser, "presetTag").setSelectedId (4, juce::sendNotificationSync); // Pad
     EXPECT_EQ (scrolledBy(), 0) << "another tag starts at its first row";
 }
 
@@ -446,13 +446,13 @@ TEST_F (PresetBrowserGuiTest, AUserPresetIsListedUnderTheFactoryCategoryOfItsNam
     writeUserPreset (0x73, "My Bent Pad");
     ASSERT_TRUE (guitest::pumpUntil ([&] { return (int) browser.model().entries().size() == factoryCount + 1; }, 2500));
 
-    browser.categoryBox().setSelectedId (11, juce::sendNotificationSync);
-    ASSERT_EQ (browser.categoryBox().getText(), "Pads");
+    guitest::widgetById<juce::ComboBox> (browser, "presetCategory").setSelectedId (11, juce::sendNotificationSync);
+    ASSERT_EQ (guitest::widgetById<juce::ComboBox> (browser, "presetCategory").getText(), "Pads");
     EXPECT_EQ (browser.model().visibleRows().back(), factoryCount) << "listed after the factory pads";
-    clickCentre (browser.searchBox());
+    clickCentre (guitest::widgetById<juce::TextEditor> (browser, "presetSearch"));
     type ("my");
     EXPECT_EQ (browser.model().visibleRows(), std::vector<int> { factoryCount });
-    EXPECT_FALSE (browser.emptyListLabel().isVisible());
+    EXPECT_FALSE (guitest::widgetById<juce::Label> (browser, "emptyPresetList").isVisible());
     guitest::saveScreenshot (guitest::paintToImage (browser), "browser-user-preset-in-its-factory-category");
 }
 
@@ -581,7 +581,7 @@ TEST_F (PresetBrowserGuiTest, AnUnusableLockFolderIsNamedWhereTheSaveFails)
     guitest::saveScreenshot (guitest::paintToImage (e).getClippedImage (e.getLocalArea (&status, status.getLocalBounds()).expanded (8)),
                              "status-lock-folder-refused");
 
-    clickCentre (e.page().header().saveButton());
+    clickCentre (guitest::widgetById<juce::Button> (e.page().header(), "savePatch"));
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     e.overlays().savePanel()->nameEditor().setText ("Locked out", false);
     clickCentre (e.overlays().savePanel()->saveButton());

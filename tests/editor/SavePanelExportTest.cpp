@@ -103,9 +103,9 @@ TEST_F (EditorTest, AnExportedPatchComesBackUnderItsTitle)
     identity.category = "Leads";
     setLivePresetIdentity (*processor, identity);
     e.tick();
-    ASSERT_EQ (e.page().header().titleLabel().getText(), "My Bent Lead");
+    ASSERT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "My Bent Lead");
 
-    e.page().header().saveButton().triggerClick();
+    guitest::widgetById<juce::Button> (e.page().header(), "savePatch").triggerClick();
     guitest::pumpMessages();
     ASSERT_NE (e.overlays().savePanel(), nullptr);
     ASSERT_EQ (e.overlays().savePanel()->nameEditor().getText(), "My Bent Lead variation");
@@ -139,8 +139,8 @@ TEST_F (EditorTest, AnExportedPatchComesBackUnderItsTitle)
     identity.name = "Something else";
     setLivePresetIdentity (*processor, identity);
     e.tick();
-    ASSERT_EQ (e.page().header().titleLabel().getText(), "Something else");
-    e.page().launchPatchChooser (false);
+    ASSERT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "Something else");
+    guitest::widgetById<juce::Button> (e.page().header(), "openPatch").triggerClick();
     guitest::pumpMessages();
     chooseIn ("Open", [&] (juce::FileBrowserComponent& browser)
     {
@@ -148,7 +148,7 @@ TEST_F (EditorTest, AnExportedPatchComesBackUnderItsTitle)
         browser.setFileName (written.getFileName());
     });
     EXPECT_EQ (e.page().footer().statusText(), "Patch loaded.");
-    EXPECT_EQ (e.page().header().titleLabel().getText(), "My Bent Lead");
+    EXPECT_EQ (guitest::widgetById<juce::Label> (e.page().header(), "patchTitle").getText(), "My Bent Lead");
 }
 
 TEST_F (EditorTest, SavingAVariationThatLeftContentOutSaysSo)
