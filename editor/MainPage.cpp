@@ -259,3 +259,10 @@ void MainPage::setWaveStatus (const juce::String& text)
     followPresetSession (session.markEdited());
 }
 
+
+void MainPage::setAudioOutputNotice (const juce::String& text)
+{
+    modulationSection.setAudioOutputNotice (text);
+    if (auto* settings = overlayHost.settingsPage())
+        settings->setAudioOutputNotice (text);
+}

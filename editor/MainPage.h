@@ -98,6 +98,10 @@ public:
     /** What a user preset save that the library service finished changes here (message thread). */
     void finishUserVariationSave (const juce::String& error, const UserPresetInfo& saved, vorn::StateContent content);
 
+    /** The standalone program's notice that no audio output runs (empty while one runs, and always in the
+        plug-in): the settings page and MIDI learn show it where they speak of audio or MIDI input. */
+    void setAudioOutputNotice (const juce::String& text);
+
     /** Which oscillator, LFO, envelope and route pages show. */
     const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config git ccache
     juce-modules-source juce-tools
     libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev libxtst-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
