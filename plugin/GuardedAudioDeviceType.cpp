@@ -18,7 +18,7 @@ public:
     {
     }
 
-    ~GuardedAudioDevice() override { closeInner(); }
+    ~GuardedAudioDevice() override { close(); }
 
     juce::AudioIODevice* innerDevice() const noexcept { return inner.get(); }
 
@@ -31,14 +31,18 @@ public:
     juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
                        double sampleRate, int bufferSizeSamples) override
     {
-        // The inner device closes itself before it opens again: never under a stuck thread.
-        closeInner();
+        // The inner device closes itself before it opens again: never under a stuck thread, so a
+        // stuck one is left behind and a fresh one opened.
+        stop();
+        if (innerIsStuck())
+            abandonInner();
         if (inner == nullptr)
             inner.reset (makeInner());
         if (inner == nullptr)
             return "The audio device is no longer there.";
 
         auto error = inner->open (inputChannels, outputChannels, sampleRate, bufferSizeSamples);
+        innerRunning = false;
         if (error.isEmpty())
         {
             lastBlockMs = juce::Time::getMillisecondCounter();
@@ -51,7 +55,13 @@ public:
     void close() override
     {
         stop();
-        closeInner();
+        if (inner == nullptr)
+            return;
+        if (innerIsStuck())
+            abandonInner();
+        else
+            inner->close();
+        innerRunning = false;
     }
 
     bool isOpen() override { return inner != nullptr && inner->isOpen(); }
@@ -143,23 +153,12 @@ private:
         return true;
     }
 
-    void closeInner()
+    /** Takes the callback away from a stuck inner device and leaves the device to its thread: closing
+        it would pull the stream from under that thread. */
+    void abandonInner()
     {
-        if (inner == nullptr)
-            return;
-        if (innerIsStuck())
-        {
-            // Its thread is stuck inside the sound system: no callback reaches this object any more,
-            // and the device is left to the stuck thread (closing it would pull the stream from
-            // under that thread).
-            inner->stop();
-            [[maybe_unused]] auto* abandoned = inner.release();
-        }
-        else
-        {
-            inner->close();
-            inner.reset();
-        }
+        inner->stop();
+        [[maybe_unused]] auto* abandoned = inner.release();
         innerRunning = false;
     }
 

@@ -30,8 +30,8 @@ public:
 
     /** How long a started device may go without a callback before it counts as stuck, and how much
         longer closing waits for one. */
-    static constexpr juce::uint32 quietLimitMs = 250;
-    static constexpr juce::uint32 closeGraceMs = 300;
+    static constexpr juce::uint32 quietLimitMs = 200;
+    static constexpr juce::uint32 closeGraceMs = 200;
 
 private:
     void audioDeviceListChanged() override;

@@ -1,5 +1,6 @@
 #include "plugin/StandaloneAudioDevices.h"
 
+#include "plugin/AlsaOwnRate.h"
 #include "plugin/GuardedAudioDeviceType.h"
 
 namespace standaloneaudio
@@ -12,6 +13,15 @@ void scanAll (juce::AudioDeviceManager& manager)
 {
     for (auto* type : manager.getAvailableDeviceTypes())
         type->scanForDevices();
+}
+
+/** The default device (ALSA's), at its own rate when it has one: a plug-in in front of a sound server
+    would otherwise resample from the lowest rate at or above 44.1 kHz. */
+void openDefaultDevice (juce::AudioDeviceManager& manager, int outputChannels)
+{
+    juce::AudioDeviceManager::AudioDeviceSetup atOwnRate;
+    atOwnRate.sampleRate = alsaDefaultOwnRate();
+    manager.initialise (0, outputChannels, nullptr, false, {}, &atOwnRate);
 }
 } // namespace
 
@@ -55,9 +65,10 @@ void openDevices (juce::AudioDeviceManager& manager, int outputChannels, const j
         jack.setAttribute ("audioInputDeviceName", juce::String());
         if (manager.initialise (0, outputChannels, &jack, false).isEmpty() && deviceRunning (manager))
             return;
+        manager.initialiseWithDefaultDevices (0, 0); // forgets the JACK set-up that did not open
     }
 
-    manager.initialiseWithDefaultDevices (0, outputChannels);
+    openDefaultDevice (manager, outputChannels);
 }
 
 bool reopenDevices (juce::AudioDeviceManager& manager, int outputChannels)
@@ -65,7 +76,10 @@ bool reopenDevices (juce::AudioDeviceManager& manager, int outputChannels)
     const auto chosen = manager.createStateXml();
     manager.closeAudioDevice();
     scanAll (manager);
-    manager.initialise (0, outputChannels, chosen.get(), false);
+    if (chosen != nullptr)
+        manager.initialise (0, outputChannels, chosen.get(), false);
+    else
+        openDefaultDevice (manager, outputChannels);
     return deviceRunning (manager);
 }
 

@@ -13,7 +13,7 @@ const juce::AudioDeviceManager::AudioDeviceSetup& nothingOpenedSetup();
 /** Gives the device manager ALSA (guarded: see GuardedAudioDeviceType) and JACK, in that order,
     scans them and opens the saved set-up (falling back to the default device when it cannot be
     opened). Without a saved set-up (the first start) it opens the JACK server's output when a
-    server runs, otherwise ALSA's default device. */
+    server runs, otherwise ALSA's default device at its own rate (alsaDefaultOwnRate) when it has one. */
 void openDevices (juce::AudioDeviceManager& manager, int outputChannels, const juce::XmlElement* savedSetup);
 
 /** Scans every type again and opens the set-up the user chose (the default device when none was

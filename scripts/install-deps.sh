@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth procps python3 openssl util-linux locales
+    # The standalone program's JACK test: a JACK server (its dummy driver) and ALSA's jack plug-in.
+    jackd2 libasound2-plugins
 )
 
 sudo_cmd=()
