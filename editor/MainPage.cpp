@@ -259,7 +259,6 @@ void MainPage::setWaveStatus (const juce::String& text)
     followPresetSession (session.markEdited());
 }
 
-
 void MainPage::setAudioOutputNotice (const juce::String& text)
 {
     modulationSection.setAudioOutputNotice (text);

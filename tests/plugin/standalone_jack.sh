@@ -130,8 +130,7 @@ grep -q 'deviceType="JACK"' "$settings" && grep -q 'audioOutputDeviceName="syste
     || fail "the settings file does not hold the JACK set-up"
 grep -q 'name="filterState"' "$settings" || fail "the settings file does not hold the sound"
 
-# 5. Quit after a lost server, again: through JUCE's JACK device and through ALSA's jack plug-in.
-jack_home="$work/jack"; mkdir -p "$jack_home/.config"; cp "$settings" "$jack_home/.config/"
+# 5. Quit after a lost server, again, through ALSA's jack plug-in.
 alsa_home="$work/alsa"; mkdir -p "$alsa_home/.config"
 cat > "$alsa_home/.asoundrc" <<'ASOUNDRC'
 pcm.!default {
@@ -149,16 +148,15 @@ ASOUNDRC
 printf '<PROPERTIES><VALUE name="audioSetup"><DEVICESETUP deviceType="ALSA" audioOutputDeviceName="Default ALSA Output" audioInputDeviceName=""/></VALUE></PROPERTIES>' \
     > "$alsa_home/.config/Tindrel.settings"
 
+# ALSA's jack plug-in crashed the program at every such quit before its devices were guarded (JUCE's
+# JACK device, quit above, never did).
+home="$alsa_home"
 for round in 1 2 3; do
-    for kind in alsa jack; do
-        home="$work/$kind"
-        start_server || exit 1
-        start_program "$home" || { stop_server; continue; }
-        if [ $kind = alsa ]; then port='^Tindrel\.P\.'; else port='^Tindrel:out_1'; fi
-        wait_port "$port" 10 || fail "$kind round $round: no output ports"
-        sleep 0.5
-        quit_after_loss "$kind round $round" 0.$((round * 3))
-    done
+    start_server || exit 1
+    start_program "$home" || { stop_server; continue; }
+    wait_port '^Tindrel\.P\.' 10 || fail "ALSA round $round: the jack plug-in's ports did not show"
+    sleep 0.5
+    quit_after_loss "ALSA round $round" 0.$((round * 3))
 done
 grep -q 'deviceType="ALSA"' "$alsa_home/.config/Tindrel.settings" || fail "the ALSA set-up was not kept"
 grep -q 'name="filterState"' "$alsa_home/.config/Tindrel.settings" || fail "the ALSA home's sound was not written"
