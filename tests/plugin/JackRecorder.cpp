@@ -3,8 +3,10 @@
 //   jack_recorder CLIENT SECONDS   connects CLIENT:out_1 and CLIENT:out_2 to its own two inputs,
 //                                  records SECONDS of audio and prints
 //                                  "rate R frequency F cents C note N rms_db L peak_db P"
-//                                  (F by the strongest harmonic comb over 40-4000 Hz, C its distance
-//                                  from the nearest equal-tempered note N as a MIDI number, A4 = 440 Hz)
+//                                  (F by the strongest harmonic comb over 40-4000 Hz: the median of
+//                                  its quarter-second stretches, so that a block lost on a busy machine
+//                                  spoils one stretch only; C its distance from the nearest
+//                                  equal-tempered note N as a MIDI number, A4 = 440 Hz)
 // It exits 1 when the ports are not there or nothing came, 2 on bad arguments.
 #include <jack/jack.h>
 
@@ -177,7 +179,14 @@ int main (int argc, char** argv)
     const double toDb = 20.0 / std::log (10.0);
     const double rmsDb = rms > 0.0 ? toDb * std::log (rms) : -999.0;
     const double peakDb = peak > 0.0 ? toDb * std::log (peak) : -999.0;
-    const double frequency = rms > 0.0 ? findFundamental (mono, rate) : 0.0;
+    std::vector<double> stretches;
+    const auto stretch = (size_t) (rate / 4.0);
+    for (size_t start = 0; rms > 0.0 && start + stretch <= mono.size(); start += stretch)
+        stretches.push_back (findFundamental ({ mono.begin() + (long) start, mono.begin() + (long) (start + stretch) }, rate));
+    std::sort (stretches.begin(), stretches.end());
+    const size_t count = stretches.size();
+    const double frequency = count == 0 ? 0.0 : count % 2 == 1 ? stretches[count / 2]
+                                                               : 0.5 * (stretches[count / 2 - 1] + stretches[count / 2]);
     const double noteNumber = frequency > 0.0 ? 69.0 + 12.0 * std::log2 (frequency / 440.0) : 0.0;
     const long note = std::lround (noteNumber);
     const double cents = 100.0 * (noteNumber - (double) note);

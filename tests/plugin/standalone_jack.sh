@@ -44,7 +44,10 @@ start_program()
 {
     HOME="$1" XDG_CONFIG_HOME="$1/.config" "$program" > "$1/out.log" 2>&1 &
     pid=$!
-    window=$("$probe" Tindrel 20000) || { fail "no window"; return 1; }
+    window=$("$probe" Tindrel 20000) && return 0
+    fail "no window after 20 s"; tail -5 "$1/out.log"
+    kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    return 1
 }
 # wait_port PATTERN SECONDS: a JACK port matching PATTERN shows within SECONDS.
 wait_port()
