@@ -61,9 +61,7 @@ public:
 
     void systemRequestedQuit() override
     {
-        if (window != nullptr)
-            window->getPluginHolder()->savePluginState();
-
+        // The sound is saved with everything else at shutdown (StandaloneWindow::saveSettings).
         // Open dialogs and menus close first; then the request comes again.
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
