@@ -24,7 +24,7 @@ export JACK_DEFAULT_SERVER="tindrel-test-$$-$RANDOM"
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-server=""
+server=""; pid=""
 start_server()
 {
     jackd --no-realtime -d dummy -r 48000 -p 512 > "$work/jackd.log" 2>&1 &
@@ -37,8 +37,10 @@ stop_server()
     [ -n "$server" ] || return 0
     kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; server=""
 }
+# Whatever ends the test, its server and program end with it.
+trap 'stop_server; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null' EXIT
 
-pid=""; window=""
+window=""
 # start_program HOME: starts the program on HOME and waits for its window ("window W H X Y MS").
 start_program()
 {
@@ -46,7 +48,7 @@ start_program()
     pid=$!
     window=$("$probe" Tindrel 20000) && return 0
     fail "no window after 20 s"; tail -5 "$1/out.log"
-    kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
     return 1
 }
 # wait_port PATTERN SECONDS: a JACK port matching PATTERN shows within SECONDS.
@@ -61,8 +63,8 @@ quit_program()
 {
     kill -INT "$pid"
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; wait "$pid" 2>/dev/null; exit_status=999; return; fi
-    wait "$pid"; exit_status=$?
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; wait "$pid" 2>/dev/null; exit_status=999; pid=""; return; fi
+    wait "$pid"; exit_status=$?; pid=""
 }
 
 wx=0; wy=0
