@@ -144,7 +144,8 @@ private:
         if (quietFor() < GuardedAudioDeviceType::quietLimitMs)
             return false;
         const auto blocksBefore = blocks.load();
-        for (juce::uint32 waited = 0; waited < GuardedAudioDeviceType::closeGraceMs; waited += 5)
+        const auto waitStart = juce::Time::getMillisecondCounter();
+        while (juce::Time::getMillisecondCounter() - waitStart < GuardedAudioDeviceType::closeGraceMs)
         {
             juce::Thread::sleep (5);
             if (blocks.load() != blocksBefore)

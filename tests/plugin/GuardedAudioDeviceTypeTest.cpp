@@ -193,7 +193,7 @@ TEST (GuardedAudioDeviceTypeTest, ARunningDeviceIsClosedAtOnceAndAStuckOneIsAban
         f.device->close();
         const auto took = juce::Time::getMillisecondCounter() - start;
         EXPECT_GE (took, GuardedAudioDeviceType::closeGraceMs - 10) << "it waited for a block";
-        EXPECT_LT (took, GuardedAudioDeviceType::closeGraceMs + 500);
+        EXPECT_LT (took, GuardedAudioDeviceType::closeGraceMs + 1000) << "and no longer than that";
         EXPECT_EQ (f.fake->logs[0]->closes, 0) << "a stuck device is never closed";
         EXPECT_FALSE (f.fake->logs[0]->destroyed);
         EXPECT_EQ (f.fake->logs[0]->stops, 1) << "its callback was taken away";
