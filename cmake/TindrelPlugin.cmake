@@ -65,6 +65,13 @@ target_compile_definitions(Tindrel PUBLIC
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
     TINDREL_UPDATE_HOST="${TINDREL_UPDATE_HOST}")
 
+# JACK beside ALSA for the standalone program. JUCE loads libjack when it scans for JACK devices, so the
+# build needs only the headers (libjack-jackd2-dev) and no program gains a link dependency on it. Only
+# JUCE's device module reads the switch, so it is set on that one file and the rest of JUCE and the
+# project's own code compile as before.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp
+    TARGET_DIRECTORY Tindrel PROPERTIES COMPILE_DEFINITIONS JUCE_JACK=1)
+
 target_link_libraries(Tindrel
     PRIVATE
         juce::juce_audio_utils

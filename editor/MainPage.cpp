@@ -263,3 +263,9 @@ void MainPage::setWaveStatus (const juce::String& text)
     presetController.followPresetSession (presetController.presetSession().markEdited());
 }
 
+void MainPage::setAudioOutputNotice (const juce::String& text)
+{
+    modulationSection.setAudioOutputNotice (text);
+    if (auto* settings = overlayHost.settingsPage())
+        settings->setAudioOutputNotice (text);
+}

@@ -86,6 +86,10 @@ public:
     /** Imports a wavetable file into oscillator slot 0-5 with frames of `frameSize` samples. */
     void openWavetableImport (int slot, int frameSize);
 
+    /** The standalone program's notice that no audio output runs (empty while one runs, and always in the
+        plug-in): the settings page and MIDI learn show it where they speak of audio or MIDI input. */
+    void setAudioOutputNotice (const juce::String& text);
+
     /** Which oscillator, LFO, envelope and route pages show. */
     const vorn::page::PageState& getPageState() const noexcept { return pageState; }
 

@@ -288,7 +288,10 @@ void ModulationSection::parameterMenuResult (int parameterIndex, int result, con
     using FollowUp = vorn::menu::ParameterMenuOutcome::FollowUp;
     const auto outcome = vorn::menu::applyParameterMenuResult (processor, parameterIndex, result, routes);
 
-    if (outcome.status.isNotEmpty())
+    // Learning waits for MIDI that cannot come while no audio output runs: say so instead.
+    if (result == vorn::menu::learnItem && audioOutputNotice.isNotEmpty())
+        listener.modulationStatus (audioOutputNotice);
+    else if (outcome.status.isNotEmpty())
         listener.modulationStatus (outcome.status);
 
     if (outcome.followUp == FollowUp::routeAmountDialog)

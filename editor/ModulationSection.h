@@ -68,6 +68,9 @@ public:
     /** Opens the exact amount dialog for a route as it is now; nothing for a route that is Off. */
     void openAmountDialog (int route);
 
+    /** Said in place of MIDI learn's prompt while no audio output runs (the standalone program's notice). */
+    void setAudioOutputNotice (const juce::String& text) { audioOutputNotice = text; }
+
     /** The parameter menu of a parameter's widget, opened at target. */
     void showParameterMenu (int parameterIndex, juce::Component& target);
     /** What a parameter menu's result does; the returned callback does nothing once the section is gone. */
@@ -102,6 +105,7 @@ private:
     VornProcessor& processor;
     juce::Component& page;
     Listener& listener;
+    juce::String audioOutputNotice;
 
     ParameterWidgets knobs; // source boxes and amount knobs of the rows, then the macros
     std::array<ui::MidiComboBox, vorn::routeCount> routeTarget;

@@ -191,10 +191,12 @@ void SettingsOverlay::refresh()
     cancelLearningButton.setEnabled (armed >= 0);
 
     learnHintText.setColour (juce::Label::textColourId, paletteMutedText);
-    learnHintText.setText (armed >= 0 && armed < vorn::parameterCount
-                                ? "Waiting for a MIDI CC: " + juce::String (vorn::parameterTable[(size_t) armed].name)
-                                : juce::String ("Right-click a sound control to learn a new assignment."),
-                            juce::dontSendNotification);
+    const bool waiting = armed >= 0 && armed < vorn::parameterCount;
+    learnHintText.setText (waiting && audioOutputNotice.isNotEmpty()
+                               ? audioOutputNotice
+                               : waiting ? "Waiting for a MIDI CC: " + juce::String (vorn::parameterTable[(size_t) armed].name)
+                                         : juce::String ("Right-click a sound control to learn a new assignment."),
+                           juce::dontSendNotification);
     repaint();
 }
 
@@ -277,9 +279,19 @@ void SettingsOverlay::paint (juce::Graphics& g)
           326, 479, 730, 23);
 
     text ("AUDIO INFORMATION", 12.0f, true, paletteAccent2, 326, 640, 700, 23);
-    text (vorn::settings::audioInformationText (processor.currentSampleRate.load(), processor.getLatencySamples()),
+    text (audioOutputNotice.isNotEmpty() ? audioOutputNotice
+                                         : vorn::settings::audioInformationText (processor.currentSampleRate.load(),
+                                                                                 processor.getLatencySamples()),
           13.0f, false, paletteText, 326, 669, 730, 24);
     text (vorn::settings::capabilitiesText(), 13.0f, false, paletteText, 326, 728, 730, 24);
+}
+
+void SettingsOverlay::setAudioOutputNotice (const juce::String& text)
+{
+    if (text == audioOutputNotice)
+        return;
+    audioOutputNotice = text;
+    refresh();
 }
 
 void SettingsOverlay::resized()

@@ -34,6 +34,10 @@ public:
     /** The tick's timer runs only while the page is visible. */
     void visibilityChanged() override;
 
+    /** The standalone program's notice that no audio output runs, shown in place of the audio
+        information and the learn hint; empty while one runs. */
+    void setAudioOutputNotice (const juce::String& text);
+
     /** Told the interface size (percent) the user chose. */
     void setOnInterfaceScale (std::function<void (int)> callback) { onInterfaceScale = std::move (callback); }
 
@@ -58,6 +62,7 @@ public:
 private:
     VornProcessor& processor;
     std::function<void (int)> onInterfaceScale;
+    juce::String audioOutputNotice;
     juce::ComboBox scaleChoice;
     juce::ComboBox mappingsChoice;
     juce::ComboBox polyphonyChoice;

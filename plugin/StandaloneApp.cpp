@@ -8,6 +8,9 @@
 
 namespace
 {
+// JUCE's key of the audio set-up in the settings file.
+constexpr const char* audioSetupKey = "audioSetup";
+
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -20,7 +23,16 @@ public:
     {
         quitSignals = std::make_unique<QuitSignals>();
         settings = std::make_unique<StandaloneSettings> (StandaloneSettings::getDefaultFile());
+
+        // JUCE's window would open the saved audio set-up with JUCE's own device types: it is kept
+        // out of its sight (quietly, not as a change) and opened by the window with the program's.
+        const auto savedAudioSetup = settings->getXmlValue (audioSetupKey);
+        const auto savedAudioSetupText = settings->getValue (audioSetupKey);
+        settings->getAllProperties().remove (audioSetupKey);
         window = std::make_unique<StandaloneWindow> (getApplicationName(), *settings);
+        if (savedAudioSetupText.isNotEmpty())
+            settings->getAllProperties().set (audioSetupKey, savedAudioSetupText);
+        window->openAudio (savedAudioSetup.get());
         window->setVisible (true);
 
         if (settings->getReadProblem().isNotEmpty())
@@ -39,6 +51,9 @@ public:
 
     void shutdown() override
     {
+        // Everything is written before the audio device is closed (with the window).
+        if (window != nullptr)
+            window->saveSettings();
         window = nullptr;
         settings = nullptr; // saved when a setting changed
         quitSignals = nullptr;
@@ -46,9 +61,7 @@ public:
 
     void systemRequestedQuit() override
     {
-        if (window != nullptr)
-            window->getPluginHolder()->savePluginState();
-
+        // The sound is saved with everything else at shutdown (StandaloneWindow::saveSettings).
         // Open dialogs and menus close first; then the request comes again.
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {

@@ -2,6 +2,8 @@
 
 #include "editor/VornEditor.h"
 #include "engine/VornProcessor.h"
+#include "plugin/AudioOutputWatch.h"
+#include "plugin/StandaloneAudioDevices.h"
 #include "plugin/StandaloneSettings.h"
 #include "plugin/StandaloneStateFile.h"
 
@@ -20,9 +22,53 @@ enum OptionsItem
 StandaloneWindow::StandaloneWindow (const juce::String& title, StandaloneSettings& settings)
     : juce::StandaloneFilterWindow (title,
                                     juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                                    &settings, false)
+                                    &settings, false, {}, &standaloneaudio::nothingOpenedSetup()),
+      settingsFile (settings)
 {
     fitToDisplay();
+}
+
+StandaloneWindow::~StandaloneWindow()
+{
+    outputWatch = nullptr;
+    getDeviceManager().removeChangeListener (this);
+}
+
+void StandaloneWindow::openAudio (const juce::XmlElement* savedSetup)
+{
+    auto* holder = getPluginHolder();
+    auto& manager = getDeviceManager();
+    standaloneaudio::openDevices (manager, holder->getNumOutputChannels(), savedSetup);
+    manager.addChangeListener (this);
+
+    AudioOutputWatch::Page page;
+    page.post = [this] (const juce::String& text) { showStatus (text); };
+    page.notice = [this] (const juce::String& text)
+    {
+        if (auto* editor = getEditor())
+            editor->page().setAudioOutputNotice (text);
+    };
+    outputWatch = std::make_unique<AudioOutputWatch> (manager, [this]
+    {
+        auto* processor = getProcessor();
+        return processor != nullptr ? processor->audioBlockCounter.load() : std::uint64_t { 0 };
+    }, holder->getNumOutputChannels(), std::move (page));
+}
+
+void StandaloneWindow::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    getPluginHolder()->saveAudioDeviceState();
+    settingsFile.saveIfNeeded();
+}
+
+void StandaloneWindow::saveSettings()
+{
+    auto* holder = getPluginHolder();
+    holder->savePluginState();
+    holder->saveAudioDeviceState();
+    settingsFile.setValue ("windowX", getX());
+    settingsFile.setValue ("windowY", getY());
+    settingsFile.saveIfNeeded();
 }
 
 VornProcessor* StandaloneWindow::getProcessor() const

@@ -7,11 +7,13 @@ packages=(
     build-essential cmake pkg-config git ccache
     juce-modules-source juce-tools
     libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev libxtst-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth procps python3 openssl util-linux locales
+    # The standalone program's JACK test: a JACK server (its dummy driver) and ALSA's jack plug-in.
+    jackd2 libasound2-plugins
 )
 
 sudo_cmd=()

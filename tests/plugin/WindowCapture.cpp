@@ -1,11 +1,17 @@
 // Captures the root window of the X display into a PNG and reports how many pixels have each of
-// the given colours: "window_capture OUT.png RRGGBB..." prints "RRGGBB count" per colour.
+// the given colours: "window_capture OUT.png RRGGBB..." prints "RRGGBB count" per colour. An
+// argument "region:X,Y,W,H" instead prints "region X,Y,W,H HASH", a hash of that rectangle's
+// pixels, so that a script can tell whether a part of the screen changed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,9 +33,32 @@ int main (int argc, char** argv)
     if (image == nullptr)
         return 1;
 
+    struct Region
+    {
+        std::string text;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<Region> regions;
     std::vector<unsigned> wanted;
     for (int i = 2; i < argc; ++i)
-        wanted.push_back ((unsigned) std::strtoul (argv[i], nullptr, 16));
+    {
+        if (std::strncmp (argv[i], "region:", 7) == 0)
+        {
+            Region r { argv[i] + 7 };
+            int* fields[] = { &r.x, &r.y, &r.w, &r.h };
+            const char* at = r.text.c_str();
+            const char* end = at + r.text.size();
+            for (int* field : fields)
+            {
+                at = std::from_chars (at, end, *field).ptr;
+                if (at < end && *at == ',')
+                    ++at;
+            }
+            regions.push_back (r);
+        }
+        else
+            wanted.push_back ((unsigned) std::strtoul (argv[i], nullptr, 16));
+    }
     std::vector<long> counts (wanted.size(), 0);
 
     std::vector<unsigned char> rgb ((size_t) width * (size_t) height * 3);
@@ -65,6 +94,15 @@ int main (int argc, char** argv)
     std::fclose (file);
 
     std::printf ("size %d %d\n", width, height);
+    for (const auto& r : regions)
+    {
+        std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the region's bytes
+        for (int y = std::max (0, r.y); y < std::min (height, r.y + r.h); ++y)
+            for (int x = std::max (0, r.x); x < std::min (width, r.x + r.w); ++x)
+                for (int c = 0; c < 3; ++c)
+                    hash = (hash ^ rgb[((size_t) y * (size_t) width + (size_t) x) * 3 + (size_t) c]) * 1099511628211ull;
+        std::printf ("region %s %016llx\n", r.text.c_str(), (unsigned long long) hash);
+    }
     for (size_t k = 0; k < wanted.size(); ++k)
         std::printf ("%06X %ld\n", wanted[k], counts[k]);
     return 0;

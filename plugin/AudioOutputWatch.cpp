@@ -1,0 +1,43 @@
+#include "plugin/AudioOutputWatch.h"
+
+#include "plugin/StandaloneAudioDevices.h"
+
+const char* const AudioOutputWatch::noOutputText = "No audio output: choose one in Options > Audio/MIDI Settings.";
+
+AudioOutputWatch::AudioOutputWatch (juce::AudioDeviceManager& managerToWatch, std::function<std::uint64_t()> blockCount,
+                                    int outputs, Page pageToTell)
+    : manager (managerToWatch),
+      blocks (std::move (blockCount)),
+      outputChannels (outputs),
+      page (std::move (pageToTell))
+{
+    startTimer (checkEveryMs);
+}
+
+AudioOutputWatch::~AudioOutputWatch()
+{
+    stopTimer();
+}
+
+void AudioOutputWatch::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto change = state.check (now, standaloneaudio::deviceRunning (manager), blocks());
+
+    // A reopened device that runs is found running by a later check.
+    if (state.reopenDue (now))
+        standaloneaudio::reopenDevices (manager, outputChannels);
+
+    if (change == AudioOutputState::Change::lost
+        || (state.isLost() && now - lastPostMs >= repostEveryMs))
+    {
+        page.post (noOutputText);
+        lastPostMs = now;
+    }
+    else if (change == AudioOutputState::Change::back)
+    {
+        page.post ("Audio output is back: " + standaloneaudio::describeCurrentDevice (manager) + ".");
+    }
+
+    page.notice (state.isLost() ? juce::String (noOutputText) : juce::String());
+}
