@@ -39,6 +39,7 @@ public:
     /** The description of the sound now playing (empty for none), which the status line shows when
         no message stands. */
     void describeSound (const juce::String& description) { status.describeSound (description); }
+    void setNotice (const juce::String& text) { status.setNotice (text); }
     juce::String statusText() const { return status.text(); }
     juce::String statusTooltip() { return status.tooltip(); }
 

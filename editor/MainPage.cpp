@@ -265,6 +265,7 @@ void MainPage::setWaveStatus (const juce::String& text)
 
 void MainPage::setAudioOutputNotice (const juce::String& text)
 {
+    footerSection.setNotice (text);
     modulationSection.setAudioOutputNotice (text);
     if (auto* settings = overlayHost.settingsPage())
         settings->setAudioOutputNotice (text);

@@ -31,6 +31,12 @@ void StatusLine::describeSound (const juce::String& description)
     show();
 }
 
+void StatusLine::setNotice (const juce::String& text)
+{
+    model.setNotice (text);
+    show();
+}
+
 void StatusLine::tick()
 {
     if (model.messageStands())

@@ -18,6 +18,8 @@ public:
     void post (const juce::String& text, const juce::String& tooltip);
     /** The description of the sound now playing (empty for none), shown when no message stands. */
     void describeSound (const juce::String& description);
+    /** A standing condition shown in the description's place while set (empty for none). */
+    void setNotice (const juce::String& text);
     /** Every tick: a message whose time is up gives way. */
     void tick();
 

@@ -26,6 +26,15 @@ void StatusLineModel::describeSound (const juce::String& newDescription)
         showDescription();
 }
 
+void StatusLineModel::setNotice (const juce::String& text)
+{
+    if (text == notice)
+        return;
+    notice = text;
+    if (! standing)
+        showDescription();
+}
+
 void StatusLineModel::tick (double nowMs)
 {
     if (standing && nowMs >= standsUntil)
@@ -37,6 +46,12 @@ void StatusLineModel::tick (double nowMs)
 
 void StatusLineModel::showDescription()
 {
+    if (notice.isNotEmpty())
+    {
+        shownText = notice;
+        shownTooltip = notice;
+        return;
+    }
     // On one line, each line break as two spaces, as a load shows it.
     shownText = description.isEmpty() ? juce::String (hintText)
                                       : description.replace ("\r\n", "  ").replace ("\r", "  ").replace ("\n", "  ");

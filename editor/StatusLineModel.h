@@ -10,7 +10,7 @@ namespace vorn::page
 /** What the page's status line shows, without the window. A posted message tells of a finished
     action (a load, a save, an import, a refusal): it stands for a while, longer for a longer text,
     and then gives way to the sound's description on one line, or to the page's hint when the sound
-    has none. A message posted while another stands replaces it and stands its own time. Times are a
+    has none; a standing notice, while set, takes the description's place. A message posted while another stands replaces it and stands its own time. Times are a
     steady clock in milliseconds that the caller reads (the editor's tick; tests give their own). */
 class StatusLineModel
 {
@@ -27,6 +27,9 @@ public:
     /** The description of the sound now playing (empty for none); shown at once unless a message
         stands. */
     void describeSound (const juce::String& description);
+    /** A standing condition (empty for none), such as the standalone program's missing audio output:
+        while it is set it takes the description's place, so it shows whenever no message stands. */
+    void setNotice (const juce::String& text);
     /** A message whose time is up gives way to the description. */
     void tick (double nowMs);
 
@@ -40,6 +43,7 @@ private:
     juce::String shownText { hintText };
     juce::String shownTooltip;
     juce::String description;
+    juce::String notice;
     bool standing = false;
     double standsUntil = 0.0;
 };

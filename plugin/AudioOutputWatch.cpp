@@ -28,12 +28,8 @@ void AudioOutputWatch::timerCallback()
     if (state.reopenDue (now))
         standaloneaudio::reopenDevices (manager, outputChannels);
 
-    if (change == AudioOutputState::Change::lost
-        || (state.isLost() && now - lastPostMs >= repostEveryMs))
-    {
+    if (change == AudioOutputState::Change::lost)
         page.post (noOutputText);
-        lastPostMs = now;
-    }
     else if (change == AudioOutputState::Change::back)
     {
         page.post ("Audio output is back: " + standaloneaudio::describeCurrentDevice (manager) + ".");

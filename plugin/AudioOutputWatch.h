@@ -19,7 +19,8 @@ public:
     struct Page
     {
         std::function<void (const juce::String&)> post;   // a status line message
-        std::function<void (const juce::String&)> notice; // the standing notice, empty while output runs
+        std::function<void (const juce::String&)> notice; // the standing notice, empty while output runs (the
+                                                          // status line shows it whenever no message stands)
     };
 
     /** blockCount reads the processor's audio block counter (the processor may be replaced). */
@@ -28,8 +29,6 @@ public:
     ~AudioOutputWatch() override;
 
     static constexpr int checkEveryMs = 500;
-    /** While the output is lost, the status line is told again this often. */
-    static constexpr juce::uint32 repostEveryMs = 10000;
 
 private:
     void timerCallback() override;
@@ -39,5 +38,4 @@ private:
     const int outputChannels;
     Page page;
     AudioOutputState state;
-    juce::uint32 lastPostMs = 0;
 };

@@ -1,5 +1,5 @@
 // The status line's rule on a clock the test moves: a message stands for its time, then gives way to
-// the sound's description (or the hint), with the tooltip following.
+// the sound's description (or the hint, or a standing notice in their place), with the tooltip following.
 #include "editor/StatusLineModel.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ TEST (StatusLineModelTest, MessagesStandTheirTimeThenTheDescriptionComesBack)
     { return [=] (StatusLineModel& m) { m.post (text, tip, at); }; };
     const auto describe = [] (const char* d) { return [=] (StatusLineModel& m) { m.describeSound (d); }; };
     const auto tick = [] (double at) { return [=] (StatusLineModel& m) { m.tick (at); }; };
+    const auto notice = [] (const char* n) { return [=] (StatusLineModel& m) { m.setNotice (n); }; };
 
     const Step steps[] = {
         { "a new page shows the hint", tick (0.0), StatusLineModel::hintText, "", false },
@@ -53,6 +54,11 @@ TEST (StatusLineModelTest, MessagesStandTheirTimeThenTheDescriptionComesBack)
         { "still there after 6 s", tick (406000.0), longRefusal.toRawUTF8(), "Glassy keys.", true },
         { "gone after its time", tick (400000.0 + longTime), "Glassy keys.", "Glassy keys.", false },
         { "the sound loses its description", describe (""), StatusLineModel::hintText, "", false },
+        { "a standing notice shows at once", notice ("No audio output."), "No audio output.", "No audio output.", false },
+        { "a message stands over it", post ("Patch loaded.", 500000.0), "Patch loaded.", "No audio output.", true },
+        { "and gives way to the notice, not the description", tick (506000.0), "No audio output.", "No audio output.", false },
+        { "a new description waits behind the notice", describe ("Glassy keys."), "No audio output.", "No audio output.", false },
+        { "the notice cleared shows the description", notice (""), "Glassy keys.", "Glassy keys.", false },
     };
 
     for (const auto& step : steps)
