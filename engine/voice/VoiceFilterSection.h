@@ -18,10 +18,6 @@ struct VoiceFilterContext
     float coefficient;
 };
 
-/** One filter with its parameters starting at firstIndex (filter1On for filter 1, filter2On for
-    filter 2): enable, type, cutoff (key-tracked), resonance, drive, mix, key tracking. */
-float runVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, float input, int firstIndex) noexcept;
-
 /** The voice's filter section for one sub-sample: filter 1, filter 2 after filter 1 and filter 2 on
     the oscillator signal, blended from serial to parallel by the smoothed routing. Skipped (the
     signal passes unchanged) while both filters are off and faded out. */
