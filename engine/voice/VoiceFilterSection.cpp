@@ -242,7 +242,7 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
 }
 
 // The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
-// instruction where the processor has AVX2: the same bits).
+// instruction from the avx2Fma instruction level on: the same bits).
 void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
 {
     const auto& c = filter.coefficients.mix;

@@ -252,7 +252,7 @@ inline bool directStep (double start, double step) noexcept
     return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
-// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values),
+// heldPhaseRun with the phases four per instruction from the avx2 instruction level on (the same values),
 // the cycle ends then taken from the lanes' whole parts in the same pass.
 inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint64_t* ends) noexcept
 {
