@@ -103,5 +103,5 @@ void oscillatorRunGlidingScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunGlidingScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1);
 
-BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "wide" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3 } });
+BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "level" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3 } });
 } // namespace
