@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/banks/DefaultBank.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorShaping.h"
 
@@ -59,20 +60,19 @@ void oscillatorRunScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunScalarCalls)->ArgName ("shaped")->DenseRange (0, 4);
 
-// Second argument: 0 the SSE2 baseline, 1 the wide (AVX2) phase shaping and reads where the processor has it,
-// 2 those with fused multiply-adds in the shaping where it also has FMA.
+// Second argument: the instruction level (0 baseline, 1 avx2, 2 avx2Fma, 3 avx512), lowered to what the
+// processor offers.
 void oscillatorRunVector (benchmark::State& state)
 {
     RunSetting s ((int) state.range (0));
-    const vorn::RunInstructions choices[] { vorn::RunInstructions::baseline, vorn::RunInstructions::wide, vorn::RunInstructions::fused };
-    const auto instructions = choices[state.range (1)];
+    const vorn::InstructionLevelSetting setting ((vorn::InstructionLevel) state.range (1));
     vorn::MipCache cache;
     vorn::BendExponentCache bendCache;
     std::array<float, runLength> out {};
     for (auto _ : state)
     {
         vorn::shapeOscillatorRun (*s.bank, s.group.data(), s.phases.data(), runLength, 440.0, 192000.0, true, cache,
-                                  bendCache, out.data(), instructions);
+                                  bendCache, out.data());
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
@@ -103,5 +103,5 @@ void oscillatorRunGlidingScalarCalls (benchmark::State& state)
 }
 BENCHMARK (oscillatorRunGlidingScalarCalls)->ArgName ("shaped")->Arg (0)->Arg (1);
 
-BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "wide" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1, 2 } });
+BENCHMARK (oscillatorRunVector)->ArgNames ({ "shaped", "level" })->ArgsProduct ({ { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3 } });
 } // namespace

@@ -4,7 +4,7 @@
 // 512-bit paths (where the processor has them), 0 the 256-bit read. The time is per run.
 #include <benchmark/benchmark.h>
 
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/OscillatorRunWide.h"
 
 #include <array>
@@ -16,7 +16,8 @@ constexpr int runLength = 64;
 
 void tableReadHeld (benchmark::State& state)
 {
-    if (! vorn::wideRunAvailable() || (state.range (1) == 1 && ! vorn::processorHasAvx512))
+    const auto level = state.range (1) == 1 ? vorn::InstructionLevel::avx512 : vorn::InstructionLevel::avx2Fma;
+    if (vorn::processorInstructionLevel < level)
     {
         state.SkipWithError ("the processor lacks these instructions");
         return;
@@ -41,8 +42,7 @@ void tableReadHeld (benchmark::State& state)
     std::array<double, runLength> shaped {};
     for (int i = 0; i < runLength; ++i)
         shaped[(size_t) i] = spread < 1.0 ? 0.37 + spread * i / runLength : std::fmod (0.37 + 0.6180339 * i, 1.0);
-    const bool before = vorn::avx512PathsTaken;
-    vorn::avx512PathsTaken = state.range (1) == 1;
+    const vorn::InstructionLevelSetting setting (level);
     std::array<float, runLength> out {};
     for (auto _ : state)
     {
@@ -50,7 +50,6 @@ void tableReadHeld (benchmark::State& state)
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
-    vorn::avx512PathsTaken = before;
 }
 BENCHMARK (tableReadHeld)->ArgNames ({ "spread", "wide512" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 } });
 } // namespace

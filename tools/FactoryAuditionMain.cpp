@@ -18,6 +18,9 @@
 //                                                          difference over the RMS of A's, in dB), then
 //                                                          the worst, how many are over -60 dB and the
 //                                                          share at or below -80 dB
+//   --level NAME                                           renders at that instruction level (baseline,
+//                                                          avx2, avx2Fma, avx512; never above what the
+//                                                          processor offers)
 //   --set ID=VALUE (repeatable)                            plays the entries with that parameter
 //                                                          replaced: a variant measured before the
 //                                                          library changes
@@ -30,6 +33,7 @@
 #include "library/FactoryCalibratedGains.h"
 #include "library/FactoryCatalogue.h"
 #include "library/FactoryLibrary.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/parameters/ParameterTable.h"
 
 #include <JuceHeader.h>
@@ -243,6 +247,7 @@ int main (int argc, char** argv)
     int jobs = 2;
     juce::String wavPath, pngPath;
     ParameterValues replaced;
+    std::optional<vorn::InstructionLevelSetting> level;
     for (int a = 1; a < argc; ++a)
     {
         const std::string arg = argv[a];
@@ -258,6 +263,22 @@ int main (int argc, char** argv)
         else if (arg == "--jobs" && a + 1 < argc) jobs = parseWhole (argv[++a]).value_or (jobs);
         else if (arg == "--wav" && a + 1 < argc) wavPath = argv[++a];
         else if (arg == "--png" && a + 1 < argc) pngPath = argv[++a];
+        else if (arg == "--level" && a + 1 < argc)
+        {
+            const std::string name = argv[++a];
+            bool known = false;
+            for (int l = 0; l <= (int) vorn::InstructionLevel::avx512; ++l)
+                if (name == vorn::instructionLevelName ((vorn::InstructionLevel) l))
+                {
+                    level.emplace ((vorn::InstructionLevel) l);
+                    known = true;
+                }
+            if (! known)
+            {
+                std::fprintf (stderr, "--level takes baseline, avx2, avx2Fma or avx512: %s\n", name.c_str());
+                return 1;
+            }
+        }
         else if (arg == "--set" && a + 1 < argc)
         {
             const auto pair = parseReplacement (argv[++a]);

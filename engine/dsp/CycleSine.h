@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -19,7 +21,6 @@ constexpr double coefficients[] { 6.283185307072579, -41.34170211699551, 81.6052
     [0, 1]), relative error below 2e-11 near 0; NaN and infinities give NaN, as std::sin does. */
 inline double cycleSine (double x) noexcept
 {
-    constexpr double roundingShift = 6755399441055744.0; // 1.5 x 2^52: adding and taking it away rounds to an integer
     const double r = x - ((x + roundingShift) - roundingShift); // [-0.5, 0.5]
     const double a = std::abs (r);
     const double q = std::copysign (a > 0.25 ? 0.5 - a : a, r); // sin(pi - t) = sin(t); exact subtraction

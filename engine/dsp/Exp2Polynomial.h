@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/MathConstants.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +22,6 @@ constexpr double coefficients[] { 0.6931471805568318, 0.24022650922342742, 0.055
     check their range first (see phasePower, driveTanh). */
 inline double exp2Polynomial (double x) noexcept
 {
-    constexpr double roundingShift = 6755399441055744.0; // 1.5 x 2^52
     const double shifted = x + roundingShift;
     const double k = shifted - roundingShift;
     std::int64_t shiftedBits = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/MathConstants.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/FloatLanes.h"
@@ -24,7 +25,7 @@ inline Lanes broadcast (double x) noexcept { return _mm_set1_pd (x); }
 /** The rounding shift of the scalar code: adding and taking away 1.5 x 2^52 rounds to an integer. */
 inline Lanes roundToInteger (Lanes x) noexcept
 {
-    const Lanes shift = _mm_set1_pd (6755399441055744.0);
+    const Lanes shift = _mm_set1_pd (roundingShift);
     return _mm_sub_pd (_mm_add_pd (x, shift), shift);
 }
 
@@ -66,7 +67,7 @@ inline Lanes log2Polynomial (Lanes x) noexcept
 /** exp2Polynomial, lane by lane, for lanes in [-1022, 1023]. */
 inline Lanes exp2Polynomial (Lanes x) noexcept
 {
-    const Lanes shift = _mm_set1_pd (6755399441055744.0);
+    const Lanes shift = _mm_set1_pd (roundingShift);
     const Lanes shifted = _mm_add_pd (x, shift);
     const Lanes k = _mm_sub_pd (shifted, shift);
     const Lanes f = _mm_sub_pd (x, k);

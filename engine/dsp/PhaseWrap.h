@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/MathConstants.h"
+
 #include <cmath>
 
 namespace vorn
@@ -16,7 +18,6 @@ inline double wrapPhase (double x) noexcept
     // same result bit for bit. Zeros, huge values, infinities and NaN take std::floor.
     if (std::abs (x) < 0x1p51 && x != 0.0)
     {
-        constexpr double roundingShift = 6755399441055744.0;
         double whole = (x + roundingShift) - roundingShift;
         if (whole > x)
             whole -= 1.0;

@@ -2,7 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/FloatLanes.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/VoiceAmplifier.h"
 
 #include <algorithm>
@@ -83,18 +83,14 @@ VORN_AVX2_FMA void decimateWide (const float* taps, const float* const (&newestF
     }
 }
 #undef VORN_AVX2_FMA
-
-const bool& wideAvailable = processorHasAvx2AndFma;
-#else
-const bool wideAvailable = false;
 #endif
 
-// The decimation on the path this processor takes: wide where it has AVX2 and FMA.
+// The decimation on the path the instruction level takes: wide where it fuses multiply-adds.
 template <std::size_t count>
 void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
 #if VORN_WIDE_DECIMATION
-    if (wideAvailable)
+    if (takesFusedMultiplyAdds())
     {
         decimateWide (taps, newestFirst, y);
         return;
@@ -277,23 +273,11 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
         out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample]);
 }
 
-bool wideDecimationAvailable() noexcept
-{
-    return wideAvailable;
-}
-
-float decimateNewestFirst (const float* taps, const float* newestFirst, bool wide) noexcept
+float decimateNewestFirst (const float* taps, const float* newestFirst) noexcept
 {
     const float* const history[1] { newestFirst };
     float y[1] {};
-#if VORN_WIDE_DECIMATION
-    if (wide && wideAvailable)
-    {
-        decimateWide (taps, history, y);
-        return y[0];
-    }
-#endif
-    decimatePortable (taps, history, y);
+    decimateGroup (taps, history, y);
     return y[0];
 }
 

@@ -24,13 +24,9 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept;
     finishLayerOutputSample give per sample, bit for bit, with the decimations side by side. */
 void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept;
 
-/** Whether the decimation takes its wide path (AVX2 with fused multiply-adds; asked once, while the
-    program loads). */
-bool wideDecimationAvailable() noexcept;
-
 /** The decimation's output for a history read newest first (newestFirst[j], j < 263, meets taps[j]):
-    the wide path where wide and available, else the portable one (SSE2). Each path sums in one fixed
-    order. */
-float decimateNewestFirst (const float* taps, const float* newestFirst, bool wide) noexcept;
+    the wide path (eight sums in fused multiply-adds) where the instruction level fuses them, else the
+    portable one (SSE2). Each path sums in one fixed order. */
+float decimateNewestFirst (const float* taps, const float* newestFirst) noexcept;
 
 } // namespace vorn

@@ -13,6 +13,10 @@ namespace vorn
 struct EngineLayer;
 struct Voice;
 
+// The per-sub-sample renderVoiceSound forms below are the reference the run forms (renderVoiceSoundRun,
+// which the layer's render takes) are tested against, sub-sample for sub-sample, and the voice
+// benchmark's single step: no block render calls them.
+
 /** One sub-sample of an active voice after its modulation sources have run: glide and oscillators,
     the filter section, then the amplifier (ampEnvelopeOutput x velocity) with the voice declick.
     values are the voice's modulated parameter values. Returns the voice's output, which the caller

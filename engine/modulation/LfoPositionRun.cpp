@@ -1,7 +1,7 @@
 #include "engine/modulation/LfoPositionRun.h"
 
 #include "engine/dsp/FloatLanes.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
@@ -142,12 +142,10 @@ VORN_AVX2 void moveInWideLanes (LfoPositionRun (&runs)[3], const int (&ends)[lfo
             _mm256_storeu_pd (runs[k].phases + 4 * p, phase[k * quads + p]);
 }
 #undef VORN_AVX2
-
-const bool& wideAvailable = processorHasAvx2;
 #endif
 } // namespace
 
-void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount, bool allowWide) noexcept
+void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept
 {
     subCount = subCount < 0 ? 0 : (subCount > lfoRunSubSamples ? lfoRunSubSamples : subCount);
 #if VORN_FLOAT_LANES_SSE2
@@ -188,7 +186,7 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
     for (const auto& run : runs)
         anyOneShot = anyOneShot || run.lfo->playback == (int) LfoPlayback::oneShot;
 #if VORN_WIDE_LFO_RUN
-    if (wideAvailable && allowWide)
+    if (takesAtLeast (InstructionLevel::avx2))
     {
         if (anyOneShot)
             moveInWideLanes<true> (runs, ends, subCount, recordFrom);
@@ -208,7 +206,6 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
             else if (ends[v] < subCount)
                 runs[k].phases[v] = runs[k].before[ends[v]][v];
 #else
-    (void) allowWide;
     moveOneByOne (runs, ends, subCount);
 #endif
 }

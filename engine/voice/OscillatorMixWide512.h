@@ -9,7 +9,7 @@ namespace vorn
 // the modulators' cycle means) sixteen sub-samples per instruction (AVX-512 F/DQ/BW/VL): each lane the
 // scalar expression's multiplies, adds and subtracts in its order, none fused, so the same bits as the
 // four-lane passes they stand for. A count that is no multiple of 16 takes its last lanes through masked loads and
-// stores. Only where processorHasAvx512 (the engine takes them where avx512PathsTaken).
+// stores. Only at the avx512 instruction level.
 
 /** One amount or level over a run: sub-sample i's at row[i] where row is given, else first throughout. */
 struct MixSetting

@@ -2,6 +2,7 @@
 
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/MovingChunk.h"
@@ -461,20 +462,20 @@ struct RunSettings
     bool wide, fused;
 };
 
-// Whether a run with these instructions takes the AVX2 lanes, and their fused shaping steps.
-bool takesWide (RunInstructions instructions) noexcept
+// Whether a run at the instruction level taken takes the AVX2 lanes, and their fused shaping steps.
+bool takesWide() noexcept
 {
-    return instructions != RunInstructions::baseline && wideRunAvailable();
+    return takesAtLeast (InstructionLevel::avx2);
 }
 
-bool takesFused (RunInstructions instructions) noexcept
+bool takesFused() noexcept
 {
-    return instructions == RunInstructions::fused && fusedRunAvailable();
+    return takesFusedMultiplyAdds();
 }
 
-RunSettings runSettings (const float* group, RunInstructions instructions) noexcept
+RunSettings runSettings (const float* group) noexcept
 {
-    return { group[0], group[4], { group[1], group[2], group[3], group[5] }, takesWide (instructions), takesFused (instructions) };
+    return { group[0], group[4], { group[1], group[2], group[3], group[5] }, takesWide(), takesFused() };
 }
 
 // Whether the reads wrap unshaped phases themselves: the wide reads do it in lanes faster than a
@@ -1231,25 +1232,13 @@ int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*,
 #endif
 } // namespace
 
-RunInstructions fastestRunInstructions() noexcept
-{
-    return fusedRunAvailable() ? RunInstructions::fused : wideRunAvailable() ? RunInstructions::wide : RunInstructions::baseline;
-}
-
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
-{
-    shapeOscillatorRun (bank, group, phases, n, frequency, rate, fastPath, cache, bendCache, out, fastestRunInstructions());
-}
-
-void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
-                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
-                         RunInstructions instructions) noexcept
 {
     if (n <= 0)
         return;
 
-    const RunSettings settings = runSettings (group, instructions);
+    const RunSettings settings = runSettings (group);
     const float level = cache.frequency == frequency && cache.sync == settings.shape.sync
                             ? cache.level
                             : cacheMipLevel (frequency, settings.shape.sync, rate, &cache);
@@ -1264,12 +1253,12 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
 
 void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
-                                      float* out, RunInstructions instructions) noexcept
+                                      float* out) noexcept
 {
     if (n <= 0)
         return;
 
-    const RunSettings settings = runSettings (group, instructions);
+    const RunSettings settings = runSettings (group);
     const float sync = settings.shape.sync;
     const bool rewrap = readsWrap (settings);
     const auto levelAt = [&] (int i) noexcept
@@ -1306,14 +1295,6 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
     });
 }
 
-void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
-                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
-                                      float* out) noexcept
-{
-    shapeOscillatorRunAtFrequencies (bank, group, phases, frequencies, n, rate, fastPath, cache, bendCache, out,
-                                     fastestRunInstructions());
-}
-
 } // namespace vorn
 
 namespace vorn
@@ -1332,10 +1313,10 @@ ShapingColumns shapingColumnsOfRows (const float* groups, int stride) noexcept
 
 void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
 {
     shapeOscillatorRunMoving (bank, shapingColumnsOfRows (groups, stride), phases, frequencies, frequencyHolds, n, rate, fastPath,
-                              cache, bendCache, out, instructions);
+                              cache, bendCache, out);
 }
 
 namespace
@@ -1343,9 +1324,9 @@ namespace
 // shapeOscillatorRunMoving through chunk (the kept one, or one on the caller's stack).
 void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const double* phases, const double* frequencies,
                      bool frequencyHolds, int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
-                     float* out, RunInstructions instructions, MovingChunk& chunk) noexcept
+                     float* out, MovingChunk& chunk) noexcept
 {
-    const bool wide = takesWide (instructions), fused = takesFused (instructions);
+    const bool wide = takesWide(), fused = takesFused();
     const float* levels = bank.mipLevels[0][0].data();
     double shaped[runChunk];
     std::uint8_t scalarLanes[runChunk];
@@ -1406,25 +1387,16 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
 
 void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept
+                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
 {
     // A chunk of its own (kilobytes) only where none is kept: the kept chunk's runs keep a small frame.
     if (columns.kept != nullptr)
     {
-        shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, instructions,
-                        *columns.kept);
+        shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, *columns.kept);
         return;
     }
     MovingChunk local;
-    shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, instructions, local);
-}
-
-void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
-                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept
-{
-    shapeOscillatorRunMoving (bank, groups, stride, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache,
-                              out, fastestRunInstructions());
+    shapeMovingRun (bank, columns, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache, out, local);
 }
 
 } // namespace vorn

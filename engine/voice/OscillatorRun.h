@@ -13,30 +13,12 @@ namespace vorn
     the same for the whole run, the oscillator's settled case: out[i] is what shapeOscillator (bank,
     group, phases[i], frequency, rate, fastPath, &cache, &bendCache) gives, in order, leaving cache
     and bendCache as those calls would (a zero may come out with the other sign). The mip level, read
-    plan, bend exponent and asymmetry slopes are settled once for the run; the phase shaping steps two
-    phases per instruction and the table read four samples. n may be any count from 0 up. */
+    plan, bend exponent and asymmetry slopes are settled once for the run; the phase shaping and reads
+    take the lanes of the instruction level taken (instructionLevel()): the same values from baseline
+    and avx2, and with fused multiply-adds in the shaping and fold from avx2Fma on (a shaped phase
+    within 1e-14 of the others'). n may be any count from 0 up. */
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
                          double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
-
-/** The instructions a run takes: the SSE2 baseline, or AVX2 where the processor has it (the phase
-    shaping four phases per instruction, the steady run's table reads eight sub-samples per gather),
-    both giving the same values; or AVX2 with FMA where it has both (fused, the wide run with fused
-    multiply-adds in the phase shaping and fold: a shaped phase within 1e-14 of the others'). */
-enum class RunInstructions
-{
-    baseline,
-    wide,
-    fused
-};
-
-/** What shapeOscillatorRun takes on this processor. */
-RunInstructions fastestRunInstructions() noexcept;
-
-/** shapeOscillatorRun with its instructions chosen (wide falls back to the baseline where the
-    processor lacks AVX2, fused to wide where it lacks FMA): for comparing them. */
-void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
-                         double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache, float* out,
-                         RunInstructions instructions) noexcept;
 
 /** shapeOscillatorRun for a run whose frequency moves from sub-sample to sub-sample (a glide, a
     modulated pitch): frequencies[i] is sub-sample i's, so out[i] is what shapeOscillator (bank, group,
@@ -77,19 +59,9 @@ struct ShapingColumns
 /** The columns of rows of six values stride floats apart (sub-sample i's at groups + i x stride). */
 ShapingColumns shapingColumnsOfRows (const float* groups, int stride) noexcept;
 
-/** shapeOscillatorRunMoving with sub-sample i's values taken from columns, its instructions chosen. */
+/** shapeOscillatorRunMoving with sub-sample i's values taken from columns. */
 void shapeOscillatorRunMoving (const Bank& bank, const ShapingColumns& columns, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept;
-
-/** shapeOscillatorRunMoving with its instructions chosen. */
-void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
-                               const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
-                               MipCache& cache, BendExponentCache& bendCache, float* out, RunInstructions instructions) noexcept;
-
-/** shapeOscillatorRunAtFrequencies with its instructions chosen. */
-void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
-                                      int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
-                                      float* out, RunInstructions instructions) noexcept;
+                               MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;
 
 } // namespace vorn

@@ -1,9 +1,10 @@
 #include "engine/voice/OscillatorRunWide.h"
 
+#include "engine/dsp/MathConstants.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/Log2Polynomial.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -39,7 +40,7 @@ VORN_AVX2 inline Wide set1 (double x) noexcept { return _mm256_set1_pd (x); }
 VORN_AVX2 inline Wide absolute (Wide x) noexcept { return _mm256_andnot_pd (set1 (-0.0), x); }
 VORN_AVX2 inline Wide roundToInteger (Wide x) noexcept
 {
-    const Wide shift = set1 (6755399441055744.0);
+    const Wide shift = set1 (roundingShift);
     return _mm256_sub_pd (_mm256_add_pd (x, shift), shift);
 }
 VORN_AVX2 inline Wide select (Wide mask, Wide a, Wide b) noexcept { return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b)); }
@@ -661,25 +662,13 @@ VORN_AVX2 __attribute__ ((flatten)) bool readMovingFrameWeights (const Wavetable
 }
 #undef VORN_AVX2
 
-const bool& available = processorHasAvx2;
-const bool& fusedAvailable = processorHasAvx2AndFma;
 } // namespace avx2Lanes
 } // namespace
-
-bool wideRunAvailable() noexcept
-{
-    return avx2Lanes::available;
-}
-
-bool fusedRunAvailable() noexcept
-{
-    return avx2Lanes::fusedAvailable;
-}
 
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
                       bool fused) noexcept
 {
-    if (fused && avx512PathsTaken)
+    if (fused && takesAtLeast (InstructionLevel::avx512))
         shapePhasesEight (phases, n, s, shaped, scalarLanes);
     else if (fused)
         avx2Lanes::fused::shapeFour (phases, n, s, shaped, scalarLanes);
@@ -690,7 +679,7 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept
 {
-    if (avx512PathsTaken && readThroughPlanWide512 (plan, withFrame, withLevel, shaped, count, out) == WideRead512::read)
+    if (takesAtLeast (InstructionLevel::avx512) && readThroughPlanWide512 (plan, withFrame, withLevel, shaped, count, out) == WideRead512::read)
         return;
     avx2Lanes::readThroughPlan (plan, withFrame, withLevel, shaped, count, rewrap, out);
 }
@@ -725,7 +714,7 @@ std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, cons
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept
 {
-    if (fused && avx512PathsTaken)
+    if (fused && takesAtLeast (InstructionLevel::avx512))
         shapeMovingPhasesEight (phases, n, lanes, shaped, scalarLanes);
     else if (fused)
         avx2Lanes::fused::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
@@ -735,7 +724,7 @@ void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& l
 
 void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept
 {
-    if (fused && avx512PathsTaken)
+    if (fused && takesAtLeast (InstructionLevel::avx512))
         foldValuesEight (values, count, folds, foldStride);
     else if (fused)
         avx2Lanes::fused::foldFour (values, count, folds, foldStride);
@@ -750,7 +739,7 @@ void cycleSinesWide (const double* phases, int count, float* out) noexcept
 
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
 {
-    if (avx512PathsTaken)
+    if (takesAtLeast (InstructionLevel::avx512))
         bendExponentsEight (bends, count, exponents);
     else
         avx2Lanes::bendExponentsFour (bends, count, exponents);
@@ -765,7 +754,7 @@ void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int
 bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
                                  bool fastPath, float* out) noexcept
 {
-    if (avx512PathsTaken)
+    if (takesAtLeast (InstructionLevel::avx512))
     {
         const WideRead512 read = readMovingFrameWeightsWide512 (plan, u, count, shaped, fastPath, out);
         if (read != WideRead512::outsideFixedPoint)
@@ -774,8 +763,6 @@ bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, 
     return avx2Lanes::readMovingFrameWeights (plan, u, count, shaped, rewrap, fastPath, out);
 }
 #else
-bool wideRunAvailable() noexcept { return false; }
-bool fusedRunAvailable() noexcept { return false; }
 void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 bool readMovingFrameWeightsWide (const WavetableReadPlan&, const float*, int, const double*, bool, bool, float*) noexcept { return false; }

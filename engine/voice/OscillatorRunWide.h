@@ -39,18 +39,10 @@ struct MovingRunLanes
     float u[size], w[size];
 };
 
-/** Whether the processor has AVX2, so that the oscillator run's wide steps below may run (asked once,
-    while the program loads). */
-bool wideRunAvailable() noexcept;
-
-/** Whether the processor has AVX2 and FMA, so that the shaping steps below may take their fused form
-    (asked once, while the program loads). */
-bool fusedRunAvailable() noexcept;
-
 /** The wrap and phase shaping of n phases (n a multiple of 4) four per AVX2 instruction, each lane
     exactly as the SSE2 and scalar forms compute it; scalarLanes[i] is set to 1 where phase i left the
     vector forms' ranges and the scalar code must shape it instead (0 elsewhere). Only where
-    wideRunAvailable(). fused (only where fusedRunAvailable()) takes each multiply and add as one
+    takesAtLeast (InstructionLevel::avx2). fused (only where takesFusedMultiplyAdds()) takes each multiply and add as one
     fused step: fewer instructions, each shaped phase within 1e-14 of the exact form's. */
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
                       bool fused) noexcept;
@@ -63,12 +55,12 @@ void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, doubl
     more from zero, and non-numbers, take the scalar taps). Where the taps lie close together the
     tables are mixed once over their span and each phase interpolates in the mix. Where frames and
     levels both mix, each table is weighed at once by its product of the two weights (a float step or
-    so from mixing frames, then levels). Only where wideRunAvailable(). */
+    so from mixing frames, then levels). Only where takesAtLeast (InstructionLevel::avx2). */
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept;
 
 /** heldPhases (the phases of a held step worked out directly), four per instruction with the same
-    values. Only where wideRunAvailable(). */
+    values. Only where takesAtLeast (InstructionLevel::avx2). */
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
 
 /** What a run adds to each phase of a held step it works out, rounded as phase + (double) (x[j] x
@@ -82,49 +74,49 @@ struct HeldPhaseAdditions
     const float* offsets = nullptr;
 };
 
-/** heldPhasesWide with additions added to each phase in the same pass. Only where wideRunAvailable(). */
+/** heldPhasesWide with additions added to each phase in the same pass. Only where takesAtLeast (InstructionLevel::avx2). */
 void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
 
 /** sumAsDoubles (x[0] + ... + x[n-1] in double, the same lanes in the same order, so the same sum),
-    four doubles per instruction. Only where wideRunAvailable(). */
+    four doubles per instruction. Only where takesAtLeast (InstructionLevel::avx2). */
 double sumAsDoublesWide (const float* x, int n) noexcept;
 
 /** heldPhasesWide, returning heldPhaseRun's cycle ends (bit j set where step j ends a cycle) taken
     from the whole parts the lanes work out: for a phase in [0, 1), a step in [0, 0.5) and n from 1
-    to 64. Only where wideRunAvailable(). */
+    to 64. Only where takesAtLeast (InstructionLevel::avx2). */
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept;
 
 /** heldPhasesAndEndsWide with additions added to each phase in the same pass (the cycle ends are those
-    of the phases without them). Only where wideRunAvailable(). */
+    of the phases without them). Only where takesAtLeast (InstructionLevel::avx2). */
 std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
 
 /** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
     lanes (n a multiple of 4, at most MovingRunLanes::size; where lanes.sharedSteps is not -1, every
     one of the n takes those steps); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
-    wideRunAvailable(); fused as there. */
+    takesAtLeast (InstructionLevel::avx2); fused as there. */
 void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
                             std::uint8_t* scalarLanes, bool fused) noexcept;
 
 /** The wavefold of the first count values (a multiple of 4), value i at the fold amount folds[i x
     foldStride]: wavefold where foldLeavesUnchanged does not hold, four values per instruction in the
     same double arithmetic (a value too large for the vector wrap takes the scalar code). Only where
-    wideRunAvailable(). fused (only where fusedRunAvailable()) fuses its multiply-adds: a folded value
+    takesAtLeast (InstructionLevel::avx2). fused (only where takesFusedMultiplyAdds()) fuses its multiply-adds: a folded value
     may then differ from wavefold's in its last bit. */
 void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept;
 
 /** (float) cycleSine of the first count phases (a multiple of 4), four per instruction, bit for bit as
-    cycleSine. Only where wideRunAvailable(). */
+    cycleSine. Only where takesAtLeast (InstructionLevel::avx2). */
 void cycleSinesWide (const double* phases, int count, float* out) noexcept;
 
 /** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
-    per instruction. Only where wideRunAvailable(). */
+    per instruction. Only where takesAtLeast (InstructionLevel::avx2). */
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
 
 /** The table reads of a moving run's first count shaped phases (a multiple of 8), eight per
     instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane; the taps
     in fixed point as readThroughPlanWide takes them, so a weight lies one float step from the scalar
     one at most; the fast path leaves out a lane's second frame at a zero frame weight and its upper
-    level at a zero level weight); levels is the bank's first table. Only where wideRunAvailable(). */
+    level at a zero level weight); levels is the bank's first table. Only where takesAtLeast (InstructionLevel::avx2). */
 void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
                            bool fastPath, float* out) noexcept;
 
@@ -132,7 +124,7 @@ void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int
     only the frame weights u move: the levels mixed once over the stretch of table the taps read,
     then each sub-sample's frames at its taps (the same operations in another order: each value within
     a few float steps of readPlannedWavetable's). False (nothing read) where the taps spread too far
-    for that to pay. Only where wideRunAvailable(). */
+    for that to pay. Only where takesAtLeast (InstructionLevel::avx2). */
 bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
                                  bool fastPath, float* out) noexcept;
 

@@ -1,4 +1,5 @@
 #include "engine/voice/PhaseShapingWide512.h"
+#include "engine/dsp/MathConstants.h"
 #include "engine/dsp/FloatLanes512.h"
 
 #include "engine/dsp/CycleSine.h"
@@ -31,7 +32,7 @@ S inline Wide absolute (Wide x) noexcept { return _mm512_andnot_pd (set1 (-0.0),
 S inline Wide floorOf (Wide x) noexcept { return _mm512_roundscale_pd (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
 S inline Wide roundToInteger (Wide x) noexcept
 {
-    const Wide shift = set1 (6755399441055744.0);
+    const Wide shift = set1 (roundingShift);
     return _mm512_sub_pd (_mm512_add_pd (x, shift), shift);
 }
 S inline Wide select (Lanes mask, Wide a, Wide b) noexcept { return _mm512_mask_blend_pd (mask, b, a); }
@@ -96,7 +97,7 @@ S inline Wide log2Polynomial (Wide x) noexcept
 template <bool fusedForm>
 S inline Wide exp2Polynomial (Wide x) noexcept
 {
-    const Wide shift = set1 (6755399441055744.0);
+    const Wide shift = set1 (roundingShift);
     const Wide shifted = _mm512_add_pd (x, shift);
     const Wide k = _mm512_sub_pd (shifted, shift);
     const Wide f = _mm512_sub_pd (x, k);

@@ -20,12 +20,12 @@ enum class WideRead512
     in registers and each tap picks its two by permutes instead of gathers; the tables are mixed once
     over the span for taps spread up to twice as far as the 256-bit read mixes them (the same
     values: it only mixes at each tap instead). Never spreadTooFar.
-    Only where processorHasAvx512. */
+    Only at the avx512 instruction level. */
 WideRead512 readThroughPlanWide512 (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped,
                                     int count, float* out) noexcept;
 
 /** readMovingFrameWeightsWide in 512-bit lanes, each value bit for bit the 256-bit read's, short
-    spans read by permutes as above. Only where processorHasAvx512. */
+    spans read by permutes as above. Only at the avx512 instruction level. */
 WideRead512 readMovingFrameWeightsWide512 (const WavetableReadPlan& plan, const float* u, int count, const double* shaped,
                                            bool fastPath, float* out) noexcept;
 

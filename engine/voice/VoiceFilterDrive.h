@@ -166,7 +166,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256 driveTanhEight (_
 }
 
 /** driveTanhLanes in each of sixteen lanes: the same operations, sixteen at a time, bit for bit. Only
-    where the processor has AVX-512 (foundation and double-word/quad-word). */
+    at the avx512 instruction level. */
 __attribute__ ((target ("avx512f,avx512dq,avx2,fma"), always_inline)) inline __m512 driveTanhSixteen (__m512 x) noexcept
 {
     return filterDriveAvx512::driveTanhOfLanes (x);

@@ -2,7 +2,7 @@
 
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
@@ -19,14 +19,6 @@
 
 namespace vorn
 {
-
-float runVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, float input, int firstIndex) noexcept
-{
-    const float* v = context.values + firstIndex;
-    const float factor = filter.keyTrackingFactor (context.pitch, v[6]);
-    return filter.process (input, v[0], truncatedCode (v[1]), v[2] * factor, v[3], v[4], v[5],
-                           context.rate, context.coefficient);
-}
 
 namespace
 {
@@ -249,12 +241,8 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
             driven[i] = in[i];
 }
 
-#if VORN_FILTER_LANES
-const bool& fusedFilterLanes = processorHasAvx2AndFma;
-#endif
-
 // The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
-// instruction where the processor has AVX2: the same bits).
+// instruction from the avx2Fma instruction level on: the same bits).
 void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
 {
     const auto& c = filter.coefficients.mix;
@@ -264,7 +252,7 @@ void driveBlock (const VoiceFilter& filter, const float* in, int m, float* drive
         return;
     }
 #if VORN_FILTER_LANES && VORN_FILTER_DRIVE_AVX2
-    if (fusedFilterLanes)
+    if (takesFusedMultiplyAdds())
     {
         driveTanhRunEight (c.driveGain, c.driveGainRootInverse, in, m, driven);
         return;
@@ -796,7 +784,7 @@ namespace avx512Lanes
 int filterLaneCount() noexcept
 {
 #if VORN_FILTER_LANES
-    return fusedFilterLanes ? (avx512PathsTaken && processorHasAvx512 ? 8 : 4) : 2;
+    return takesFusedMultiplyAdds() ? (takesAtLeast (InstructionLevel::avx512) ? 8 : 4) : 2;
 #else
     return 2;
 #endif

@@ -18,10 +18,6 @@ struct VoiceFilterContext
     float coefficient;
 };
 
-/** One filter with its parameters starting at firstIndex (filter1On for filter 1, filter2On for
-    filter 2): enable, type, cutoff (key-tracked), resonance, drive, mix, key tracking. */
-float runVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, float input, int firstIndex) noexcept;
-
 /** The voice's filter section for one sub-sample: filter 1, filter 2 after filter 1 and filter 2 on
     the oscillator signal, blended from serial to parallel by the smoothed routing. Skipped (the
     signal passes unchanged) while both filters are off and faded out. */
@@ -111,8 +107,8 @@ void filterPreparedRows (Voice& voice, FilterSectionRows& rows, const float* in,
     at the same rows, with the same second stages heard where it steps. */
 bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noexcept;
 
-/** How many voices' filter sections filterPreparedRowLanes steps side by side on this processor: eight
-    where it has AVX-512 and its 512-bit paths are taken, four where it has AVX2 and FMA, else two. */
+/** How many voices' filter sections filterPreparedRowLanes steps side by side at the instruction level
+    taken: eight at avx512, four at avx2Fma, else two. */
 int filterLaneCount() noexcept;
 
 /** filterPreparedRows for count voices (1 to filterLaneCount()): what it gives for each. Where two or

@@ -14,7 +14,7 @@
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorMixWide512.h"
 #include "engine/voice/CycleMeanStretches.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,7 +234,7 @@ inline void fillRun (float* into, int n, float value) noexcept
 bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
                         float* before) noexcept
 {
-    const auto sumOf = wideRunAvailable() ? sumAsDoublesWide : sumAsDoubles;
+    const auto sumOf = takesAtLeast (InstructionLevel::avx2) ? sumAsDoublesWide : sumAsDoubles;
     return trackCycleMeanStretches (
         x, ends, n, sum, count, mean,
         [before] (int first, int length, float held) noexcept
@@ -252,17 +252,17 @@ inline bool directStep (double start, double step) noexcept
     return step >= 0.0 && step < 0.5 && start >= 0.0 && start < 1.0;
 }
 
-// heldPhaseRun with the phases four per instruction where the processor has AVX2 (the same values),
+// heldPhaseRun with the phases four per instruction from the avx2 instruction level on (the same values),
 // the cycle ends then taken from the lanes' whole parts in the same pass.
 inline void stepHeldChain (double& phase, double step, int n, double* before, std::uint64_t* ends) noexcept
 {
-    if (wideRunAvailable() && before != nullptr && ends != nullptr && n > 0)
+    if (takesAtLeast (InstructionLevel::avx2) && before != nullptr && ends != nullptr && n > 0)
     {
         *ends = heldPhasesAndEndsWide (phase, step, n, before);
         phase = heldPhaseAt (phase, step, n);
         return;
     }
-    heldPhaseRun (phase, step, n, before, ends, wideRunAvailable() ? heldPhasesWide : heldPhases);
+    heldPhaseRun (phase, step, n, before, ends, takesAtLeast (InstructionLevel::avx2) ? heldPhasesWide : heldPhases);
 }
 
 // H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i
@@ -644,7 +644,7 @@ void readOscillatorRun (const Bank& bank, const float* group, const ShapingColum
         if (! shapingColumnsHold (*moving, n, settled))
         {
             shapeOscillatorRunMoving (bank, *moving, phases, frequencies, frequencyHolds, n, rate, fastPath, cache, bendCache,
-                                      out, fastestRunInstructions());
+                                      out);
             return;
         }
         group = settled;
@@ -980,7 +980,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int k = s.extras[(size_t) e].index;
         const auto sk = (size_t) k;
         float* const before = k == sourceA || k == sourceB ? meansBefore[e] : nullptr;
-        if (avx512PathsTaken)
+        if (takesAtLeast (InstructionLevel::avx512))
             trackCycleMeanRunSixteen (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
                                       voice.extraMeans[sk], before, false);
         else
@@ -1008,7 +1008,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const auto& enabled = extraEnabled[e];
         const auto& level = extraLevel[e];
         const bool toA = k == sourceA, toB = k == sourceB;
-        if (avx512PathsTaken)
+        if (takesAtLeast (InstructionLevel::avx512))
         {
             const ExtraOffer offerA { { aExtraPM.row, aExtraPM.first }, { aExtraFM.row, aExtraFM.first }, aPM, aFM };
             const ExtraOffer offerB { { bExtraPM.row, bExtraPM.first }, { bExtraFM.row, bExtraFM.first }, bPM, bFM };
@@ -1175,7 +1175,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // Where the lanes are, the modulator's extra phase modulation is added as its phases are worked
         // out, and a phase modulated oscillator's phases wait for the modulator's samples to be worked
         // out with its phase modulation in one pass (below).
-        const bool addInLanes = stepsDirect && wideRunAvailable();
+        const bool addInLanes = stepsDirect && takesAtLeast (InstructionLevel::avx2);
         const bool pmSilent = zeroThroughout (pm, n) && modulated.extraPMZero;
         const bool modulatedWaits = addInLanes && fmSilent && ! pmSilent;
         const double modulatedStart = state[2], modulatedHeldStep = steps[2];
@@ -1212,7 +1212,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        const bool bounded = avx512PathsTaken
+        const bool bounded = takesAtLeast (InstructionLevel::avx512)
                                  ? trackCycleMeanRunSixteen (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
                                                              voice.modulatorMean, fmSilent ? nullptr : meanBefore, true)
                                  : trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
@@ -1280,7 +1280,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     float sub[maxN];
     if (subHeard)
     {
-        const int wide = wideRunAvailable() ? n & ~3 : 0;
+        const int wide = takesAtLeast (InstructionLevel::avx2) ? n & ~3 : 0;
         cycleSinesWide (subPhases, wide, sub);
         cycleSineRun (subPhases + wide, n - wide, sub + wide);
         // Each sine at its level, a zero level giving +0: four per instruction where the lanes are.
@@ -1301,7 +1301,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
     // The ring product's level (the modulated oscillator's) chosen once, a copy kept in registers.
     const RunSetting<float> ringLevel = bModulatesA ? levelA : levelB;
-    if (avx512PathsTaken)
+    if (takesAtLeast (InstructionLevel::avx512))
     {
         const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { setting.row, setting.first }; };
         const OscillatorMixRun mix { vA, vB, mixSetting (levelA), mixSetting (levelB), mixSetting (ring), mixSetting (ringLevel),

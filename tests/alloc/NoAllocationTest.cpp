@@ -10,6 +10,7 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/banks/DefaultBank.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/sounddata/StepTable.h"
@@ -554,13 +555,13 @@ TEST (NoAllocationTest, OscillatorRunsAllocateNothing)
         // Taps close together (one mix over their span), spread over the cycle (a mix at each tap),
         // with both instruction sets and with every table mixed in.
         for (const double step : { 0.0007, 0.37 })
-            for (const auto instructions : { vorn::RunInstructions::baseline, vorn::RunInstructions::wide, vorn::RunInstructions::fused })
+            for (const auto level : vorn::offeredInstructionLevels())
             {
+                const vorn::InstructionLevelSetting setting (level);
                 double ramp[100];
                 for (int i = 0; i < 100; ++i)
                     ramp[i] = step * i;
-                vorn::shapeOscillatorRun (*bank, group, ramp, 100, 3000.0, 192000.0, false, cache, bendCache, out.data(),
-                                          instructions);
+                vorn::shapeOscillatorRun (*bank, group, ramp, 100, 3000.0, 192000.0, false, cache, bendCache, out.data());
             }
         vorn::shapeOscillatorRunAtFrequencies (*bank, group, phases.data(), frequencies.data(), (int) phases.size(), 192000.0,
                                                true, cache, bendCache, out.data());

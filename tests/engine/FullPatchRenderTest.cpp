@@ -3,13 +3,13 @@
 // both filters with drive and key tracking on a 24 dB low-pass and a 24 dB high-pass, every route in
 // use and every effect on. Eight notes are held, two released and one struck again, in blocks of
 // changing size; a hash of every output bit is compared with the value recorded before the speed work
-// on the shaping and filter code, so any rewrite of them must keep each bit (with the 512-bit paths
-// taken and without).
+// on the shaping and filter code, so any rewrite of them must keep each bit, at every instruction level
+// the processor offers (one recorded value for the fused levels, one for each other).
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
 #include "engine/VornProcessor.h"
-#include "tests/engine/Avx512PathsSetting.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "tests/engine/FullPatchSettings.h"
 
 #include <algorithm>
@@ -25,10 +25,10 @@ constexpr int renderSamples = 14400; // 0.3 seconds
 
 TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 {
-    for (const bool avx512 : enginetest::avx512SettingsToTry())
+    for (const auto level : vorn::offeredInstructionLevels())
     {
-        SCOPED_TRACE (avx512 ? "512-bit paths taken" : "512-bit paths not taken");
-        const enginetest::Avx512PathsSetting setting (avx512);
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const vorn::InstructionLevelSetting setting (level);
         auto processor = std::make_unique<VornProcessor>();
         fullpatch::setFullPatch (*processor);
         processor->setPlayConfigDetails (0, 2, rate, 512);
@@ -74,7 +74,13 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
 
         EXPECT_TRUE (finite);
         EXPECT_GT (peak, 0.01f);
-        EXPECT_EQ (hash, 0x301fb6646a96231bull) << "output hash 0x" << std::hex << hash;
+        // One recorded value for the fused multiply-adds (avx2Fma and avx512 give the same bits), and one
+        // for each level that rounds every product and sum apart: those two differ in the held table
+        // reads, whose AVX2 form takes its taps in fixed point (a weight a float step from SSE2's).
+        const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? 0x301fb6646a96231bull
+                                       : level == vorn::InstructionLevel::avx2   ? 0xf0279a58afd86677ull
+                                                                                 : 0x448301d56667fc79ull;
+        EXPECT_EQ (hash, recorded) << "output hash 0x" << std::hex << hash;
     }
 }
 

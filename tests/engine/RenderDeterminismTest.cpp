@@ -10,7 +10,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
-#include "tests/engine/Avx512PathsSetting.h"
+#include "engine/dsp/InstructionLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,10 +122,10 @@ Scene makeScene()
 TEST (RenderDeterminismTest, FixedSceneRendersTheRecordedOutputBits)
 {
     const auto scene = makeScene();
-    for (const bool avx512 : enginetest::avx512SettingsToTry())
+    for (const auto level : vorn::offeredInstructionLevels())
     {
-        SCOPED_TRACE (avx512 ? "512-bit paths taken" : "512-bit paths not taken");
-        const enginetest::Avx512PathsSetting setting (avx512);
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const vorn::InstructionLevelSetting setting (level);
         auto processor = std::make_unique<VornProcessor>();
 
         vorn::StepTable sequence {};
@@ -168,7 +168,13 @@ TEST (RenderDeterminismTest, FixedSceneRendersTheRecordedOutputBits)
 
         EXPECT_TRUE (finite);
         EXPECT_GT (peak, 0.01f);
-        EXPECT_EQ (hash.value, 0xcee7c3e99f513bc4ull) << "output hash 0x" << std::hex << hash.value;
+        // One recorded value for the fused multiply-adds (avx2Fma and avx512 give the same bits), and one
+        // for each level that rounds every product and sum apart: those two differ in the held table
+        // reads, whose AVX2 form takes its taps in fixed point (a weight a float step from SSE2's).
+        const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? 0xcee7c3e99f513bc4ull
+                                       : level == vorn::InstructionLevel::avx2   ? 0x7caceb1598c9df71ull
+                                                                                 : 0x126c7dfe05d45cb8ull;
+        EXPECT_EQ (hash.value, recorded) << "output hash 0x" << std::hex << hash.value;
     }
 }
 

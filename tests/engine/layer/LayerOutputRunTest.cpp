@@ -3,6 +3,7 @@
 // position, through declick, silence and a non-finite sum.
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/LayerOutputStage.h"
 
@@ -89,7 +90,7 @@ namespace
 // rounding of the sum of the products' sizes, for histories from silence to full scale.
 TEST (LayerOutputRunTest, WideDecimationMatchesThePortableOne)
 {
-    if (! vorn::wideDecimationAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2Fma)
         GTEST_SKIP() << "no AVX2 and FMA";
     auto layer = std::make_unique<EngineLayer>();
     layer->prepare (48000.0);
@@ -112,8 +113,12 @@ TEST (LayerOutputRunTest, WideDecimationMatchesThePortableOne)
             history[j] = c.value (j);
             scale += std::abs ((double) taps[j] * history[j]);
         }
-        const float wide = vorn::decimateNewestFirst (taps, history, true);
-        const float portable = vorn::decimateNewestFirst (taps, history, false);
+        const float wide = vorn::decimateNewestFirst (taps, history);
+        const float portable = [&]
+        {
+            const vorn::InstructionLevelSetting baseline (vorn::InstructionLevel::baseline);
+            return vorn::decimateNewestFirst (taps, history);
+        }();
         EXPECT_LE (std::abs ((double) wide - portable), 1.0e-6 * scale) << wide << " against " << portable;
     }
 }

@@ -3,6 +3,7 @@
 // for bit, in lanes and where positions or steps leave the lanes' range.
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/modulation/LfoPositionRun.h"
 
 #include <cstring>
@@ -74,11 +75,12 @@ TEST (LfoPositionRunTest, MatchesStepByStepMoves)
                 }
             }
 
-        for (const bool wide : { false, true })
+        for (const auto level : vorn::offeredInstructionLevels())
         {
-            SCOPED_TRACE (wide ? "wide" : "SSE2");
+            SCOPED_TRACE (vorn::instructionLevelName (level));
+            const vorn::InstructionLevelSetting setting (level);
             vorn::LfoPositionRun got[3] { runs[0], runs[1], runs[2] };
-            vorn::moveLfoPositionsRun (got, ends, c.subCount, wide);
+            vorn::moveLfoPositionsRun (got, ends, c.subCount);
             for (int k = 0; k < 3; ++k)
             {
                 SCOPED_TRACE (k);

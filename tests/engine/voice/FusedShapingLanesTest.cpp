@@ -1,6 +1,7 @@
 // The fused (AVX2 and FMA) phase shaping and fold lanes against the scalar code: within a stated bound
 // where a lane is shaped in the vector form, the same lanes left to the scalar code as the exact
 // (unfused) form leaves.
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
@@ -87,7 +88,7 @@ void expectWithinBound (const std::vector<double>& p, const std::vector<double>&
 
 TEST (FusedShapingLanesTest, ShapedPhasesAreWithinTheBoundOfTheScalarShaping)
 {
-    if (! vorn::fusedRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2Fma)
         GTEST_SKIP() << "no AVX2 and FMA here";
     const auto p = phases();
     const int n = (int) p.size();
@@ -138,7 +139,7 @@ TEST (FusedShapingLanesTest, ShapedPhasesAreWithinTheBoundOfTheScalarShaping)
 
 TEST (FusedShapingLanesTest, FoldedValuesAreWithinOneRoundingOfTheScalarFold)
 {
-    if (! vorn::fusedRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2Fma)
         GTEST_SKIP() << "no AVX2 and FMA here";
     // Values over and past [-1, 1] (tiny, huge and not a number among them) at amounts 0 to 6: the
     // fold in double differs by a few ulps of a double, so the float it rounds to by at most one

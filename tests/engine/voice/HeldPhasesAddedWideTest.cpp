@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/voice/OscillatorRunWide.h"
 
@@ -15,7 +16,7 @@ namespace
 // both signs, a tiny and a large one) from starts whose runs end no cycle and several.
 TEST (HeldPhasesAddedWideTest, AddingInTheSamePassGivesTheSamePhases)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     float x[64], amounts[64], offsets[64];
     for (int j = 0; j < 64; ++j)

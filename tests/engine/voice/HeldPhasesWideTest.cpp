@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/voice/OscillatorRunWide.h"
 
@@ -15,7 +16,7 @@ namespace
 // up to n 63, and one whose last step ends it).
 TEST (HeldPhasesWideTest, FourPerInstructionGiveTheSamePhases)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     const double starts[] { 0.0, 0.3183, 0.5, std::nextafter (1.0, 0.0) };
     const double steps[] { 261.6255653005986 / 192000.0, 0.0371, 0x1p-56, 0.0, 0.4999999, 0.5 / 64.0 };

@@ -4,11 +4,10 @@
 // values that are not numbers, infinities and signed zeros; then whole runs with the paths taken and
 // not.
 #include "engine/dsp/FloatRunSum.h"
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/voice/OscillatorMixWide512.h"
 #include "engine/voice/VoiceOscillators.h"
-#include "tests/engine/Avx512PathsSetting.h"
 #include "tests/engine/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +71,7 @@ float at (const MixSetting& s, int i) { return s.row != nullptr ? s.row[i] : s.f
 
 TEST (OscillatorMixWide512Test, OffersAndMixGiveTheScalarExpressionsBits)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     struct Case
     {
@@ -146,7 +145,7 @@ TEST (OscillatorMixWide512Test, OffersAndMixGiveTheScalarExpressionsBits)
 
 TEST (OscillatorMixWide512Test, OutputMixGivesTheScalarExpressionsBits)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     for (const bool moving : { false, true })
         for (int pattern = 0; pattern < 3; ++pattern)
@@ -193,7 +192,7 @@ TEST (OscillatorMixWide512Test, OutputMixGivesTheScalarExpressionsBits)
 // over from before the run, means and samples at and past the bound, values that are not numbers.
 TEST (OscillatorMixWide512Test, CycleMeansGiveTheTwoLaneSumsBits)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const std::uint64_t endSets[] { 0, 1, 1ull << 63, 0x8000000000000001ull, 0x0000010000100000ull, 0x5555000000000000ull,
                                     0x0101010101010101ull, 0x0000000000f00008ull };
@@ -263,12 +262,12 @@ TEST (OscillatorMixWide512Test, CycleMeansGiveTheTwoLaneSumsBits)
 // paths taken and not: the same samples, phases and means, run after run.
 TEST (OscillatorMixWide512Test, RunsGiveTheSameBitsWithTheWidePathsAndWithout)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const auto bank = soundtest::makeBank (3, [] (int f, double x) { return std::sin (soundtest::twoPi * x) + 0.3 * std::sin (soundtest::twoPi * (2 + f) * x); });
     const auto render = [&] (bool wide, bool moving)
     {
-        enginetest::Avx512PathsSetting taken (wide);
+        const vorn::InstructionLevelSetting taken (wide ? vorn::InstructionLevel::avx512 : vorn::InstructionLevel::avx2Fma);
         auto layer = std::make_unique<vorn::EngineLayer>();
         layer->extraBanks = { bank.get(), bank.get(), bank.get(), nullptr };
         auto& v = layer->currentValues;

@@ -4,6 +4,7 @@
 // and fused multiply-adds in the shaping), scaled by the fold where it magnifies them, and the caches
 // left alike.
 #include "engine/banks/DefaultBank.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -28,10 +29,8 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof (a)) == 0;
 }
 
-// Every instruction set (wide runs the baseline where the processor lacks AVX2, fused runs wide where
-// it lacks FMA).
-constexpr vorn::RunInstructions allInstructions[] { vorn::RunInstructions::baseline, vorn::RunInstructions::wide,
-                                                    vorn::RunInstructions::fused };
+// Every instruction level the processor offers, each taken in turn.
+const auto allInstructions = vorn::offeredInstructionLevels();
 
 // How far a wide or fused run's value may lie from the scalar one: a fused shaped phase lies within
 // 1e-14 of the scalar phase, which moves a table read (slopes up to a few thousand per cycle) far less
@@ -42,9 +41,9 @@ constexpr vorn::RunInstructions allInstructions[] { vorn::RunInstructions::basel
 constexpr float readBound = 0x1p-20f;
 
 // The run's value against the scalar one: bit for bit on the baseline, else within readBound.
-bool matches (float run, float scalar, vorn::RunInstructions instructions)
+bool matches (float run, float scalar, vorn::InstructionLevel instructions)
 {
-    if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar))
+    if (instructions == vorn::InstructionLevel::baseline || std::isnan (run) || std::isnan (scalar))
         return sameBits (run, scalar);
     return std::abs (run - scalar) <= readBound;
 }
@@ -52,9 +51,9 @@ bool matches (float run, float scalar, vorn::RunInstructions instructions)
 // A moving run's value against the scalar one, where the wide read's fixed-point weights may move a
 // read by a float step (2^-24 below 1) before the fold, which multiplies that by fold + 1 and rounds once more (by half
 // a float step below 1): within (fold + 2) x readBound off the baseline.
-bool matchesFolded (float run, float scalar, vorn::RunInstructions instructions, float fold)
+bool matchesFolded (float run, float scalar, vorn::InstructionLevel instructions, float fold)
 {
-    if (instructions == vorn::RunInstructions::baseline || std::isnan (run) || std::isnan (scalar) || ! (fold >= 0.0f))
+    if (instructions == vorn::InstructionLevel::baseline || std::isnan (run) || std::isnan (scalar) || ! (fold >= 0.0f))
         return sameBits (run, scalar);
     return std::abs (run - scalar) <= (fold + 2.0f) * 0x1p-24f;
 }
@@ -108,6 +107,7 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
     const int counts[] { 0, 1, 3, 5, 64, 67, 131 };
 
     for (const auto instructions : allInstructions)
+        if (const vorn::InstructionLevelSetting setting (instructions); true)
     for (const auto& group : groups)
         for (const auto& pitch : pitches)
             for (const int n : counts)
@@ -118,13 +118,13 @@ TEST (OscillatorRunTest, RunGivesTheScalarCallsValuesBitForBit)
                     vorn::BendExponentCache scalarBend, runBend;
                     std::vector<float> out ((size_t) n + 1, 123.0f);
                     vorn::shapeOscillatorRun (*bank, group.data(), phases.data(), n, pitch.frequency, 192000.0,
-                                              pitch.fastPath, runCache, runBend, out.data(), instructions);
+                                              pitch.fastPath, runCache, runBend, out.data());
                     for (int i = 0; i < n; ++i)
                     {
                         const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], pitch.frequency,
                                                                       192000.0, pitch.fastPath, &scalarCache, &scalarBend);
                         ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
-                            << "instructions " << (int) instructions << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
+                            << "instructions " << vorn::instructionLevelName (instructions) << " group " << (&group - groups) << " frequency " << pitch.frequency << " n " << n << " i " << i
                             << " phase " << phases[(size_t) i] << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (out[(size_t) n], 123.0f); // nothing written past the run
@@ -155,6 +155,7 @@ TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBi
     const auto phases = voicePhases (n, true);
 
     for (const auto instructions : allInstructions)
+        if (const vorn::InstructionLevelSetting setting (instructions); true)
         for (const auto& group : groups)
             for (const auto& pattern : patterns)
                 for (const bool fastPath : { false, true })
@@ -166,13 +167,13 @@ TEST (OscillatorRunTest, RunAtMovingFrequenciesGivesTheScalarCallsValuesBitForBi
                     vorn::BendExponentCache scalarBend, runBend;
                     std::vector<float> out ((size_t) n);
                     vorn::shapeOscillatorRunAtFrequencies (*bank, group.data(), phases.data(), frequencies.data(), n, 192000.0,
-                                                           fastPath, runCache, runBend, out.data(), instructions);
+                                                           fastPath, runCache, runBend, out.data());
                     for (int i = 0; i < n; ++i)
                     {
                         const float expected = vorn::shapeOscillator (*bank, group.data(), phases[(size_t) i], frequencies[(size_t) i],
                                                                       192000.0, fastPath, &scalarCache, &scalarBend);
                         ASSERT_TRUE (matches (out[(size_t) i], expected, instructions))
-                            << "instructions " << (int) instructions << " pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
+                            << "instructions " << vorn::instructionLevelName (instructions) << " pattern " << (&pattern - patterns) << " i " << i << ": " << out[(size_t) i] << " vs " << expected;
                     }
                     EXPECT_EQ (runCache.level, scalarCache.level);
                     EXPECT_EQ (runCache.frequency, scalarCache.frequency);
@@ -242,13 +243,14 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
     const auto kept = std::make_unique<vorn::MovingChunk>();
 
     for (const auto instructions : allInstructions)
+        if (const vorn::InstructionLevelSetting setting (instructions); true)
     for (const auto& c : cases)
         for (const int n : counts)
             for (const auto& frequencyOf : frequencyPatterns)
                 for (const bool fastPath : { false, true })
                 {
                     SCOPED_TRACE (testing::Message() << c.name << ", n " << n << ", fast " << fastPath << ", instructions "
-                                                     << (int) instructions);
+                                                     << vorn::instructionLevelName (instructions));
                     const bool frequencyHolds = &frequencyOf == frequencyPatterns;
                     const auto phases = voicePhases (n, true);
                     std::vector<float> rows ((size_t) (n * stride), -5.0f);
@@ -264,7 +266,7 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                     vorn::BendExponentCache scalarBend, runBend;
                     std::vector<float> out ((size_t) n + 1, 123.0f);
                     vorn::shapeOscillatorRunMoving (*bank, rows.data(), stride, phases.data(), frequencies.data(), frequencyHolds,
-                                                    n, 192000.0, fastPath, runCache, runBend, out.data(), instructions);
+                                                    n, 192000.0, fastPath, runCache, runBend, out.data());
                     for (int i = 0; i < n; ++i)
                     {
                         const float expected = vorn::shapeOscillator (*bank, rows.data() + i * stride, phases[(size_t) i],
@@ -289,7 +291,7 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                     vorn::BendExponentCache columnBend;
                     std::vector<float> fromColumns ((size_t) n, 0.0f);
                     vorn::shapeOscillatorRunMoving (*bank, columns, phases.data(), frequencies.data(), frequencyHolds, n, 192000.0,
-                                                    fastPath, columnCache, columnBend, fromColumns.data(), instructions);
+                                                    fastPath, columnCache, columnBend, fromColumns.data());
                     EXPECT_EQ (std::memcmp (fromColumns.data(), out.data(), sizeof (float) * (size_t) n), 0);
                     EXPECT_EQ (columnCache.plan.low0, runCache.plan.low0);
                     EXPECT_TRUE (sameBits (columnBend.exponent, runBend.exponent));
@@ -305,7 +307,7 @@ TEST (OscillatorRunTest, RunWithMovingShapingGivesTheScalarCallsValuesBitForBit)
                         vorn::BendExponentCache keptBend;
                         std::vector<float> fromKept ((size_t) n, 0.0f);
                         vorn::shapeOscillatorRunMoving (*bank, keptColumns, phases.data(), frequencies.data(), frequencyHolds, n,
-                                                        192000.0, fastPath, keptCache, keptBend, fromKept.data(), instructions);
+                                                        192000.0, fastPath, keptCache, keptBend, fromKept.data());
                         EXPECT_EQ (std::memcmp (fromKept.data(), out.data(), sizeof (float) * (size_t) n), 0);
                         EXPECT_EQ (keptCache.level, runCache.level);
                         EXPECT_EQ (keptCache.plan.low0, runCache.plan.low0);
@@ -342,6 +344,7 @@ TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
     for (const bool scanMoves : { false, true })
         for (const auto instructions : allInstructions)
         {
+            const vorn::InstructionLevelSetting setting (instructions);
             std::vector<float> rows ((size_t) (n * stride));
             for (int i = 0; i < n; ++i)
             {
@@ -370,7 +373,7 @@ TEST (OscillatorRunTest, KeptChunkServesVoicesAtOtherPitchesAsAFreshChunk)
                     vorn::BendExponentCache bendCache;
                     std::vector<float> out ((size_t) n, 0.0f);
                     vorn::shapeOscillatorRunMoving (*bank, c, phases.data(), frequencies.data(), true, n, 192000.0, true, cache,
-                                                    bendCache, out.data(), instructions);
+                                                    bendCache, out.data());
                     return out;
                 };
                 EXPECT_EQ (render (kept.get()), render (nullptr));
@@ -400,6 +403,7 @@ TEST (OscillatorRunTest, KeptChunkTakesColumnsOfItsStampWithoutComparingThem)
     const auto kept = std::make_unique<vorn::MovingChunk>();
     for (const auto instructions : allInstructions)
     {
+        const vorn::InstructionLevelSetting setting (instructions);
         const auto render = [&] (const std::vector<float>& rows, std::uint64_t stamp, vorn::MovingChunk* chunk)
         {
             vorn::ShapingColumns c = vorn::shapingColumnsOfRows (rows.data(), stride);
@@ -409,7 +413,7 @@ TEST (OscillatorRunTest, KeptChunkTakesColumnsOfItsStampWithoutComparingThem)
             vorn::BendExponentCache bendCache;
             std::vector<float> out ((size_t) n, 0.0f);
             vorn::shapeOscillatorRunMoving (*bank, c, phases.data(), frequencies.data(), true, n, 192000.0, true, cache, bendCache,
-                                            out.data(), instructions);
+                                            out.data());
             return out;
         };
         const auto firstAlone = render (first, 0, nullptr), secondAlone = render (second, 0, nullptr);
@@ -427,7 +431,7 @@ TEST (OscillatorRunTest, KeptChunkTakesColumnsOfItsStampWithoutComparingThem)
         };
         for (size_t i = 0; i < std::size (steps); ++i)
             EXPECT_EQ (render (*steps[i].rows, steps[i].stamp, kept.get()), *steps[i].expected)
-                << "step " << i << ", instructions " << (int) instructions;
+                << "step " << i << ", instructions " << vorn::instructionLevelName (instructions);
     }
 }
 

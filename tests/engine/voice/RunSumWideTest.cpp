@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/FloatRunSum.h"
 #include "engine/voice/OscillatorRunWide.h"
 
@@ -14,7 +15,7 @@ namespace
 // sizes far apart and cancelling ones.
 TEST (RunSumWideTest, FourPerInstructionGiveTheSameSum)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     float (*const values[]) (int) {
         [] (int i) { return (float) std::sin (0.37 * i) * 0.8f; },

@@ -1,12 +1,11 @@
 // The 512-bit phase shaping, fold and bend exponent lanes against the 256-bit fused lanes, bit for bit
 // (values and the lanes left to the scalar code), over counts that leave four at the end, runs longer
 // than one block, and the edge values that send a lane to the scalar code.
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "tests/engine/voice/ShapingSetting.h"
-#include "tests/engine/Avx512PathsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +31,11 @@ void expectSameBits (Render&& render, const char* what)
 {
     std::vector<T> with, without;
     {
-        enginetest::Avx512PathsSetting taken (true);
+        const vorn::InstructionLevelSetting taken (vorn::InstructionLevel::avx512);
         with = render();
     }
     {
-        enginetest::Avx512PathsSetting taken (false);
+        const vorn::InstructionLevelSetting taken (vorn::InstructionLevel::avx2Fma);
         without = render();
     }
     ASSERT_EQ (with.size(), without.size());
@@ -79,7 +78,7 @@ std::vector<double> shapedAndMarks (int n, Shape&& shape)
 
 TEST (ShapingLanes512Test, HeldShapingIsTheFusedFourLaneShapingBitForBit)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const auto p = phases();
     for (const Setting& s : settings)
@@ -98,7 +97,7 @@ TEST (ShapingLanes512Test, HeldShapingIsTheFusedFourLaneShapingBitForBit)
 
 TEST (ShapingLanes512Test, MovingShapingIsTheFusedFourLaneShapingBitForBit)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const auto p = phases();
     const auto lanes = std::make_unique<vorn::MovingRunLanes>();
@@ -142,7 +141,7 @@ TEST (ShapingLanes512Test, MovingShapingIsTheFusedFourLaneShapingBitForBit)
 
 TEST (ShapingLanes512Test, FoldedValuesAreTheFusedFourLaneFoldBitForBit)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const float fnan = std::numeric_limits<float>::quiet_NaN(), finf = std::numeric_limits<float>::infinity();
     std::vector<float> values { 0.0f, -0.0f, 1.0e-30f, 1.0e-9f, 1.0f, -1.0f, 1.0e10f, -1.0e14f, 3.0e38f, finf, -finf, fnan };
@@ -192,7 +191,7 @@ TEST (ShapingLanes512Test, FoldedValuesAreTheFusedFourLaneFoldBitForBit)
 
 TEST (ShapingLanes512Test, BendExponentsAreTheFourLaneExponentsBitForBit)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     std::vector<float> bends;
     for (int i = 0; i < 200; ++i)

@@ -2,9 +2,8 @@
 // paths taken and not, over spans short enough for registers and longer, runs of odd eights, taps
 // going round the table's end, phases far from [0, 1] and phases the fixed-point taps leave to the
 // 256-bit read (too far out, not a number).
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/OscillatorRunWide.h"
-#include "tests/engine/Avx512PathsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +121,7 @@ void expectSameBits (const std::array<float, runSize>& wide512, const std::array
 
 bool canTest()
 {
-    return vorn::processorHasAvx512 && vorn::wideRunAvailable();
+    return (vorn::processorInstructionLevel >= vorn::InstructionLevel::avx512) && (vorn::processorInstructionLevel >= vorn::InstructionLevel::avx2);
 }
 
 TEST (TableReadWide512, HeldReadGivesTheBitsOfThe256BitRead)
@@ -146,7 +145,7 @@ TEST (TableReadWide512, HeldReadGivesTheBitsOfThe256BitRead)
                     std::array<float, runSize> out[2];
                     for (const bool taken : { true, false })
                     {
-                        enginetest::Avx512PathsSetting setting (taken);
+                        const vorn::InstructionLevelSetting setting (taken ? vorn::InstructionLevel::avx512 : vorn::InstructionLevel::avx2Fma);
                         auto& o = out[taken ? 0 : 1];
                         o.fill (sentinel);
                         vorn::readThroughPlanWide (plan, m.withFrame, m.withLevel, phases.data(), count, rewrap, o.data());
@@ -173,7 +172,7 @@ TEST (TableReadWide512, MovingFrameWeightsGiveTheBitsOfThe256BitRead)
                     bool read[2] {};
                     for (const bool taken : { true, false })
                     {
-                        enginetest::Avx512PathsSetting setting (taken);
+                        const vorn::InstructionLevelSetting setting (taken ? vorn::InstructionLevel::avx512 : vorn::InstructionLevel::avx2Fma);
                         auto& o = out[taken ? 0 : 1];
                         o.fill (sentinel);
                         read[taken ? 0 : 1] = vorn::readMovingFrameWeightsWide (plan, u.data(), count, phases.data(), true, fastPath, o.data());

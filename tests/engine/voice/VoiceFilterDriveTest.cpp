@@ -1,7 +1,7 @@
 // The filter drive's single-precision tanh swept over every binade against the standard library, its
 // four-, eight- and sixteen-lane forms against the scalar one bit for bit, and the runs (four and eight wide) against
 // sub-sample calls.
-#include "engine/dsp/ProcessorFeatures.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/VoiceFilterDrive.h"
 #include "tests/engine/dsp/FloatSweep.h"
@@ -71,7 +71,7 @@ TEST (VoiceFilterDriveTest, RunsGiveTheScalarBitsInEveryLane)
     // The eight-wide run, where there is AVX2, gives the same as the four-wide one.
     std::vector<float> eightOut ((size_t) n);
 #if VORN_FILTER_DRIVE_AVX2
-    if (vorn::wideRunAvailable())
+    if ((vorn::processorInstructionLevel >= vorn::InstructionLevel::avx2))
         vorn::driveTanhRunEight (1.5f, 0.8f, in.data(), n, eightOut.data());
     else
 #endif
@@ -103,8 +103,8 @@ __attribute__ ((target ("avx512f,avx512dq,avx2,fma"))) void driveSixteenLanes (c
 TEST (VoiceFilterDriveTest, EightAndSixteenLanesGiveTheScalarBits)
 {
     struct Width { int lanes; bool available; void (*drive) (const float*, float*); };
-    const Width widths[] { { 8, vorn::wideRunAvailable(), driveEightLanes },
-                           { 16, vorn::processorHasAvx512, driveSixteenLanes } };
+    const Width widths[] { { 8, (vorn::processorInstructionLevel >= vorn::InstructionLevel::avx2), driveEightLanes },
+                           { 16, (vorn::processorInstructionLevel >= vorn::InstructionLevel::avx512), driveSixteenLanes } };
     for (const auto& width : widths)
     {
         if (! width.available)

@@ -6,7 +6,7 @@
 #include "engine/parameters/ParameterTable.h"
 #include "engine/voice/Voice.h"
 #include "engine/voice/VoiceFilterSection.h"
-#include "tests/engine/Avx512PathsSetting.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "tests/engine/voice/FilterTestValues.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +283,7 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
 // blocks and every tail.
 TEST (VoiceFilterLanesTest, EightLanesGiveTheFourLanesBits)
 {
-    if (! vorn::processorHasAvx512)
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx512)
         GTEST_SKIP() << "no AVX-512 here";
     const int chunkLengths[] { 32, 1, 5, 17, 3, 31, 16, 2, 24, 9 };
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
@@ -304,7 +304,7 @@ TEST (VoiceFilterLanesTest, EightLanesGiveTheFourLanesBits)
             {
                 const auto render = [&] (bool taken)
                 {
-                    const enginetest::Avx512PathsSetting setting (taken);
+                    const vorn::InstructionLevelSetting setting (taken ? vorn::InstructionLevel::avx512 : vorn::InstructionLevel::avx2Fma);
                     std::vector<Rendering> r ((size_t) count);
                     std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
                     for (int k = 0; k < count; ++k)

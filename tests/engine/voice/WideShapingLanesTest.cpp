@@ -1,5 +1,6 @@
 // The wide (AVX2, unfused) phase shaping, sine and fold lanes against the scalar code, bit for bit, over runs
 // longer than one block of the lanes and with the edge values that send a lane to the scalar code.
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
@@ -40,7 +41,7 @@ std::vector<double> phases()
 
 TEST (WideShapingLanesTest, ShapedPhasesAreTheScalarShapingBitForBit)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     struct Setting
     {
@@ -85,7 +86,7 @@ TEST (WideShapingLanesTest, ShapedPhasesAreTheScalarShapingBitForBit)
 
 TEST (WideShapingLanesTest, FoldedValuesAreTheScalarFoldBitForBit)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     // Values over and past [-1, 1] with tiny, huge and not-a-number ones, at one amount for all (a
     // zero one among them) and at amounts changing value by value (zeros among them).
@@ -119,7 +120,7 @@ TEST (WideShapingLanesTest, FoldedValuesAreTheScalarFoldBitForBit)
 
 TEST (WideShapingLanesTest, CycleSinesAreTheScalarSineBitForBit)
 {
-    if (! vorn::wideRunAvailable())
+    if (vorn::processorInstructionLevel < vorn::InstructionLevel::avx2)
         GTEST_SKIP() << "no AVX2 here";
     const std::vector<double> x = phases();
     const int n = (int) x.size();

@@ -4,6 +4,7 @@
 #include "FactoryReferenceMeasures.h"
 #include "audition/FactoryAudition.h"
 
+#include "engine/dsp/InstructionLevel.h"
 #include "library/FactoryCalibratedGains.h"
 #include "library/FactoryCatalogue.h"
 #include "library/FactoryEntryTags.h"
@@ -147,6 +148,32 @@ TEST (FactorySweep, EveryEntryMeasuresAsTheReferenceTableRecorded)
     EXPECT_TRUE (drifted.empty()) << "entries that left the reference table (re-record it with "
                                      "tindrel_factory_audition --reference-table only for a change meant to be heard):"
                                   << drifted;
+}
+
+// The same at the baseline level (SSE2 alone), which the processors here would otherwise never render:
+// every sixteenth entry, within the same bounds of the table.
+TEST (FactorySweep, EntriesAtTheBaselineLevelMeasureAsTheReferenceTableRecorded)
+{
+    constexpr int every = 16;
+    std::vector<SoundMeasures> measures ((size_t) factoryEntryCount);
+    {
+        const InstructionLevelSetting baseline (InstructionLevel::baseline);
+        std::atomic<int> next { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back ([&]
+            {
+                for (int e = every * next++; e < factoryEntryCount; e = every * next++)
+                    measures[(size_t) e] = measure (renderFactoryEntry (e, std::nullopt, sweepTimeScale));
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+    std::string drifted;
+    for (int e = 0; e < factoryEntryCount; e += every)
+        if (const auto drift = referenceDrift (measures[(size_t) e], factoryReferenceMeasures[(size_t) e]); ! drift.empty())
+            drifted += "\n  " + std::to_string (e) + " " + factoryEntryName (e) + ": " + drift;
+    EXPECT_TRUE (drifted.empty()) << "entries that left the reference table at the baseline level:" << drifted;
 }
 
 TEST (FactorySweep, AnEntryRendersTheSameFromFreshProcessors)
