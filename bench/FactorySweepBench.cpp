@@ -3,6 +3,15 @@
 // blocks (a mono entry plays one voice of the chord). Reports the share of one core that real-time
 // playback takes, from the thread's CPU time in the audio callback alone: the median, 90th percentile and
 // worst entry as counters, and the ten costliest entries printed. One iteration plays every entry once.
+//
+// A host hears the slowest block, not the average, so the sweep also times each block on its own and
+// prints, per phase, the worst block of every entry over all entries (median, 90th percentile, worst, and
+// how many entries have a block over half the period and over the period) and the ten worst blocks with
+// where they fall. The phases: the attack (the first 200 ms after the note-ons), the held chord, the
+// release (from the block holding the note-offs), and the switch: the ten blocks after the entry is
+// loaded while the previous entry's chord is held (the parameters glide there; the chord is held 0.3 s
+// first, untimed).
+//
 // A run with TINDREL_BENCH_AUDIO_SECONDS under 5 (the CTest smoke run) plays the chord that long and
 // every 16th entry only: it checks that the sweep runs, it measures nothing.
 #include "bench/ProcessBlockRun.h"
@@ -10,61 +19,157 @@
 #include "library/FactoryCatalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double periodMs = 1000.0 * blockSize / sampleRate;
+constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
+
+enum Phase { attack, held, release, switched, phaseCount };
+constexpr const char* phaseNames[phaseCount] { "attack", "held", "release", "switch" };
+
+struct WorstBlock
+{
+    double ms = 0.0;
+    int block = 0; // the block's index from the note-ons (from the load, for the switch)
+};
+
 struct EntryCost
 {
     int entry = 0;
     double percentOfOneCore = 0.0;
-    double worstBlockMs = 0.0;
+    std::array<WorstBlock, phaseCount> worst {};
+
+    double worstMs() const
+    {
+        double ms = 0.0;
+        for (const auto& w : worst)
+            ms = std::max (ms, w.ms);
+        return ms;
+    }
 };
 
-EntryCost playChord (int entry, double holdSeconds, double releaseSeconds)
+std::unique_ptr<VornProcessor> preparedProcessor (int entry)
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
-
     auto processor = std::make_unique<VornProcessor>();
     processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
     processor->loadFactoryPreset (entry);
+    return processor;
+}
 
+juce::MidiBuffer chordOn()
+{
+    juce::MidiBuffer midi;
+    for (const int note : chord)
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    return midi;
+}
+
+// Runs one block and returns its thread time in milliseconds.
+double timedBlock (VornProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
+    const double cpuStart = tindrel::bench::threadCpuSeconds();
+    processor.processBlock (buffer, midi);
+    const double ms = 1000.0 * (tindrel::bench::threadCpuSeconds() - cpuStart);
+    benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    return ms;
+}
+
+void noteBlock (WorstBlock& worst, double ms, int block)
+{
+    if (ms > worst.ms)
+        worst = { ms, block };
+}
+
+void playChord (EntryCost& cost, double holdSeconds, double releaseSeconds)
+{
+    auto processor = preparedProcessor (cost.entry);
     const int holdSamples = (int) std::lround (holdSeconds * sampleRate);
     const int total = holdSamples + (int) std::lround (releaseSeconds * sampleRate);
+    const int attackSamples = (int) std::lround (0.2 * sampleRate);
     juce::AudioBuffer<float> buffer (2, blockSize);
-    EntryCost cost { entry };
     double cpuSeconds = 0.0;
-    for (int start = 0; start < total; start += blockSize)
+    int block = 0;
+    for (int start = 0; start < total; start += blockSize, ++block)
     {
-        juce::MidiBuffer midi;
-        for (const int note : chord)
-        {
-            if (start == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            if (holdSamples >= start && holdSamples < start + blockSize)
+        juce::MidiBuffer midi = start == 0 ? chordOn() : juce::MidiBuffer();
+        const bool releasing = start + blockSize > holdSamples;
+        if (holdSamples >= start && holdSamples < start + blockSize)
+            for (const int note : chord)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), holdSamples - start);
-        }
-        buffer.clear();
-        const double cpuStart = tindrel::bench::threadCpuSeconds();
-        processor->processBlock (buffer, midi);
-        const double blockSeconds = tindrel::bench::threadCpuSeconds() - cpuStart;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        cpuSeconds += blockSeconds;
-        cost.worstBlockMs = std::max (cost.worstBlockMs, 1000.0 * blockSeconds);
+        const double ms = timedBlock (*processor, buffer, midi);
+        cpuSeconds += ms / 1000.0;
+        noteBlock (cost.worst[releasing ? release : start < attackSamples ? attack : held], ms, block);
     }
     const double audioSeconds = std::ceil ((double) total / blockSize) * blockSize / sampleRate;
     cost.percentOfOneCore = 100.0 * cpuSeconds / audioSeconds;
     processor->releaseResources();
-    return cost;
 }
 
-double percentile (const std::vector<EntryCost>& sorted, double share)
+void switchWithChordHeld (EntryCost& cost)
 {
-    return sorted[(size_t) std::lround (share * (double) (sorted.size() - 1))].percentOfOneCore;
+    constexpr int heldBlocks = (int) (0.3 * sampleRate / blockSize);
+    constexpr int timedBlocks = 10;
+    const int before = (cost.entry + vorn::factoryEntryCount - 1) % vorn::factoryEntryCount;
+    auto processor = preparedProcessor (before);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int b = 0; b < heldBlocks; ++b)
+    {
+        juce::MidiBuffer midi = b == 0 ? chordOn() : juce::MidiBuffer();
+        timedBlock (*processor, buffer, midi);
+    }
+    processor->loadFactoryPreset (cost.entry);
+    for (int b = 0; b < timedBlocks; ++b)
+    {
+        juce::MidiBuffer empty;
+        noteBlock (cost.worst[switched], timedBlock (*processor, buffer, empty), b);
+    }
+    processor->releaseResources();
+}
+
+template <typename Value>
+double percentile (std::vector<EntryCost>& costs, double share, Value&& value)
+{
+    std::sort (costs.begin(), costs.end(), [&] (const EntryCost& a, const EntryCost& b) { return value (a) < value (b); });
+    return value (costs[(size_t) std::lround (share * (double) (costs.size() - 1))]);
+}
+
+void printWorstBlocks (std::vector<EntryCost> costs)
+{
+    std::printf ("worst block of each entry's chord over %zu entries (ms; the period is %.2f ms):\n", costs.size(), periodMs);
+    std::printf ("  %-8s %8s %8s %8s   %s   %s\n", "phase", "median", "p90", "worst", "over half", "over the period");
+    for (int p = 0; p < phaseCount; ++p)
+    {
+        const auto ms = [p] (const EntryCost& c) { return c.worst[(size_t) p].ms; };
+        int overHalf = 0, overPeriod = 0;
+        for (const auto& c : costs)
+        {
+            overHalf += ms (c) > 0.5 * periodMs ? 1 : 0;
+            overPeriod += ms (c) > periodMs ? 1 : 0;
+        }
+        std::printf ("  %-8s %8.2f %8.2f %8.2f   %9d   %15d\n", phaseNames[p], percentile (costs, 0.5, ms),
+                     percentile (costs, 0.9, ms), percentile (costs, 1.0, ms), overHalf, overPeriod);
+    }
+
+    struct Block { int entry; int phase; WorstBlock worst; };
+    std::vector<Block> blocks;
+    for (const auto& c : costs)
+        for (int p = 0; p < phaseCount; ++p)
+            blocks.push_back ({ c.entry, p, c.worst[(size_t) p] });
+    const size_t shown = std::min<size_t> (10, blocks.size());
+    std::partial_sort (blocks.begin(), blocks.begin() + (std::ptrdiff_t) shown, blocks.end(),
+                       [] (const Block& a, const Block& b) { return a.worst.ms > b.worst.ms; });
+    std::printf ("the ten worst blocks (entry, phase, block from the note-ons or the load):\n");
+    for (size_t i = 0; i < shown; ++i)
+        std::printf ("  %3d  %-30s %-8s block %3d  %6.2f ms\n", blocks[i].entry, vorn::factoryEntryName (blocks[i].entry),
+                     phaseNames[blocks[i].phase], blocks[i].worst.block, blocks[i].worst.ms);
 }
 
 void processBlockFactorySweep (benchmark::State& state)
@@ -78,10 +183,21 @@ void processBlockFactorySweep (benchmark::State& state)
     {
         costs.clear();
         for (int entry = 0; entry < vorn::factoryEntryCount; entry += stride)
-            costs.push_back (playChord (entry, 0.8 * seconds, 0.2 * seconds));
+        {
+            EntryCost cost { entry };
+            playChord (cost, 0.8 * seconds, 0.2 * seconds);
+            switchWithChordHeld (cost);
+            costs.push_back (cost);
+        }
     }
 
-    std::sort (costs.begin(), costs.end(), [] (const EntryCost& a, const EntryCost& b) { return a.percentOfOneCore < b.percentOfOneCore; });
+    const auto share = [] (const EntryCost& c) { return c.percentOfOneCore; };
+    state.counters["entries"] = (double) costs.size();
+    state.counters["median_percent"] = percentile (costs, 0.5, share);
+    state.counters["p90_percent"] = percentile (costs, 0.9, share);
+    state.counters["worst_percent"] = percentile (costs, 1.0, share);
+    state.counters["worst_entry"] = costs.back().entry;
+
     int over25 = 0, over50 = 0, over100 = 0;
     for (const auto& c : costs)
     {
@@ -92,14 +208,12 @@ void processBlockFactorySweep (benchmark::State& state)
     std::printf ("the ten costliest entries (share of one core, worst block):\n");
     for (size_t i = costs.size(); i-- > costs.size() - std::min<size_t> (10, costs.size());)
         std::printf ("  %3d  %-30s %7.1f %%  %6.2f ms\n", costs[i].entry, vorn::factoryEntryName (costs[i].entry),
-                     costs[i].percentOfOneCore, costs[i].worstBlockMs);
+                     costs[i].percentOfOneCore, costs[i].worstMs());
     std::printf ("entries over 25 %% / 50 %% / 100 %%: %d / %d / %d\n", over25, over50, over100);
+    printWorstBlocks (costs);
 
-    state.counters["entries"] = (double) costs.size();
-    state.counters["median_percent"] = percentile (costs, 0.5);
-    state.counters["p90_percent"] = percentile (costs, 0.9);
-    state.counters["worst_percent"] = costs.back().percentOfOneCore;
-    state.counters["worst_entry"] = costs.back().entry;
+    const auto worstMs = [] (const EntryCost& c) { return c.worstMs(); };
+    state.counters["worst_block_ms"] = percentile (costs, 1.0, worstMs);
 }
 BENCHMARK (processBlockFactorySweep)->Iterations (1)->Unit (benchmark::kSecond);
 } // namespace
