@@ -15,8 +15,8 @@ namespace
 constexpr int frameSize = Bank::frameSize;
 constexpr int fftOrder = 10;
 constexpr int nyquistBin = frameSize / 2;
-constexpr float pi = 3.14159265358979323846f;
-constexpr float twoPi = 6.28318530717958647692f;
+constexpr float piFloat = 3.14159265358979323846f;
+constexpr float twoPiFloat = 6.28318530717958647692f;
 constexpr float silentMagnitude = 1.0e-5f;
 constexpr double maxMatchGain = 8.0;
 
@@ -64,7 +64,7 @@ void blendSpectra (const float* a, const float* b, float t, int style, Bank::Fra
     forward (a, sa);
     forward (b, sb);
 
-    const float stretch = style == morphHarmonicSweep ? std::sin (t * pi) * 3.0f + 1.0f : 1.0f;
+    const float stretch = style == morphHarmonicSweep ? std::sin (t * piFloat) * 3.0f + 1.0f : 1.0f;
 
     Spectrum s {};
     for (int l = 1; l < nyquistBin; ++l)
@@ -84,7 +84,7 @@ void blendSpectra (const float* a, const float* b, float t, int style, Bank::Fra
             pB = pA;
 
         // The phase moves along the shorter arc.
-        const float d = std::remainder (pB - pA, twoPi);
+        const float d = std::remainder (pB - pA, twoPiFloat);
         const float m = (1.0f - e) * mA + e * mB;
         const float p = pA + e * d;
         const juce::dsp::Complex<float> v (m * std::cos (p), m * std::sin (p));
