@@ -20,6 +20,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     OverlayHost::Listener& overlayListener = *this;
     overlayHost = std::make_unique<OverlayHost> (processor, canvas, overlayListener);
     mainPage = std::make_unique<MainPage> (processor, *this, canvas, *overlayHost, favoritesFile, userPresetFolder);
+    focusRing = std::make_unique<ui::FocusRing> (*this, canvas);
 
     setResizable (true, true);
     setResizeLimits (966, 658, 1725, 1175);
@@ -34,6 +35,7 @@ VornEditor::~VornEditor()
     mainPage->closing();
     themeObservers.remove (this);
     stopTicking();
+    focusRing.reset();
     overlayHost.reset(); // the overlays go before the page whose views and panels they show
     mainPage.reset();
     setLookAndFeel (nullptr);
