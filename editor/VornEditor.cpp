@@ -1,6 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
+#include "editor/QueuedWindowEvents.h"
 #include "editor/WindowFit.h"
 #include "ui/ApplyTheme.h"
 #include "ui/Palette.h"
@@ -81,6 +82,8 @@ void VornEditor::followInterfaceSize()
 
 void VornEditor::displayFrame()
 {
+    // An uncovered area's expose event may wait in the connection's queue with nothing to wake the loop.
+    dispatchQueuedWindowEvents();
     if (tickPacing.frame (juce::Time::getMillisecondCounterHiRes()))
         tick();
 }

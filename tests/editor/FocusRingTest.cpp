@@ -12,12 +12,12 @@ namespace
 {
 
 template <typename T>
-T* findFirst (juce::Component& root)
+T* firstShowing (juce::Component& root)
 {
     if (auto* hit = dynamic_cast<T*> (&root); hit != nullptr && hit->isShowing())
         return hit;
     for (auto* child : root.getChildren())
-        if (auto* hit = findFirst<T> (*child))
+        if (auto* hit = firstShowing<T> (*child))
             return hit;
     return nullptr;
 }
@@ -63,9 +63,9 @@ TEST_F (FocusRingTest, TabRingsButtonsStarsBoxesAndKnobsAndTheMouseHidesTheRing)
         };
         const Row rows[] = {
             { "button", guitest::findById<juce::Component> (e, "openPatch") },
-            { "star", findFirst<FavoriteStar> (e) },
+            { "star", firstShowing<FavoriteStar> (e) },
             { "box", guitest::findById<juce::Component> (e, "presetTag") },
-            { "knob", findFirst<ui::Dial> (e) },
+            { "knob", firstShowing<ui::Dial> (e) },
         };
         for (const auto& row : rows)
         {
