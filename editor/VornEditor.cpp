@@ -1,7 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
-#include "editor/QueuedWindowEvents.h"
+#include "editor/X11WindowLinks.h"
 #include "editor/WindowFit.h"
 #include "ui/ApplyTheme.h"
 #include "ui/Palette.h"
@@ -84,6 +84,15 @@ void VornEditor::displayFrame()
 {
     // An uncovered area's expose event may wait in the connection's queue with nothing to wake the loop.
     dispatchQueuedWindowEvents();
+
+    // A menu or dialog window of this process that closed may leave the keyboard focus nowhere (without a
+    // window manager nothing gives it back): the window takes it again, and JUCE gives it to the control
+    // that had it. A window closing while another program has the focus leaves it there.
+    const int windows = juce::ComponentPeer::getNumPeers();
+    if (windows < processWindows)
+        if (auto* peer = getPeer(); peer != nullptr && isShowing() && keyboardFocusIsNowhere())
+            peer->grabFocus();
+    processWindows = windows;
     if (tickPacing.frame (juce::Time::getMillisecondCounterHiRes()))
         tick();
 }

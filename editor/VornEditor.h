@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ui::FocusRing> focusRing; // over the page and its overlays
     juce::Point<int> availableSpace; // zero: no limit
     vorn::page::TickPacing tickPacing { 24.0 };
+    int processWindows = 0; // the process's windows at the last display frame
     juce::VBlankAttachment tickFrames; // last: no frame reaches a half-destroyed editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)

@@ -45,6 +45,7 @@ public:
     static constexpr float thickness = 2.5f;
 
 private:
+    using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void mouseDown (const juce::MouseEvent&) override;
     void globalFocusChanged (juce::Component* focused) override;

@@ -2,6 +2,7 @@
 #include "tests/workshops/ModulationWorkshopTestSupport.h"
 
 #include "editor/SettingsOverlay.h"
+#include "updates/UpdatePanel.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
 #include "workshops/ModulationWorkshop.h"
@@ -102,7 +103,9 @@ TEST_F (OverlayHostTest, TheOverlayInFrontTakesBackAFocusLostUnderIt)
     const Row rows[] = {
         { "focused button disabled", [] (SettingsOverlay& page)
           {
-              auto& button = page.copyInfoButton();
+              // Check for Updates, disabled while it checks, in the update panel (which takes no focus).
+              auto& button = page.updatePanel().checkButton();
+              button.setEnabled (true);
               button.grabKeyboardFocus();
               ASSERT_TRUE (button.hasKeyboardFocus (false));
               button.setEnabled (false);
@@ -127,7 +130,6 @@ TEST_F (OverlayHostTest, TheOverlayInFrontTakesBackAFocusLostUnderIt)
         EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey))) << row.name;
         guitest::pumpMessages();
         EXPECT_FALSE (host.isOpen (Overlay::settingsPage)) << row.name;
-        page.copyInfoButton().setEnabled (true);
     }
 }
 

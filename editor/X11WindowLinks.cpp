@@ -4,7 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-#include "editor/QueuedWindowEvents.h"
+#include "editor/X11WindowLinks.h"
 
 void dispatchQueuedWindowEvents()
 {
@@ -33,5 +33,24 @@ void dispatchQueuedWindowEvents()
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
         });
     }
+   #endif
+}
+
+bool keyboardFocusIsNowhere()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return false;
+    auto* display = windowSystem->getDisplay();
+    auto* x = juce::X11Symbols::getInstance();
+
+    ::Window focused = 0;
+    int revert = 0;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    x->xGetInputFocus (display, &focused, &revert);
+    return focused == None || focused == PointerRoot || focused == x->xDefaultRootWindow (display);
+   #else
+    return false;
    #endif
 }
