@@ -58,7 +58,6 @@ FocusRing::FocusRing (juce::Component& w, juce::Component& p) : window (w), page
     setComponentID ("focusRing");
     setInterceptsMouseClicks (false, false);
     setWantsKeyboardFocus (false);
-    setAlwaysOnTop (true);
     page.addChildComponent (this);
     window.addKeyListener (this);
     window.addMouseListener (this, true);

@@ -22,9 +22,10 @@ bool takesFocusRing (const juce::Component& focused) noexcept;
     palette's ring colour. */
 void paintFocusRing (juce::Graphics& g, juce::Rectangle<float> area);
 
-/** The ring around the control that has the keyboard focus, on top of everything on the page. As usual,
-    it shows only where the focus came from the keyboard (Tab and Shift+Tab); a mouse press anywhere on
-    the window hides it until the keyboard moves the focus again. One per editor, over its page. */
+/** The ring around the control that has the keyboard focus, in front of the page and its overlays
+    while it shows. As usual, it shows only where the focus came from the keyboard (Tab and Shift+Tab);
+    a mouse press anywhere on the window hides it until the keyboard moves the focus again. One per
+    editor, over its page. */
 class FocusRing : public juce::Component,
                   private juce::KeyListener,
                   private juce::FocusChangeListener,

@@ -12,12 +12,12 @@ namespace
 {
 
 template <typename T>
-T* firstShowing (juce::Component& root)
+T* firstShowing (juce::Component& root, const std::function<bool (const T&)>& fits = {})
 {
-    if (auto* hit = dynamic_cast<T*> (&root); hit != nullptr && hit->isShowing())
+    if (auto* hit = dynamic_cast<T*> (&root); hit != nullptr && hit->isShowing() && (! fits || fits (*hit)))
         return hit;
     for (auto* child : root.getChildren())
-        if (auto* hit = firstShowing<T> (*child))
+        if (auto* hit = firstShowing<T> (*child, fits))
             return hit;
     return nullptr;
 }
@@ -65,7 +65,7 @@ TEST_F (FocusRingTest, TabRingsButtonsStarsBoxesAndKnobsAndTheMouseHidesTheRing)
             { "button", guitest::findById<juce::Component> (e, "openPatch") },
             { "star", firstShowing<FavoriteStar> (e) },
             { "box", guitest::findById<juce::Component> (e, "presetTag") },
-            { "knob", firstShowing<ui::Dial> (e) },
+            { "knob", firstShowing<ui::Dial> (e, [] (const ui::Dial& d) { return d.isRotary(); }) },
         };
         for (const auto& row : rows)
         {
