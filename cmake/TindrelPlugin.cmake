@@ -37,9 +37,10 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/SourceBuildId.cpp.in ${CMAKE_BINARY_DIR
 
 target_sources(Tindrel PRIVATE ${tindrel_sources} ${CMAKE_BINARY_DIR}/generated/SourceBuildId.cpp)
 # StateNumber.cpp and SafeXml.cpp each have a file-local isSpace; CompiledAt.cpp expands __TIME__ and stays a
-# tiny file of its own.
+# tiny file of its own; X11WindowLinks.cpp sees the X headers, whose macros would reach its neighbours.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/exchange/CompiledAt.cpp
+    ${CMAKE_SOURCE_DIR}/editor/X11WindowLinks.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

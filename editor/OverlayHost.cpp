@@ -17,10 +17,12 @@ using vorn::page::OverlayOpening;
 OverlayHost::OverlayHost (VornProcessor& p, juce::Component& c, Listener& l)
     : processor (p), canvas (c), listener (l)
 {
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 OverlayHost::~OverlayHost()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     for (const auto& k : keys)
         if (k.component != nullptr)
             k.component->removeKeyListener (this);
@@ -189,6 +191,36 @@ bool OverlayHost::keyPressed (const juce::KeyPress& key, juce::Component* origin
             return ui::handleOverlayKey (key, closing, undo, redo);
         }
     return false;
+}
+
+juce::Component* OverlayHost::frontKeyedOverlay() const
+{
+    for (int i = canvas.getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = canvas.getChildComponent (i);
+        if (! child->isVisible())
+            continue;
+        for (const auto& k : keys)
+            if (k.component == child)
+                return child;
+    }
+    return nullptr;
+}
+
+void OverlayHost::globalFocusChanged (juce::Component* focused)
+{
+    auto* front = frontKeyedOverlay();
+    if (front == nullptr || ! front->isShowing() || front->hasKeyboardFocus (true))
+        return;
+    // Lost: given away to nowhere (a focused button disabled), to the window (which takes it when it is
+    // active again after a menu or a dialog) or to a control of the page the overlay lies over. A focus
+    // in another window (a menu, a dialog, another program) stays there.
+    const bool coversPage = front->getBounds().contains (canvas.getLocalBounds());
+    const bool lost = focused == nullptr || focused->isParentOf (front) || (coversPage && canvas.isParentOf (focused));
+    if (! lost)
+        return;
+    if (auto* peer = front->getPeer(); peer != nullptr && peer->isFocused())
+        front->grabKeyboardFocus();
 }
 
 void OverlayHost::openWaveWorkshop (WaveView& view)

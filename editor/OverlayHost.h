@@ -25,7 +25,8 @@ namespace vorn::browser { struct SavePanelFields; }
     the file chooser are made and deleted here; the pages whose knobs live on them (filter/effects,
     unison) and the route amount dialog belong to their sections and are adopted. A workshop asks to
     close from inside its own handlers, so it is deleted later, and only if it is still the open one. */
-class OverlayHost : private juce::KeyListener
+class OverlayHost : private juce::KeyListener,
+                    private juce::FocusChangeListener
 {
 public:
     using Overlay = vorn::page::Overlay;
@@ -88,6 +89,11 @@ private:
     };
 
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    /** Keeps the keyboard focus in the overlay in front, which its keys need: a focus given away to
+        nowhere (a focused button disabled, a closed menu or dialog) goes back to it. */
+    void globalFocusChanged (juce::Component* focused) override;
+    /** The open overlay in front of the others that has keys of its own, or nullptr. */
+    juce::Component* frontKeyedOverlay() const;
 
     /** Carries out what `opening` closes, deletes and hides first. */
     void closeForOpening (vorn::page::OverlayOpening opening);

@@ -1,6 +1,7 @@
 #include "editor/VornEditor.h"
 
 #include "editor/CanvasScale.h"
+#include "editor/X11WindowLinks.h"
 #include "editor/WindowFit.h"
 #include "ui/ApplyTheme.h"
 #include "ui/Palette.h"
@@ -20,6 +21,7 @@ VornEditor::VornEditor (VornProcessor& p, const juce::File& favoritesFile, const
     OverlayHost::Listener& overlayListener = *this;
     overlayHost = std::make_unique<OverlayHost> (processor, canvas, overlayListener);
     mainPage = std::make_unique<MainPage> (processor, *this, canvas, *overlayHost, favoritesFile, userPresetFolder);
+    focusRing = std::make_unique<ui::FocusRing> (*this, canvas);
 
     setResizable (true, true);
     setResizeLimits (966, 658, 1725, 1175);
@@ -34,6 +36,7 @@ VornEditor::~VornEditor()
     mainPage->closing();
     themeObservers.remove (this);
     stopTicking();
+    focusRing.reset();
     overlayHost.reset(); // the overlays go before the page whose views and panels they show
     mainPage.reset();
     setLookAndFeel (nullptr);
@@ -79,6 +82,17 @@ void VornEditor::followInterfaceSize()
 
 void VornEditor::displayFrame()
 {
+    // An uncovered area's expose event may wait in the connection's queue with nothing to wake the loop.
+    dispatchQueuedWindowEvents();
+
+    // A menu or dialog window of this process that closed may leave the keyboard focus nowhere (without a
+    // window manager nothing gives it back): the window takes it again, and JUCE gives it to the control
+    // that had it. A window closing while another program has the focus leaves it there.
+    const int windows = juce::ComponentPeer::getNumPeers();
+    if (windows < processWindows)
+        if (auto* peer = getPeer(); peer != nullptr && isShowing() && keyboardFocusIsNowhere())
+            peer->grabFocus();
+    processWindows = windows;
     if (tickPacing.frame (juce::Time::getMillisecondCounterHiRes()))
         tick();
 }

@@ -7,6 +7,7 @@
 #include "editor/OverlayHost.h"
 #include "editor/TickPacing.h"
 #include "ui/Canvas.h"
+#include "ui/FocusRing.h"
 #include "ui/Look.h"
 #include "ui/StatusPoster.h"
 #include "ui/ThemeInterfaces.h"
@@ -52,6 +53,8 @@ public:
     OverlayHost& overlays() noexcept { return *overlayHost; }
     /** The 1380 x 940 page every widget lives on. */
     ui::Canvas& pageCanvas() noexcept { return canvas; }
+    /** The ring around the control the keyboard moved the focus to. */
+    ui::FocusRing& keyboardFocusRing() noexcept { return *focusRing; }
     /** The look's palette and accent, as the last theme change applied them. */
     int appliedThemeKey() const noexcept { return themeKey; }
 
@@ -71,8 +74,10 @@ private:
     HoverTooltips tooltips { *this, 700 };
     std::unique_ptr<OverlayHost> overlayHost; // made before the page, which asks it for every overlay
     std::unique_ptr<MainPage> mainPage;
+    std::unique_ptr<ui::FocusRing> focusRing; // over the page and its overlays
     juce::Point<int> availableSpace; // zero: no limit
     vorn::page::TickPacing tickPacing { 24.0 };
+    int processWindows = 0; // the process's windows at the last display frame
     juce::VBlankAttachment tickFrames; // last: no frame reaches a half-destroyed editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)

@@ -1,6 +1,8 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/workshops/ModulationWorkshopTestSupport.h"
 
+#include "editor/SettingsOverlay.h"
+#include "updates/UpdatePanel.h"
 #include "library/UserSavePanel.h"
 #include "workshops/DrawingOverlay.h"
 #include "workshops/ModulationWorkshop.h"
@@ -85,5 +87,61 @@ TEST_F (OverlayHostTest, TheUndoKeysStepTheWorkshopsHistoryAndEscapeCommitsItsEd
     guitest::pumpMessages();
     EXPECT_EQ (e.overlays().modulationWorkshop(), nullptr);
     modworktest::PeerMouse (e, e).release (endInEditor); // the button goes up after the workshop went
+}
+// The focus leaves the overlay in front without the user moving it: a focused button is disabled
+// (Check for Updates while it checks), or the window takes the focus when it is active again after a
+// menu or a dialog and hands it to the page. The overlay takes it back, so Escape still reaches it.
+TEST_F (OverlayHostTest, TheOverlayInFrontTakesBackAFocusLostUnderIt)
+{
+    auto& e = openOnDesktop();
+    auto& host = e.overlays();
+    struct Row
+    {
+        const char* name;
+        std::function<void (SettingsOverlay&)> loseFocus;
+    };
+    const Row rows[] = {
+        { "focused button disabled", [] (SettingsOverlay& page)
+          {
+              // Check for Updates, disabled while it checks, in the update panel (which takes no focus).
+              auto& button = page.updatePanel().checkButton();
+              button.setEnabled (true);
+              button.grabKeyboardFocus();
+              ASSERT_TRUE (button.hasKeyboardFocus (false));
+              button.setEnabled (false);
+          } },
+        { "focus given away", [] (SettingsOverlay&) { juce::Component::unfocusAllComponents(); } },
+        { "focus given to the window", [&] (SettingsOverlay&) { e.grabKeyboardFocus(); } },
+        { "focus given to the page beneath", [&] (SettingsOverlay&)
+          { guitest::findById<juce::Component> (e.page().browser(), "presetSearch")->grabKeyboardFocus(); } },
+    };
+    for (const auto& row : rows)
+    {
+        host.toggleSettings();
+        auto& page = *host.settingsPage();
+        ASSERT_TRUE (host.isOpen (Overlay::settingsPage)) << row.name;
+        row.loseFocus (page);
+        guitest::pumpMessages();
+        EXPECT_TRUE (page.hasKeyboardFocus (true)) << row.name;
+
+        // Escape as the window delivers it, to whatever has the focus now.
+        auto* peer = e.getPeer();
+        ASSERT_NE (peer, nullptr);
+        EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey))) << row.name;
+        guitest::pumpMessages();
+        EXPECT_FALSE (host.isOpen (Overlay::settingsPage)) << row.name;
+    }
+}
+
+// A focus that leaves for a control beside the filter and effects page, which leaves the rest of the
+// page in reach, stays where the user put it.
+TEST_F (OverlayHostTest, AFocusBesideAPartialPageStaysThere)
+{
+    auto& e = openOnDesktop();
+    e.overlays().showPage (Overlay::filterFxPage);
+    auto& search = *guitest::findById<juce::Component> (e.page().browser(), "presetSearch");
+    search.grabKeyboardFocus();
+    guitest::pumpMessages();
+    EXPECT_TRUE (search.hasKeyboardFocus (true));
 }
 } // namespace
