@@ -2,8 +2,8 @@
 // unison layers, all six oscillators with bend, asymmetry, hard sync, wavefold and phase distortion,
 // both filters with drive and key tracking on a 24 dB low-pass and a 24 dB high-pass, every route in
 // use and every effect on. Eight notes are held, two released and one struck again, in blocks of
-// changing size; a hash of every output bit is compared with the value recorded before the speed work
-// on the shaping and filter code, so any rewrite of them must keep each bit, at every instruction level
+// changing size; a hash of every output bit is compared with a pinned value (pinned again only when
+// a change means to alter the output), so a rewrite of the shaping or filter code keeps each bit, at every instruction level
 // the processor offers (one recorded value for the fused levels, one for each other).
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
