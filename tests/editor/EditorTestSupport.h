@@ -66,6 +66,18 @@ protected:
         return *editor;
     }
 
+    /** The editor in a window of its own on the (virtual) display, its tick stopped: for tests of the
+        keyboard focus and of what the real screen shows. */
+    VornEditor& openOnDesktop()
+    {
+        auto& e = openEditor();
+        e.stopTicking();
+        e.setVisible (true);
+        e.addToDesktop (0);
+        guitest::pumpMessages();
+        return e;
+    }
+
     std::unique_ptr<juce::TemporaryFile> folder;
     std::shared_ptr<vorn::updates::Manager> manager;
     std::unique_ptr<VornProcessor> processor;

@@ -25,15 +25,6 @@ T* firstShowing (juce::Component& root, const std::function<bool (const T&)>& fi
 class FocusRingTest : public edittest::EditorTest
 {
 protected:
-    VornEditor& openOnDesktop()
-    {
-        auto& e = openEditor();
-        e.stopTicking();
-        e.setVisible (true);
-        e.addToDesktop (0);
-        guitest::pumpMessages();
-        return e;
-    }
 
     static void press (VornEditor& e, const juce::KeyPress& key)
     {

@@ -17,15 +17,6 @@ using vorn::page::Overlay;
 class OverlayHostTest : public edittest::EditorTest
 {
 protected:
-    VornEditor& openOnDesktop()
-    {
-        auto& e = openEditor();
-        e.stopTicking();
-        e.setVisible (true);
-        e.addToDesktop (0);
-        guitest::pumpMessages();
-        return e;
-    }
 
     const juce::ModifierKeys command { juce::ModifierKeys::commandModifier };
 };

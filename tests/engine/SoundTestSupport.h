@@ -5,6 +5,7 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/dsp/MathConstants.h"
+#include "tests/RadixTwoFft.h"
 
 #include <cmath>
 #include <complex>
@@ -51,36 +52,7 @@ inline std::complex<double> measureComponent (const std::vector<float>& signal, 
 
 inline double decibels (double gain) { return 20.0 * std::log10 (gain); }
 
-/** In-place radix-2 FFT (size a power of two). */
-inline void fft (std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const auto w = std::polar (1.0, -twoPi / (double) len);
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> wk (1.0, 0.0);
-            for (size_t k = 0; k < len / 2; ++k)
-            {
-                const auto u = a[i + k];
-                const auto v = a[i + k + len / 2] * wk;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                wk *= w;
-            }
-        }
-    }
-}
+using testfft::fft;
 
 /** Power spectrum (bins 0 .. n/2) of signal under a 4-term Blackman-Harris window (sidelobes about
     -92 dB). */

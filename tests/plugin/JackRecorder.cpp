@@ -10,6 +10,8 @@
 // It exits 1 when the ports are not there or nothing came, 2 on bad arguments.
 #include <jack/jack.h>
 
+#include "tests/RadixTwoFft.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -46,34 +48,7 @@ int process (jack_nframes_t frames, void* arg)
     return 0;
 }
 
-void fft (std::vector<std::complex<double>>& x)
-{
-    const size_t n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (x[i], x[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const double angle = -2.0 * M_PI / (double) len;
-        const std::complex<double> step (std::cos (angle), std::sin (angle));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> w (1.0);
-            for (size_t k = 0; k < len / 2; ++k, w *= step)
-            {
-                const auto u = x[i + k], v = x[i + k + len / 2] * w;
-                x[i + k] = u + v;
-                x[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
+using testfft::fft;
 
 /** The fundamental: the bin whose first five harmonics carry the most magnitude, refined by the
     parabola through the strongest harmonic's neighbours and divided back. */
