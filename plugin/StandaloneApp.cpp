@@ -6,10 +6,25 @@
 #include "plugin/StandaloneSettings.h"
 #include "plugin/StandaloneWindow.h"
 
+#include <cstdio>
+
 namespace
 {
 // JUCE's key of the audio set-up in the settings file.
 constexpr const char* audioSetupKey = "audioSetup";
+
+// JUCE's window centres itself on the primary display and fails without one. A display server that
+// has not told its screens yet is asked again for up to two seconds.
+bool primaryDisplayKnown()
+{
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    for (int attempt = 0; attempt < 40 && displays.getPrimaryDisplay() == nullptr; ++attempt)
+    {
+        juce::Thread::sleep (50);
+        displays.refresh();
+    }
+    return displays.getPrimaryDisplay() != nullptr;
+}
 
 class StandaloneApp : public juce::JUCEApplication
 {
@@ -23,6 +38,14 @@ public:
     {
         quitSignals = std::make_unique<QuitSignals>();
         settings = std::make_unique<StandaloneSettings> (StandaloneSettings::getDefaultFile());
+
+        if (! primaryDisplayKnown())
+        {
+            std::fputs ("Tindrel: no display to show the window on.\n", stderr);
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
 
         // JUCE's window would open the saved audio set-up with JUCE's own device types: it is kept
         // out of its sight (quietly, not as a change) and opened by the window with the program's.

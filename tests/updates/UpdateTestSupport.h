@@ -224,7 +224,9 @@ struct TransportScript
     bool waitForBlockedFetch()
     {
         std::unique_lock<std::mutex> lock (mutex);
-        return changed.wait_for (lock, std::chrono::seconds (5), [this] { return blockedFetches > 0; });
+        // Returns as soon as the fetch blocks; the bound only ends a test whose worker never fetches (a
+        // loaded two-core machine can take seconds to run it).
+        return changed.wait_for (lock, std::chrono::seconds (30), [this] { return blockedFetches > 0; });
     }
 
     void release()

@@ -249,9 +249,13 @@ TEST (OscillatorMixWide512Test, CycleMeansGiveTheTwoLaneSumsBits)
                             SCOPED_TRACE (::testing::Message() << "pattern " << pattern << " ends " << ends << " start " << (&start - starts)
                                                                << " n " << n << " samples " << samples);
                             EXPECT_EQ (wideBounded, bounded && (! samples || vorn::allBelowMagnitude (x.data(), n, 1.0e30f)));
-                            EXPECT_EQ (std::memcmp (&wide.sum, &reference.sum, sizeof (double)), 0) << wide.sum << " vs " << reference.sum;
+                            // A sum that met a NaN and infinities of both signs is a NaN whose sign depends on
+                            // which addition met which first, which the compiler may order either way.
+                            if (! (std::isnan (wide.sum) && std::isnan (reference.sum)))
+                                EXPECT_EQ (std::memcmp (&wide.sum, &reference.sum, sizeof (double)), 0) << wide.sum << " vs " << reference.sum;
                             EXPECT_EQ (wide.count, reference.count);
-                            EXPECT_EQ (bitsOf (wide.mean), bitsOf (reference.mean));
+                            if (! (std::isnan (wide.mean) && std::isnan (reference.mean)))
+                                EXPECT_EQ (bitsOf (wide.mean), bitsOf (reference.mean));
                             if (withBefore)
                                 expectSameBits (wideBefore.data(), before.data(), 64, "mean before", n);
                         }
