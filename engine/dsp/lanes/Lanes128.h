@@ -1,0 +1,212 @@
+#pragma once
+
+// The lane vocabulary at 128 bits (SSE2, the x86-64 baseline): two doubles or four floats per register,
+// the operations of Lanes256.h under the same names. Where SSE2 has no instruction (blend, floor,
+// 32-bit min and max, gather) the operation is built from those it has, with the same results.
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <emmintrin.h>
+
+ #include <cstdint>
+ #include <cstring>
+
+namespace vorn::lanes::w128
+{
+ #define VORN_W128 __attribute__ ((always_inline)) inline
+
+using Doubles = __m128d;     // two doubles
+using Floats = __m128;       // four floats
+using HalfFloats = __m128;   // as many floats as Doubles has doubles: the low two lanes
+using Int32s = __m128i;      // four 32-bit integers (one per float)
+using Int64s = __m128i;      // two 64-bit integers (one per double)
+using DoubleMask = __m128d;  // all bits set in the lanes taken
+using FloatMask = __m128;
+constexpr int doubleCount = 2;
+constexpr int floatCount = 4;
+
+// Making values.
+VORN_W128 Doubles broadcast (double x) noexcept { return _mm_set1_pd (x); }
+VORN_W128 Floats broadcast (float x) noexcept { return _mm_set1_ps (x); }
+VORN_W128 Int32s broadcast32 (std::int32_t x) noexcept { return _mm_set1_epi32 (x); }
+VORN_W128 Int64s broadcast64 (std::int64_t x) noexcept { return _mm_set1_epi64x (x); }
+VORN_W128 Doubles zeroDoubles() noexcept { return _mm_setzero_pd(); }
+VORN_W128 Floats zeroFloats() noexcept { return _mm_setzero_ps(); }
+
+// Memory (unaligned). loadFirst and storeFirst take lanes 0..n-1 only (n below the lane count); the
+// lanes beyond n load as 0 and are left unchanged in memory.
+VORN_W128 Doubles load (const double* p) noexcept { return _mm_loadu_pd (p); }
+VORN_W128 Floats load (const float* p) noexcept { return _mm_loadu_ps (p); }
+VORN_W128 HalfFloats loadHalf (const float* p) noexcept { return _mm_castpd_ps (_mm_load_sd ((const double*) p)); }
+VORN_W128 Int32s load (const std::int32_t* p) noexcept { return _mm_loadu_si128 ((const __m128i*) p); }
+VORN_W128 void store (double* p, Doubles v) noexcept { _mm_storeu_pd (p, v); }
+VORN_W128 void store (float* p, Floats v) noexcept { _mm_storeu_ps (p, v); }
+VORN_W128 void storeHalf (float* p, HalfFloats v) noexcept { _mm_store_sd ((double*) p, _mm_castps_pd (v)); }
+VORN_W128 void store (std::int32_t* p, Int32s v) noexcept { _mm_storeu_si128 ((__m128i*) p, v); }
+VORN_W128 Doubles loadFirst (const double* p, int n) noexcept
+{
+    alignas (16) double lanes[doubleCount] {};
+    std::memcpy (lanes, p, sizeof (double) * (size_t) n);
+    return _mm_load_pd (lanes);
+}
+VORN_W128 Floats loadFirst (const float* p, int n) noexcept
+{
+    alignas (16) float lanes[floatCount] {};
+    std::memcpy (lanes, p, sizeof (float) * (size_t) n);
+    return _mm_load_ps (lanes);
+}
+VORN_W128 void storeFirst (double* p, int n, Doubles v) noexcept
+{
+    alignas (16) double lanes[doubleCount];
+    _mm_store_pd (lanes, v);
+    std::memcpy (p, lanes, sizeof (double) * (size_t) n);
+}
+VORN_W128 void storeFirst (float* p, int n, Floats v) noexcept
+{
+    alignas (16) float lanes[floatCount];
+    _mm_store_ps (lanes, v);
+    std::memcpy (p, lanes, sizeof (float) * (size_t) n);
+}
+// Floats at base[index] per lane (indices in range), one load at a time.
+VORN_W128 Floats gather (const float* base, Int32s index) noexcept
+{
+    alignas (16) std::int32_t at[floatCount];
+    _mm_store_si128 ((__m128i*) at, index);
+    return _mm_setr_ps (base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
+}
+
+// Arithmetic.
+VORN_W128 Doubles add (Doubles a, Doubles b) noexcept { return _mm_add_pd (a, b); }
+VORN_W128 Doubles sub (Doubles a, Doubles b) noexcept { return _mm_sub_pd (a, b); }
+VORN_W128 Doubles mul (Doubles a, Doubles b) noexcept { return _mm_mul_pd (a, b); }
+VORN_W128 Doubles div (Doubles a, Doubles b) noexcept { return _mm_div_pd (a, b); }
+VORN_W128 Doubles min (Doubles a, Doubles b) noexcept { return _mm_min_pd (a, b); }
+VORN_W128 Doubles max (Doubles a, Doubles b) noexcept { return _mm_max_pd (a, b); }
+VORN_W128 Doubles sqrt (Doubles a) noexcept { return _mm_sqrt_pd (a); }
+VORN_W128 Floats add (Floats a, Floats b) noexcept { return _mm_add_ps (a, b); }
+VORN_W128 Floats sub (Floats a, Floats b) noexcept { return _mm_sub_ps (a, b); }
+VORN_W128 Floats mul (Floats a, Floats b) noexcept { return _mm_mul_ps (a, b); }
+VORN_W128 Floats div (Floats a, Floats b) noexcept { return _mm_div_ps (a, b); }
+VORN_W128 Floats min (Floats a, Floats b) noexcept { return _mm_min_ps (a, b); }
+VORN_W128 Floats max (Floats a, Floats b) noexcept { return _mm_max_ps (a, b); }
+VORN_W128 Floats sqrt (Floats a) noexcept { return _mm_sqrt_ps (a); }
+
+// Bits of values: a & b, a | b, a ^ b, a & ~b.
+VORN_W128 Doubles bitAnd (Doubles a, Doubles b) noexcept { return _mm_and_pd (a, b); }
+VORN_W128 Doubles bitOr (Doubles a, Doubles b) noexcept { return _mm_or_pd (a, b); }
+VORN_W128 Doubles bitXor (Doubles a, Doubles b) noexcept { return _mm_xor_pd (a, b); }
+VORN_W128 Doubles andNot (Doubles a, Doubles b) noexcept { return _mm_andnot_pd (b, a); }
+VORN_W128 Floats bitAnd (Floats a, Floats b) noexcept { return _mm_and_ps (a, b); }
+VORN_W128 Floats bitOr (Floats a, Floats b) noexcept { return _mm_or_ps (a, b); }
+VORN_W128 Floats bitXor (Floats a, Floats b) noexcept { return _mm_xor_ps (a, b); }
+VORN_W128 Floats andNot (Floats a, Floats b) noexcept { return _mm_andnot_ps (b, a); }
+VORN_W128 Doubles abs (Doubles a) noexcept { return andNot (a, broadcast (-0.0)); }
+VORN_W128 Floats abs (Floats a) noexcept { return andNot (a, broadcast (-0.0f)); }
+
+// Comparisons (ordered: a NaN lane is never taken) and masks.
+VORN_W128 DoubleMask less (Doubles a, Doubles b) noexcept { return _mm_cmplt_pd (a, b); }
+VORN_W128 DoubleMask lessOrEqual (Doubles a, Doubles b) noexcept { return _mm_cmple_pd (a, b); }
+VORN_W128 DoubleMask greater (Doubles a, Doubles b) noexcept { return _mm_cmpgt_pd (a, b); }
+VORN_W128 DoubleMask greaterOrEqual (Doubles a, Doubles b) noexcept { return _mm_cmpge_pd (a, b); }
+VORN_W128 DoubleMask equal (Doubles a, Doubles b) noexcept { return _mm_cmpeq_pd (a, b); }
+VORN_W128 FloatMask less (Floats a, Floats b) noexcept { return _mm_cmplt_ps (a, b); }
+VORN_W128 FloatMask lessOrEqual (Floats a, Floats b) noexcept { return _mm_cmple_ps (a, b); }
+VORN_W128 FloatMask greater (Floats a, Floats b) noexcept { return _mm_cmpgt_ps (a, b); }
+VORN_W128 FloatMask greaterOrEqual (Floats a, Floats b) noexcept { return _mm_cmpge_ps (a, b); }
+VORN_W128 FloatMask equal (Floats a, Floats b) noexcept { return _mm_cmpeq_ps (a, b); }
+VORN_W128 DoubleMask both (DoubleMask a, DoubleMask b) noexcept { return _mm_and_pd (a, b); }
+VORN_W128 DoubleMask either (DoubleMask a, DoubleMask b) noexcept { return _mm_or_pd (a, b); }
+VORN_W128 DoubleMask butNot (DoubleMask a, DoubleMask b) noexcept { return _mm_andnot_pd (b, a); }
+VORN_W128 FloatMask both (FloatMask a, FloatMask b) noexcept { return _mm_and_ps (a, b); }
+VORN_W128 FloatMask either (FloatMask a, FloatMask b) noexcept { return _mm_or_ps (a, b); }
+VORN_W128 FloatMask butNot (FloatMask a, FloatMask b) noexcept { return _mm_andnot_ps (b, a); }
+// Lane i of mask as bit i.
+VORN_W128 int laneBits (DoubleMask m) noexcept { return _mm_movemask_pd (m); }
+VORN_W128 int laneBits (FloatMask m) noexcept { return _mm_movemask_ps (m); }
+VORN_W128 bool allLanes (DoubleMask m) noexcept { return laneBits (m) == (1 << doubleCount) - 1; }
+VORN_W128 bool allLanes (FloatMask m) noexcept { return laneBits (m) == (1 << floatCount) - 1; }
+VORN_W128 bool anyLane (DoubleMask m) noexcept { return laneBits (m) != 0; }
+VORN_W128 bool anyLane (FloatMask m) noexcept { return laneBits (m) != 0; }
+// a where the mask is set, else b; keepWhere: v where set, else 0.
+VORN_W128 Doubles select (DoubleMask m, Doubles a, Doubles b) noexcept { return _mm_or_pd (_mm_and_pd (m, a), _mm_andnot_pd (m, b)); }
+VORN_W128 Floats select (FloatMask m, Floats a, Floats b) noexcept { return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); }
+VORN_W128 Doubles keepWhere (DoubleMask m, Doubles v) noexcept { return _mm_and_pd (m, v); }
+VORN_W128 Floats keepWhere (FloatMask m, Floats v) noexcept { return _mm_and_ps (m, v); }
+
+// Rounding: x rounded to an integer (ties to even) by adding and taking away 1.5 x 2^52 (exact for
+// |x| < 2^51, the same bits at every width), and floor (exact for every x: |x| rounded through 2^52,
+// given x's sign, less one where that passed x; from 2^52 on, and NaN, x itself).
+VORN_W128 Doubles roundByShift (Doubles x) noexcept
+{
+    const Doubles shift = broadcast (0x1.8p52);
+    return sub (add (x, shift), shift);
+}
+VORN_W128 Doubles floor (Doubles x) noexcept
+{
+    const Doubles signBit = broadcast (-0.0), big = broadcast (0x1p52);
+    const Doubles magnitude = abs (x);
+    const Doubles rounded = bitOr (sub (add (magnitude, big), big), bitAnd (x, signBit));
+    const Doubles below = sub (rounded, keepWhere (greater (rounded, x), broadcast (1.0)));
+    return select (less (magnitude, big), below, x);
+}
+VORN_W128 Floats floor (Floats x) noexcept
+{
+    const Floats signBit = broadcast (-0.0f), big = broadcast (0x1p23f);
+    const Floats magnitude = abs (x);
+    const Floats rounded = bitOr (sub (add (magnitude, big), big), bitAnd (x, signBit));
+    const Floats below = sub (rounded, keepWhere (greater (rounded, x), broadcast (1.0f)));
+    return select (less (magnitude, big), below, x);
+}
+
+// Conversions: floats to doubles and back (rounded to nearest), floats to and from 32-bit integers
+// (toInt32s truncates toward zero).
+VORN_W128 Doubles widen (HalfFloats x) noexcept { return _mm_cvtps_pd (x); }
+VORN_W128 HalfFloats narrow (Doubles x) noexcept { return _mm_cvtpd_ps (x); }
+VORN_W128 Floats toFloats (Int32s x) noexcept { return _mm_cvtepi32_ps (x); }
+VORN_W128 Int32s toInt32s (Floats x) noexcept { return _mm_cvttps_epi32 (x); }
+VORN_W128 Floats joinHalves (HalfFloats low, HalfFloats high) noexcept { return _mm_movelh_ps (low, high); }
+VORN_W128 HalfFloats lowHalf (Floats x) noexcept { return x; }
+VORN_W128 HalfFloats highHalf (Floats x) noexcept { return _mm_movehl_ps (x, x); }
+
+// The bits of doubles as 64-bit integers and back, and the integer operations the approximations take.
+VORN_W128 Int64s bitsOf (Doubles x) noexcept { return _mm_castpd_si128 (x); }
+VORN_W128 Doubles doublesOf (Int64s x) noexcept { return _mm_castsi128_pd (x); }
+VORN_W128 Int32s bitsOf (Floats x) noexcept { return _mm_castps_si128 (x); }
+VORN_W128 Floats floatsOf (Int32s x) noexcept { return _mm_castsi128_ps (x); }
+VORN_W128 Int64s add64 (Int64s a, Int64s b) noexcept { return _mm_add_epi64 (a, b); }
+VORN_W128 Int64s sub64 (Int64s a, Int64s b) noexcept { return _mm_sub_epi64 (a, b); }
+VORN_W128 Int32s add32 (Int32s a, Int32s b) noexcept { return _mm_add_epi32 (a, b); }
+VORN_W128 Int32s sub32 (Int32s a, Int32s b) noexcept { return _mm_sub_epi32 (a, b); }
+VORN_W128 Int64s bitAnd (Int64s a, Int64s b) noexcept { return _mm_and_si128 (a, b); }
+VORN_W128 Int64s bitOr (Int64s a, Int64s b) noexcept { return _mm_or_si128 (a, b); }
+VORN_W128 Int64s bitXor (Int64s a, Int64s b) noexcept { return _mm_xor_si128 (a, b); }
+template <int n> VORN_W128 Int64s shiftLeft64 (Int64s a) noexcept { return _mm_slli_epi64 (a, n); }
+template <int n> VORN_W128 Int64s shiftRight64 (Int64s a) noexcept { return _mm_srli_epi64 (a, n); }
+template <int n> VORN_W128 Int32s shiftLeft32 (Int32s a) noexcept { return _mm_slli_epi32 (a, n); }
+template <int n> VORN_W128 Int32s shiftRight32 (Int32s a) noexcept { return _mm_srli_epi32 (a, n); }
+VORN_W128 Int32s min32 (Int32s a, Int32s b) noexcept
+{
+    const __m128i aGreater = _mm_cmpgt_epi32 (a, b);
+    return _mm_or_si128 (_mm_and_si128 (aGreater, b), _mm_andnot_si128 (aGreater, a));
+}
+VORN_W128 Int32s max32 (Int32s a, Int32s b) noexcept
+{
+    const __m128i aGreater = _mm_cmpgt_epi32 (a, b);
+    return _mm_or_si128 (_mm_and_si128 (aGreater, a), _mm_andnot_si128 (aGreater, b));
+}
+
+// Lane i as a scalar.
+VORN_W128 double laneOf (Doubles x, int i) noexcept
+{
+    alignas (16) double lanes[doubleCount];
+    _mm_store_pd (lanes, x);
+    return lanes[i];
+}
+VORN_W128 float laneOf (Floats x, int i) noexcept
+{
+    alignas (16) float lanes[floatCount];
+    _mm_store_ps (lanes, x);
+    return lanes[i];
+}
+
+ #undef VORN_W128
+} // namespace vorn::lanes::w128
+#endif

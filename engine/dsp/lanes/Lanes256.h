@@ -1,0 +1,185 @@
+#pragma once
+
+// The lane vocabulary at 256 bits (AVX2): four doubles or eight floats per register. Lanes128.h and
+// Lanes512.h spell the same operations for their widths, so a kernel written once against these names
+// (see LaneLevel.inc) compiles at every width. Each operation acts on each lane on its own with one IEEE
+// rounding, exactly as the scalar operation does; only mulAdd and its kin (LaneLevel.inc) may fuse.
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+
+ #include <cstdint>
+ #include <cstring>
+
+namespace vorn::lanes::w256
+{
+ #define VORN_W256 __attribute__ ((target ("avx2"), always_inline)) inline
+
+using Doubles = __m256d;     // four doubles
+using Floats = __m256;       // eight floats
+using HalfFloats = __m128;   // as many floats as Doubles has doubles
+using Int32s = __m256i;      // eight 32-bit integers (one per float)
+using Int64s = __m256i;      // four 64-bit integers (one per double)
+using DoubleMask = __m256d;  // all bits set in the lanes taken
+using FloatMask = __m256;
+constexpr int doubleCount = 4;
+constexpr int floatCount = 8;
+
+// Making values.
+VORN_W256 Doubles broadcast (double x) noexcept { return _mm256_set1_pd (x); }
+VORN_W256 Floats broadcast (float x) noexcept { return _mm256_set1_ps (x); }
+VORN_W256 Int32s broadcast32 (std::int32_t x) noexcept { return _mm256_set1_epi32 (x); }
+VORN_W256 Int64s broadcast64 (std::int64_t x) noexcept { return _mm256_set1_epi64x (x); }
+VORN_W256 Doubles zeroDoubles() noexcept { return _mm256_setzero_pd(); }
+VORN_W256 Floats zeroFloats() noexcept { return _mm256_setzero_ps(); }
+
+// Memory (unaligned). loadFirst and storeFirst take lanes 0..n-1 only (n below the lane count); the
+// lanes beyond n load as 0 and are left unchanged in memory.
+VORN_W256 Doubles load (const double* p) noexcept { return _mm256_loadu_pd (p); }
+VORN_W256 Floats load (const float* p) noexcept { return _mm256_loadu_ps (p); }
+VORN_W256 HalfFloats loadHalf (const float* p) noexcept { return _mm_loadu_ps (p); }
+VORN_W256 Int32s load (const std::int32_t* p) noexcept { return _mm256_loadu_si256 ((const __m256i*) p); }
+VORN_W256 void store (double* p, Doubles v) noexcept { _mm256_storeu_pd (p, v); }
+VORN_W256 void store (float* p, Floats v) noexcept { _mm256_storeu_ps (p, v); }
+VORN_W256 void storeHalf (float* p, HalfFloats v) noexcept { _mm_storeu_ps (p, v); }
+VORN_W256 void store (std::int32_t* p, Int32s v) noexcept { _mm256_storeu_si256 ((__m256i*) p, v); }
+VORN_W256 Doubles loadFirst (const double* p, int n) noexcept
+{
+    alignas (32) double lanes[doubleCount] {};
+    std::memcpy (lanes, p, sizeof (double) * (size_t) n);
+    return _mm256_load_pd (lanes);
+}
+VORN_W256 Floats loadFirst (const float* p, int n) noexcept
+{
+    alignas (32) float lanes[floatCount] {};
+    std::memcpy (lanes, p, sizeof (float) * (size_t) n);
+    return _mm256_load_ps (lanes);
+}
+VORN_W256 void storeFirst (double* p, int n, Doubles v) noexcept
+{
+    alignas (32) double lanes[doubleCount];
+    _mm256_store_pd (lanes, v);
+    std::memcpy (p, lanes, sizeof (double) * (size_t) n);
+}
+VORN_W256 void storeFirst (float* p, int n, Floats v) noexcept
+{
+    alignas (32) float lanes[floatCount];
+    _mm256_store_ps (lanes, v);
+    std::memcpy (p, lanes, sizeof (float) * (size_t) n);
+}
+// Floats at base[index] per lane (indices in range).
+VORN_W256 Floats gather (const float* base, Int32s index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
+
+// Arithmetic.
+VORN_W256 Doubles add (Doubles a, Doubles b) noexcept { return _mm256_add_pd (a, b); }
+VORN_W256 Doubles sub (Doubles a, Doubles b) noexcept { return _mm256_sub_pd (a, b); }
+VORN_W256 Doubles mul (Doubles a, Doubles b) noexcept { return _mm256_mul_pd (a, b); }
+VORN_W256 Doubles div (Doubles a, Doubles b) noexcept { return _mm256_div_pd (a, b); }
+VORN_W256 Doubles min (Doubles a, Doubles b) noexcept { return _mm256_min_pd (a, b); }
+VORN_W256 Doubles max (Doubles a, Doubles b) noexcept { return _mm256_max_pd (a, b); }
+VORN_W256 Doubles sqrt (Doubles a) noexcept { return _mm256_sqrt_pd (a); }
+VORN_W256 Floats add (Floats a, Floats b) noexcept { return _mm256_add_ps (a, b); }
+VORN_W256 Floats sub (Floats a, Floats b) noexcept { return _mm256_sub_ps (a, b); }
+VORN_W256 Floats mul (Floats a, Floats b) noexcept { return _mm256_mul_ps (a, b); }
+VORN_W256 Floats div (Floats a, Floats b) noexcept { return _mm256_div_ps (a, b); }
+VORN_W256 Floats min (Floats a, Floats b) noexcept { return _mm256_min_ps (a, b); }
+VORN_W256 Floats max (Floats a, Floats b) noexcept { return _mm256_max_ps (a, b); }
+VORN_W256 Floats sqrt (Floats a) noexcept { return _mm256_sqrt_ps (a); }
+
+// Bits of values: a & b, a | b, a ^ b, a & ~b.
+VORN_W256 Doubles bitAnd (Doubles a, Doubles b) noexcept { return _mm256_and_pd (a, b); }
+VORN_W256 Doubles bitOr (Doubles a, Doubles b) noexcept { return _mm256_or_pd (a, b); }
+VORN_W256 Doubles bitXor (Doubles a, Doubles b) noexcept { return _mm256_xor_pd (a, b); }
+VORN_W256 Doubles andNot (Doubles a, Doubles b) noexcept { return _mm256_andnot_pd (b, a); }
+VORN_W256 Floats bitAnd (Floats a, Floats b) noexcept { return _mm256_and_ps (a, b); }
+VORN_W256 Floats bitOr (Floats a, Floats b) noexcept { return _mm256_or_ps (a, b); }
+VORN_W256 Floats bitXor (Floats a, Floats b) noexcept { return _mm256_xor_ps (a, b); }
+VORN_W256 Floats andNot (Floats a, Floats b) noexcept { return _mm256_andnot_ps (b, a); }
+VORN_W256 Doubles abs (Doubles a) noexcept { return andNot (a, broadcast (-0.0)); }
+VORN_W256 Floats abs (Floats a) noexcept { return andNot (a, broadcast (-0.0f)); }
+
+// Comparisons (ordered: a NaN lane is never taken) and masks.
+VORN_W256 DoubleMask less (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_LT_OQ); }
+VORN_W256 DoubleMask lessOrEqual (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_LE_OQ); }
+VORN_W256 DoubleMask greater (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_GT_OQ); }
+VORN_W256 DoubleMask greaterOrEqual (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_GE_OQ); }
+VORN_W256 DoubleMask equal (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_EQ_OQ); }
+VORN_W256 FloatMask less (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+VORN_W256 FloatMask lessOrEqual (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+VORN_W256 FloatMask greater (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GT_OQ); }
+VORN_W256 FloatMask greaterOrEqual (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
+VORN_W256 FloatMask equal (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
+VORN_W256 DoubleMask both (DoubleMask a, DoubleMask b) noexcept { return _mm256_and_pd (a, b); }
+VORN_W256 DoubleMask either (DoubleMask a, DoubleMask b) noexcept { return _mm256_or_pd (a, b); }
+VORN_W256 DoubleMask butNot (DoubleMask a, DoubleMask b) noexcept { return _mm256_andnot_pd (b, a); }
+VORN_W256 FloatMask both (FloatMask a, FloatMask b) noexcept { return _mm256_and_ps (a, b); }
+VORN_W256 FloatMask either (FloatMask a, FloatMask b) noexcept { return _mm256_or_ps (a, b); }
+VORN_W256 FloatMask butNot (FloatMask a, FloatMask b) noexcept { return _mm256_andnot_ps (b, a); }
+// Lane i of mask as bit i.
+VORN_W256 int laneBits (DoubleMask m) noexcept { return _mm256_movemask_pd (m); }
+VORN_W256 int laneBits (FloatMask m) noexcept { return _mm256_movemask_ps (m); }
+VORN_W256 bool allLanes (DoubleMask m) noexcept { return laneBits (m) == (1 << doubleCount) - 1; }
+VORN_W256 bool allLanes (FloatMask m) noexcept { return laneBits (m) == (1 << floatCount) - 1; }
+VORN_W256 bool anyLane (DoubleMask m) noexcept { return laneBits (m) != 0; }
+VORN_W256 bool anyLane (FloatMask m) noexcept { return laneBits (m) != 0; }
+// a where the mask is set, else b; keepWhere: v where set, else 0.
+VORN_W256 Doubles select (DoubleMask m, Doubles a, Doubles b) noexcept { return _mm256_blendv_pd (b, a, m); }
+VORN_W256 Floats select (FloatMask m, Floats a, Floats b) noexcept { return _mm256_blendv_ps (b, a, m); }
+VORN_W256 Doubles keepWhere (DoubleMask m, Doubles v) noexcept { return _mm256_and_pd (m, v); }
+VORN_W256 Floats keepWhere (FloatMask m, Floats v) noexcept { return _mm256_and_ps (m, v); }
+
+// Rounding: x rounded to an integer (ties to even) by adding and taking away 1.5 x 2^52 (exact for
+// |x| < 2^51, the same bits at every width), and floor (exact for every x).
+VORN_W256 Doubles roundByShift (Doubles x) noexcept
+{
+    const Doubles shift = broadcast (0x1.8p52);
+    return sub (add (x, shift), shift);
+}
+VORN_W256 Doubles floor (Doubles x) noexcept { return _mm256_round_pd (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+VORN_W256 Floats floor (Floats x) noexcept { return _mm256_round_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+
+// Conversions: floats to doubles and back (rounded to nearest), floats to and from 32-bit integers
+// (toInt32s truncates toward zero).
+VORN_W256 Doubles widen (HalfFloats x) noexcept { return _mm256_cvtps_pd (x); }
+VORN_W256 HalfFloats narrow (Doubles x) noexcept { return _mm256_cvtpd_ps (x); }
+VORN_W256 Floats toFloats (Int32s x) noexcept { return _mm256_cvtepi32_ps (x); }
+VORN_W256 Int32s toInt32s (Floats x) noexcept { return _mm256_cvttps_epi32 (x); }
+VORN_W256 Floats joinHalves (HalfFloats low, HalfFloats high) noexcept { return _mm256_set_m128 (high, low); }
+VORN_W256 HalfFloats lowHalf (Floats x) noexcept { return _mm256_castps256_ps128 (x); }
+VORN_W256 HalfFloats highHalf (Floats x) noexcept { return _mm256_extractf128_ps (x, 1); }
+
+// The bits of doubles as 64-bit integers and back, and the integer operations the approximations take.
+VORN_W256 Int64s bitsOf (Doubles x) noexcept { return _mm256_castpd_si256 (x); }
+VORN_W256 Doubles doublesOf (Int64s x) noexcept { return _mm256_castsi256_pd (x); }
+VORN_W256 Int32s bitsOf (Floats x) noexcept { return _mm256_castps_si256 (x); }
+VORN_W256 Floats floatsOf (Int32s x) noexcept { return _mm256_castsi256_ps (x); }
+VORN_W256 Int64s add64 (Int64s a, Int64s b) noexcept { return _mm256_add_epi64 (a, b); }
+VORN_W256 Int64s sub64 (Int64s a, Int64s b) noexcept { return _mm256_sub_epi64 (a, b); }
+VORN_W256 Int32s add32 (Int32s a, Int32s b) noexcept { return _mm256_add_epi32 (a, b); }
+VORN_W256 Int32s sub32 (Int32s a, Int32s b) noexcept { return _mm256_sub_epi32 (a, b); }
+VORN_W256 Int64s bitAnd (Int64s a, Int64s b) noexcept { return _mm256_and_si256 (a, b); }
+VORN_W256 Int64s bitOr (Int64s a, Int64s b) noexcept { return _mm256_or_si256 (a, b); }
+VORN_W256 Int64s bitXor (Int64s a, Int64s b) noexcept { return _mm256_xor_si256 (a, b); }
+template <int n> VORN_W256 Int64s shiftLeft64 (Int64s a) noexcept { return _mm256_slli_epi64 (a, n); }
+template <int n> VORN_W256 Int64s shiftRight64 (Int64s a) noexcept { return _mm256_srli_epi64 (a, n); }
+template <int n> VORN_W256 Int32s shiftLeft32 (Int32s a) noexcept { return _mm256_slli_epi32 (a, n); }
+template <int n> VORN_W256 Int32s shiftRight32 (Int32s a) noexcept { return _mm256_srli_epi32 (a, n); }
+VORN_W256 Int32s min32 (Int32s a, Int32s b) noexcept { return _mm256_min_epi32 (a, b); }
+VORN_W256 Int32s max32 (Int32s a, Int32s b) noexcept { return _mm256_max_epi32 (a, b); }
+
+// Lane i as a scalar.
+VORN_W256 double laneOf (Doubles x, int i) noexcept
+{
+    alignas (32) double lanes[doubleCount];
+    _mm256_store_pd (lanes, x);
+    return lanes[i];
+}
+VORN_W256 float laneOf (Floats x, int i) noexcept
+{
+    alignas (32) float lanes[floatCount];
+    _mm256_store_ps (lanes, x);
+    return lanes[i];
+}
+
+ #undef VORN_W256
+} // namespace vorn::lanes::w256
+#endif

@@ -1,0 +1,162 @@
+#pragma once
+
+// The lane vocabulary at 512 bits (AVX-512 F, DQ, BW, VL): eight doubles or sixteen floats per register,
+// the operations of Lanes256.h under the same names. Masks are mask registers here (bit i for lane i).
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+
+ #include <cstdint>
+
+namespace vorn::lanes::w512
+{
+ #define VORN_W512 __attribute__ ((target ("avx512f,avx512dq,avx512bw,avx512vl,avx2,fma"), always_inline)) inline
+
+using Doubles = __m512d;     // eight doubles
+using Floats = __m512;       // sixteen floats
+using HalfFloats = __m256;   // as many floats as Doubles has doubles
+using Int32s = __m512i;      // sixteen 32-bit integers (one per float)
+using Int64s = __m512i;      // eight 64-bit integers (one per double)
+using DoubleMask = __mmask8;
+using FloatMask = __mmask16;
+constexpr int doubleCount = 8;
+constexpr int floatCount = 16;
+
+// Making values.
+VORN_W512 Doubles broadcast (double x) noexcept { return _mm512_set1_pd (x); }
+VORN_W512 Floats broadcast (float x) noexcept { return _mm512_set1_ps (x); }
+VORN_W512 Int32s broadcast32 (std::int32_t x) noexcept { return _mm512_set1_epi32 (x); }
+VORN_W512 Int64s broadcast64 (std::int64_t x) noexcept { return _mm512_set1_epi64 (x); }
+VORN_W512 Doubles zeroDoubles() noexcept { return _mm512_setzero_pd(); }
+VORN_W512 Floats zeroFloats() noexcept { return _mm512_setzero_ps(); }
+
+// Memory (unaligned). loadFirst and storeFirst take lanes 0..n-1 only (n below the lane count); the
+// lanes beyond n load as 0 and are left unchanged in memory.
+VORN_W512 Doubles load (const double* p) noexcept { return _mm512_loadu_pd (p); }
+VORN_W512 Floats load (const float* p) noexcept { return _mm512_loadu_ps (p); }
+VORN_W512 HalfFloats loadHalf (const float* p) noexcept { return _mm256_loadu_ps (p); }
+VORN_W512 Int32s load (const std::int32_t* p) noexcept { return _mm512_loadu_si512 (p); }
+VORN_W512 void store (double* p, Doubles v) noexcept { _mm512_storeu_pd (p, v); }
+VORN_W512 void store (float* p, Floats v) noexcept { _mm512_storeu_ps (p, v); }
+VORN_W512 void storeHalf (float* p, HalfFloats v) noexcept { _mm256_storeu_ps (p, v); }
+VORN_W512 void store (std::int32_t* p, Int32s v) noexcept { _mm512_storeu_si512 (p, v); }
+VORN_W512 Doubles loadFirst (const double* p, int n) noexcept { return _mm512_maskz_loadu_pd ((__mmask8) ((1u << n) - 1u), p); }
+VORN_W512 Floats loadFirst (const float* p, int n) noexcept { return _mm512_maskz_loadu_ps ((__mmask16) ((1u << n) - 1u), p); }
+VORN_W512 void storeFirst (double* p, int n, Doubles v) noexcept { _mm512_mask_storeu_pd (p, (__mmask8) ((1u << n) - 1u), v); }
+VORN_W512 void storeFirst (float* p, int n, Floats v) noexcept { _mm512_mask_storeu_ps (p, (__mmask16) ((1u << n) - 1u), v); }
+// Floats at base[index] per lane (indices in range).
+VORN_W512 Floats gather (const float* base, Int32s index) noexcept { return _mm512_i32gather_ps (index, base, 4); }
+
+// Arithmetic.
+VORN_W512 Doubles add (Doubles a, Doubles b) noexcept { return _mm512_add_pd (a, b); }
+VORN_W512 Doubles sub (Doubles a, Doubles b) noexcept { return _mm512_sub_pd (a, b); }
+VORN_W512 Doubles mul (Doubles a, Doubles b) noexcept { return _mm512_mul_pd (a, b); }
+VORN_W512 Doubles div (Doubles a, Doubles b) noexcept { return _mm512_div_pd (a, b); }
+VORN_W512 Doubles min (Doubles a, Doubles b) noexcept { return _mm512_min_pd (a, b); }
+VORN_W512 Doubles max (Doubles a, Doubles b) noexcept { return _mm512_max_pd (a, b); }
+VORN_W512 Doubles sqrt (Doubles a) noexcept { return _mm512_sqrt_pd (a); }
+VORN_W512 Floats add (Floats a, Floats b) noexcept { return _mm512_add_ps (a, b); }
+VORN_W512 Floats sub (Floats a, Floats b) noexcept { return _mm512_sub_ps (a, b); }
+VORN_W512 Floats mul (Floats a, Floats b) noexcept { return _mm512_mul_ps (a, b); }
+VORN_W512 Floats div (Floats a, Floats b) noexcept { return _mm512_div_ps (a, b); }
+VORN_W512 Floats min (Floats a, Floats b) noexcept { return _mm512_min_ps (a, b); }
+VORN_W512 Floats max (Floats a, Floats b) noexcept { return _mm512_max_ps (a, b); }
+VORN_W512 Floats sqrt (Floats a) noexcept { return _mm512_sqrt_ps (a); }
+
+// Bits of values: a & b, a | b, a ^ b, a & ~b.
+VORN_W512 Doubles bitAnd (Doubles a, Doubles b) noexcept { return _mm512_and_pd (a, b); }
+VORN_W512 Doubles bitOr (Doubles a, Doubles b) noexcept { return _mm512_or_pd (a, b); }
+VORN_W512 Doubles bitXor (Doubles a, Doubles b) noexcept { return _mm512_xor_pd (a, b); }
+VORN_W512 Doubles andNot (Doubles a, Doubles b) noexcept { return _mm512_andnot_pd (b, a); }
+VORN_W512 Floats bitAnd (Floats a, Floats b) noexcept { return _mm512_and_ps (a, b); }
+VORN_W512 Floats bitOr (Floats a, Floats b) noexcept { return _mm512_or_ps (a, b); }
+VORN_W512 Floats bitXor (Floats a, Floats b) noexcept { return _mm512_xor_ps (a, b); }
+VORN_W512 Floats andNot (Floats a, Floats b) noexcept { return _mm512_andnot_ps (b, a); }
+VORN_W512 Doubles abs (Doubles a) noexcept { return andNot (a, broadcast (-0.0)); }
+VORN_W512 Floats abs (Floats a) noexcept { return andNot (a, broadcast (-0.0f)); }
+
+// Comparisons (ordered: a NaN lane is never taken) and masks.
+VORN_W512 DoubleMask less (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_LT_OQ); }
+VORN_W512 DoubleMask lessOrEqual (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_LE_OQ); }
+VORN_W512 DoubleMask greater (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_GT_OQ); }
+VORN_W512 DoubleMask greaterOrEqual (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_GE_OQ); }
+VORN_W512 DoubleMask equal (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_EQ_OQ); }
+VORN_W512 FloatMask less (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_LT_OQ); }
+VORN_W512 FloatMask lessOrEqual (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_LE_OQ); }
+VORN_W512 FloatMask greater (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_GT_OQ); }
+VORN_W512 FloatMask greaterOrEqual (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_GE_OQ); }
+VORN_W512 FloatMask equal (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_EQ_OQ); }
+VORN_W512 DoubleMask both (DoubleMask a, DoubleMask b) noexcept { return (DoubleMask) (a & b); }
+VORN_W512 DoubleMask either (DoubleMask a, DoubleMask b) noexcept { return (DoubleMask) (a | b); }
+VORN_W512 DoubleMask butNot (DoubleMask a, DoubleMask b) noexcept { return (DoubleMask) (a & ~b); }
+VORN_W512 FloatMask both (FloatMask a, FloatMask b) noexcept { return (FloatMask) (a & b); }
+VORN_W512 FloatMask either (FloatMask a, FloatMask b) noexcept { return (FloatMask) (a | b); }
+VORN_W512 FloatMask butNot (FloatMask a, FloatMask b) noexcept { return (FloatMask) (a & ~b); }
+// Lane i of mask as bit i.
+VORN_W512 int laneBits (DoubleMask m) noexcept { return (int) m; }
+VORN_W512 int laneBits (FloatMask m) noexcept { return (int) m; }
+VORN_W512 bool allLanes (DoubleMask m) noexcept { return m == (DoubleMask) 0xff; }
+VORN_W512 bool allLanes (FloatMask m) noexcept { return m == (FloatMask) 0xffff; }
+VORN_W512 bool anyLane (DoubleMask m) noexcept { return m != 0; }
+VORN_W512 bool anyLane (FloatMask m) noexcept { return m != 0; }
+// a where the mask is set, else b; keepWhere: v where set, else 0.
+VORN_W512 Doubles select (DoubleMask m, Doubles a, Doubles b) noexcept { return _mm512_mask_blend_pd (m, b, a); }
+VORN_W512 Floats select (FloatMask m, Floats a, Floats b) noexcept { return _mm512_mask_blend_ps (m, b, a); }
+VORN_W512 Doubles keepWhere (DoubleMask m, Doubles v) noexcept { return _mm512_maskz_mov_pd (m, v); }
+VORN_W512 Floats keepWhere (FloatMask m, Floats v) noexcept { return _mm512_maskz_mov_ps (m, v); }
+
+// Rounding: x rounded to an integer (ties to even) by adding and taking away 1.5 x 2^52 (exact for
+// |x| < 2^51, the same bits at every width), and floor (exact for every x).
+VORN_W512 Doubles roundByShift (Doubles x) noexcept
+{
+    const Doubles shift = broadcast (0x1.8p52);
+    return sub (add (x, shift), shift);
+}
+VORN_W512 Doubles floor (Doubles x) noexcept { return _mm512_roundscale_pd (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+VORN_W512 Floats floor (Floats x) noexcept { return _mm512_roundscale_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+
+// Conversions: floats to doubles and back (rounded to nearest), floats to and from 32-bit integers
+// (toInt32s truncates toward zero).
+VORN_W512 Doubles widen (HalfFloats x) noexcept { return _mm512_cvtps_pd (x); }
+VORN_W512 HalfFloats narrow (Doubles x) noexcept { return _mm512_cvtpd_ps (x); }
+VORN_W512 Floats toFloats (Int32s x) noexcept { return _mm512_cvtepi32_ps (x); }
+VORN_W512 Int32s toInt32s (Floats x) noexcept { return _mm512_cvttps_epi32 (x); }
+VORN_W512 Floats joinHalves (HalfFloats low, HalfFloats high) noexcept { return _mm512_insertf32x8 (_mm512_castps256_ps512 (low), high, 1); }
+VORN_W512 HalfFloats lowHalf (Floats x) noexcept { return _mm512_castps512_ps256 (x); }
+VORN_W512 HalfFloats highHalf (Floats x) noexcept { return _mm512_extractf32x8_ps (x, 1); }
+
+// The bits of doubles as 64-bit integers and back, and the integer operations the approximations take.
+VORN_W512 Int64s bitsOf (Doubles x) noexcept { return _mm512_castpd_si512 (x); }
+VORN_W512 Doubles doublesOf (Int64s x) noexcept { return _mm512_castsi512_pd (x); }
+VORN_W512 Int32s bitsOf (Floats x) noexcept { return _mm512_castps_si512 (x); }
+VORN_W512 Floats floatsOf (Int32s x) noexcept { return _mm512_castsi512_ps (x); }
+VORN_W512 Int64s add64 (Int64s a, Int64s b) noexcept { return _mm512_add_epi64 (a, b); }
+VORN_W512 Int64s sub64 (Int64s a, Int64s b) noexcept { return _mm512_sub_epi64 (a, b); }
+VORN_W512 Int32s add32 (Int32s a, Int32s b) noexcept { return _mm512_add_epi32 (a, b); }
+VORN_W512 Int32s sub32 (Int32s a, Int32s b) noexcept { return _mm512_sub_epi32 (a, b); }
+VORN_W512 Int64s bitAnd (Int64s a, Int64s b) noexcept { return _mm512_and_si512 (a, b); }
+VORN_W512 Int64s bitOr (Int64s a, Int64s b) noexcept { return _mm512_or_si512 (a, b); }
+VORN_W512 Int64s bitXor (Int64s a, Int64s b) noexcept { return _mm512_xor_si512 (a, b); }
+template <int n> VORN_W512 Int64s shiftLeft64 (Int64s a) noexcept { return _mm512_slli_epi64 (a, n); }
+template <int n> VORN_W512 Int64s shiftRight64 (Int64s a) noexcept { return _mm512_srli_epi64 (a, n); }
+template <int n> VORN_W512 Int32s shiftLeft32 (Int32s a) noexcept { return _mm512_slli_epi32 (a, n); }
+template <int n> VORN_W512 Int32s shiftRight32 (Int32s a) noexcept { return _mm512_srli_epi32 (a, n); }
+VORN_W512 Int32s min32 (Int32s a, Int32s b) noexcept { return _mm512_min_epi32 (a, b); }
+VORN_W512 Int32s max32 (Int32s a, Int32s b) noexcept { return _mm512_max_epi32 (a, b); }
+
+// Lane i as a scalar.
+VORN_W512 double laneOf (Doubles x, int i) noexcept
+{
+    alignas (64) double lanes[doubleCount];
+    _mm512_store_pd (lanes, x);
+    return lanes[i];
+}
+VORN_W512 float laneOf (Floats x, int i) noexcept
+{
+    alignas (64) float lanes[floatCount];
+    _mm512_store_ps (lanes, x);
+    return lanes[i];
+}
+
+ #undef VORN_W512
+} // namespace vorn::lanes::w512
+#endif

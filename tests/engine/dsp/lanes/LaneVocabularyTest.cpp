@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/dsp/InstructionLevel.h"
+#include "engine/dsp/lanes/KernelsByLevel.h"
+#include "engine/dsp/lanes/Lanes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr int count = 64;
+
+struct DoubleResults
+{
+    double floor[count], roundByShift[count], min[count], max[count], selectLess[count], keepGreaterOrEqual[count];
+    double mulAdd[count], negMulAdd[count], abs[count], narrowed[count], bits[count];
+    int lessBits[count];
+};
+
+struct FloatResults
+{
+    float floor[count], gathered[count], halves[count], mulAdd[count];
+    std::int32_t truncated[count], min32[count], max32[count];
+};
+
+struct VocabularyKernels
+{
+    void (*doubles) (const double*, const double*, const double*, int, DoubleResults&) noexcept;
+    void (*floats) (const float*, const float*, const std::int32_t*, int, FloatResults&) noexcept;
+    void (*firstLanes) (const double*, double*, const float*, float*) noexcept;
+    int (*doubleLanes)() noexcept;
+};
+
+#define VORN_LANE_KERNELS "tests/engine/dsp/lanes/LaneVocabularyKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+
+#if VORN_LANES_BUILT
+ #define VORN_VOCABULARY(ns) VocabularyKernels { ns::runDoubleOperations, ns::runFloatOperations, ns::runFirstLanes, ns::laneCountOfDoubles }
+const vorn::KernelsByLevel<VocabularyKernels> vocabulary { { VORN_VOCABULARY (atBaseline), VORN_VOCABULARY (atAvx2),
+                                                            VORN_VOCABULARY (atAvx2Fma), VORN_VOCABULARY (atAvx512) } };
+
+// The same bits, or both NaN (a NaN's sign and payload depend on the instruction's operand order).
+bool sameBits (double x, double y) { return std::memcmp (&x, &y, sizeof x) == 0 || (std::isnan (x) && std::isnan (y)); }
+bool sameBits (float x, float y) { return std::memcmp (&x, &y, sizeof x) == 0 || (std::isnan (x) && std::isnan (y)); }
+
+// Values that find the edges: signed zeros, halves (ties), the limits of the rounding shift and of
+// floor's exact range, infinities and NaN, and ordinary values of both signs.
+std::vector<double> edgeValues()
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> v { 0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                            1.0, -1.0, 0x1p51 - 0.5, -0x1p51 + 0.5, 0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p52, -0x1p52,
+                            0x1p60 + 4096.0, 1e300, -1e300, inf, -inf, nan, 1e-310, -1e-310, 3.25, -7.75 };
+    for (int i = 0; (int) v.size() < count; ++i)
+        v.push_back (std::ldexp ((double) ((i * 7919) % 2001 - 1000), (i % 17) - 8) + 0.3 * (i % 3));
+    return v;
+}
+#endif
+
+// Every operation at every level the processor offers gives what its scalar counterpart gives, bit for
+// bit (rounding by shift only where it is exact), and a multiply-add rounds once exactly at the fused levels.
+TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
+{
+#if VORN_LANES_BUILT
+    const std::vector<double> a = edgeValues();
+    std::vector<double> b (a.rbegin(), a.rend()), c (count);
+    for (int i = 0; i < count; ++i)
+        c[(size_t) i] = 0.25 * a[(size_t) ((i * 5) % count)];
+    std::vector<float> af (count), bf (count);
+    std::vector<std::int32_t> indices (count);
+    for (int i = 0; i < count; ++i)
+    {
+        af[(size_t) i] = std::isfinite (a[(size_t) i]) && std::abs (a[(size_t) i]) < 1e9 ? (float) a[(size_t) i] : (float) (i - 30) * 1.25f;
+        bf[(size_t) i] = (float) (count - i) * -0.75f;
+        indices[(size_t) i] = (i * 37) % count;
+    }
+
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const VocabularyKernels& k = vocabulary[level];
+        const bool fused = level >= vorn::InstructionLevel::avx2Fma;
+        DoubleResults d {};
+        k.doubles (a.data(), b.data(), c.data(), count, d);
+        for (int i = 0; i < count; ++i)
+        {
+            const double x = a[(size_t) i], y = b[(size_t) i], z = c[(size_t) i];
+            SCOPED_TRACE (testing::Message() << "lane " << i << ": " << x << ", " << y << ", " << z);
+            EXPECT_TRUE (sameBits (d.floor[i], std::floor (x)));
+            if (std::abs (x) < 0x1p51)
+                EXPECT_EQ (d.roundByShift[i], std::nearbyint (x)); // a zero's sign follows the shift, not x
+            EXPECT_TRUE (sameBits (d.selectLess[i], x < y ? x : y));
+            EXPECT_TRUE (sameBits (d.keepGreaterOrEqual[i], x >= y ? x : 0.0));
+            if (! std::isnan (x) && ! std::isnan (y) && x != y)
+            {
+                EXPECT_EQ (d.min[i], std::min (x, y));
+                EXPECT_EQ (d.max[i], std::max (x, y));
+            }
+            const double product = x * y;
+            EXPECT_TRUE (sameBits (d.mulAdd[i], fused ? std::fma (x, y, z) : product + z));
+            EXPECT_TRUE (sameBits (d.negMulAdd[i], fused ? std::fma (-x, y, z) : z - product));
+            EXPECT_TRUE (sameBits (d.abs[i], std::abs (x)));
+            EXPECT_TRUE (sameBits (d.narrowed[i], (double) (float) x));
+            std::int64_t bits;
+            std::memcpy (&bits, &x, sizeof bits);
+            ++bits;
+            double next;
+            std::memcpy (&next, &bits, sizeof next);
+            EXPECT_TRUE (sameBits (d.bits[i], next));
+        }
+        const int lanes = k.doubleLanes();
+        for (int g = 0; g < count / lanes; ++g)
+        {
+            int expected = 0;
+            for (int j = 0; j < lanes; ++j)
+            {
+                const int i = g * lanes + j;
+                expected |= (a[(size_t) i] < b[(size_t) i] && c[(size_t) i] <= b[(size_t) i] ? 1 : 0) << j;
+            }
+            EXPECT_EQ (d.lessBits[g], expected) << "group " << g;
+        }
+
+        FloatResults f {};
+        k.floats (af.data(), bf.data(), indices.data(), count, f);
+        const int floatLanes = 2 * lanes;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = af[(size_t) i], y = bf[(size_t) i];
+            SCOPED_TRACE (testing::Message() << "float lane " << i << ": " << x << ", " << y);
+            EXPECT_TRUE (sameBits (f.floor[i], std::floor (x)));
+            EXPECT_EQ (f.truncated[i], (std::int32_t) x);
+            EXPECT_TRUE (sameBits (f.gathered[i], bf[(size_t) indices[(size_t) i]]));
+            EXPECT_EQ (f.min32[i], std::min ((std::int32_t) x, (std::int32_t) y));
+            EXPECT_EQ (f.max32[i], std::max ((std::int32_t) x, (std::int32_t) y));
+            const int half = floatLanes / 2, start = i - i % floatLanes, j = i % floatLanes;
+            EXPECT_TRUE (sameBits (f.halves[i], af[(size_t) (start + (j + half) % floatLanes)]));
+            EXPECT_TRUE (sameBits (f.mulAdd[i], fused ? std::fma (x, y, x) : x * y + x));
+        }
+
+        // Partial loads and stores: lanes from k on load as 0 and stay as they were in memory.
+        std::vector<double> q (8 * 8, -1.0);
+        std::vector<float> qf (16 * 16, -1.0f);
+        k.firstLanes (a.data() + 8, q.data(), af.data() + 8, qf.data());
+        for (int kk = 1; kk < lanes; ++kk)
+            for (int j = 0; j < 8; ++j)
+                EXPECT_TRUE (sameBits (q[(size_t) (kk * 8 + j)], j < kk ? a[(size_t) (8 + j)] : -1.0)) << kk << ", " << j;
+        for (int kk = 1; kk < floatLanes; ++kk)
+            for (int j = 0; j < 16; ++j)
+                EXPECT_TRUE (sameBits (qf[(size_t) (kk * 16 + j)], j < kk ? af[(size_t) (8 + j)] : -1.0f)) << kk << ", " << j;
+    }
+#else
+    GTEST_SKIP() << "the lanes are built on x86-64 only";
+#endif
+}
+
+} // namespace
