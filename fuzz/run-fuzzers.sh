@@ -3,7 +3,7 @@
 # them with real blobs written by the build itself, and runs each for a bounded time. Any crash,
 # sanitizer report or broken property fails the script (exit code != 0); the input that caused it is
 # kept in the artifacts folder. The build folder is the AddressSanitizer folder of scripts/sanitizers.sh
-# (configured the same way), so after that script only the fuzz programs are compiled here.
+# (configured the same way), which builds the fuzz programs too; alone, this script builds them.
 #
 #   TINDREL_FUZZ_BUILD_DIR  build folder (default: build-address beside build/)
 #   TINDREL_FUZZ_SECONDS    seconds per target (default 30)

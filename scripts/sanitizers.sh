@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the unit tests with ThreadSanitizer and with AddressSanitizer + UndefinedBehaviorSanitizer
 # and runs the tests that exercise threads and untrusted input under them. Only the unit-test program
-# is built in these folders (no plug-in wrappers, host tests or benchmarks).
+# is built in these folders (and the fuzzers in the AddressSanitizer one; no plug-in wrappers, host tests
+# or benchmarks).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TINDREL_JOBS:-$(nproc)}"
@@ -50,10 +51,12 @@ start=$SECONDS
 run_tests thread "$base-thread" 'SoundDataStress*:PeakLevel*:UpdateManager*:OnScreenKeyboardThreads*'
 echo "== time: thread run $((SECONDS - start)) s"
 
-# AddressSanitizer + UndefinedBehaviorSanitizer: every unit test. The same folder holds the fuzzers.
+# AddressSanitizer + UndefinedBehaviorSanitizer: every unit test. The same folder holds the fuzzers,
+# built here beside the unit tests (their few files fill the build's idle slots; fuzz/run-fuzzers.sh
+# then finds them built).
 start=$SECONDS
 tindrel_configure_address "$base-address"
-cmake --build "$base-address" --parallel "$jobs" --target tindrel_tests
+cmake --build "$base-address" --parallel "$jobs" --target tindrel_tests tindrel_fuzzers
 echo "== time: address build $((SECONDS - start)) s"
 start=$SECONDS
 # Undefined behaviour stops the test program and fails the run, but for what JUCE's own sources do.

@@ -1,27 +1,33 @@
 # Sourced by scripts/sanitizers.sh and scripts/run-unit-shard.sh: deals the unit tests into shards of
 # about equal running time. The tests known to be slow are dealt first, longest first, each to the shard
-# with the least time so far; every other test counts the same small time and goes, in listed order, to
-# the shard with the least time. A test missing from the table only makes the shards less even.
+# with the least time so far; every other test counts the mean time (the table's last row) and goes, in
+# listed order, to the shard with the least time. A test missing from the table only makes the shards
+# less even.
 #
-# Seconds per test (AddressSanitizer build, Release build), measured on one core of a busy machine.
-# A test that takes more than a few seconds in either build belongs here.
+# Seconds per test (AddressSanitizer build, Release build), measured on a busy machine; the last row is
+# the mean of every other test. A test that takes more than a few seconds in either build belongs here.
 tindrel_slow_tests='
-UnisonLayersTest.SharedModulationSoundsExactlyLikeEveryLayerComputingItsOwn 186 12
-RenderDeterminismTest.FixedSceneRendersTheRecordedOutputBits 68 4
-UnisonLayersTest.LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAsTheirOwn 53 4
-FullPatchRenderTest.FullPatchRendersTheRecordedOutputBits 32 2
-StateRefusalTest.EachCheckRefusesWithoutChangingAnything 26 2
-VoiceFilterLanesTest.EightLanesGiveTheFourLanesBits 22 1
-VornProcessorSilentBlockTest.SilentBlocksLeaveTheStateWhereEverySampleWould 21 1
-UncoveredPageTest.AClosedMenuOrDialogLeavesNoImageOnThePage 11 3
-UnisonLayersTest.EveryLayerDetunesEveryOscillatorByItsShareOfTheCents 9 1
-LibraryLockProcessTest.ALockHeldElsewhereMakesChangesFailWithNothingWritten 7 2
-VoiceFilterLanesTest.RowsInLanesGiveWhatEachVoiceAloneGives 6 1
-MorphFrames.SpectralStylesMatchANaiveDft 6 1
+UnisonLayersTest.SharedModulationSoundsExactlyLikeEveryLayerComputingItsOwn 186 65
+RenderDeterminismTest.FixedSceneRendersTheRecordedOutputBits 68 26
+UnisonLayersTest.LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAsTheirOwn 53 16
+FullPatchRenderTest.FullPatchRendersTheRecordedOutputBits 32 10
+StateRefusalTest.EachCheckRefusesWithoutChangingAnything 26 8
+VoiceFilterLanesTest.EightLanesGiveTheFourLanesBits 22 11
+VornProcessorSilentBlockTest.SilentBlocksLeaveTheStateWhereEverySampleWould 21 10
+UncoveredPageTest.AClosedMenuOrDialogLeavesNoImageOnThePage 11 12
+UnisonLayersTest.EveryLayerDetunesEveryOscillatorByItsShareOfTheCents 9 4
+LibraryLockProcessTest.ALockHeldElsewhereMakesChangesFailWithNothingWritten 7 7
+MorphFrames.SpectralStylesMatchANaiveDft 6 19
+VoiceFilterLanesTest.RowsInLanesGiveWhatEachVoiceAloneGives 6 3
 FocusRingTest.TabRingsButtonsStarsBoxesAndKnobsAndTheMouseHidesTheRing 5 1
-PresetSessionTest.TransitionsTable 4 1
-PresetBrowserGuiTest.FilesAndFavoritesFromOutsideAppearWithinASecond 4 2
-PresetBrowserGuiTest.CompareButtonsAndTheirMessagesSurviveReopening 4 1
+PresetSessionTest.TransitionsTable 4 2
+PresetBrowserGuiTest.FilesAndFavoritesFromOutsideAppearWithinASecond 4 3
+PresetBrowserGuiTest.CompareButtonsAndTheirMessagesSurviveReopening 4 2
+UpdateManagerHttpsTest.FetchesAndEvaluatesAManifestOverRealHttps 2 9
+AudioContainerCheck.RefusesEveryDishonestHeader 1 5
+WavetableImportTest.HeaderFaultsAreRefusedBeforeAnyReader 2 5
+VoiceFilterDriveTest.EightAndSixteenLanesGiveTheScalarBits 1 4
+(every-other-test) 0.25 0.13
 '
 
 # tindrel_shard_tests PROGRAM FILTER SHARDS INDEX COLUMN: prints the gtest filter of shard INDEX (from 0)
@@ -37,6 +43,8 @@ tindrel_shard_tests() {
                 for (i = 1; i <= n; i++) {
                     if (split(lines[i], f, " ") >= 3) cost[f[1]] = f[1 + column]
                 }
+                other = cost["(every-other-test)"]
+                delete cost["(every-other-test)"]
             }
             { tests[++count] = $1 }
             function lightest(   s, best) {
@@ -56,7 +64,7 @@ tindrel_shard_tests() {
                 }
                 for (i = 1; i <= count; i++) {
                     if (tests[i] in cost) continue
-                    s = lightest(); shard[i] = s; load[s] += 0.25
+                    s = lightest(); shard[i] = s; load[s] += other
                 }
                 out = ""
                 for (i = 1; i <= count; i++)
