@@ -12,5 +12,12 @@ if command -v ccache >/dev/null 2>&1; then
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
+# Ninja for a new build folder (it schedules the compiles of every target together, where Make waits
+# for each library before compiling its users); a folder configured before keeps its generator.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null 2>&1; then
+    generator=(-G Ninja)
+fi
+
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
 cmake --build "$build" --parallel "$jobs"

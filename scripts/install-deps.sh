@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git ccache
+    build-essential cmake ninja-build lld pkg-config git ccache
     juce-modules-source juce-tools
     libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev

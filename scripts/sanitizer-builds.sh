@@ -11,10 +11,19 @@ if command -v ccache >/dev/null 2>&1; then
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
+# Ninja for a new build folder; a folder configured before keeps its generator.
+tindrel_generator() {
+    if [ ! -f "$1/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null 2>&1; then
+        echo "-GNinja"
+    fi
+}
+
 # ThreadSanitizer build of the unit tests (gcc).
 tindrel_configure_thread() {
     local build="$1"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINDREL_SANITIZER=thread \
+    local generator
+    generator=$(tindrel_generator "$build")
+    cmake -S "$root" -B "$build" ${generator} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINDREL_SANITIZER=thread \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
         "${tindrel_launcher[@]}"
 }
@@ -23,7 +32,9 @@ tindrel_configure_thread() {
 # targets: one instrumented shared code serves the unit-test run and the fuzzers.
 tindrel_configure_address() {
     local build="$1"
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    local generator
+    generator=$(tindrel_generator "$build")
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" ${generator} -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTINDREL_SANITIZER=address -DTINDREL_FUZZ=ON \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \

@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
 # Builds the unit tests with ThreadSanitizer and with AddressSanitizer + UndefinedBehaviorSanitizer
 # and runs the tests that exercise threads and untrusted input under them. Only the unit-test program
-# is built in these folders (no plug-in wrappers, host tests or benchmarks).
+# is built in these folders (and the fuzzers in the AddressSanitizer one; no plug-in wrappers, host tests
+# or benchmarks).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${TINDREL_JOBS:-$(nproc)}"
 base="${TINDREL_BUILD_DIR:-$root/build}"
 source "$root/scripts/sanitizer-builds.sh"
+source "$root/scripts/test-shards.sh"
 
 run_tests() {
     local name="$1" build="$2" filter="$3"
-    # The matching tests are dealt round-robin into one shard per job (at most 4), run side by side:
-    # each shard is its own process with its own temporary home and virtual display (tests that start
-    # this program again as a child pass their own filter), and the run fails when any shard fails.
+    # The matching tests are dealt into one shard per job (at most 4) by their known times
+    # (scripts/test-shards.sh), run side by side: each shard is its own process with its own temporary
+    # home and virtual display (tests that start this program again as a child pass their own filter),
+    # and the run fails when any shard fails.
     local shards=$(( jobs < 4 ? jobs : 4 ))
     [ "$shards" -ge 1 ] || shards=1
-    local tests=()
-    mapfile -t tests < <("$build/tindrel_tests" --gtest_filter="$filter" --gtest_list_tests 2>/dev/null \
-                         | awk '/^[^ ]/ { suite = $1; next } { print suite $1 }')
-    echo "== $name sanitizer: $filter (${#tests[@]} tests in $shards shards)"
-    local pids=() status=0 i j
+    local count
+    count=$("$build/tindrel_tests" --gtest_filter="$filter" --gtest_list_tests 2>/dev/null | grep -c '^ ' || true)
+    echo "== $name sanitizer: $filter ($count tests in $shards shards)"
+    local pids=() status=0 i
     for ((i = 0; i < shards; i++)); do
-        local list=()
-        for ((j = i; j < ${#tests[@]}; j += shards)); do list+=("${tests[$j]}"); done
-        [ ${#list[@]} -gt 0 ] || continue
         local shardFilter
-        shardFilter=$(IFS=:; echo "${list[*]}")
+        shardFilter=$(tindrel_shard_tests "$build/tindrel_tests" "$filter" "$shards" "$i" 1)
+        [ -n "$shardFilter" ] || continue
         # Some kernels randomise mmap addresses beyond what ThreadSanitizer accepts; setarch -R turns
         # it off. The GUI tests among them need a (virtual) display.
         xvfb-run -a -n $((100 + 20 * i)) setarch "$(uname -m)" -R "$build/tindrel_tests" \
@@ -37,7 +37,7 @@ run_tests() {
         echo "-- $name shard $i:"
         cat "$build/shard-$i.log"
     done
-    [ ${#tests[@]} -gt 0 ] || { echo "no test matches $filter"; status=1; }
+    [ "$count" -gt 0 ] || { echo "no test matches $filter"; status=1; }
     return $status
 }
 
@@ -51,10 +51,12 @@ start=$SECONDS
 run_tests thread "$base-thread" 'SoundDataStress*:PeakLevel*:UpdateManager*:OnScreenKeyboardThreads*'
 echo "== time: thread run $((SECONDS - start)) s"
 
-# AddressSanitizer + UndefinedBehaviorSanitizer: every unit test. The same folder holds the fuzzers.
+# AddressSanitizer + UndefinedBehaviorSanitizer: every unit test. The same folder holds the fuzzers,
+# built here beside the unit tests (their few files fill the build's idle slots; fuzz/run-fuzzers.sh
+# then finds them built).
 start=$SECONDS
 tindrel_configure_address "$base-address"
-cmake --build "$base-address" --parallel "$jobs" --target tindrel_tests
+cmake --build "$base-address" --parallel "$jobs" --target tindrel_tests tindrel_fuzzers
 echo "== time: address build $((SECONDS - start)) s"
 start=$SECONDS
 # Undefined behaviour stops the test program and fails the run, but for what JUCE's own sources do.

@@ -569,6 +569,7 @@ TEST_F (PresetBrowserGuiTest, AnUnusableLockFolderIsNamedWhereTheSaveFails)
 
     const auto locks = getUserDataFolder().getChildFile ("Locks");
     locks.deleteRecursively();
+    ASSERT_TRUE (locks.getParentDirectory().createDirectory()); // no earlier test need have made it
     ASSERT_TRUE (locks.replaceWithText ("not a folder"));
     const auto expected = "Cannot use the lock folder " + locks.getFullPathName() + ": it is not a folder. Remove it to save again.";
 
