@@ -67,7 +67,8 @@ private:
     const InstructionLevel before;
 };
 
-/** The levels this processor offers, lowest first, count of them in count. */
+/** The levels this processor offers, lowest first, count of them in count. For the tests, which
+    render at each. */
 struct OfferedInstructionLevels
 {
     InstructionLevel levels[4] {};

@@ -13,9 +13,10 @@ namespace vorn
 struct Voice;
 
 /** Voices' runs held back after their oscillators, their filter rows prepared, so that their filter
-    sections step beside the next voices' (filterPreparedRowLaneGroups): up to seven, for the eight lanes
-    of AVX-512 (three for the four of AVX2). Each run keeps its voice, its signal, its rows and where its sound goes. Large (tens of
-    kilobytes), so a layer keeps one (EngineLayer::heldVoiceRuns) rather than the audio thread's stack. */
+    sections step beside the next voices' (filterPreparedRowLaneGroups): one fewer than the filter lanes
+    of the instruction level taken (filterLaneCount), so up to seven. Each run keeps its voice, its
+    signal, its rows and where its sound goes. Large (tens of kilobytes), so a layer keeps one
+    (EngineLayer::heldVoiceRuns) rather than the audio thread's stack. */
 struct HeldVoiceRun
 {
     // As long as a layer's longest run (EngineLayer::maxRunSubSamples, checked there).

@@ -26,7 +26,8 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
 
 /** The decimation's output for a history read newest first (newestFirst[j], j < 263, meets taps[j]):
     the wide path (eight sums in fused multiply-adds) where the instruction level fuses them, else the
-    portable one (SSE2). Each path sums in one fixed order. */
+    portable one (SSE2). Each path sums in one fixed order. For the tests, which compare the two
+    paths through it; finishLayerOutputRun decimates its samples four at a time. */
 float decimateNewestFirst (const float* taps, const float* newestFirst) noexcept;
 
 } // namespace vorn

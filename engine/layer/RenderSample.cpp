@@ -500,6 +500,774 @@ void copyModulationState (EngineLayer& layer, const EngineLayer& source) noexcep
     layer.ppqPosition = source.ppqPosition;
     layer.displayPositions = source.displayPositions;
 }
+
+// One sample's smoothing of values that have not settled. Structural changes switch at once; the
+// layer crossfade hides the jump.
+void smoothOneSample (EngineLayer& layer) noexcept
+{
+    float* current = layer.currentValues.data();
+    if (structuralChangePending (current, layer.targetValues.data()))
+        startLayerDeclick (layer);
+    smoothParameters (current, layer.targetValues.data(), layer.smoothingCoefficient);
+}
+
+// The stages of a run, in the order renderSamples takes them.
+
+// What a run works out once, before any voice moves: its length, its active routes and what they
+// read, and whose modulation and route results its voices read (the layer's own or layer 0's).
+struct RunPlan
+{
+    int numSamples = 1;
+    int subCount = 0;
+    bool canSound = false; // both banks there: without them the modulation runs but no voice sounds
+    ActiveRouteList routes;
+    int activeRouteCount = 0;
+    bool rateRouted = false; // a route moves an LFO's rate
+    bool lfoRouted[3] {};    // a route reads the LFO (else only the displays do)
+    bool sequencerRouted = false;
+    bool takeShared = false; // takes layer 0's modulation by the unison sharing rule
+    bool takeAlike = false;  // takes layer 0's modulation because it starts alike
+    bool takesModulation = false;
+    const ModulationRows* modulation = nullptr; // the rows the voices' modulation lies in
+    std::uint32_t allRoutes = 0;
+    std::uint32_t takenRoutes = 0;                 // bit r: route r's results are layer 0's
+    const RouteResultRows* resultsOf[routeCount];  // per route, the rows its results lie in
+    int ownRoutesEnd = 0;                          // the routes up to the last whose results are the layer's own
+    bool takesAllRoutes = false;                   // then it takes layer 0's likeness of voices too
+};
+
+// The run's active routes and what they read, their targets kept for the effects (selectRunSample).
+// An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
+// only the last voice of each sub-sample reads it, for the displays (they show the last voice's
+// values).
+void collectRunRoutes (EngineLayer& layer, RunPlan& plan) noexcept
+{
+    const int count = collectActiveRoutes (layer.currentValues.data(), plan.routes);
+    bool rateRouted = false, sequencerRouted = false;
+    bool lfoRouted[3] { false, false, false };
+    for (int r = 0; r < count; ++r)
+    {
+        const ActiveRoute& route = plan.routes[(size_t) r];
+        for (const int rateParameter : lfoRateParameters)
+            rateRouted = rateRouted || route.target == rateParameter;
+        lfoRouted[0] = lfoRouted[0] || route.source == (int) ModSource::lfo1;
+        lfoRouted[1] = lfoRouted[1] || route.source == (int) ModSource::lfo2;
+        lfoRouted[2] = lfoRouted[2] || route.source == (int) ModSource::lfo3;
+        sequencerRouted = sequencerRouted || route.source == (int) ModSource::sequencer;
+        layer.runTargets[(size_t) r] = route.target;
+    }
+    layer.runTargetCount = count;
+    plan.activeRouteCount = count;
+    plan.rateRouted = rateRouted;
+    plan.sequencerRouted = sequencerRouted;
+    for (int k = 0; k < 3; ++k)
+        plan.lfoRouted[k] = lfoRouted[k];
+}
+
+// Unison sharing: a layer that allows it either takes layer 0's modulation or (layer 0) offers its
+// own, and its route results with it. A unison layer that may not take layer 0's modulation by that
+// rule still takes what layer 0 worked out in this run where working it out again would give the
+// same bits: its voices and clocks start where layer 0's started and it reads the same values (only
+// the detuned semitones differ, which no modulation source reads). It takes the modulation rows, the
+// random sources and the results of the routes whose targets hold the same value in both layers.
+void chooseModulationSource (EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan) noexcept
+{
+    const auto& routes = plan.routes;
+    const int activeRouteCount = plan.activeRouteCount;
+    const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
+    layer.modulationCacheValid = sharing;
+    plan.takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
+
+    const bool offerRoutes = sharing && ! plan.takeShared && activeRouteCount > 0;
+    layer.routeResultCacheValid = offerRoutes;
+    if (offerRoutes)
+    {
+        layer.cachedRouteCount = activeRouteCount;
+        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
+    }
+
+    plan.takeAlike = ! plan.takeShared && sharedSource != nullptr && ! plan.rateRouted
+                  && modulationStartsAlike (layer, *sharedSource, plan.subCount);
+    plan.takesModulation = plan.takeShared || plan.takeAlike;
+    layer.modulationStart.valid = false;
+    if (sharedSource == nullptr && layer.unisonActive && ! sharing && ! plan.rateRouted)
+    {
+        // Layer 0 works its modulation out run-wide: where it starts, and its routes, for takeAlike.
+        recordModulationRunStart (layer);
+        layer.modulationStart.subCount = plan.subCount;
+        layer.modulationStart.valid = true;
+        layer.cachedRouteCount = activeRouteCount;
+        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
+    }
+    // A layer that takes shared modulation (and route results) reads layer 0's rows in place.
+    plan.modulation = plan.takesModulation ? &sharedSource->modulationCache : &layer.modulationCache;
+}
+
+// Per route, whose results the voices read: layer 0's where this layer takes them (those whose
+// routes read the same values), else its own.
+void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan) noexcept
+{
+    const int activeRouteCount = plan.activeRouteCount;
+    plan.allRoutes = (1u << activeRouteCount) - 1u;
+    plan.takenRoutes =
+        plan.takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, false)
+        : plan.takeAlike ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, true)
+                         : 0u;
+    int ownRoutesEnd = 0;
+    for (int r = 0; r < routeCount; ++r)
+    {
+        const bool taken = ((plan.takenRoutes >> r) & 1) != 0;
+        plan.resultsOf[r] = taken ? &sharedSource->routeResultCache : &layer.routeResultCache;
+        ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
+    }
+    plan.ownRoutesEnd = ownRoutesEnd;
+    plan.takesAllRoutes = plan.takenRoutes != 0u && plan.takenRoutes == plan.allRoutes;
+}
+
+// Works out voices' route results into the layer's routeResultCache: a voice's parameter values are
+// the smoothed values plus its route sums, kept per route. Per sub-sample (applyAt), or over a run's
+// sub-samples before end, route by route (applyRun; only a layer that works out route results of its
+// own orders them, and only those). In a run, a voice whose routed sources are an earlier voice's
+// over its stretch (the notes of a chord, whose envelopes and LFOs move alike) copies that voice's
+// results.
+class VoiceRouteResults
+{
+public:
+    VoiceRouteResults (EngineLayer& l, const RunPlan& p, Values& w) noexcept
+        : layer (l), plan (p), working (w), current (l.currentValues.data()),
+          order (p.takenRoutes == p.allRoutes ? RouteRunOrder {}
+                 : p.takenRoutes == 0u        ? orderRoutesByTarget (p.routes.data(), p.activeRouteCount)
+                                              : keepRouteGroups (orderRoutesByTarget (p.routes.data(), p.activeRouteCount), p.takenRoutes)),
+          resultWidth (routeRunWidth (order))
+    {
+        std::fill (resultsOrigin, resultsOrigin + EngineLayer::numVoices, -1);
+    }
+
+    // Voice v's results at sub-sample sub, its random sources randomHold and randomSmooth. Only the
+    // targets of working change (they are reset here first).
+    void applyAt (int sub, int v, const ModulationRows& m, float randomHold, float randomSmooth) noexcept
+    {
+        const auto& routes = plan.routes;
+        const int count = plan.activeRouteCount;
+        auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
+        for (int r = 0; r < count; ++r)
+            working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
+        applyRoutes (routes.data(), count, voiceSources (layer, layer.voices[(size_t) v], m, v, sub, randomHold, randomSmooth),
+                     working.data());
+        for (int r = 0; r < count; ++r)
+            kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
+    }
+
+    // Voice v's results at the run's sub-samples before end, its random sources from hold and smooth
+    // (randomStride 0 holds them).
+    void applyRun (const ModulationRows& m, int end, int v, const float* hold, const float* smooth, int randomStride) noexcept
+    {
+        constexpr int resultStride = EngineLayer::numVoices * routeCount;
+        const auto& routes = plan.routes;
+        fixedSources[v] = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
+        new (&sourceRuns[v]) RouteSourceRun (voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride));
+        float* results = layer.routeResultCache[0][(size_t) v].data();
+        for (int u = 0; u < v; ++u)
+            if (resultsOrigin[u] == u && workedOutEnds[u] >= end
+                && sameRouteSourcesRun (routes.data(), order, sourceRuns[u], sourceRuns[v], end))
+            {
+                copyRouteResultsRun (layer.routeResultCache[0][(size_t) u].data(), results, end, resultWidth, resultStride);
+                resultsOrigin[v] = u;
+                return;
+            }
+        applyRoutesRun (routes.data(), order, sourceRuns[v], end, current, results, resultStride);
+        resultsOrigin[v] = v;
+        workedOutEnds[v] = end;
+    }
+
+    // Whether voices u and v both took their results in this run (applyRun) from the same voice's.
+    bool sameOrigin (int u, int v) const noexcept { return resultsOrigin[v] >= 0 && resultsOrigin[v] == resultsOrigin[u]; }
+
+private:
+    EngineLayer& layer;
+    const RunPlan& plan;
+    Values& working;
+    const float* current;
+    const RouteRunOrder order;
+    const int resultWidth;
+    // Per voice whose results are worked out in this run, the first voice with the same results
+    // (itself where it worked them out), or -1.
+    int resultsOrigin[EngineLayer::numVoices];
+    ModulationSourceValues fixedSources[EngineLayer::numVoices];
+    Unmade<RouteSourceRun, EngineLayer::numVoices> sourceRuns;
+    int workedOutEnds[EngineLayer::numVoices] {};
+};
+
+// The control pass of a layer without an LFO rate routed: a voice's modulation depends on nothing
+// another voice or a route does within the run (its rate offsets take the smoothed rates' own
+// difference from the second sub-sample on), so each voice runs through the run in turn, source by
+// source, and the LFOs of all voices side by side; then each voice's route results over its stretch.
+// Voices only end: the last voice of a sub-sample, whose values the displays read, is a voice from
+// the sub-sample where every voice above it has ended. Voices from the highest down, so that this is
+// known.
+void modulateVoiceByVoice (EngineLayer& layer, const RunPlan& plan, const LfoSettings (&lfos)[3],
+                           const SequencerSettings& sequencer, const SharedClockReading* clocks,
+                           const double* sequencePositions, const bool* active, bool voicesHold,
+                           VoiceRouteResults& routeResults, float* sequencerDisplayPositions) noexcept
+{
+    const float* current = layer.currentValues.data();
+    const int subCount = plan.subCount;
+    auto& cache = layer.modulationCache;
+    float rateOffsets[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const int rateParameter = lfoRateParameters[(size_t) k];
+        rateOffsets[k] = current[rateParameter] - current[rateParameter];
+    }
+    VoiceRunSources sources[EngineLayer::numVoices];
+    int endOfHigher = 0;
+    for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
+    {
+        if (! active[v])
+        {
+            cache.end[(size_t) v] = 0;
+            continue;
+        }
+        // Holding voices show only the run's last sample.
+        sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
+        computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
+                                   voicesHold ? subCount : EngineLayer::subSamples, plan.sequencerRouted, sources[v],
+                                   cache, v);
+        sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
+        endOfHigher = std::max (endOfHigher, sources[v].end);
+    }
+    RandomSourceRows& randomRows = layer.runRandomRows;
+    advanceLfosAndRandomRun (layer, lfos, clocks, active, plan.lfoRouted, rateOffsets, subCount, sources, randomRows, cache);
+    if (plan.activeRouteCount > 0)
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+            if (active[v])
+                routeResults.applyRun (cache, sources[v].end, v, &randomRows.hold[0][(size_t) v],
+                                       &randomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
+}
+
+// The control pass of a layer with an LFO rate routed: sub-sample after sub-sample, as a voice's
+// LFO rates at one sub-sample are the route results of the last.
+void modulateSubSampleBySubSample (EngineLayer& layer, const RunPlan& plan, const LfoSettings (&lfos)[3],
+                                   const SequencerSettings& sequencer, const SharedClockReading* clocks,
+                                   const double* sequencePositions, bool voicesHold, QuietSequencerSteps* quietSteps,
+                                   VoiceRouteResults& routeResults, Values& working, float* sequencerDisplayPositions) noexcept
+{
+    const float* current = layer.currentValues.data();
+    const int subCount = plan.subCount;
+    auto& cache = layer.modulationCache;
+    cache.end = {};
+    for (int sub = 0; sub < subCount; ++sub)
+    {
+        const int sample = sub / EngineLayer::subSamples;
+        const int s = sub % EngineLayer::subSamples;
+        int lastVoice = -1;
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+            if (layer.voices[(size_t) v].isActive())
+                lastVoice = v;
+        for (int v = 0; v < EngineLayer::numVoices; ++v)
+        {
+            auto& voice = layer.voices[(size_t) v];
+            if (! voice.isActive())
+                continue;
+            const bool last = v == lastVoice && (! voicesHold || sample == plan.numSamples - 1);
+            const bool exactOutput = voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1;
+            const ModulationReads reads { { plan.lfoRouted[0] || last, plan.lfoRouted[1] || last, plan.lfoRouted[2] || last },
+                                          plan.sequencerRouted || last };
+            sequencerDisplayPositions[v] = 0.0f;
+            computeVoiceModulation (layer, voice, lfos, sequencer, clocks[sub], sequencePositions, sub, quietSteps[v],
+                                    sequencerDisplayPositions[v], reads, exactOutput, cache, v);
+            const float* values = current;
+            if (plan.activeRouteCount > 0)
+            {
+                routeResults.applyAt (sub, v, cache, voice.randomHold, voice.randomSmooth);
+                values = working.data();
+            }
+            for (int k = 0; k < 3; ++k)
+            {
+                const int rateParameter = lfoRateParameters[(size_t) k];
+                voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
+            }
+        }
+    }
+}
+
+// The control pass of a layer that works out its own modulation: per voice and sub-sample its
+// envelopes, LFOs, random sources and sequencer, and its route results. Voices leave only through
+// their release and enter only by note-on, so that without a voice in its release the same voices
+// sound through the whole run. Then only the run's last sample reads values for the displays (each
+// sample's displays replace the last's), and the sequencer's output needs to be exact only at the
+// run's end (no smoothing reads it before). The displays show the values of the last voice
+// rendered, set once after the pass (showRunDisplays).
+void modulateVoices (EngineLayer& layer, const RunPlan& plan, VoiceRouteResults& routeResults, Values& working,
+                     float* sequencerDisplayPositions) noexcept
+{
+    const float* current = layer.currentValues.data();
+    const auto lfoSettings = [&] (int k)
+    {
+        return makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
+    };
+    const LfoSettings lfos[3] { lfoSettings (0), lfoSettings (1), lfoSettings (2) };
+    const SequencerSettings sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
+                                                               layer.hostTempo, layer.sampleRate);
+
+    bool voicesHold = true;
+    bool active[EngineLayer::numVoices];
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        const auto& voice = layer.voices[(size_t) v];
+        voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
+        active[v] = voice.isActive();
+    }
+    // The shared clocks move on alike whatever the voices do (their inputs hold for the run).
+    const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
+                                        layer.hostTempo, layer.ppqValid, layer.hostPlaying };
+    SharedClockReading clocks[EngineLayer::maxRunSubSamples];
+    double sequencePositions[EngineLayer::maxRunSubSamples];
+    advanceSharedClocksRun (lfos, sequencer.stepBeats, layer.subSampleRate(), clockState, plan.subCount, clocks, sequencePositions);
+
+    QuietSequencerSteps quietSteps[EngineLayer::numVoices] {};
+    if (! plan.rateRouted)
+        modulateVoiceByVoice (layer, plan, lfos, sequencer, clocks, sequencePositions, active, voicesHold, routeResults,
+                              sequencerDisplayPositions);
+    else
+        modulateSubSampleBySubSample (layer, plan, lfos, sequencer, clocks, sequencePositions, voicesHold, quietSteps,
+                                      routeResults, working, sequencerDisplayPositions);
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+        catchUpSequencer (sequencer, sequencePositions, sequencerStateOf (layer.voices[(size_t) v]), quietSteps[v]);
+}
+
+// The control pass of a layer that takes layer 0's modulation: the results of the routes it does
+// not take from layer 0. A layer that takes modulation alike takes layer 0's random sources too; one
+// that takes it by the sharing rule reads its own, an output sample late.
+void routeTakenModulation (EngineLayer& layer, const RunPlan& plan, const EngineLayer& sharedSource,
+                           VoiceRouteResults& routeResults) noexcept
+{
+    const ModulationRows& modulation = *plan.modulation;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+        if (const int end = std::min (modulation.end[(size_t) v], plan.subCount); end > 0)
+        {
+            const auto& voice = layer.voices[(size_t) v];
+            if (plan.takeAlike)
+                routeResults.applyRun (modulation, end, v, &sharedSource.runRandomRows.hold[0][(size_t) v],
+                                       &sharedSource.runRandomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
+            else
+                routeResults.applyRun (modulation, end, v, &voice.randomHold, &voice.randomSmooth, 0);
+        }
+}
+
+// Where the voices render in a run: each the run's sub-samples before its end (voices render from
+// the run's start), and how many sub-samples they render in all. Per output sample, its last
+// sub-sample that a voice renders (the last before the longest voice's end) and the highest voice
+// there, as sub-sample x voices + voice, or -1.
+struct RunVoiceEnds
+{
+    int ends[EngineLayer::numVoices];
+    int renderings = 0;
+    int lastRendered[EngineLayer::maxRunSamples];
+};
+
+void findVoiceEnds (const RunPlan& plan, RunVoiceEnds& voices) noexcept
+{
+    int longest = 0;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        voices.ends[v] = std::clamp (plan.modulation->end[(size_t) v], 0, plan.subCount);
+        voices.renderings += voices.ends[v];
+        longest = std::max (longest, voices.ends[v]);
+    }
+    for (int sample = 0; sample < plan.numSamples; ++sample)
+    {
+        const int sub = std::min ((sample + 1) * EngineLayer::subSamples, longest) - 1;
+        voices.lastRendered[sample] = -1;
+        if (sub < sample * EngineLayer::subSamples)
+            continue;
+        int v = EngineLayer::numVoices - 1;
+        while (! (sub < voices.ends[v]))
+            --v;
+        voices.lastRendered[sample] = sub * EngineLayer::numVoices + v;
+    }
+}
+
+using RunNoiseRows = decltype (EngineLayer::runNoise);
+
+// The voices' draws of the layer's noise stream over the run, in the order it is drawn (sub-sample
+// after sub-sample, voice after voice). A layer that takes layer 0's modulation renders where layer
+// 0 did: from the same seed it draws what layer 0 drew. Noise at level 0 that no route moves is not
+// heard: its draws are skipped (the seed jumps over them). Returns the rows the voices read, or null
+// where they read zeros.
+const RunNoiseRows* drawRunNoise (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource,
+                                  const RunVoiceEnds& voices) noexcept
+{
+    const bool takeNoise = plan.takesModulation && plan.canSound && sharedSource->runNoiseValid
+                        && sharedSource->runNoiseSeed == layer.layerSeed;
+    bool noiseHeard = layer.currentValues[(size_t) param::noise] != 0.0f;
+    for (int r = 0; r < plan.activeRouteCount; ++r)
+        noiseHeard = noiseHeard || plan.routes[(size_t) r].target == param::noise;
+    const bool drawsNoise = plan.canSound && ! takeNoise && noiseHeard;
+    layer.runNoiseSeed = layer.layerSeed;
+    layer.runNoiseValid = drawsNoise;
+    std::uint32_t noiseSeed = layer.layerSeed;
+    if (drawsNoise)
+        for (int sub = 0; sub < plan.subCount; ++sub)
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
+                if (sub < voices.ends[v])
+                    layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
+    if (takeNoise)
+        layer.layerSeed = sharedSource->layerSeed;
+    else if (plan.canSound && ! drawsNoise)
+        layer.layerSeed = skipNoiseDraws (noiseSeed, voices.renderings);
+    else
+        layer.layerSeed = noiseSeed;
+    if (! noiseHeard)
+        return nullptr;
+    return takeNoise ? &sharedSource->runNoise : &layer.runNoise;
+}
+
+// The routed values the effects read for each output sample (selectRunSample): the last rendered
+// voice's, its whole row in one copy (the places past the active routes are not read), or route by
+// route where it takes some of them from layer 0; the smoothed values where no voice renders.
+void keepEffectsValues (EngineLayer& layer, const RunPlan& plan, const RunVoiceEnds& voices) noexcept
+{
+    for (int sample = 0; sample < plan.numSamples; ++sample)
+    {
+        auto& targetValues = layer.runTargetValues[(size_t) sample];
+        const int at = voices.lastRendered[sample];
+        const auto sub = (size_t) (at / EngineLayer::numVoices), v = (size_t) (at % EngineLayer::numVoices);
+        if (at >= 0 && (plan.takenRoutes == 0u || plan.takenRoutes == plan.allRoutes))
+            targetValues = (*plan.resultsOf[0])[sub][v];
+        else if (at >= 0)
+            for (int r = 0; r < plan.activeRouteCount; ++r)
+                targetValues[(size_t) r] = (*plan.resultsOf[r])[sub][v][(size_t) r];
+        else
+            for (int r = 0; r < plan.activeRouteCount; ++r)
+                targetValues[(size_t) r] = layer.currentValues[(size_t) plan.routes[(size_t) r].target];
+    }
+}
+
+// The displays: the last rendered voice's values, its sources those of the run's last sample. A
+// voice's state changes no more after the last sub-sample it renders.
+void showRunDisplays (EngineLayer& layer, const RunPlan& plan, const RunVoiceEnds& voices,
+                      const float* sequencerDisplayPositions) noexcept
+{
+    const ModulationRows& modulation = *plan.modulation;
+    int lastOfRun = -1;
+    for (int sample = 0; sample < plan.numSamples; ++sample)
+        lastOfRun = voices.lastRendered[sample] >= 0 ? voices.lastRendered[sample] : lastOfRun;
+    if (lastOfRun >= 0)
+    {
+        const int v = lastOfRun % EngineLayer::numVoices;
+        layer.sequencerStepDisplay = modulation.stepIndex[(size_t) v][(size_t) (lastOfRun / EngineLayer::numVoices)];
+        if (! plan.takesModulation)
+        {
+            const auto& voice = layer.voices[(size_t) v];
+            layer.displayPositions[3] = sequencerDisplayPositions[v];
+            layer.displayPositions[4] = voice.modEnvelope.displayPosition;
+            layer.displayPositions[5] = voice.envelope2.displayPosition;
+            layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
+        }
+    }
+    const int shownAt = voices.lastRendered[plan.numSamples - 1];
+    const auto shown = [&] (const ModulationRows::Rows& rows)
+    {
+        return shownAt >= 0 ? rows[(size_t) (shownAt % EngineLayer::numVoices)][(size_t) (shownAt / EngineLayer::numVoices)] : 0.0f;
+    };
+    layer.lfo1Display = shown (modulation.lfo[0]);
+    layer.lfo2Display = shown (modulation.lfo[1]);
+    layer.lfo3Display = shown (modulation.lfo[2]);
+    layer.modEnvelopeDisplay = shown (modulation.modEnvelope);
+    layer.envelope2Display = shown (modulation.envelope2);
+    layer.sequencerDisplay = shown (modulation.sequencer);
+}
+
+// What each active route's target feeds (bit r of each mask for route r): the oscillators, their
+// settings, their semitone values, the filters, and which oscillators' shaping.
+struct RouteFeeds
+{
+    std::uint32_t oscillators = 0, filters = 0, settings = 0, semitones = 0;
+    std::uint8_t shaping[routeCount];
+};
+
+void findRouteFeeds (const RunPlan& plan, RouteFeeds& feeds) noexcept
+{
+    for (int r = 0; r < plan.activeRouteCount; ++r)
+    {
+        const int target = plan.routes[(size_t) r].target;
+        const std::uint32_t bit = 1u << r;
+        feeds.shaping[r] = shapingGroupBit (target);
+        const bool toSemitones = target == param::aTune || target == param::bTune;
+        feeds.semitones |= toSemitones ? bit : 0u;
+        feeds.settings |= (oscillatorSettingsTake (target) && ! toSemitones) ? bit : 0u;
+        feeds.oscillators |= oscillatorsRead (target) ? bit : 0u;
+        feeds.filters |= filtersRead (target) ? bit : 0u;
+    }
+}
+
+// A voice's values at a sub-sample of the run: the smoothed values with its route results. The
+// first call writes every route's result; later calls only those that move in the run (the others
+// hold theirs).
+struct LayerVoiceValues final : RunValues
+{
+    const RouteResultRows* const* results; // per route, the rows it takes its results from
+    const ActiveRouteList& routes;
+    int routeCount;
+    int voiceIndex;
+    Values& working;
+    const float* current;
+    MovingChunk* movingChunks;
+    RouteResultStamps& stamps;
+    int likeVoice;
+    const std::int8_t* routeOfTarget;
+    std::uint32_t movingMask;
+    bool written = false;
+    int movingCount = 0;
+    int movingRoutes[vorn::routeCount];
+    int movingTargets[vorn::routeCount];
+
+    LayerVoiceValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
+                      const float* c, MovingChunk* k, RouteResultStamps& s, int like, const std::int8_t* routeOf,
+                      std::uint32_t moving) noexcept
+        : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
+          stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving)
+    {
+        // The moving routes below routeCount, in order.
+        for (std::uint32_t left = moving & ((1u << count) - 1u); left != 0; left &= left - 1u)
+        {
+            const int q = __builtin_ctz (left);
+            movingRoutes[movingCount] = q;
+            movingTargets[movingCount++] = r[(size_t) q].target;
+        }
+    }
+
+    MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
+
+    // The smoothed values are the layer's through the run: the route results tell voices apart.
+    std::uint64_t valuesStamp() noexcept override { return stamps.stampFor (voiceIndex, likeVoice); }
+
+    void narrowTo (bool (*reads) (int parameter)) noexcept override
+    {
+        int kept = 0;
+        for (int k = 0; k < movingCount; ++k)
+            if (reads (movingTargets[k]))
+            {
+                movingRoutes[kept] = movingRoutes[k];
+                movingTargets[kept++] = movingTargets[k];
+            }
+        movingCount = kept;
+    }
+
+    const float* at (int subSample) noexcept override
+    {
+        if (routeCount == 0)
+            return current;
+        const auto kept = [&] (int r) { return (*results[r])[(size_t) subSample][(size_t) voiceIndex][(size_t) r]; };
+        if (! written)
+        {
+            for (int r = 0; r < routeCount; ++r)
+                working[(size_t) routes[(size_t) r].target] = kept (r);
+            written = true;
+            return working.data();
+        }
+        for (int k = 0; k < movingCount; ++k)
+            working[(size_t) movingTargets[k]] = kept (movingRoutes[k]);
+        return working.data();
+    }
+
+    // The smoothed values, each routed one its last route's results (at writes the routes in
+    // order, the last to a parameter setting it), held where they do not move.
+    // (The members are read once into locals: the stores through columns and strides
+    // could otherwise reach them, and each would be read again per column.)
+    bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
+    {
+        const float* const held = current + firstParameter;
+        if (routeCount == 0)
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                columns[j] = held + j;
+                strides[j] = 0;
+            }
+            return true;
+        }
+        const std::int8_t* const routeOf = routeOfTarget + firstParameter;
+        const RouteResultRows* const* const rows = results;
+        const auto voice = (size_t) voiceIndex;
+        const std::uint32_t moving = movingMask;
+        constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
+        for (int j = 0; j < count; ++j)
+        {
+            const int r = routeOf[j];
+            if (r < 0)
+            {
+                columns[j] = held + j;
+                strides[j] = 0;
+                continue;
+            }
+            columns[j] = &(*rows[r])[0][voice][(size_t) r];
+            strides[j] = ((moving >> r) & 1) != 0 ? rowStride : 0;
+        }
+        return true;
+    }
+
+    bool valueColumns (const int* parameters, int count, ValueColumn* columns) noexcept override
+    {
+        const RouteResultRows* const* const rows = results;
+        const auto voice = (size_t) voiceIndex;
+        const std::uint32_t moving = movingMask;
+        const bool routed = routeCount > 0;
+        constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
+        for (int c = 0; c < count; ++c)
+        {
+            const int parameter = parameters[c];
+            const int r = routed ? routeOfTarget[parameter] : -1;
+            if (r < 0)
+            {
+                columns[c] = { current + parameter, 0 };
+                continue;
+            }
+            columns[c] = { &(*rows[r])[0][voice][(size_t) r], ((moving >> r) & 1) != 0 ? rowStride : 0 };
+        }
+        return true;
+    }
+};
+
+// Which of voice v's route results move over its stretch (the run's sub-samples before end; bit r
+// for route r): those whose results at any sub-sample differ in their bits from the first's. For the
+// routes whose results the layer takes from layer 0 it takes layer 0's findings where layer 0 looked
+// over the same sub-samples; the layer keeps its own for the unison layers after it.
+std::uint32_t findMovingRoutes (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource, int v, int end) noexcept
+{
+    // Routes 0 .. count-1 looked at in rows.
+    const auto movingIn = [&] (const RouteResultRows& rows, int count)
+    {
+        bool moving[routeCount];
+        findMovingRouteResults (rows[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end, count, moving);
+        std::uint32_t mask = 0;
+        for (int r = 0; r < count; ++r)
+            mask |= moving[r] ? 1u << r : 0u;
+        return mask;
+    };
+    std::uint32_t movingMask = 0;
+    if (plan.takenRoutes != 0u)
+        movingMask |= plan.takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
+                                                                                          : movingIn (sharedSource->routeResultCache, plan.activeRouteCount));
+    if (plan.takenRoutes != plan.allRoutes)
+        movingMask |= ~plan.takenRoutes & movingIn (layer.routeResultCache, plan.ownRoutesEnd);
+    layer.movingRouteMasks[(size_t) v] = movingMask;
+    layer.movingRouteEnds[(size_t) v] = end;
+    return movingMask;
+}
+
+// The audio pass, voice after voice over the whole run: oscillators, filters and amplifier, each
+// voice's sound into its row of voiceOutput (the sub-samples before its end). A voice's sound
+// depends only on its own state, its values and its noise draws. The oscillator settings hold for
+// the whole run unless a route moves a value they take (the shaping values they read through
+// pointers into the values at every sub-sample). A voice whose filter section waits to step beside
+// the next voice's writes its sound when that one comes, or at the end (finishHeldVoiceRun).
+void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource, const Bank& bankA,
+                      const Bank& bankB, const RunVoiceEnds& voices, const RunNoiseRows* noise,
+                      const VoiceRouteResults& routeResults, Values& working,
+                      float (&voiceOutput)[EngineLayer::numVoices][EngineLayer::maxRunSubSamples]) noexcept
+{
+    const auto& routes = plan.routes;
+    const int activeRouteCount = plan.activeRouteCount;
+    bool settingsMove = false;
+    for (int r = 0; r < activeRouteCount; ++r)
+        settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
+    RouteFeeds feeds;
+    findRouteFeeds (plan, feeds);
+
+    // Per parameter, the last active route into it (whose result it takes), or -1.
+    std::array<std::int8_t, parameterCount> routeOfTarget;
+    if (activeRouteCount > 0)
+    {
+        fillBytes (routeOfTarget.data(), -1, routeOfTarget.size());
+        for (int r = 0; r < activeRouteCount; ++r)
+            routeOfTarget[(size_t) routes[(size_t) r].target] = (std::int8_t) r;
+    }
+
+    OscillatorSettings settings;
+    bool settingsMade = false;
+    HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
+    RouteResultStamps stamps (layer.routeResultStamp);
+    int previousVoice = -1; // the voice rendered before this one in the run
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        const int end = voices.ends[v];
+        if (end <= 0)
+            continue;
+
+        // Which stages' values hold through the voice's stretch.
+        const std::uint32_t movingMask = findMovingRoutes (layer, plan, sharedSource, v, end);
+        const std::uint32_t movingRoutes = movingMask & plan.allRoutes;
+        std::uint8_t shapingGroups = 0;
+        for (std::uint32_t left = movingRoutes; left != 0; left &= left - 1u)
+            shapingGroups |= feeds.shaping[__builtin_ctz (left)];
+        const RunHolds holds { (movingRoutes & feeds.oscillators) == 0u, (movingRoutes & feeds.settings) == 0u,
+                               (movingRoutes & feeds.semitones) == 0u, (movingRoutes & feeds.filters) == 0u,
+                               settingsMove, shapingGroups };
+        // Whether the voice's route results are the previous voice's (for moving oscillator runs
+        // to keep what they settled), looked at where the results lie and taken with them.
+        int likeVoice = -1;
+        if (plan.takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
+            likeVoice = sharedSource->routeResultsLike[(size_t) v];
+        else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && voices.ends[previousVoice] == end
+                 && ((plan.takenRoutes == 0u && routeResults.sameOrigin (previousVoice, v))
+                     || sameRouteResults (plan.resultsOf, activeRouteCount, previousVoice, v, end)))
+            likeVoice = previousVoice;
+        layer.routeResultsLike[(size_t) v] = (std::int8_t) likeVoice;
+        previousVoice = v;
+
+        LayerVoiceValues values (plan.resultsOf, routes, activeRouteCount, v, working, layer.currentValues.data(),
+                                 layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask);
+        if (settingsMove || ! settingsMade)
+        {
+            makeOscillatorSettings (layer, values.at (0), settings);
+            settingsMade = true;
+        }
+        static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
+        float drawn[EngineLayer::maxRunSubSamples];
+        const float* draws = noNoise;
+        if (noise != nullptr)
+        {
+            for (int k = 0; k < end; ++k)
+                drawn[k] = (*noise)[(size_t) k][(size_t) v];
+            draws = drawn;
+        }
+        // The stretch starts the voice's run, so its frequencies are worked out at its first sub-sample.
+        renderVoiceSoundRun (layer, layer.voices[(size_t) v], settings, values, holds, bankA, bankB,
+                             plan.modulation->ampEnvelope[(size_t) v].data(), draws, end, false, voiceOutput[v], held);
+    }
+    finishHeldVoiceRun (held);
+}
+
+// The layer's sum in voice order (voice after voice over the run).
+void sumVoicesRun (const RunPlan& plan, const RunVoiceEnds& voices,
+                   const float (&voiceOutput)[EngineLayer::numVoices][EngineLayer::maxRunSubSamples], float* sums) noexcept
+{
+    fillBytes (sums, 0, sizeof (float) * EngineLayer::maxRunSubSamples);
+    if (! plan.canSound)
+        return;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        const int end = voices.ends[v];
+        int sub = 0;
+        for (; sub + FloatLanes::size <= end; sub += FloatLanes::size)
+            (FloatLanes::load (sums + sub) + FloatLanes::load (&voiceOutput[v][sub])).store (sums + sub);
+        for (; sub < end; ++sub)
+            sums[sub] += voiceOutput[v][sub];
+    }
+}
+
+// What the run leaves for later calls: a layer that took layer 0's modulation keeps layer 0's
+// modulation state; with routes, the modulated values are the last rendered voice's of the last
+// sample (the effects chain reads layer 0's).
+void keepRunEndState (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource) noexcept
+{
+    if (plan.takesModulation)
+        copyModulationState (layer, *sharedSource);
+    copyArray (layer.modulatedValues, layer.currentValues);
+    selectRunSample (layer, plan.numSamples - 1);
+}
 } // namespace
 
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept
@@ -525,660 +1293,53 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
 {
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
     applyVoiceModeChange (layer);
-
-    float* current = layer.currentValues.data();
-
-    // Structural changes switch at once; the layer crossfade hides the jump. Settled values (the
-    // usual case) neither change structure nor move, so that everything worked out from them below
-    // holds for every sample of the run.
+    // Settled values (the usual case) neither change structure nor move, so that everything worked
+    // out from them below holds for every sample of the run; others move one sample at a time.
     if (! settled)
     {
         numSamples = 1;
-        if (structuralChangePending (current, layer.targetValues.data()))
-            startLayerDeclick (layer);
-
-        smoothParameters (current, layer.targetValues.data(), layer.smoothingCoefficient);
+        smoothOneSample (layer);
     }
     updateExtraTuneRatios (layer);
 
-    ActiveRouteList routes;
-    const int activeRouteCount = collectActiveRoutes (current, routes);
+    // The plan: the routes, and whose modulation and route results the voices read.
+    RunPlan plan;
+    plan.numSamples = numSamples;
+    plan.subCount = numSamples * EngineLayer::subSamples;
+    plan.canSound = bankA != nullptr && bankB != nullptr;
+    collectRunRoutes (layer, plan);
+    chooseModulationSource (layer, sharedSource, plan);
+    chooseRouteResults (layer, sharedSource, plan);
 
-    // Unison sharing: a layer that allows it either takes layer 0's results or (layer 0) offers its own.
-    const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
-    layer.modulationCacheValid = sharing;
-    const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
-
-    // Route results go the same way: a layer that offers its modulation offers them too, and a layer
-    // that takes shared modulation takes those whose routes read the same values (below).
-    const bool offerRoutes = sharing && ! takeShared && activeRouteCount > 0;
-    layer.routeResultCacheValid = offerRoutes;
-    if (offerRoutes)
-    {
-        layer.cachedRouteCount = activeRouteCount;
-        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
-    }
-
-    const int subCount = numSamples * EngineLayer::subSamples;
-    bool rateRouted = false;
-    for (int r = 0; r < activeRouteCount; ++r)
-        for (const int rateParameter : lfoRateParameters)
-            rateRouted = rateRouted || routes[(size_t) r].target == rateParameter;
-
-    // A unison layer that may not take layer 0's modulation by the rule above still takes what layer
-    // 0 worked out in this run where working it out again would give the same bits: its voices and
-    // clocks start where layer 0's started and it reads the same values (only the detuned semitones
-    // differ, which no modulation source reads). It takes the modulation rows, the random sources
-    // and the results of the routes whose targets hold the same value in both layers.
-    const bool takeAlike = ! takeShared && sharedSource != nullptr && ! rateRouted
-                        && modulationStartsAlike (layer, *sharedSource, subCount);
-    const bool takesModulation = takeShared || takeAlike;
-    layer.modulationStart.valid = false;
-    if (sharedSource == nullptr && layer.unisonActive && ! sharing && ! rateRouted)
-    {
-        // Layer 0 works its modulation out run-wide: where it starts, and its routes, for takeAlike.
-        recordModulationRunStart (layer);
-        layer.modulationStart.subCount = subCount;
-        layer.modulationStart.valid = true;
-        layer.cachedRouteCount = activeRouteCount;
-        std::copy (routes.begin(), routes.begin() + activeRouteCount, layer.cachedRoutes.begin());
-    }
-
-    // Per route, whose results the voices read: layer 0's where this layer takes them, else its own.
-    const std::uint32_t allRoutes = (1u << activeRouteCount) - 1u;
-    const std::uint32_t takenRoutes =
-        takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, routes.data(), activeRouteCount, false)
-        : takeAlike ? routeResultsToTake (layer, *sharedSource, routes.data(), activeRouteCount, true)
-                    : 0u;
-    const RouteResultRows* resultsOf[routeCount];
-    int ownRoutesEnd = 0; // the routes up to the last whose results are its own
-    for (int r = 0; r < routeCount; ++r)
-    {
-        const bool taken = ((takenRoutes >> r) & 1) != 0;
-        resultsOf[r] = taken ? &sharedSource->routeResultCache : &layer.routeResultCache;
-        ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
-    }
-    // A layer that takes every route's results from layer 0 takes layer 0's likeness of voices too.
-    const bool takesAllRoutes = takenRoutes != 0u && takenRoutes == allRoutes;
-
-    layer.runTargetCount = activeRouteCount;
-    for (int r = 0; r < activeRouteCount; ++r)
-        layer.runTargets[(size_t) r] = routes[(size_t) r].target;
-
-    // The LFO and sequencer settings serve only a layer that computes its own modulation.
-    LfoSettings lfos[3];
-    SequencerSettings sequencer;
-    if (! takesModulation)
-    {
-        for (int k = 0; k < 3; ++k)
-            lfos[k] = makeLfoSettings (k, current, layer.lfoTables[(size_t) k].data(), layer.contours[(size_t) k], layer.hostTempo);
-        sequencer = makeSequencerSettings (current, layer.sequenceTable.data(), layer.sequenceRevision,
-                                           layer.hostTempo, layer.sampleRate);
-    }
-
-    // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
-    // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
-    // values).
-    bool lfoRouted[3] { false, false, false };
-    bool sequencerRouted = false;
-    for (int r = 0; r < activeRouteCount; ++r)
-    {
-        const int source = routes[(size_t) r].source;
-        lfoRouted[0] = lfoRouted[0] || source == (int) ModSource::lfo1;
-        lfoRouted[1] = lfoRouted[1] || source == (int) ModSource::lfo2;
-        lfoRouted[2] = lfoRouted[2] || source == (int) ModSource::lfo3;
-        sequencerRouted = sequencerRouted || source == (int) ModSource::sequencer;
-    }
-
+    // The control pass: per voice and sub-sample its modulation and route results.
     Values working;
-    if (activeRouteCount > 0)
+    if (plan.activeRouteCount > 0)
         copyArray (working, layer.currentValues);
-    const double rate = layer.subSampleRate();
-    const bool canSound = bankA != nullptr && bankB != nullptr;
-
-    // A layer that takes shared modulation (and route results) reads layer 0's rows in place.
-    const auto& modulation = takesModulation ? sharedSource->modulationCache : layer.modulationCache;
-
-    // A voice's route results at a sub-sample: its parameter values are the smoothed values plus its
-    // route sums, kept per route. Only the targets of working change (they are reset here first).
-    const auto applyVoiceRoutes = [&] (int sub, int v, const ModulationRows& m, float randomHold, float randomSmooth)
-    {
-        auto& kept = layer.routeResultCache[(size_t) sub][(size_t) v];
-        for (int r = 0; r < activeRouteCount; ++r)
-            working[(size_t) routes[(size_t) r].target] = current[routes[(size_t) r].target];
-        applyRoutes (routes.data(), activeRouteCount,
-                     voiceSources (layer, layer.voices[(size_t) v], m, v, sub, randomHold, randomSmooth), working.data());
-        for (int r = 0; r < activeRouteCount; ++r)
-            kept[(size_t) r] = working[(size_t) routes[(size_t) r].target];
-    };
-    // The same for a voice over the run's sub-samples before end, route by route.
-    // (Only a layer that works out route results of its own orders them, and only those.)
-    const auto routeOrder = takenRoutes == allRoutes ? RouteRunOrder {}
-                          : takenRoutes == 0u ? orderRoutesByTarget (routes.data(), activeRouteCount)
-                                              : keepRouteGroups (orderRoutesByTarget (routes.data(), activeRouteCount), takenRoutes);
-    // A voice whose routed sources are an earlier voice's over its stretch (the notes of a chord, whose
-    // envelopes and LFOs move alike) copies that voice's results. Per voice whose results are worked
-    // out in this run, the first voice with the same results (itself where it worked them out), or -1.
-    int resultsOrigin[EngineLayer::numVoices];
-    std::fill (resultsOrigin, resultsOrigin + EngineLayer::numVoices, -1);
-    ModulationSourceValues fixedSources[EngineLayer::numVoices];
-    Unmade<RouteSourceRun, EngineLayer::numVoices> sourceRuns;
-    int workedOutEnds[EngineLayer::numVoices] {};
-    const int resultWidth = routeRunWidth (routeOrder);
-    constexpr int resultStride = EngineLayer::numVoices * routeCount;
-    const auto applyVoiceRoutesRun = [&] (const ModulationRows& m, int end, int v, const float* hold, const float* smooth,
-                                          int randomStride)
-    {
-        fixedSources[v] = voiceSources (layer, layer.voices[(size_t) v], m, v, 0, 0.0f, 0.0f);
-        new (&sourceRuns[v]) RouteSourceRun (voiceSourceRun (fixedSources[v], m, v, hold, smooth, randomStride));
-        float* results = layer.routeResultCache[0][(size_t) v].data();
-        for (int u = 0; u < v; ++u)
-            if (resultsOrigin[u] == u && workedOutEnds[u] >= end
-                && sameRouteSourcesRun (routes.data(), routeOrder, sourceRuns[u], sourceRuns[v], end))
-            {
-                copyRouteResultsRun (layer.routeResultCache[0][(size_t) u].data(), results, end, resultWidth, resultStride);
-                resultsOrigin[v] = u;
-                return;
-            }
-        applyRoutesRun (routes.data(), routeOrder, sourceRuns[v], end, current, results, resultStride);
-        resultsOrigin[v] = v;
-        workedOutEnds[v] = end;
-    };
-
-    // The control pass: per voice and sub-sample its modulation and route results. Voices leave only
-    // through their release and enter only by note-on, so that without a voice in its release the
-    // same voices sound through the whole run. Then only the run's last sample reads values for the
-    // displays (each sample's displays replace the last's), and the sequencer's output needs to be
-    // exact only at the run's end (no smoothing reads it before). The displays show the values of
-    // the last voice rendered, set once after the pass.
+    VoiceRouteResults routeResults (layer, plan, working);
     float sequencerDisplayPositions[EngineLayer::numVoices] {};
-    if (! takesModulation)
-    {
-        bool voicesHold = true;
-        bool active[EngineLayer::numVoices];
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
-        {
-            const auto& voice = layer.voices[(size_t) v];
-            voicesHold = voicesHold && voice.ampEnvelope.stage != EnvelopeState::releaseStage;
-            active[v] = voice.isActive();
-        }
-        // The shared clocks move on alike whatever the voices do (their inputs hold for the run).
-        const SharedClockState clockState { layer.lfoClockPositions.data(), layer.freeSequencePosition, layer.ppqPosition,
-                                            layer.hostTempo, layer.ppqValid, layer.hostPlaying };
-        SharedClockReading clocks[EngineLayer::maxRunSubSamples];
-        double sequencePositions[EngineLayer::maxRunSubSamples];
-        advanceSharedClocksRun (lfos, sequencer.stepBeats, rate, clockState, subCount, clocks, sequencePositions);
+    if (! plan.takesModulation)
+        modulateVoices (layer, plan, routeResults, working, sequencerDisplayPositions);
+    else if (plan.takenRoutes != plan.allRoutes)
+        routeTakenModulation (layer, plan, *sharedSource, routeResults);
 
-        QuietSequencerSteps quietSteps[EngineLayer::numVoices] {};
-        auto& cache = layer.modulationCache;
-        const auto modulate = [&] (int sub, int v, bool last, bool exactOutput)
-        {
-            const ModulationReads reads { { lfoRouted[0] || last, lfoRouted[1] || last, lfoRouted[2] || last },
-                                          sequencerRouted || last };
-            sequencerDisplayPositions[v] = 0.0f;
-            computeVoiceModulation (layer, layer.voices[(size_t) v], lfos, sequencer, clocks[sub], sequencePositions, sub,
-                                    quietSteps[v], sequencerDisplayPositions[v], reads, exactOutput, cache, v);
-        };
+    // Where each voice renders, its noise draws, and what the effects and displays read.
+    RunVoiceEnds voices;
+    findVoiceEnds (plan, voices);
+    const RunNoiseRows* noise = drawRunNoise (layer, plan, sharedSource, voices);
+    keepEffectsValues (layer, plan, voices);
+    showRunDisplays (layer, plan, voices, sequencerDisplayPositions);
 
-        if (! rateRouted)
-        {
-            // No route into an LFO rate: a voice's modulation depends on nothing another voice or a
-            // route does within the run (its rate offsets take the smoothed rates' own difference
-            // from the second sub-sample on), so each voice runs through the run in turn, source by
-            // source, and the LFOs of all voices side by side. Voices only end: the last voice of a
-            // sub-sample, whose values the displays read, is a voice from the sub-sample where every
-            // voice above it has ended. Voices from the highest down, so that this is known.
-            float rateOffsets[3];
-            for (int k = 0; k < 3; ++k)
-            {
-                const int rateParameter = lfoRateParameters[(size_t) k];
-                rateOffsets[k] = current[rateParameter] - current[rateParameter];
-            }
-            VoiceRunSources sources[EngineLayer::numVoices];
-            int endOfHigher = 0;
-            for (int v = EngineLayer::numVoices - 1; v >= 0; --v)
-            {
-                if (! active[v])
-                {
-                    cache.end[(size_t) v] = 0;
-                    continue;
-                }
-                // Holding voices show only the run's last sample.
-                sources[v].readsFrom = voicesHold ? std::max (endOfHigher, subCount - EngineLayer::subSamples) : endOfHigher;
-                computeVoiceModulationRun (layer, layer.voices[(size_t) v], sequencer, sequencePositions, subCount,
-                                           voicesHold ? subCount : EngineLayer::subSamples, sequencerRouted, sources[v],
-                                           cache, v);
-                sequencerDisplayPositions[v] = sources[v].sequencerDisplayPosition;
-                endOfHigher = std::max (endOfHigher, sources[v].end);
-            }
-            RandomSourceRows& randomRows = layer.runRandomRows;
-            advanceLfosAndRandomRun (layer, lfos, clocks, active, lfoRouted, rateOffsets, subCount, sources, randomRows, cache);
-            if (activeRouteCount > 0)
-                for (int v = 0; v < EngineLayer::numVoices; ++v)
-                    if (active[v])
-                        applyVoiceRoutesRun (cache, sources[v].end, v, &randomRows.hold[0][(size_t) v],
-                                             &randomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
-        }
-        else
-        {
-            // Sub-sample after sub-sample: a voice's LFO rates at one sub-sample are the route
-            // results of the last.
-            cache.end = {};
-            for (int sub = 0; sub < subCount; ++sub)
-            {
-                const int sample = sub / EngineLayer::subSamples;
-                const int s = sub % EngineLayer::subSamples;
-                int lastVoice = -1;
-                for (int v = 0; v < EngineLayer::numVoices; ++v)
-                    if (layer.voices[(size_t) v].isActive())
-                        lastVoice = v;
-                for (int v = 0; v < EngineLayer::numVoices; ++v)
-                {
-                    auto& voice = layer.voices[(size_t) v];
-                    if (! voice.isActive())
-                        continue;
-                    const bool last = v == lastVoice && (! voicesHold || sample == numSamples - 1);
-                    modulate (sub, v, last, voicesHold ? sub == subCount - 1 : s == EngineLayer::subSamples - 1);
-                    const float* values = current;
-                    if (activeRouteCount > 0)
-                    {
-                        applyVoiceRoutes (sub, v, cache, voice.randomHold, voice.randomSmooth);
-                        values = working.data();
-                    }
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        const int rateParameter = lfoRateParameters[(size_t) k];
-                        voice.lfoRateOffsets[(size_t) k] = values[rateParameter] - current[rateParameter];
-                    }
-                }
-            }
-        }
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
-            catchUpSequencer (sequencer, sequencePositions, sequencerStateOf (layer.voices[(size_t) v]), quietSteps[v]);
-    }
-    else if (takenRoutes != allRoutes)
-    {
-        // A layer that takes modulation alike takes layer 0's random sources too; one that takes it
-        // by the rule reads its own, an output sample late.
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
-            if (const int end = std::min (modulation.end[(size_t) v], subCount); end > 0)
-            {
-                const auto& voice = layer.voices[(size_t) v];
-                if (takeAlike)
-                    applyVoiceRoutesRun (modulation, end, v, &sharedSource->runRandomRows.hold[0][(size_t) v],
-                                         &sharedSource->runRandomRows.smooth[0][(size_t) v], EngineLayer::numVoices);
-                else
-                    applyVoiceRoutesRun (modulation, end, v, &voice.randomHold, &voice.randomSmooth, 0);
-            }
-    }
-
-    // Which voices render where (each the run's sub-samples before its end), and their draws of the
-    // layer's noise stream in the order it is drawn.
-    int ends[EngineLayer::numVoices];
-    bool voiceRenders[EngineLayer::numVoices];
-    int renderings = 0;
-    for (int v = 0; v < EngineLayer::numVoices; ++v)
-    {
-        ends[v] = std::clamp (modulation.end[(size_t) v], 0, subCount);
-        voiceRenders[v] = ends[v] > 0;
-        renderings += ends[v];
-    }
-    // Per output sample: sub-sample x voices + voice, or -1. Its last sub-sample that a voice renders
-    // (voices render from the run's start, so the last before the longest voice's end), and the
-    // highest voice there.
-    int longest = 0;
-    for (int v = 0; v < EngineLayer::numVoices; ++v)
-        longest = std::max (longest, ends[v]);
-    int lastRendered[EngineLayer::maxRunSamples];
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        const int sub = std::min ((sample + 1) * EngineLayer::subSamples, longest) - 1;
-        lastRendered[sample] = -1;
-        if (sub < sample * EngineLayer::subSamples)
-            continue;
-        int v = EngineLayer::numVoices - 1;
-        while (! (sub < ends[v]))
-            --v;
-        lastRendered[sample] = sub * EngineLayer::numVoices + v;
-    }
-    // A layer that takes layer 0's modulation renders where layer 0 did: from the same seed it draws
-    // what layer 0 drew.
-    const bool takeNoise = takesModulation && canSound && sharedSource->runNoiseValid
-                        && sharedSource->runNoiseSeed == layer.layerSeed;
-    const auto& noise = takeNoise ? sharedSource->runNoise : layer.runNoise;
-    // Noise at level 0 that no route moves is not heard: its draws are skipped (the seed jumps over
-    // them) and the voices read zeros.
-    bool noiseHeard = current[param::noise] != 0.0f;
-    for (int r = 0; r < activeRouteCount; ++r)
-        noiseHeard = noiseHeard || routes[(size_t) r].target == param::noise;
-    const bool drawsNoise = canSound && ! takeNoise && noiseHeard;
-    layer.runNoiseSeed = layer.layerSeed;
-    layer.runNoiseValid = drawsNoise;
-    std::uint32_t noiseSeed = layer.layerSeed;
-    if (drawsNoise)
-        for (int sub = 0; sub < subCount; ++sub)
-            for (int v = 0; v < EngineLayer::numVoices; ++v)
-                if (sub < ends[v])
-                    layer.runNoise[(size_t) sub][(size_t) v] = drawNoise (noiseSeed);
-    if (takeNoise)
-        layer.layerSeed = sharedSource->layerSeed;
-    else if (canSound && ! drawsNoise)
-        layer.layerSeed = skipNoiseDraws (noiseSeed, renderings);
-    else
-        layer.layerSeed = noiseSeed;
-
-    // The effects read the last rendered voice's values of each output sample (selectRunSample).
-    for (int sample = 0; sample < numSamples; ++sample)
-    {
-        auto& targetValues = layer.runTargetValues[(size_t) sample];
-        const int at = lastRendered[sample];
-        // A rendered voice's whole row in one copy (the places past the active routes are not read),
-        // or route by route where it takes some of them from layer 0.
-        const auto sub = (size_t) (at / EngineLayer::numVoices), v = (size_t) (at % EngineLayer::numVoices);
-        if (at >= 0 && (takenRoutes == 0u || takenRoutes == allRoutes))
-            targetValues = (*resultsOf[0])[sub][v];
-        else if (at >= 0)
-            for (int r = 0; r < activeRouteCount; ++r)
-                targetValues[(size_t) r] = (*resultsOf[r])[sub][v][(size_t) r];
-        else
-            for (int r = 0; r < activeRouteCount; ++r)
-                targetValues[(size_t) r] = current[routes[(size_t) r].target];
-    }
-
-    // The displays: the last rendered voice's values, its sources those of the run's last sample.
-    int lastOfRun = -1;
-    for (int sample = 0; sample < numSamples; ++sample)
-        lastOfRun = lastRendered[sample] >= 0 ? lastRendered[sample] : lastOfRun;
-    if (lastOfRun >= 0)
-    {
-        const int v = lastOfRun % EngineLayer::numVoices;
-        layer.sequencerStepDisplay = modulation.stepIndex[(size_t) v][(size_t) (lastOfRun / EngineLayer::numVoices)];
-        if (! takesModulation)
-        {
-            // A voice's state changes no more after the last sub-sample it renders.
-            const auto& voice = layer.voices[(size_t) v];
-            layer.displayPositions[3] = sequencerDisplayPositions[v];
-            layer.displayPositions[4] = voice.modEnvelope.displayPosition;
-            layer.displayPositions[5] = voice.envelope2.displayPosition;
-            layer.displayPositions[6] = voice.ampEnvelope.displayPosition;
-        }
-    }
-    const int shownAt = lastRendered[numSamples - 1];
-    const auto shown = [&] (const ModulationRows::Rows& rows)
-    {
-        return shownAt >= 0 ? rows[(size_t) (shownAt % EngineLayer::numVoices)][(size_t) (shownAt / EngineLayer::numVoices)] : 0.0f;
-    };
-    layer.lfo1Display = shown (modulation.lfo[0]);
-    layer.lfo2Display = shown (modulation.lfo[1]);
-    layer.lfo3Display = shown (modulation.lfo[2]);
-    layer.modEnvelopeDisplay = shown (modulation.modEnvelope);
-    layer.envelope2Display = shown (modulation.envelope2);
-    layer.sequencerDisplay = shown (modulation.sequencer);
-
-    // Then the audio pass, voice after voice over the whole run: oscillators, filters and amplifier.
-    // A voice's sound depends only on its own state, its values and its noise draws.
-    // The oscillator settings hold for the whole run unless a route moves a value they take (the
-    // shaping values they read through pointers into the values at every sub-sample).
-    bool settingsMove = false;
-    for (int r = 0; r < activeRouteCount; ++r)
-        settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
-
-    // Which route results move per voice: for the routes whose results a layer takes from layer 0 it
-    // takes layer 0's findings where layer 0 looked over the same sub-samples.
+    // The audio pass, voice after voice over the run, then the layer's sum through decimation, DC
+    // blocker and output level.
     layer.movingRouteEnds = {};
-
     float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
-    if (canSound)
-    {
-        // What each route's target feeds (bit r of each mask route r): the oscillators, their settings,
-        // their semitone values, the filters, and which oscillators' shaping.
-        std::uint32_t routesToOscillators = 0, routesToFilters = 0, routesToSettings = 0, routesToSemitones = 0;
-        std::uint8_t routeToShaping[routeCount];
-        for (int r = 0; r < activeRouteCount; ++r)
-        {
-            const int target = routes[(size_t) r].target;
-            const std::uint32_t bit = 1u << r;
-            routeToShaping[r] = shapingGroupBit (target);
-            const bool toSemitones = target == param::aTune || target == param::bTune;
-            routesToSemitones |= toSemitones ? bit : 0u;
-            routesToSettings |= (oscillatorSettingsTake (target) && ! toSemitones) ? bit : 0u;
-            routesToOscillators |= oscillatorsRead (target) ? bit : 0u;
-            routesToFilters |= filtersRead (target) ? bit : 0u;
-        }
-
-        // Per parameter, the last active route into it (whose result it takes), or -1.
-        std::array<std::int8_t, parameterCount> routeOfTarget;
-        if (activeRouteCount > 0)
-        {
-            fillBytes (routeOfTarget.data(), -1, routeOfTarget.size());
-            for (int r = 0; r < activeRouteCount; ++r)
-                routeOfTarget[(size_t) routes[(size_t) r].target] = (std::int8_t) r;
-        }
-
-        OscillatorSettings settings;
-        bool settingsMade = false;
-        HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
-        RouteResultStamps stamps (layer.routeResultStamp);
-        int previousVoice = -1; // the voice rendered before this one in the run
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
-        {
-            if (! voiceRenders[v])
-                continue;
-            auto& voice = layer.voices[(size_t) v];
-
-            // The voice's values at a sub-sample: the smoothed values with its route results. The
-            // first call writes every route's result; later calls only those that move in the run
-            // (the others hold theirs).
-            struct VoiceRunValues final : RunValues
-            {
-                const RouteResultRows* const* results; // per route, the rows it takes its results from
-                const ActiveRouteList& routes;
-                int routeCount;
-                int voiceIndex;
-                Values& working;
-                const float* current;
-                MovingChunk* movingChunks;
-                RouteResultStamps& stamps;
-                int likeVoice;
-                const std::int8_t* routeOfTarget;
-                std::uint32_t movingMask;
-                bool written = false;
-                int movingCount = 0;
-                int movingRoutes[vorn::routeCount];
-                int movingTargets[vorn::routeCount];
-
-                VoiceRunValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
-                                const float* c, MovingChunk* k, RouteResultStamps& s, int like, const std::int8_t* routeOf,
-                                std::uint32_t moving) noexcept
-                    : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
-                      stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving)
-                {
-                    // The moving routes below routeCount, in order.
-                    for (std::uint32_t left = moving & ((1u << count) - 1u); left != 0; left &= left - 1u)
-                    {
-                        const int q = __builtin_ctz (left);
-                        movingRoutes[movingCount] = q;
-                        movingTargets[movingCount++] = r[(size_t) q].target;
-                    }
-                }
-
-                MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
-
-                // The smoothed values are the layer's through the run: the route results tell voices apart.
-                std::uint64_t valuesStamp() noexcept override { return stamps.stampFor (voiceIndex, likeVoice); }
-
-                void narrowTo (bool (*reads) (int parameter)) noexcept override
-                {
-                    int kept = 0;
-                    for (int k = 0; k < movingCount; ++k)
-                        if (reads (movingTargets[k]))
-                        {
-                            movingRoutes[kept] = movingRoutes[k];
-                            movingTargets[kept++] = movingTargets[k];
-                        }
-                    movingCount = kept;
-                }
-
-                const float* at (int subSample) noexcept override
-                {
-                    if (routeCount == 0)
-                        return current;
-                    const auto kept = [&] (int r) { return (*results[r])[(size_t) subSample][(size_t) voiceIndex][(size_t) r]; };
-                    if (! written)
-                    {
-                        for (int r = 0; r < routeCount; ++r)
-                            working[(size_t) routes[(size_t) r].target] = kept (r);
-                        written = true;
-                        return working.data();
-                    }
-                    for (int k = 0; k < movingCount; ++k)
-                        working[(size_t) movingTargets[k]] = kept (movingRoutes[k]);
-                    return working.data();
-                }
-
-                // The smoothed values, each routed one its last route's results (at writes the routes in
-                // order, the last to a parameter setting it), held where they do not move.
-                // (The members are read once into locals: the stores through columns and strides
-                // could otherwise reach them, and each would be read again per column.)
-                bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
-                {
-                    const float* const held = current + firstParameter;
-                    if (routeCount == 0)
-                    {
-                        for (int j = 0; j < count; ++j)
-                        {
-                            columns[j] = held + j;
-                            strides[j] = 0;
-                        }
-                        return true;
-                    }
-                    const std::int8_t* const routeOf = routeOfTarget + firstParameter;
-                    const RouteResultRows* const* const rows = results;
-                    const auto voice = (size_t) voiceIndex;
-                    const std::uint32_t moving = movingMask;
-                    constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
-                    for (int j = 0; j < count; ++j)
-                    {
-                        const int r = routeOf[j];
-                        if (r < 0)
-                        {
-                            columns[j] = held + j;
-                            strides[j] = 0;
-                            continue;
-                        }
-                        columns[j] = &(*rows[r])[0][voice][(size_t) r];
-                        strides[j] = ((moving >> r) & 1) != 0 ? rowStride : 0;
-                    }
-                    return true;
-                }
-
-                bool valueColumns (const int* parameters, int count, ValueColumn* columns) noexcept override
-                {
-                    const RouteResultRows* const* const rows = results;
-                    const auto voice = (size_t) voiceIndex;
-                    const std::uint32_t moving = movingMask;
-                    const bool routed = routeCount > 0;
-                    constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
-                    for (int c = 0; c < count; ++c)
-                    {
-                        const int parameter = parameters[c];
-                        const int r = routed ? routeOfTarget[parameter] : -1;
-                        if (r < 0)
-                        {
-                            columns[c] = { current + parameter, 0 };
-                            continue;
-                        }
-                        columns[c] = { &(*rows[r])[0][voice][(size_t) r], ((moving >> r) & 1) != 0 ? rowStride : 0 };
-                    }
-                    return true;
-                }
-            };
-
-            // The voice renders the run's sub-samples before its end, in one stretch; which stages'
-            // values hold through it.
-            const int end = ends[v];
-            // A route's result moves when any sub-sample's bits differ from the first's.
-            // (Routes 0 .. count-1 looked at in rows.)
-            const auto movingIn = [&] (const RouteResultRows& rows, int count)
-            {
-                bool moving[routeCount];
-                findMovingRouteResults (rows[0][(size_t) v].data(), EngineLayer::numVoices * routeCount, end, count, moving);
-                std::uint32_t mask = 0;
-                for (int r = 0; r < count; ++r)
-                    mask |= moving[r] ? 1u << r : 0u;
-                return mask;
-            };
-            std::uint32_t movingMask = 0;
-            if (takenRoutes != 0u)
-                movingMask |= takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
-                                                                                             : movingIn (sharedSource->routeResultCache, activeRouteCount));
-            if (takenRoutes != allRoutes)
-                movingMask |= ~takenRoutes & movingIn (layer.routeResultCache, ownRoutesEnd);
-            layer.movingRouteMasks[(size_t) v] = movingMask;
-            layer.movingRouteEnds[(size_t) v] = end;
-            const std::uint32_t movingRoutes = movingMask & allRoutes;
-            std::uint8_t shapingGroups = 0;
-            for (std::uint32_t left = movingRoutes; left != 0; left &= left - 1u)
-                shapingGroups |= routeToShaping[__builtin_ctz (left)];
-            const RunHolds holds { (movingRoutes & routesToOscillators) == 0u, (movingRoutes & routesToSettings) == 0u,
-                                   (movingRoutes & routesToSemitones) == 0u, (movingRoutes & routesToFilters) == 0u,
-                                   settingsMove, shapingGroups };
-            // Whether the voice's route results are the previous voice's (for moving oscillator runs
-            // to keep what they settled), looked at where the results lie and taken with them.
-            int likeVoice = -1;
-            if (takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
-                likeVoice = sharedSource->routeResultsLike[(size_t) v];
-            else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && ends[previousVoice] == end
-                     && ((takenRoutes == 0u && resultsOrigin[v] >= 0 && resultsOrigin[v] == resultsOrigin[previousVoice])
-                         || sameRouteResults (resultsOf, activeRouteCount, previousVoice, v, end)))
-                likeVoice = previousVoice;
-            layer.routeResultsLike[(size_t) v] = (std::int8_t) likeVoice;
-            previousVoice = v;
-
-            VoiceRunValues values (resultsOf, routes, activeRouteCount, v, working, current,
-                                  layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask);
-            if (settingsMove || ! settingsMade)
-            {
-                makeOscillatorSettings (layer, values.at (0), settings);
-                settingsMade = true;
-            }
-            static constexpr float noNoise[EngineLayer::maxRunSubSamples] {};
-            float drawn[EngineLayer::maxRunSubSamples];
-            const float* draws = noNoise;
-            if (noiseHeard)
-            {
-                for (int k = 0; k < end; ++k)
-                    drawn[k] = noise[(size_t) k][(size_t) v];
-                draws = drawn;
-            }
-            // The stretch starts the voice's run, so its frequencies are worked out at its first sub-sample.
-            renderVoiceSoundRun (layer, voice, settings, values, holds, *bankA, *bankB, modulation.ampEnvelope[(size_t) v].data(),
-                                 draws, end, false, voiceOutput[v], held);
-        }
-        finishHeldVoiceRun (held);
-    }
-
-    // The layer's sum in voice order (voice after voice over the run), then decimation, DC blocker
-    // and output level.
+    if (plan.canSound)
+        renderVoicesRun (layer, plan, sharedSource, *bankA, *bankB, voices, noise, routeResults, working, voiceOutput);
     float sums[EngineLayer::maxRunSubSamples];
-    fillBytes (sums, 0, sizeof (sums));
-    if (canSound)
-        for (int v = 0; v < EngineLayer::numVoices; ++v)
-        {
-            int sub = 0;
-            for (; sub + FloatLanes::size <= ends[v]; sub += FloatLanes::size)
-                (FloatLanes::load (sums + sub) + FloatLanes::load (&voiceOutput[v][sub])).store (sums + sub);
-            for (; sub < ends[v]; ++sub)
-                sums[sub] += voiceOutput[v][sub];
-        }
+    sumVoicesRun (plan, voices, voiceOutput, sums);
     finishLayerOutputRun (layer, sums, numSamples, out);
 
-    if (takesModulation)
-        copyModulationState (layer, *sharedSource);
-
-    // With routes, the last rendered voice's values of the last sample (the effects chain reads layer 0's).
-    copyArray (layer.modulatedValues, layer.currentValues);
-    selectRunSample (layer, numSamples - 1);
+    keepRunEndState (layer, plan, sharedSource);
     return numSamples;
 }
 

@@ -7,16 +7,13 @@ namespace vorn
 
 struct EngineLayer;
 
-/** One output sample of an engine layer. Once per call: the structural crossfade check, parameter
-    smoothing, the C-F tune cache, the active routes and the unison sharing decision. Then four
-    sub-samples, in each of which every active voice computes its envelopes, LFOs, random sources and
-    sequencer (or takes them from sharedSource's cache), applies the routes to its own copy of the
-    parameter values and renders its sound. Finally decimation, DC blocker and output level.
+/** One output sample of an engine layer: renderSamples for one sample. The tests' sample-by-sample
+    reference (oracle) for runs, and RenderSampleBench's single step; the engine renders through
+    renderSamples (mixUnisonLayerRun).
 
     sharedSource is null for layer 0 and layer 0 for the unison layers, which may take layer 0's
     modulation results when both layers allow sharing. bankA and bankB are the banks of oscillators
     A and B; with either missing the voices' modulation still runs but they make no sound.
-    A pending voice-mode change is applied first (applyVoiceModeChange).
     Audio thread; no allocation. */
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
 
@@ -24,13 +21,20 @@ float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, co
     render more than one sample at once. Pure. */
 bool layerCanRenderRun (const EngineLayer& layer) noexcept;
 
-/** numSamples (1 to EngineLayer::maxRunSamples) calls of renderSample in a run without events, into
-    out[0 .. numSamples-1], with the same results and the same end state; returns how many it rendered. The once-per-call work is
-    done once, each voice renders its sound over the whole run, and the voices' modulation, route
-    results and noise draws are worked out first in the order of the calls. A layer whose values have
-    not settled (layerCanRenderRun) renders one sample, and so must every layer that takes its shared
-    modulation: a unison layer takes the run of layer 0 rendered just before with the same numSamples.
-    Afterwards modulatedValues are those of the last sample; selectRunSample gives another's. */
+/** numSamples (1 to EngineLayer::maxRunSamples) output samples of an engine layer in a run without
+    events, into out[0 .. numSamples-1]; returns how many it rendered. The same results and the same
+    end state as that many calls of renderSample, sample after sample, each of four sub-samples.
+    In stages, each once per run: a pending voice-mode change (applyVoiceModeChange), parameter
+    smoothing where the values have not settled, the C-F tune cache; the plan (the active routes,
+    and whether the layer takes layer 0's modulation and route results under unison); the control
+    pass (every sounding voice's envelopes, LFOs, random sources and sequencer, and its route
+    results, worked out first in the order of the calls); the voices' noise draws, the values the
+    effects and displays read; the audio pass (each voice's sound over the whole run,
+    renderVoiceSoundRun); then the layer's sum through decimation, DC blocker and output level.
+    A layer whose values have not settled (layerCanRenderRun) renders one sample, and so must every
+    layer that takes its shared modulation: a unison layer takes the run of layer 0 rendered just
+    before with the same numSamples. Afterwards modulatedValues are those of the last sample;
+    selectRunSample gives another's. */
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept;
 

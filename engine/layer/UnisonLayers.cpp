@@ -97,21 +97,6 @@ void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept
     layer.hostPlaying = layer0.hostPlaying;
 }
 
-StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
-                              float spread, UnisonModulation modulation) noexcept
-{
-    auto& layer0 = layers[0];
-    float outputs[maxUnisonLayers] {};
-    outputs[0] = renderSample (layer0, bankA, bankB, nullptr);
-
-    const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
-    const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
-    for (int i = 1; i < count; ++i)
-        outputs[i] = renderSample (layers[(size_t) i], bankA, bankB, shared);
-
-    return combineUnisonLayers (mix, outputs, spread);
-}
-
 int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
                        float spread, int numSamples, StereoSample* out, UnisonModulation modulation) noexcept
 {

@@ -59,14 +59,10 @@ enum class UnisonModulation
     computeInEveryLayer // test seam
 };
 
-/** One output sample of the layers in use, mixed to stereo: layer 0 and the others each render one
-    sample, panned by the smoothed spread and weighted; a running fade blends from the last sample.
-    bankA and bankB are the banks of oscillators A and B; spread is the block's `unisonSpread`. */
-StereoSample mixUnisonLayers (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
-                              float spread, UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
-
-/** Up to numSamples (at most EngineLayer::maxRunSamples) output samples of the layers in use, as
-    that many calls of mixUnisonLayers would give them, into out; returns how many were rendered (at
+/** Up to numSamples (at most EngineLayer::maxRunSamples) output samples of the layers in use, mixed
+    to stereo, into out, as rendering and mixing them sample after sample (renderSample,
+    combineUnisonLayers) would give them: layer 0 and then the others each render the run
+    (renderSamples), and combineUnisonLayers mixes each sample. Returns how many were rendered (at
     least 1): a run needs every layer's values settled (layerCanRenderRun) or nearly settled
     (layerCanHoldGlide: such a layer's run holds each gliding value at its mean over the run, within
     2^-24 of its range of the sample-by-sample glide), else one sample. Each layer then holds the
@@ -76,7 +72,7 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
                        UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
 
 /** The mix of one output sample of the layers in use (outputs holds one value per layer in use):
-    the spread glide, panning and weighting, and the running fade. mixUnisonLayers ends with it. */
+    the spread glide, panning and weighting, and the running fade. */
 StereoSample combineUnisonLayers (UnisonMixState& mix, const float* outputs, float spread) noexcept;
 
 /** Whether the mix stands still: no fade runs and the smoothed spread has reached spread. Then

@@ -13,23 +13,25 @@ namespace vorn
 struct EngineLayer;
 struct Voice;
 
-// The per-sub-sample renderVoiceSound forms below are the reference the run forms (renderVoiceSoundRun,
-// which the layer's render takes) are tested against, sub-sample for sub-sample, and the voice
-// benchmark's single step: no block render calls them.
+// The per-sub-sample renderVoiceSound forms are the tests' reference (oracle) for the block path:
+// renderVoiceSoundRun, which the layer's render takes, is tested against them sub-sample for
+// sub-sample. No block render calls them.
 
-/** One sub-sample of an active voice after its modulation sources have run: glide and oscillators,
-    the filter section, then the amplifier (ampEnvelopeOutput x velocity) with the voice declick.
-    values are the voice's modulated parameter values. Returns the voice's output, which the caller
-    adds to the layer's sub-sample sum. */
+/** Reference (tests' oracle; VoiceBench's single step). One sub-sample of an active voice after its
+    modulation sources have run: glide and oscillators, the filter section, then the amplifier
+    (ampEnvelopeOutput x velocity) with the voice declick. values are the voice's modulated parameter
+    values. Draws the voice's noise from the layer's stream. Returns the voice's output, which the
+    caller adds to the layer's sub-sample sum. */
 float renderVoiceSound (EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput) noexcept;
 
-/** The same with the voice's draw of the layer's noise stream already taken (drawLayerNoise). */
+/** Reference (tests' oracle). The same with the voice's draw of the layer's noise stream already
+    taken (drawLayerNoise). */
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise) noexcept;
 
-/** The same with the oscillator settings of values already made (makeOscillatorSettings);
-    frequenciesHold as for renderVoiceOscillators. */
+/** Reference (tests' oracle). The same with the oscillator settings of values already made
+    (makeOscillatorSettings); frequenciesHold as for renderVoiceOscillators. */
 float renderVoiceSound (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings, const float* values,
                         const Bank& bankA, const Bank& bankB, float ampEnvelopeOutput, float noise,
                         bool frequenciesHold = false) noexcept;
@@ -109,7 +111,8 @@ bool filtersRead (int parameter) noexcept;
     sub-sample's settings where those move but choose alike), the filter section (filterVoiceRun
     where its values and the pitch hold), then the amplifier; a stage whose values move otherwise goes
     sub-sample by sub-sample. frequenciesHold is for the first sub-sample. Only the shaping rows of
-    holds.shapingGroups are gathered; the other oscillators read their values as they hold. */
+    holds.shapingGroups are gathered; the other oscillators read their values as they hold.
+    This form, one voice on its own, serves the tests; the layer's render takes the next. */
 void renderVoiceSoundRun (const EngineLayer& layer, Voice& voice, OscillatorSettings& settings, RunValues& values,
                           const RunHolds& holds, const Bank& bankA, const Bank& bankB, const float* ampEnvelopeOutputs,
                           const float* noise, int n, bool frequenciesHold, float* out) noexcept;

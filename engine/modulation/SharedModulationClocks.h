@@ -27,7 +27,9 @@ struct SharedClockState
     this sub-sample, then advances the three LFO clocks, the free sequencer position and the host
     position. A clock-synced LFO in transport playback follows the host position when it is known;
     a stopped host with a known position therefore holds transport LFOs and the transport sequencer.
-    The shared clock of an unsynced LFO runs at its smoothed rate (route modulation does not reach it). */
+    The shared clock of an unsynced LFO runs at its smoothed rate (route modulation does not reach it).
+    The tests' reference (oracle) for advanceSharedClocksRun and advanceSharedClocksBy, which the
+    layer's render takes. */
 SharedClockReading advanceSharedClocks (const LfoSettings (&lfos)[3], double sequenceStepBeats, double subSampleRate,
                                         SharedClockState state) noexcept;
 

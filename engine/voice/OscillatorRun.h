@@ -34,9 +34,9 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
     six from groups + i x stride, and its frequency frequencies[i] (frequencies[0] for all when
     frequencyHolds), so out[i] is what shapeOscillator (bank, groups + i x stride, phases[i], frequency,
     rate, fastPath, &cache, &bendCache) gives, in order, leaving cache and bendCache as those calls
-    would. The caches and read plans are settled sub-sample by sub-sample; the phase shaping runs two
-    phases per instruction with each lane's own settings, and the table reads four sub-samples at a
-    time, each lane through its own plan. */
+    would. The caches and read plans are settled sub-sample by sub-sample; the phase shaping and the
+    table reads run in the lanes of the instruction level taken (instructionLevel()), each lane with
+    its own settings and through its own plan. */
 void shapeOscillatorRunMoving (const Bank& bank, const float* groups, int stride, const double* phases,
                                const double* frequencies, bool frequencyHolds, int n, double rate, bool fastPath,
                                MipCache& cache, BendExponentCache& bendCache, float* out) noexcept;

@@ -20,7 +20,9 @@ struct VoiceFilterContext
 
 /** The voice's filter section for one sub-sample: filter 1, filter 2 after filter 1 and filter 2 on
     the oscillator signal, blended from serial to parallel by the smoothed routing. Skipped (the
-    signal passes unchanged) while both filters are off and faded out. */
+    signal passes unchanged) while both filters are off and faded out. The tests' reference (oracle)
+    for filterVoiceRun and the prepared rows below, which the block path takes; VoiceFilterRunBench
+    times it against them. */
 float filterVoiceSignal (Voice& voice, const VoiceFilterContext& context, float voiceSignal) noexcept;
 
 /** n sub-samples through the filter section with the same context (the voice's values and pitch held

@@ -45,13 +45,15 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept;
     C-F), ring modulation, sub sine and the layer's noise, mixed into the signal for the filters.
     values are the voice's modulated parameter values; bankA and bankB the banks of A and B (C-F
     come from the layer's extraBanks). Advances all phases, the modulator means and the layer's noise
-    generator (drawLayerNoise). */
+    generator (drawLayerNoise). With the next form, the tests' reference (oracle) for the oscillator
+    runs: no block render calls them. */
 float renderVoiceOscillators (EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB) noexcept;
 
 /** The same with the layer's noise draw for this voice and sub-sample already taken (drawLayerNoise),
     so that a caller rendering voice after voice over several sub-samples can draw the shared stream
-    in the order sub-sample after sub-sample, voice after voice. Leaves the layer alone. */
+    in the order sub-sample after sub-sample, voice after voice. Leaves the layer alone. The tests'
+    reference (oracle), as the last. */
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const float* values,
                               const Bank& bankA, const Bank& bankB, float noise) noexcept;
 
@@ -106,7 +108,8 @@ bool oscillatorSettingsTake (int parameter) noexcept;
     values of A, B and C-F. */
 bool oscillatorsRead (int parameter) noexcept;
 
-/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings).
+/** renderVoiceOscillators with the settings of the voice's values (makeOscillatorSettings): the
+    sub-sample step of a run whose settings move and do not choose alike (renderVoiceSoundRun).
     frequenciesHold says that the last call for this voice had the same pitch bend and semitone
     values: unless the voice glides, its frequencies are then taken from its pitch cache as they stand. */
 float renderVoiceOscillators (const EngineLayer& layer, Voice& voice, const OscillatorSettings& settings,
@@ -227,7 +230,9 @@ int shapingGroupParameter (int k) noexcept;
 std::uint8_t shapingGroupBit (int parameter) noexcept;
 
 /** The next value of the layer's noise stream, -1..1: one draw per rendering voice and sub-sample,
-    whether or not the noise is heard, so that all voices share one stream. */
+    whether or not the noise is heard, so that all voices share one stream. For the per-sub-sample
+    references (renderVoiceOscillators, renderVoiceSound); a run draws its voices' noise at once
+    (drawNoise). */
 float drawLayerNoise (EngineLayer& layer) noexcept;
 
 /** One step of a noise stream held in seed (drawLayerNoise on the layer's). */

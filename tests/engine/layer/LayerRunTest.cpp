@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/RouteSetting.h"
+#include "tests/engine/layer/UnisonSampleMix.h"
 #include "tests/engine/VoiceStateDifference.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/layer/RenderSample.h"
@@ -153,7 +154,7 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
             ASSERT_EQ (rendered, length);
             for (int k = 0; k < rendered; ++k, ++n)
             {
-                const auto expected = vorn::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
+                const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
                 ASSERT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << n;
                 ASSERT_LE (std::abs (expected.right - mixed[k].right), outputBound) << "sample " << n;
                 vorn::selectRunSample ((*runs)[0], k);
@@ -210,7 +211,7 @@ TEST (LayerRunTest, AGlidingLayerRendersRunsOnceItsValuesNearlyArrived)
         // by one leave it, bit for bit.
         for (int k = 0; k < rendered; ++k)
         {
-            const auto expected = vorn::mixUnisonLayers (*single, mixSingle, bankA, bankB, 0.0f);
+            const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, 0.0f);
             EXPECT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << k;
         }
         EXPECT_EQ (std::memcmp (&(*single)[0].currentValues, &(*runs)[0].currentValues, sizeof ((*runs)[0].currentValues)), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/RouteSetting.h"
+#include "tests/engine/layer/UnisonSampleMix.h"
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/layer/RenderSample.h"
@@ -209,7 +210,7 @@ TEST (UnisonLayersTest, MixPansAndWeighsTheLayers)
         float largestDifference = 0.0f;
         for (int n = 0; n < 480; ++n)
         {
-            const auto s = vorn::mixUnisonLayers (*mixed, mix, bank, f.p->getPublishedBank (1), c.spread);
+            const auto s = vorn::testing::mixUnisonLayers (*mixed, mix, bank, f.p->getPublishedBank (1), c.spread);
             double left = 0.0, right = 0.0, total = 0.0;
             for (int i = 0; i < count; ++i)
             {
@@ -420,10 +421,10 @@ TEST (UnisonLayersTest, SharedModulationSoundsExactlyLikeEveryLayerComputingItsO
                         for (int i = 0; i < count; ++i)
                             vorn::handleMidiEvent ((*layers)[(size_t) i], message);
                 }
-                const auto a = vorn::mixUnisonLayers (*shared, mixShared, bankA, bankB, spread);
-                const auto b = vorn::mixUnisonLayers (*computed, mixComputed, bankA, bankB, spread,
+                const auto a = vorn::testing::mixUnisonLayers (*shared, mixShared, bankA, bankB, spread);
+                const auto b = vorn::testing::mixUnisonLayers (*computed, mixComputed, bankA, bankB, spread,
                                                       vorn::UnisonModulation::computeInEveryLayer);
-                const auto c = vorn::mixUnisonLayers (*plain, mixPlain, bankA, bankB, spread,
+                const auto c = vorn::testing::mixUnisonLayers (*plain, mixPlain, bankA, bankB, spread,
                                                       vorn::UnisonModulation::computeInEveryLayer);
                 ASSERT_EQ (std::memcmp (&a, &b, sizeof (a)), 0) << "sample " << n << ": " << a.left << " " << b.left;
                 ASSERT_EQ (a.left, c.left) << "sample " << n;
