@@ -31,6 +31,10 @@ void StatusLineModel::setNotice (const juce::String& text)
     if (text == notice)
         return;
     notice = text;
+    // A new condition is news: it shows at once, ending a message that stands (one that may even
+    // say the opposite, such as an earlier "Audio output is back").
+    if (notice.isNotEmpty())
+        standing = false;
     if (! standing)
         showDescription();
 }

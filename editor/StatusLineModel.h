@@ -28,7 +28,8 @@ public:
         stands. */
     void describeSound (const juce::String& description);
     /** A standing condition (empty for none), such as the standalone program's missing audio output:
-        while it is set it takes the description's place, so it shows whenever no message stands. */
+        while it is set it takes the description's place, so it shows whenever no message stands. A
+        new notice shows at once and ends the message that stands; clearing it waits for that message. */
     void setNotice (const juce::String& text);
     /** A message whose time is up gives way to the description. */
     void tick (double nowMs);

@@ -2,6 +2,7 @@
 
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
+#include "engine/state/XmlStartTag.h"
 #include "library/OneLineText.h"
 #include "library/UserPresetLibrary.h"
 
@@ -21,18 +22,10 @@ bool isPresetId (const juce::String& text)
     return text.length() == 32 && text.containsOnly ("0123456789abcdef");
 }
 
-bool isXmlSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool isNameChar (char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == ':' || c == '.';
-}
-
 // The text without the zero bytes and white space at its end.
 std::string_view trimEnd (std::string_view text)
 {
-    while (! text.empty() && (text.back() == '\0' || isXmlSpace (text.back())))
+    while (! text.empty() && (text.back() == '\0' || xmltag::isSpace (text.back())))
         text.remove_suffix (1);
     return text;
 }
@@ -51,7 +44,7 @@ std::optional<RootStartTag> findRootStartTag (std::string_view text)
 
     for (;;)
     {
-        while (pos < text.size() && isXmlSpace (text[pos]))
+        while (pos < text.size() && xmltag::isSpace (text[pos]))
             ++pos;
 
         const auto rest = text.substr (pos);
@@ -65,41 +58,24 @@ std::optional<RootStartTag> findRootStartTag (std::string_view text)
             continue;
         }
 
-        if (rest.size() < 2 || rest[0] != '<' || ! isNameChar (rest[1]))
+        if (rest.size() < 2 || rest[0] != '<' || ! xmltag::isNameChar (rest[1]))
             return std::nullopt;
 
         break;
     }
 
-    const auto start = pos++;
-    while (pos < text.size() && isNameChar (text[pos]))
-        ++pos;
+    const auto start = pos;
+    const auto nameEnd = xmltag::endOfName (text, start + 1);
+    const auto tagEnd = xmltag::endOfStartTag (text, nameEnd);
+
+    if (tagEnd == std::string_view::npos)
+        return std::nullopt;
 
     RootStartTag root;
-    root.name = text.substr (start + 1, pos - start - 1);
-
-    for (char quote = 0; pos < text.size(); ++pos)
-    {
-        const char c = text[pos];
-
-        if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '>')
-        {
-            root.tag = text.substr (start, pos + 1 - start);
-            root.selfClosing = text[pos - 1] == '/';
-            return root;
-        }
-    }
-
-    return std::nullopt;
+    root.name = text.substr (start + 1, nameEnd - start - 1);
+    root.tag = text.substr (start, tagEnd - start);
+    root.selfClosing = text[tagEnd - 2] == '/';
+    return root;
 }
 } // namespace
 

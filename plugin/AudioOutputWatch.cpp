@@ -28,12 +28,9 @@ void AudioOutputWatch::timerCallback()
     if (state.reopenDue (now))
         standaloneaudio::reopenDevices (manager, outputChannels);
 
-    if (change == AudioOutputState::Change::lost)
-        page.post (noOutputText);
-    else if (change == AudioOutputState::Change::back)
-    {
-        page.post ("Audio output is back: " + standaloneaudio::describeCurrentDevice (manager) + ".");
-    }
-
+    // The loss is said by the standing notice alone, which shows at once and stays while it lasts.
     page.notice (state.isLost() ? juce::String (noOutputText) : juce::String());
+
+    if (change == AudioOutputState::Change::back)
+        page.post ("Audio output is back: " + standaloneaudio::describeCurrentDevice (manager) + ".");
 }

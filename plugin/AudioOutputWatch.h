@@ -18,9 +18,9 @@ public:
 
     struct Page
     {
-        std::function<void (const juce::String&)> post;   // a status line message
+        std::function<void (const juce::String&)> post;   // a status line message ("Audio output is back: ...")
         std::function<void (const juce::String&)> notice; // the standing notice, empty while output runs (the
-                                                          // status line shows it whenever no message stands)
+                                                          // status line shows a new one at once)
     };
 
     /** blockCount reads the processor's audio block counter (the processor may be replaced). */

@@ -8,11 +8,30 @@ namespace standaloneaudio
 namespace
 {
 constexpr const char* jackTypeName = "JACK";
+constexpr const char* alsaTypeName = "ALSA";
 
 void scanAll (juce::AudioDeviceManager& manager)
 {
     for (auto* type : manager.getAvailableDeviceTypes())
         type->scanForDevices();
+}
+
+/** Puts the guard (GuardedAudioDeviceType) round the manager's ALSA type, where it stands in the
+    manager's list. The types are JUCE's own, ALSA then JACK, made and scanned by the first call that
+    needed them (JUCE's standalone window, as it set the manager up): the guarded type keeps that scan,
+    so the devices are not scanned a second time. The manager has no call that hands a type over without
+    deleting it, so its list is changed in place: the same length and order keep the set-up it remembers
+    for each type in step, and the manager, which listens to the inner type, hears its changes as before. */
+void guardAlsaType (juce::AudioDeviceManager& manager)
+{
+    auto& types = const_cast<juce::OwnedArray<juce::AudioIODeviceType>&> (manager.getAvailableDeviceTypes());
+
+    for (int i = 0; i < types.size(); ++i)
+    {
+        auto* type = types.getUnchecked (i);
+        if (type->getTypeName() == alsaTypeName && dynamic_cast<GuardedAudioDeviceType*> (type) == nullptr)
+            types.set (i, new GuardedAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (type)), false);
+    }
 }
 
 /** The default device (ALSA's), at its own rate when it has one: a plug-in in front of a sound server
@@ -39,13 +58,7 @@ const juce::AudioDeviceManager::AudioDeviceSetup& nothingOpenedSetup()
 void openDevices (juce::AudioDeviceManager& manager, int outputChannels, const juce::XmlElement* savedSetup)
 {
     manager.closeAudioDevice();
-    while (! manager.getAvailableDeviceTypes().isEmpty())
-        manager.removeAudioDeviceType (manager.getAvailableDeviceTypes().getLast());
-
-    if (auto* alsa = juce::AudioIODeviceType::createAudioIODeviceType_ALSA())
-        manager.addAudioDeviceType (std::make_unique<GuardedAudioDeviceType> (std::unique_ptr<juce::AudioIODeviceType> (alsa)));
-    manager.addAudioDeviceType (std::unique_ptr<juce::AudioIODeviceType> (juce::AudioIODeviceType::createAudioIODeviceType_JACK()));
-    scanAll (manager);
+    guardAlsaType (manager);
 
     if (savedSetup != nullptr)
     {

@@ -10,9 +10,10 @@ namespace standaloneaudio
     openDevices can open the real device once, with the guarded types. */
 const juce::AudioDeviceManager::AudioDeviceSetup& nothingOpenedSetup();
 
-/** Gives the device manager ALSA (guarded: see GuardedAudioDeviceType) and JACK, in that order,
-    scans them and opens the saved set-up (falling back to the default device when it cannot be
-    opened). Without a saved set-up (the first start) it opens the JACK server's output when a
+/** Takes the device types JUCE gave the manager, ALSA and JACK in that order, as JUCE's standalone
+    window has scanned them (they are scanned once, here only when nothing has yet), guards ALSA's (see
+    GuardedAudioDeviceType) and opens the saved set-up (falling back to the default device when it
+    cannot be opened). Without a saved set-up (the first start) it opens the JACK server's output when a
     server runs, otherwise ALSA's default device at its own rate (alsaDefaultOwnRate) when it has one. */
 void openDevices (juce::AudioDeviceManager& manager, int outputChannels, const juce::XmlElement* savedSetup);
 

@@ -4,6 +4,7 @@
 #include "engine/state/RegularFileReader.h"
 #include "engine/state/SafeXml.h"
 #include "engine/state/StateFormat.h"
+#include "engine/state/XmlStartTag.h"
 #include "plugin/XmlChildElements.h"
 #include "userfiles/SafeFileWriter.h"
 
@@ -93,7 +94,7 @@ void StandaloneSettings::read()
     {
         visitRootChildElements (text, rootName, [&] (const XmlChildElement& child)
         {
-            const auto rawName = findRawXmlAttribute (child.startTag, settingsNameAttribute);
+            const auto rawName = vorn::xmltag::findRawAttribute (child.startTag, settingsNameAttribute);
             if (! hasTagName (child.name, settingsValueTag) || ! rawName.has_value() || rawName->empty())
                 return;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string_view>
 
 /** One element directly inside the root element of an XML text. */
@@ -20,6 +19,3 @@ struct XmlChildElement
 void visitRootChildElements (std::string_view document, std::string_view& rootName,
                              const std::function<void (const XmlChildElement&)>& visit);
 
-/** The value of the attribute with that name in a start tag as it stands in the text (references not
-    decoded); nothing when the tag has no such attribute. */
-std::optional<std::string_view> findRawXmlAttribute (std::string_view startTag, std::string_view attributeName);

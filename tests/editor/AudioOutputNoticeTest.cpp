@@ -3,11 +3,14 @@
 // without a notice (and always in the plug-in) the usual texts.
 #include "tests/editor/EditorTestSupport.h"
 
+#include "editor/CanvasScale.h"
 #include "editor/SettingsOverlay.h"
+#include "ui/ThemeFile.h"
 
 namespace
 {
 using edittest::EditorTest;
+using edittest::firstLightTheme;
 
 constexpr const char* noAudioOutputNotice = "No audio output: choose one in Options > Audio/MIDI Settings.";
 
@@ -35,5 +38,30 @@ TEST_F (EditorTest, TheNoAudioOutputNoticeStandsWhereThePageSpeaksOfMidiInput)
     e.page().setAudioOutputNotice (noAudioOutputNotice);
     EXPECT_EQ (settings->learnHintLabel().getText(), "Right-click a sound control to learn a new assignment.")
         << "nothing waits for MIDI";
+}
+// The notice in the status line at the interface's sizes, dark and light: the page and the line
+// itself are saved to be looked at (build/screenshots/no-audio-output-*.png).
+TEST_F (EditorTest, TheNoAudioOutputNoticeScreenshots)
+{
+    auto& e = openEditor();
+    e.page().setAudioOutputNotice (noAudioOutputNotice);
+    ASSERT_EQ (e.page().footer().statusText(), noAudioOutputNotice);
+
+    for (const bool light : { false, true })
+    {
+        setUiTheme (light ? firstLightTheme() : 0, light ? 1 : 0, false);
+        for (const int scale : { 100, 125 })
+        {
+            const auto size = vorn::page::windowSizeForScale (scale);
+            e.setSize (size.x, size.y);
+            const auto name = "no-audio-output-" + juce::String (scale) + (light ? "-light" : "-dark");
+            const auto image = guitest::paintToImage (e);
+            guitest::saveScreenshot (image, name);
+            auto& line = e.page().footer().statusLine();
+            const auto area = e.getLocalArea (&line, line.getLocalBounds()).expanded (20, 6).getIntersection (e.getLocalBounds());
+            guitest::saveScreenshot (image.getClippedImage (area), "status-" + name);
+        }
+    }
+    setUiTheme (0, 0, false);
 }
 } // namespace

@@ -26,17 +26,29 @@ Wanted* findChildOfType (juce::Component& parent, const std::function<bool (Want
     return nullptr;
 }
 
-TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
+// An editor at full size and an empty folder to export into. A platform dialog would be another
+// program: only JUCE's own chooser can be driven here, so the tests skip where one is installed.
+class SavePanelExportTest : public EditorTest
 {
-    // A platform dialog would be another program: only JUCE's own chooser can be driven here.
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a platform file dialog is installed";
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
 
-    const auto exportFolder = folder->getFile().getChildFile ("exports");
-    ASSERT_TRUE (exportFolder.createDirectory());
+        if (juce::FileChooser::isPlatformDialogAvailable())
+            GTEST_SKIP() << "a platform file dialog is installed";
 
-    auto& e = openEditor();
-    e.setSize (1380, 940);
+        exportFolder = folder->getFile().getChildFile ("exports");
+        ASSERT_TRUE (exportFolder.createDirectory());
+        openEditor().setSize (1380, 940);
+    }
+
+    juce::File exportFolder;
+};
+
+TEST_F (SavePanelExportTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
+{
+    auto& e = *editor;
     vorn::testing::setPlain (*processor, 0, 0.37f);
     e.tick();
     ASSERT_TRUE (e.page().presetSession().isEdited());
@@ -88,16 +100,9 @@ TEST_F (EditorTest, SavePanelExportWritesAPatchThatOpensWithThePanelsIdentity)
 
 // "Export .vorn..." suggests the sound's name for the file; the exported patch, opened again, comes
 // back under the same title.
-TEST_F (EditorTest, AnExportedPatchComesBackUnderItsTitle)
+TEST_F (SavePanelExportTest, AnExportedPatchComesBackUnderItsTitle)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a platform file dialog is installed";
-
-    const auto exportFolder = folder->getFile().getChildFile ("exports");
-    ASSERT_TRUE (exportFolder.createDirectory());
-
-    auto& e = openEditor();
-    e.setSize (1380, 940);
+    auto& e = *editor;
     UserPresetInfo identity;
     identity.name = "My Bent Lead";
     identity.category = "Leads";

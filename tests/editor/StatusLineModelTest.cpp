@@ -59,6 +59,13 @@ TEST (StatusLineModelTest, MessagesStandTheirTimeThenTheDescriptionComesBack)
         { "and gives way to the notice, not the description", tick (506000.0), "No audio output.", "No audio output.", false },
         { "a new description waits behind the notice", describe ("Glassy keys."), "No audio output.", "No audio output.", false },
         { "the notice cleared shows the description", notice (""), "Glassy keys.", "Glassy keys.", false },
+        { "a message while nothing is amiss", post ("Audio output is back.", 600000.0), "Audio output is back.", "Glassy keys.", true },
+        { "a new notice shows at once, ending it", notice ("No audio output."), "No audio output.", "No audio output.", false },
+        { "the same notice again changes nothing", notice ("No audio output."), "No audio output.", "No audio output.", false },
+        { "a message stands over the notice that stands", post ("Patch loaded.", 601000.0), "Patch loaded.", "No audio output.", true },
+        { "the same notice does not end it", notice ("No audio output."), "Patch loaded.", "No audio output.", true },
+        { "clearing the notice waits for the message", notice (""), "Patch loaded.", "No audio output.", true },
+        { "then the description", tick (607000.0), "Glassy keys.", "Glassy keys.", false },
     };
 
     for (const auto& step : steps)
