@@ -14,13 +14,19 @@
 //
 // A run with TINDREL_BENCH_AUDIO_SECONDS under 5 (the CTest smoke run) plays the chord that long and
 // every 16th entry only: it checks that the sweep runs, it measures nothing.
+//
+// TINDREL_BENCH_ENTRIES (entry numbers separated by commas) plays those entries only, for a close look at
+// a few; TINDREL_BENCH_BLOCKS=1 then also prints every timed block of their attack, release and switch.
 #include "bench/ProcessBlockRun.h"
 
 #include "library/FactoryCatalogue.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -53,6 +59,34 @@ struct EntryCost
         return ms;
     }
 };
+
+// The entries TINDREL_BENCH_ENTRIES names (numbers in range, separated by commas), else none.
+std::vector<int> chosenEntries()
+{
+    std::vector<int> entries;
+    const char* text = std::getenv ("TINDREL_BENCH_ENTRIES");
+    if (text == nullptr)
+        return entries;
+    const char* const end = text + std::strlen (text);
+    while (text < end)
+    {
+        int entry = -1;
+        const auto [ptr, ec] = std::from_chars (text, end, entry);
+        if (ec != std::errc() || entry < 0 || entry >= vorn::factoryEntryCount)
+            return {};
+        entries.push_back (entry);
+        text = ptr < end && *ptr == ',' ? ptr + 1 : ptr;
+        if (ptr == text && ptr < end)
+            return {};
+    }
+    return entries;
+}
+
+bool printsBlocks()
+{
+    const char* text = std::getenv ("TINDREL_BENCH_BLOCKS");
+    return text != nullptr && std::strcmp (text, "1") == 0;
+}
 
 std::unique_ptr<VornProcessor> preparedProcessor (int entry)
 {
@@ -106,6 +140,8 @@ void playChord (EntryCost& cost, double holdSeconds, double releaseSeconds)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), holdSamples - start);
         const double ms = timedBlock (*processor, buffer, midi);
         cpuSeconds += ms / 1000.0;
+        if (printsBlocks() && (start < attackSamples || releasing))
+            std::printf ("  %3d %-8s block %3d  %6.2f ms\n", cost.entry, releasing ? "release" : "attack", block, ms);
         noteBlock (cost.worst[releasing ? release : start < attackSamples ? attack : held], ms, block);
     }
     const double audioSeconds = std::ceil ((double) total / blockSize) * blockSize / sampleRate;
@@ -129,7 +165,10 @@ void switchWithChordHeld (EntryCost& cost)
     for (int b = 0; b < timedBlocks; ++b)
     {
         juce::MidiBuffer empty;
-        noteBlock (cost.worst[switched], timedBlock (*processor, buffer, empty), b);
+        const double ms = timedBlock (*processor, buffer, empty);
+        if (printsBlocks())
+            std::printf ("  %3d %-8s block %3d  %6.2f ms\n", cost.entry, "switch", b, ms);
+        noteBlock (cost.worst[switched], ms, b);
     }
     processor->releaseResources();
 }
@@ -178,11 +217,16 @@ void processBlockFactorySweep (benchmark::State& state)
     const double seconds = std::min (5.0, tindrel::bench::audioSecondsPerIteration());
     const int stride = seconds < 5.0 ? 16 : 1;
 
+    std::vector<int> entries = chosenEntries();
+    if (entries.empty())
+        for (int entry = 0; entry < vorn::factoryEntryCount; entry += stride)
+            entries.push_back (entry);
+
     std::vector<EntryCost> costs;
     for (auto _ : state)
     {
         costs.clear();
-        for (int entry = 0; entry < vorn::factoryEntryCount; entry += stride)
+        for (const int entry : entries)
         {
             EntryCost cost { entry };
             playChord (cost, 0.8 * seconds, 0.2 * seconds);
