@@ -10,7 +10,9 @@
 // where they fall. The phases: the attack (the first 200 ms after the note-ons), the held chord, the
 // release (from the block holding the note-offs), and the switch: the ten blocks after the entry is
 // loaded while the previous entry's chord is held (the parameters glide there; the chord is held 0.3 s
-// first, untimed).
+// first, untimed). Before the chord the fresh processor plays 0.1 s of silence, untimed, in which the
+// parameters glide from their defaults to the entry's values: the attack then measures the chord's
+// attack, not that glide (which renders sample by sample, and which the switch measures).
 //
 // A run with TINDREL_BENCH_AUDIO_SECONDS under 5 (the CTest smoke run) plays the chord that long and
 // every 16th entry only: it checks that the sweep runs, it measures nothing.
@@ -35,6 +37,9 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double periodMs = 1000.0 * blockSize / sampleRate;
 constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
+// Silent blocks before the chord: 0.1 s, longer than a glide from the defaults takes to arrive (a 5 ms
+// one-pole comes within 2^-20 of a parameter's range in about 70 ms).
+constexpr int settleBlocks = (int) (0.1 * sampleRate / blockSize) + 1;
 
 enum Phase { attack, held, release, switched, phaseCount };
 constexpr const char* phaseNames[phaseCount] { "attack", "held", "release", "switch" };
@@ -129,6 +134,11 @@ void playChord (EntryCost& cost, double holdSeconds, double releaseSeconds)
     const int total = holdSamples + (int) std::lround (releaseSeconds * sampleRate);
     const int attackSamples = (int) std::lround (0.2 * sampleRate);
     juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int b = 0; b < settleBlocks; ++b)
+    {
+        juce::MidiBuffer none;
+        timedBlock (*processor, buffer, none);
+    }
     double cpuSeconds = 0.0;
     int block = 0;
     for (int start = 0; start < total; start += blockSize, ++block)
