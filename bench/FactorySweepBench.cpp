@@ -7,12 +7,13 @@
 // A host hears the slowest block, not the average, so the sweep also times each block on its own (the
 // fastest of three playings where a block is over half the period) and prints, per phase, the worst
 // block of every entry over all entries (median, 90th percentile, worst, and how many entries have a
-// block over half the period and over the period) and the ten worst blocks with where they fall. The phases: the attack (the first 200 ms after the note-ons), the held chord, the
-// release (from the block holding the note-offs), and the switch: the ten blocks after the entry is
-// loaded while the previous entry's chord is held (the parameters glide there; the chord is held 0.3 s
-// first, untimed). Before the chord the fresh processor plays 0.1 s of silence, untimed, in which the
-// parameters glide from their defaults to the entry's values: the attack then measures the chord's
-// attack, not that glide (which renders sample by sample, and which the switch measures).
+// block over half the period and over the period) and the ten worst blocks with where they fall. The
+// phases: the attack (the first 200 ms after the note-ons), the held chord, the release (from the block
+// holding the note-offs), and the switch: the ten blocks after the entry is loaded while the previous
+// entry's chord is held (the parameters glide there; the chord is held 0.3 s first, untimed). Before
+// the chord the fresh processor plays 0.1 s of silence, untimed, in which the parameters glide from
+// their defaults to the entry's values: the attack then measures the chord's attack, not that glide
+// (which renders sample by sample, and which the switch measures).
 //
 // A run with TINDREL_BENCH_AUDIO_SECONDS under 5 (the CTest smoke run) plays the chord that long and
 // every 16th entry only, once: it checks that the sweep runs, it measures nothing.
