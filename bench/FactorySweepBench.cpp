@@ -4,23 +4,32 @@
 // playback takes, from the thread's CPU time in the audio callback alone: the median, 90th percentile and
 // worst entry as counters, and the ten costliest entries printed. One iteration plays every entry once.
 //
-// A host hears the slowest block, not the average, so the sweep also times each block on its own and
-// prints, per phase, the worst block of every entry over all entries (median, 90th percentile, worst, and
-// how many entries have a block over half the period and over the period) and the ten worst blocks with
-// where they fall. The phases: the attack (the first 200 ms after the note-ons), the held chord, the
-// release (from the block holding the note-offs), and the switch: the ten blocks after the entry is
-// loaded while the previous entry's chord is held (the parameters glide there; the chord is held 0.3 s
-// first, untimed).
+// A host hears the slowest block, not the average, so the sweep also times each block on its own (the
+// fastest of three playings where a block is over half the period) and prints, per phase, the worst
+// block of every entry over all entries (median, 90th percentile, worst, and how many entries have a
+// block over half the period and over the period) and the ten worst blocks with where they fall. The
+// phases: the attack (the first 200 ms after the note-ons), the held chord, the release (from the block
+// holding the note-offs), and the switch: the ten blocks after the entry is loaded while the previous
+// entry's chord is held (the parameters glide there; the chord is held 0.3 s first, untimed). Before
+// the chord the fresh processor plays 0.1 s of silence, untimed, in which the parameters glide from
+// their defaults to the entry's values: the attack then measures the chord's attack, not that glide
+// (which renders sample by sample, and which the switch measures).
 //
 // A run with TINDREL_BENCH_AUDIO_SECONDS under 5 (the CTest smoke run) plays the chord that long and
-// every 16th entry only: it checks that the sweep runs, it measures nothing.
+// every 16th entry only, once: it checks that the sweep runs, it measures nothing.
+//
+// TINDREL_BENCH_ENTRIES (entry numbers separated by commas) plays those entries only, for a close look at
+// a few; TINDREL_BENCH_BLOCKS=1 then also prints every timed block of their attack, release and switch.
 #include "bench/ProcessBlockRun.h"
 
 #include "library/FactoryCatalogue.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -29,6 +38,9 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double periodMs = 1000.0 * blockSize / sampleRate;
 constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
+// Silent blocks before the chord: 0.1 s, longer than a glide from the defaults takes to arrive (a 5 ms
+// one-pole comes within 2^-20 of a parameter's range in about 70 ms).
+constexpr int settleBlocks = (int) (0.1 * sampleRate / blockSize) + 1;
 
 enum Phase { attack, held, release, switched, phaseCount };
 constexpr const char* phaseNames[phaseCount] { "attack", "held", "release", "switch" };
@@ -53,6 +65,34 @@ struct EntryCost
         return ms;
     }
 };
+
+// The entries TINDREL_BENCH_ENTRIES names (numbers in range, separated by commas), else none.
+std::vector<int> chosenEntries()
+{
+    std::vector<int> entries;
+    const char* text = std::getenv ("TINDREL_BENCH_ENTRIES");
+    if (text == nullptr)
+        return entries;
+    const char* const end = text + std::strlen (text);
+    while (text < end)
+    {
+        int entry = -1;
+        const auto [ptr, ec] = std::from_chars (text, end, entry);
+        if (ec != std::errc() || entry < 0 || entry >= vorn::factoryEntryCount)
+            return {};
+        entries.push_back (entry);
+        text = ptr < end && *ptr == ',' ? ptr + 1 : ptr;
+        if (ptr == text && ptr < end)
+            return {};
+    }
+    return entries;
+}
+
+bool printsBlocks()
+{
+    const char* text = std::getenv ("TINDREL_BENCH_BLOCKS");
+    return text != nullptr && std::strcmp (text, "1") == 0;
+}
 
 std::unique_ptr<VornProcessor> preparedProcessor (int entry)
 {
@@ -82,42 +122,60 @@ double timedBlock (VornProcessor& processor, juce::AudioBuffer<float>& buffer, j
     return ms;
 }
 
-void noteBlock (WorstBlock& worst, double ms, int block)
+// The thread time of each timed block of one entry's chord and of its switch, in milliseconds.
+struct BlockTimes
 {
-    if (ms > worst.ms)
-        worst = { ms, block };
-}
+    std::vector<double> chord, switched;
+};
 
-void playChord (EntryCost& cost, double holdSeconds, double releaseSeconds)
+struct ChordTiming
 {
-    auto processor = preparedProcessor (cost.entry);
-    const int holdSamples = (int) std::lround (holdSeconds * sampleRate);
-    const int total = holdSamples + (int) std::lround (releaseSeconds * sampleRate);
-    const int attackSamples = (int) std::lround (0.2 * sampleRate);
+    int holdSamples, totalSamples, attackSamples;
+
+    static ChordTiming of (double holdSeconds, double releaseSeconds)
+    {
+        const int hold = (int) std::lround (holdSeconds * sampleRate);
+        return { hold, hold + (int) std::lround (releaseSeconds * sampleRate), (int) std::lround (0.2 * sampleRate) };
+    }
+
+    Phase phaseOf (int block) const
+    {
+        const int start = block * blockSize;
+        return start + blockSize > holdSamples ? release : start < attackSamples ? attack : held;
+    }
+};
+
+// Plays the chord; returns the thread seconds of all its blocks.
+double playChord (int entry, const ChordTiming& timing, std::vector<double>& blockMs)
+{
+    auto processor = preparedProcessor (entry);
     juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int b = 0; b < settleBlocks; ++b)
+    {
+        juce::MidiBuffer none;
+        timedBlock (*processor, buffer, none);
+    }
+    blockMs.clear();
     double cpuSeconds = 0.0;
-    int block = 0;
-    for (int start = 0; start < total; start += blockSize, ++block)
+    for (int start = 0; start < timing.totalSamples; start += blockSize)
     {
         juce::MidiBuffer midi = start == 0 ? chordOn() : juce::MidiBuffer();
-        const bool releasing = start + blockSize > holdSamples;
-        if (holdSamples >= start && holdSamples < start + blockSize)
+        if (timing.holdSamples >= start && timing.holdSamples < start + blockSize)
             for (const int note : chord)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), holdSamples - start);
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), timing.holdSamples - start);
         const double ms = timedBlock (*processor, buffer, midi);
         cpuSeconds += ms / 1000.0;
-        noteBlock (cost.worst[releasing ? release : start < attackSamples ? attack : held], ms, block);
+        blockMs.push_back (ms);
     }
-    const double audioSeconds = std::ceil ((double) total / blockSize) * blockSize / sampleRate;
-    cost.percentOfOneCore = 100.0 * cpuSeconds / audioSeconds;
     processor->releaseResources();
+    return cpuSeconds;
 }
 
-void switchWithChordHeld (EntryCost& cost)
+void switchWithChordHeld (int entry, std::vector<double>& blockMs)
 {
     constexpr int heldBlocks = (int) (0.3 * sampleRate / blockSize);
     constexpr int timedBlocks = 10;
-    const int before = (cost.entry + vorn::factoryEntryCount - 1) % vorn::factoryEntryCount;
+    const int before = (entry + vorn::factoryEntryCount - 1) % vorn::factoryEntryCount;
     auto processor = preparedProcessor (before);
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (int b = 0; b < heldBlocks; ++b)
@@ -125,13 +183,71 @@ void switchWithChordHeld (EntryCost& cost)
         juce::MidiBuffer midi = b == 0 ? chordOn() : juce::MidiBuffer();
         timedBlock (*processor, buffer, midi);
     }
-    processor->loadFactoryPreset (cost.entry);
+    processor->loadFactoryPreset (entry);
+    blockMs.clear();
     for (int b = 0; b < timedBlocks; ++b)
     {
         juce::MidiBuffer empty;
-        noteBlock (cost.worst[switched], timedBlock (*processor, buffer, empty), b);
+        blockMs.push_back (timedBlock (*processor, buffer, empty));
     }
     processor->releaseResources();
+}
+
+void keepFaster (std::vector<double>& kept, const std::vector<double>& again)
+{
+    for (size_t b = 0; b < kept.size() && b < again.size(); ++b)
+        kept[b] = std::min (kept[b], again[b]);
+}
+
+void noteBlock (WorstBlock& worst, double ms, int block)
+{
+    if (ms > worst.ms)
+        worst = { ms, block };
+}
+
+// One entry: its share of a core from the first playing. The render is the same every time, so that
+// a block that took longer than the same block of another playing was slowed by something else on the
+// machine: an entry with a block over half the period plays twice more (replays; not in the smoke run),
+// and each block keeps its fastest time.
+EntryCost measureEntry (int entry, const ChordTiming& timing, bool replays)
+{
+    EntryCost cost { entry };
+    BlockTimes times, again;
+    const double cpuSeconds = playChord (entry, timing, times.chord);
+    switchWithChordHeld (entry, times.switched);
+    const double audioSeconds = std::ceil ((double) timing.totalSamples / blockSize) * blockSize / sampleRate;
+    cost.percentOfOneCore = 100.0 * cpuSeconds / audioSeconds;
+
+    const auto slowest = [] (const BlockTimes& t)
+    {
+        double ms = 0.0;
+        for (const auto* blocks : { &t.chord, &t.switched })
+            for (const double b : *blocks)
+                ms = std::max (ms, b);
+        return ms;
+    };
+    for (int replay = 0; replays && replay < 2 && slowest (times) > 0.5 * periodMs; ++replay)
+    {
+        playChord (entry, timing, again.chord);
+        switchWithChordHeld (entry, again.switched);
+        keepFaster (times.chord, again.chord);
+        keepFaster (times.switched, again.switched);
+    }
+
+    for (int b = 0; b < (int) times.chord.size(); ++b)
+    {
+        const Phase phase = timing.phaseOf (b);
+        if (printsBlocks() && phase != held)
+            std::printf ("  %3d %-8s block %3d  %6.2f ms\n", entry, phaseNames[phase], b, times.chord[(size_t) b]);
+        noteBlock (cost.worst[phase], times.chord[(size_t) b], b);
+    }
+    for (int b = 0; b < (int) times.switched.size(); ++b)
+    {
+        if (printsBlocks())
+            std::printf ("  %3d %-8s block %3d  %6.2f ms\n", entry, phaseNames[switched], b, times.switched[(size_t) b]);
+        noteBlock (cost.worst[switched], times.switched[(size_t) b], b);
+    }
+    return cost;
 }
 
 template <typename Value>
@@ -178,17 +294,17 @@ void processBlockFactorySweep (benchmark::State& state)
     const double seconds = std::min (5.0, tindrel::bench::audioSecondsPerIteration());
     const int stride = seconds < 5.0 ? 16 : 1;
 
+    std::vector<int> entries = chosenEntries();
+    if (entries.empty())
+        for (int entry = 0; entry < vorn::factoryEntryCount; entry += stride)
+            entries.push_back (entry);
+
     std::vector<EntryCost> costs;
     for (auto _ : state)
     {
         costs.clear();
-        for (int entry = 0; entry < vorn::factoryEntryCount; entry += stride)
-        {
-            EntryCost cost { entry };
-            playChord (cost, 0.8 * seconds, 0.2 * seconds);
-            switchWithChordHeld (cost);
-            costs.push_back (cost);
-        }
+        for (const int entry : entries)
+            costs.push_back (measureEntry (entry, ChordTiming::of (0.8 * seconds, 0.2 * seconds), seconds >= 5.0));
     }
 
     const auto share = [] (const EntryCost& c) { return c.percentOfOneCore; };
