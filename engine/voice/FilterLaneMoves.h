@@ -150,8 +150,8 @@ VORN_MOVES void loadPairs (const double* const* p, Doubles& firsts, Doubles& sec
     for (int j = 0; j < 4; ++j)
         q[j] = _mm256_set_m128d (_mm_loadu_pd (p[2 * j + 1]), _mm_loadu_pd (p[2 * j]));
     // {a, b} of voices 0 to 3, then 4 to 7.
-    const Doubles a = _mm512_insertf64x4 (_mm512_zextpd256_pd512 (q[0]), q[1], 1);
-    const Doubles b = _mm512_insertf64x4 (_mm512_zextpd256_pd512 (q[2]), q[3], 1);
+    const Doubles a = _mm512_insertf64x4 (_mm512_castpd256_pd512 (q[0]), q[1], 1);
+    const Doubles b = _mm512_insertf64x4 (_mm512_castpd256_pd512 (q[2]), q[3], 1);
     firsts = _mm512_permutex2var_pd (a, _mm512_set_epi64 (14, 12, 10, 8, 6, 4, 2, 0), b);
     seconds = _mm512_permutex2var_pd (a, _mm512_set_epi64 (15, 13, 11, 9, 7, 5, 3, 1), b);
 }
