@@ -2,7 +2,8 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/FloatLanes.h"
-#include "engine/dsp/InstructionLevel.h"
+#include "engine/dsp/lanes/KernelsByLevel.h"
+#include "engine/dsp/lanes/Lanes.h"
 #include "engine/voice/VoiceAmplifier.h"
 
 #include <algorithm>
@@ -10,93 +11,49 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define VORN_WIDE_DECIMATION 1
-#else
- #define VORN_WIDE_DECIMATION 0
-#endif
-
 namespace vorn
 {
 
 namespace
 {
 constexpr int numTaps = DecimationFilter::numTaps;
-constexpr int fullTapGroups = numTaps / FloatLanes::size;
 
-// The decimation's dot product of the taps with the history read newest first (newestFirst[j] meets
-// tap j): four running sums by tap position modulo 4, the last taps into the first, then
-// (s0 + s1) + (s2 + s3). A fixed order: the same history always gives the same result. Four outputs
-// at a time, so that their additions need not wait on each other.
-template <std::size_t count>
-void decimatePortable (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
-{
-    FloatLanes sums[count];
-#pragma GCC unroll 4
-    for (std::size_t c = 0; c < count; ++c)
-        sums[c] = FloatLanes::zero();
-    for (int g = 0; g < fullTapGroups; ++g)
-    {
-        const auto t = FloatLanes::load (taps + g * FloatLanes::size);
-#pragma GCC unroll 4
-        for (std::size_t c = 0; c < count; ++c)
-            sums[c] = sums[c] + t * FloatLanes::load (newestFirst[c] + g * FloatLanes::size);
-    }
-    for (std::size_t c = 0; c < count; ++c)
-    {
-        float lanes[FloatLanes::size];
-        sums[c].store (lanes);
-        for (int j = fullTapGroups * FloatLanes::size; j < numTaps; ++j)
-            lanes[0] += taps[j] * newestFirst[c][j];
-        y[c] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-    }
-}
+#define VORN_LANE_KERNELS "engine/layer/DecimationKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
 
-#if VORN_WIDE_DECIMATION
-// The same with eight running sums (tap position modulo 8, the last seven taps into the first) in
-// fused multiply-adds, then ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). Another fixed order.
-#define VORN_AVX2_FMA __attribute__ ((target ("avx2,fma")))
-template <std::size_t count>
-VORN_AVX2_FMA void decimateWide (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+// A level's decimation of one output and of four.
+struct DecimationKernels
 {
-    constexpr int width = 8;
-    constexpr int groups = numTaps / width;
-    __m256 sums[count];
-#pragma GCC unroll 4
-    for (std::size_t c = 0; c < count; ++c)
-        sums[c] = _mm256_setzero_ps();
-    for (int g = 0; g < groups; ++g)
-    {
-        const __m256 t = _mm256_loadu_ps (taps + g * width);
-#pragma GCC unroll 4
-        for (std::size_t c = 0; c < count; ++c)
-            sums[c] = _mm256_fmadd_ps (t, _mm256_loadu_ps (newestFirst[c] + g * width), sums[c]);
-    }
-    for (std::size_t c = 0; c < count; ++c)
-    {
-        float lanes[width];
-        _mm256_storeu_ps (lanes, sums[c]);
-        for (int j = groups * width; j < numTaps; ++j)
-            lanes[0] = std::fma (taps[j], newestFirst[c][j], lanes[0]);
-        y[c] = ((lanes[0] + lanes[4]) + (lanes[2] + lanes[6])) + ((lanes[1] + lanes[5]) + (lanes[3] + lanes[7]));
-    }
-}
-#undef VORN_AVX2_FMA
+    using Decimate = void (*) (const float* taps, const float* const* newestFirst, float* y) noexcept;
+    Decimate one, four;
+};
+
+#if VORN_LANES_BUILT
+ #define VORN_DECIMATION_KERNELS(ns) DecimationKernels { ns::decimateOne, ns::decimateFour }
+// Two rounding orders: four sums rounded apart up to avx2, eight fused from avx2Fma on.
+const KernelsByLevel<DecimationKernels> decimationKernels { { VORN_DECIMATION_KERNELS (atBaseline), VORN_DECIMATION_KERNELS (atBaseline),
+                                                               VORN_DECIMATION_KERNELS (atAvx2Fma), VORN_DECIMATION_KERNELS (atAvx2Fma) } };
+ #undef VORN_DECIMATION_KERNELS
 #endif
 
-// The decimation on the path the instruction level takes: wide where it fuses multiply-adds.
+// The decimation of count (1 or 4) outputs on the path the instruction level takes.
 template <std::size_t count>
 void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
 {
-#if VORN_WIDE_DECIMATION
-    if (takesFusedMultiplyAdds())
+    static_assert (count == 1 || count == 4);
+#if VORN_LANES_BUILT
+    const auto& kernels = decimationKernels.taken();
+    (count == 4 ? kernels.four : kernels.one) (taps, newestFirst, y);
+#else
+    for (std::size_t c = 0; c < count; ++c)
     {
-        decimateWide (taps, newestFirst, y);
-        return;
+        float sums[4] {};
+        for (int j = 0; j < numTaps; ++j)
+            sums[j < numTaps / 4 * 4 ? j % 4 : 0] += taps[j] * newestFirst[c][j];
+        y[c] = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 #endif
-    decimatePortable (taps, newestFirst, y);
 }
 
 // The DC blocker and the output level after the decimation's output y.

@@ -27,7 +27,7 @@ struct LfoPositionRun
     eight voices, bit for bit: voice v moves until ends[v] (0: not at all), by its first step in
     sub-sample 0 and by the LFO's step after it. Records each position before its step (from
     recordsFrom on) and the third LFO's finished cycles (which clock a random source), and leaves the last positions. In
-    lanes (AVX2 from the avx2 instruction level on, else SSE2) where every moving position lies in 0-1
+    lanes (the level's kernels: two, four or eight voices per register, the same bits) where every moving position lies in 0-1
     and every step in (0, 1), else one step after another (recording every position). */
 void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept;
 

@@ -3,6 +3,7 @@
 #include "engine/dsp/ClampOrLow.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/MathConstants.h"
+#include "engine/voice/VoiceFilterKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,52 +180,7 @@ void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, 
 void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
                            SvfCoefficients* mainStages, SvfCoefficients* butterworthStages) noexcept
 {
-    int i = 0;
-#if VORN_VOICE_FILTER_SSE2
-    static_assert (offsetof (SvfCoefficients, a1) == offsetof (SvfCoefficients, k) + sizeof (double)
-                   && offsetof (SvfCoefficients, a3) == offsetof (SvfCoefficients, a2) + sizeof (double));
-    // The scalar operations of warpFrequency and SvfCoefficients::of, in the same order, two rows at once.
-    const auto constant = [] (double v) { return _mm_set1_pd (v); };
-    const __m128d one = constant (1.0);
-    for (; i + 2 <= n; i += 2)
-    {
-        const __m128d x = _mm_loadu_pd (arguments + i);
-        const __m128d x2 = _mm_mul_pd (x, x);
-        __m128d p = _mm_add_pd (constant (17.0 / 315.0), _mm_mul_pd (x2, constant (62.0 / 2835.0)));
-        p = _mm_add_pd (constant (2.0 / 15.0), _mm_mul_pd (x2, p));
-        p = _mm_add_pd (constant (1.0 / 3.0), _mm_mul_pd (x2, p));
-        p = _mm_add_pd (one, _mm_mul_pd (x2, p));
-        const __m128d g = _mm_mul_pd (x, p);
-        _mm_storeu_pd (frequencies + i, g);
-
-        const __m128d k = _mm_loadu_pd (dampings + i);
-        const __m128d a1 = _mm_div_pd (one, _mm_add_pd (one, _mm_mul_pd (g, _mm_add_pd (g, k))));
-        const __m128d a2 = _mm_mul_pd (g, a1);
-        const __m128d a3 = _mm_mul_pd (g, a2);
-        const __m128d kb = constant (butterworthDamping);
-        const __m128d b1 = _mm_div_pd (one, _mm_add_pd (one, _mm_mul_pd (g, _mm_add_pd (g, kb))));
-        const __m128d b2 = _mm_mul_pd (g, b1);
-        const __m128d b3 = _mm_mul_pd (g, b2);
-
-        const auto store = [i] (SvfCoefficients* rows, __m128d rk, __m128d r1, __m128d r2, __m128d r3)
-        {
-            // Row i takes the low lanes, row i + 1 the high ones.
-            _mm_storeu_pd (&rows[i].k, _mm_unpacklo_pd (rk, r1));
-            _mm_storeu_pd (&rows[i].a2, _mm_unpacklo_pd (r2, r3));
-            _mm_storeu_pd (&rows[i + 1].k, _mm_unpackhi_pd (rk, r1));
-            _mm_storeu_pd (&rows[i + 1].a2, _mm_unpackhi_pd (r2, r3));
-        };
-        store (mainStages, k, a1, a2, a3);
-        store (butterworthStages, kb, b1, b2, b3);
-    }
-#endif
-    for (; i < n; ++i)
-    {
-        const double g = warpFrequency (arguments[i]);
-        frequencies[i] = g;
-        mainStages[i] = SvfCoefficients::of (g, dampings[i]);
-        butterworthStages[i] = SvfCoefficients::of (g, butterworthDamping);
-    }
+    voiceFilterKernels.taken().stageCoefficientRows (arguments, dampings, n, frequencies, mainStages, butterworthStages);
 }
 
 float VoiceFilter::process (float input, float enable, int type, float cutoffIn, float resonanceIn,

@@ -5,13 +5,6 @@
 #include "engine/dsp/SvfStage.h"
 #include "engine/voice/VoiceFilterDrive.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define VORN_VOICE_FILTER_SSE2 1
-#else
- #define VORN_VOICE_FILTER_SSE2 0
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -270,8 +263,8 @@ inline constexpr double butterworthDamping = 1.41421356;
 
 /** The stage constants of n sub-samples' rows: frequencies[i] = warpFrequency (arguments[i]),
     mainStages[i] = SvfCoefficients::of (frequencies[i], dampings[i]) and butterworthStages[i]
-    = SvfCoefficients::of (frequencies[i], butterworthDamping), bit for bit; two rows per SSE2
-    instruction. */
+    = SvfCoefficients::of (frequencies[i], butterworthDamping), bit for bit; a register of rows at
+    a time (VoiceFilterKernels). */
 void stageCoefficientRows (const double* arguments, const double* dampings, int n, double* frequencies,
                            SvfCoefficients* mainStages, SvfCoefficients* butterworthStages) noexcept;
 

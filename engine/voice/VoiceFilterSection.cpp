@@ -2,26 +2,23 @@
 
 #include "engine/parameters/ParameterCode.h"
 #include "engine/parameters/ParameterTable.h"
-#include "engine/dsp/InstructionLevel.h"
+#include "engine/voice/FilterRowsEnd.h"
 #include "engine/voice/Voice.h"
+#include "engine/voice/VoiceFilterKernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
- #include <immintrin.h>
- #define VORN_FILTER_LANES 1
-#else
- #define VORN_FILTER_LANES 0
-#endif
+#include <cstring>
 
 namespace vorn
 {
 
 namespace
 {
+using namespace filterRows;
+
 bool prepareVoiceFilter (const VoiceFilterContext& context, VoiceFilter& filter, int firstIndex) noexcept
 {
     const float* v = context.values + firstIndex;
@@ -137,28 +134,6 @@ float routingTargetOf (const float* values) noexcept
     return FilterSectionRows::Step::step;
 }
 
-// The last of m rows of a filter that steps, and the last that steps with its second stages heard
-// (-1 where none does).
-struct LastSteppingRows
-{
-    int last = -1;
-    int second = -1;
-};
-
-LastSteppingRows lastSteppingRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
-                                   int m) noexcept
-{
-    LastSteppingRows found;
-    for (int i = 0; i < m; ++i)
-        if (steps[i] == FilterSectionRows::Step::step)
-        {
-            found.last = i;
-            const auto& mix = rows.mixes[rows.mixOf[i]];
-            found.second = mix.secondLowpass || mix.secondHighpass ? i : found.second;
-        }
-    return found;
-}
-
 // The stage constants of m rows of a filter; the filter takes those of its last stepping row.
 void completeFilterRows (VoiceFilter& filter, FilterSectionRows::FilterRows& rows, const FilterSectionRows::Step* steps,
                          int m) noexcept
@@ -235,14 +210,13 @@ void driveRows (const FilterSectionRows::FilterRows& rows, const FilterSectionRo
         any = any || drives[i];
     }
     if (any)
-        driveTanhRun (gains, scales, in, m, driven);
+        voiceFilterKernels.taken().driveRun (gains, scales, in, m, driven);
     for (int i = 0; i < m; ++i)
         if (! drives[i])
             driven[i] = in[i];
 }
 
-// The drive stage's outputs of m sub-samples with one filter's settled coefficients (eight per
-// instruction from the avx2Fma instruction level on: the same bits).
+// The drive stage's outputs of m sub-samples with one filter's settled coefficients, a register at a time.
 void driveBlock (const VoiceFilter& filter, const float* in, int m, float* driven) noexcept
 {
     const auto& c = filter.coefficients.mix;
@@ -251,14 +225,7 @@ void driveBlock (const VoiceFilter& filter, const float* in, int m, float* drive
         std::copy (in, in + m, driven);
         return;
     }
-#if VORN_FILTER_LANES && VORN_FILTER_DRIVE_AVX2
-    if (takesFusedMultiplyAdds())
-    {
-        driveTanhRunEight (c.driveGain, c.driveGainRootInverse, in, m, driven);
-        return;
-    }
-#endif
-    driveTanhRun (c.driveGain, c.driveGainRootInverse, in, m, driven);
+    voiceFilterKernels.taken().driveRunHeld (c.driveGain, c.driveGainRootInverse, in, m, driven);
 }
 
 // A filter whose next preparation with the same inputs would change nothing and return the same:
@@ -269,15 +236,6 @@ bool filterSettled (const VoiceFilter& filter) noexcept
 }
 
 constexpr int runBlock = 64;
-
-#if VORN_FILTER_LANES
-namespace sse2Lanes
-{
-// In VoiceFilterLaneSteps.inc.
-void stepFirstAndParallel (VoiceFilter& first, VoiceFilter& parallel, const float* in, const float* firstDriven,
-                           const float* parallelDriven, int m, float* firstOut, float* parallelOut) noexcept;
-} // namespace sse2Lanes
-#endif
 
 // m <= runBlock sub-samples through filters whose settings stay as prepared: what runPreparedFilters
 // gives sub-sample by sub-sample, step by step over the block. The drives do not depend on earlier
@@ -319,13 +277,11 @@ void filterSettledBlock (Voice& voice, FiltersOn on, float routingTarget, float 
         driveBlock (parallel, in, m, parallelDriven);
     else
         std::copy (in, in + m, parallelDriven);
-#if VORN_FILTER_LANES
-    // Both step at every sub-sample: side by side in the two lanes of SSE2 registers.
-    if (on.first && on.parallel && routingTarget > 0.0f)
-        sse2Lanes::stepFirstAndParallel (voice.filter1, voice.filter2Parallel, in, driven, parallelDriven, m, first,
-                                         parallelOut);
+    // Both step at every sub-sample: side by side in two lanes.
+    const auto stepBoth = voiceFilterKernels.taken().stepFirstAndParallel;
+    if (on.first && on.parallel && routingTarget > 0.0f && stepBoth != nullptr)
+        stepBoth (voice.filter1, voice.filter2Parallel, in, driven, parallelDriven, m, first, parallelOut);
     else
-#endif
     {
         LocalStages firstStages (voice.filter1), parallelStages (voice.filter2Parallel);
         for (int i = 0; i < m; ++i)
@@ -662,20 +618,6 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
 
 namespace
 {
-// The end of a voice's m prepared rows, once its filters have taken their stage constants: rows.count
-// is 0, the rows' mixes are let go and filter 2's settings are handed to its parallel twin.
-void endPreparedRows (Voice& voice, FilterSectionRows& rows, int m) noexcept
-{
-    rows.count = 0;
-    for (auto* filterRows : { &rows.first, &rows.second })
-    {
-        filterRows->mixCount = 0;
-        filterRows->mixCurrent = false;
-    }
-    if (std::find (rows.bypassed, rows.bypassed + m, false) != rows.bypassed + m)
-        voice.filter2Parallel.takeSettingsOf (voice.filter2Serial);
-}
-
 // A row's output: its input where the section is bypassed, else the serial output blended toward the
 // parallel one by the routing.
 [[gnu::always_inline]] inline float routedRow (const FilterSectionRows& rows, int i, float in, float first,
@@ -749,51 +691,15 @@ bool rowsStepAlike (const FilterSectionRows& a, const FilterSectionRows& b) noex
     return sameStages (a.first, b.first, a.firstSteps) && sameStages (a.second, b.second, a.serialSteps);
 }
 
-#if VORN_FILTER_LANES
-namespace
-{
-namespace sse2Lanes
-{
-#define VORN_LANES_WIDE 0
-#define VORN_LANE_TARGET
-#include "engine/voice/VoiceFilterLaneSteps.inc"
-#undef VORN_LANE_TARGET
-#undef VORN_LANES_WIDE
-} // namespace sse2Lanes
-
-namespace avx2Lanes
-{
-#define VORN_LANES_WIDE 1
-#define VORN_LANE_TARGET __attribute__ ((target ("avx2,fma")))
-#include "engine/voice/VoiceFilterLaneSteps.inc"
-#undef VORN_LANE_TARGET
-#undef VORN_LANES_WIDE
-} // namespace avx2Lanes
-
-namespace avx512Lanes
-{
-#define VORN_LANES_WIDE 2
-#define VORN_LANE_TARGET __attribute__ ((target ("avx512f,avx512dq,avx512bw,avx512vl,avx2,fma")))
-#include "engine/voice/VoiceFilterLaneSteps.inc"
-#undef VORN_LANE_TARGET
-#undef VORN_LANES_WIDE
-} // namespace avx512Lanes
-} // namespace
-#endif
-
 int filterLaneCount() noexcept
 {
-#if VORN_FILTER_LANES
-    return takesFusedMultiplyAdds() ? (takesAtLeast (InstructionLevel::avx512) ? 8 : 4) : 2;
-#else
-    return 2;
-#endif
+    return voiceFilterKernels.taken().laneCount;
 }
 
 namespace
 {
-// Whether count voices (at most four) step side by side: two, or three or four where the lanes are fused,
-// whose rows all step alike.
+// Whether count voices (at most four) step side by side: two, or three or four where the level has four
+// lanes or more, whose rows all step alike.
 bool groupStepsAlike (FilterSectionRows* const* rows, int count) noexcept
 {
     bool alike = count == 2 || ((count == 3 || count == 4) && filterLaneCount() >= 4);
@@ -806,13 +712,13 @@ bool groupStepsAlike (FilterSectionRows* const* rows, int count) noexcept
 void stepGroup (Voice* const* voices, FilterSectionRows* const* rows, const float* const* in, float* const* out,
                 int count, bool alike) noexcept
 {
-#if VORN_FILTER_LANES
-    if (alike && count == 2)
+    const auto& kernels = voiceFilterKernels.taken();
+    if (alike && count == 2 && kernels.stepTwo != nullptr)
     {
-        sse2Lanes::stepRowsInLanes (voices, rows, in, out);
+        kernels.stepTwo (voices, rows, in, out);
         return;
     }
-    if (alike)
+    if (alike && kernels.stepFour != nullptr)
     {
         // Three voices fill the fourth lane with the first again: that lane works out the first's very
         // steps from the same state and writes the same results to the same places.
@@ -820,12 +726,9 @@ void stepGroup (Voice* const* voices, FilterSectionRows* const* rows, const floa
         FilterSectionRows* fourRows[4] { rows[0], rows[1], rows[2], rows[count == 4 ? 3 : 0] };
         const float* fourIn[4] { in[0], in[1], in[2], in[count == 4 ? 3 : 0] };
         float* fourOut[4] { out[0], out[1], out[2], out[count == 4 ? 3 : 0] };
-        avx2Lanes::stepRowsInLanes (fourVoices, fourRows, fourIn, fourOut);
+        kernels.stepFour (fourVoices, fourRows, fourIn, fourOut);
         return;
     }
-#else
-    (void) alike;
-#endif
     for (int k = 0; k < count; ++k)
         filterPreparedRows (*voices[k], *rows[k], in[k], out[k]);
 }
@@ -842,12 +745,12 @@ void filterPreparedRowLaneGroups (Voice* const* voices, FilterSectionRows* const
 {
     const bool firstAlike = groupStepsAlike (rows, firstCount);
     const bool secondAlike = groupStepsAlike (rows + firstCount, secondCount);
-#if VORN_FILTER_LANES
     // Two groups of three or four voices stepping alike in the fused lanes, and alike with each other:
     // side by side in eight lanes, four for each group, the fourth repeating the group's first voice
     // where it has three. The lanes' operations are the four-voice lanes', so every voice's results are
     // the same.
-    if (firstAlike && secondAlike && firstCount >= 3 && secondCount >= 3 && filterLaneCount() == 8
+    const auto stepEight = voiceFilterKernels.taken().stepEight;
+    if (firstAlike && secondAlike && firstCount >= 3 && secondCount >= 3 && stepEight != nullptr
         && rowsStepAlike (*rows[0], *rows[firstCount]))
     {
         Voice* eightVoices[8];
@@ -863,10 +766,9 @@ void filterPreparedRowLaneGroups (Voice* const* voices, FilterSectionRows* const
             eightIn[k] = in[from];
             eightOut[k] = out[from];
         }
-        avx512Lanes::stepRowsInLanes (eightVoices, eightRows, eightIn, eightOut);
+        stepEight (eightVoices, eightRows, eightIn, eightOut);
         return;
     }
-#endif
     stepGroup (voices, rows, in, out, firstCount, firstAlike);
     stepGroup (voices + firstCount, rows + firstCount, in + firstCount, out + firstCount, secondCount, secondAlike);
 }

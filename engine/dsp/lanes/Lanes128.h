@@ -207,6 +207,12 @@ VORN_W128 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Filter family: a broadcast to the half-width floats, and floats rounded to the nearest 32-bit integers
+// (ties to even, as std::nearbyint in the default rounding). The half-width floats are the full ones
+// here, so their arithmetic is the floats'.
+VORN_W128 HalfFloats broadcastHalf (float x) noexcept { return _mm_set1_ps (x); }
+VORN_W128 Int32s toNearestInt32s (Floats x) noexcept { return _mm_cvtps_epi32 (x); }
+
  #undef VORN_W128
 } // namespace vorn::lanes::w128
 #endif

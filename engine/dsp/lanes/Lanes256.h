@@ -180,6 +180,20 @@ VORN_W256 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Filter family: a broadcast to the half-width floats and their arithmetic and bits (one IEEE rounding
+// per lane), and floats rounded to the nearest 32-bit integers (ties to even, as std::nearbyint in the
+// default rounding).
+VORN_W256 HalfFloats broadcastHalf (float x) noexcept { return _mm_set1_ps (x); }
+VORN_W256 HalfFloats add (HalfFloats a, HalfFloats b) noexcept { return _mm_add_ps (a, b); }
+VORN_W256 HalfFloats sub (HalfFloats a, HalfFloats b) noexcept { return _mm_sub_ps (a, b); }
+VORN_W256 HalfFloats mul (HalfFloats a, HalfFloats b) noexcept { return _mm_mul_ps (a, b); }
+VORN_W256 HalfFloats min (HalfFloats a, HalfFloats b) noexcept { return _mm_min_ps (a, b); }
+VORN_W256 HalfFloats max (HalfFloats a, HalfFloats b) noexcept { return _mm_max_ps (a, b); }
+VORN_W256 HalfFloats bitAnd (HalfFloats a, HalfFloats b) noexcept { return _mm_and_ps (a, b); }
+VORN_W256 HalfFloats bitOr (HalfFloats a, HalfFloats b) noexcept { return _mm_or_ps (a, b); }
+VORN_W256 HalfFloats andNot (HalfFloats a, HalfFloats b) noexcept { return _mm_andnot_ps (b, a); }
+VORN_W256 Int32s toNearestInt32s (Floats x) noexcept { return _mm256_cvtps_epi32 (x); }
+
  #undef VORN_W256
 } // namespace vorn::lanes::w256
 #endif

@@ -157,6 +157,20 @@ VORN_W512 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Filter family: a broadcast to the half-width floats and their arithmetic and bits (one IEEE rounding
+// per lane), and floats rounded to the nearest 32-bit integers (ties to even, as std::nearbyint in the
+// default rounding).
+VORN_W512 HalfFloats broadcastHalf (float x) noexcept { return _mm256_set1_ps (x); }
+VORN_W512 HalfFloats add (HalfFloats a, HalfFloats b) noexcept { return _mm256_add_ps (a, b); }
+VORN_W512 HalfFloats sub (HalfFloats a, HalfFloats b) noexcept { return _mm256_sub_ps (a, b); }
+VORN_W512 HalfFloats mul (HalfFloats a, HalfFloats b) noexcept { return _mm256_mul_ps (a, b); }
+VORN_W512 HalfFloats min (HalfFloats a, HalfFloats b) noexcept { return _mm256_min_ps (a, b); }
+VORN_W512 HalfFloats max (HalfFloats a, HalfFloats b) noexcept { return _mm256_max_ps (a, b); }
+VORN_W512 HalfFloats bitAnd (HalfFloats a, HalfFloats b) noexcept { return _mm256_and_ps (a, b); }
+VORN_W512 HalfFloats bitOr (HalfFloats a, HalfFloats b) noexcept { return _mm256_or_ps (a, b); }
+VORN_W512 HalfFloats andNot (HalfFloats a, HalfFloats b) noexcept { return _mm256_andnot_ps (b, a); }
+VORN_W512 Int32s toNearestInt32s (Floats x) noexcept { return _mm512_cvtps_epi32 (x); }
+
  #undef VORN_W512
 } // namespace vorn::lanes::w512
 #endif

@@ -179,102 +179,112 @@ TEST (VoiceFilterLanesTest, RowsInLanesGiveWhatEachVoiceAloneGives)
     const float coefficient = vorn::parameterSmoothingCoefficient (48000.0) * 0.25f;
     constexpr int subSamples = 40000;
 
-    // Two voices (SSE2 lanes) and, where the processor has AVX2, three (the fourth lane repeating the
-    // first) and four; voice k plays part a or b, each later voice leadB sub-samples ahead of the one before.
-    std::vector<int> laneCounts { 2 };
-    if (vorn::filterLaneCount() >= 4)
-        laneCounts.insert (laneCounts.end(), { 3, 4 });
-    for (const int count : laneCounts)
-        for (const auto& c : cases)
-        {
-            struct Rendering
+    // At the level the processor offers and, where it has AVX2, at the avx2 level (four lanes rounded
+    // apart): two voices (the baseline's two lanes at every level) and, where the level has four lanes,
+    // three (the fourth lane repeating the first) and four; voice k plays part a or b, each later voice
+    // leadB sub-samples ahead of the one before.
+    std::vector<vorn::InstructionLevel> levels { vorn::processorInstructionLevel };
+    if (vorn::processorInstructionLevel > vorn::InstructionLevel::avx2)
+        levels.push_back (vorn::InstructionLevel::avx2);
+    for (const auto level : levels)
+    {
+        const vorn::InstructionLevelSetting setting (level);
+        std::vector<int> laneCounts { 2 };
+        if (vorn::filterLaneCount() >= 4)
+            laneCounts.insert (laneCounts.end(), { 3, 4 });
+        for (const int count : laneCounts)
+            for (const auto& c : cases)
             {
-                Values values;
-                vorn::Voice voice;
-                vorn::FilterSectionRows rows;
-                std::vector<float> out = std::vector<float> (subSamples);
-            };
-            std::vector<Rendering> paired ((size_t) count), alone ((size_t) count);
-            std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
-            for (int k = 0; k < count; ++k)
-            {
-                paired[(size_t) k].values = alone[(size_t) k].values = startingValues();
-                for (int i = 0; i < subSamples; ++i)
-                    in[(size_t) k][(size_t) i] = (k % 2 == 0 ? c.a : c.b).input (i + (k / 2) * 37);
-            }
-            const auto prepare = [&] (int k, int i)
-            {
-                for (auto* r : { &paired[(size_t) k], &alone[(size_t) k] })
+                struct Rendering
                 {
-                    const float pitch = (k % 2 == 0 ? c.a : c.b).move (r->values, i);
-                    vorn::prepareFilterRow (r->voice, { r->values.data(), pitch, 192000.0, coefficient }, r->rows);
-                }
-            };
-            const auto stepAlone = [&] (Rendering& r, int k, int i) { vorn::filterPreparedRows (r.voice, r.rows, in[(size_t) k].data() + i, r.out.data() + i); };
-            const auto startOf = [&] (int k) { return c.leadB * k; }; // voice k's sub-sample when voice 0 starts
-            // Voice k renders its first startOf (k) sub-samples alone, in both renderings.
-            for (int k = 1; k < count; ++k)
-                for (int i = 0; i < startOf (k); i += vorn::FilterSectionRows::maxSubSamples)
-                {
-                    for (int j = i; j < std::min (startOf (k), i + vorn::FilterSectionRows::maxSubSamples); ++j)
-                        prepare (k, j);
-                    stepAlone (paired[(size_t) k], k, i);
-                    stepAlone (alone[(size_t) k], k, i);
-                }
-
-            int alike = 0, stretches = 0;
-            for (int i = 0, chunk = 0; startOf (count - 1) + i < subSamples; ++chunk, ++stretches)
-            {
-                const int m = std::min (chunkLengths[chunk % 8], subSamples - startOf (count - 1) - i);
+                    Values values;
+                    vorn::Voice voice;
+                    vorn::FilterSectionRows rows;
+                    std::vector<float> out = std::vector<float> (subSamples);
+                };
+                std::vector<Rendering> paired ((size_t) count), alone ((size_t) count);
+                std::vector<std::vector<float>> in ((size_t) count, std::vector<float> (subSamples));
                 for (int k = 0; k < count; ++k)
-                    for (int j = i; j < i + m; ++j)
-                        prepare (k, startOf (k) + j);
-                bool all = true;
+                {
+                    paired[(size_t) k].values = alone[(size_t) k].values = startingValues();
+                    for (int i = 0; i < subSamples; ++i)
+                        in[(size_t) k][(size_t) i] = (k % 2 == 0 ? c.a : c.b).input (i + (k / 2) * 37);
+                }
+                const auto prepare = [&] (int k, int i)
+                {
+                    for (auto* r : { &paired[(size_t) k], &alone[(size_t) k] })
+                    {
+                        const float pitch = (k % 2 == 0 ? c.a : c.b).move (r->values, i);
+                        vorn::prepareFilterRow (r->voice, { r->values.data(), pitch, 192000.0, coefficient }, r->rows);
+                    }
+                };
+                const auto stepAlone = [&] (Rendering& r, int k, int i) { vorn::filterPreparedRows (r.voice, r.rows, in[(size_t) k].data() + i, r.out.data() + i); };
+                const auto startOf = [&] (int k) { return c.leadB * k; }; // voice k's sub-sample when voice 0 starts
+                // Voice k renders its first startOf (k) sub-samples alone, in both renderings.
                 for (int k = 1; k < count; ++k)
-                    all = all && vorn::rowsStepAlike (paired[0].rows, paired[(size_t) k].rows);
-                alike += all ? 1 : 0;
-                vorn::Voice* voices[4];
-                vorn::FilterSectionRows* rows[4];
-                const float* ins[4];
-                float* outs[4];
+                    for (int i = 0; i < startOf (k); i += vorn::FilterSectionRows::maxSubSamples)
+                    {
+                        for (int j = i; j < std::min (startOf (k), i + vorn::FilterSectionRows::maxSubSamples); ++j)
+                            prepare (k, j);
+                        stepAlone (paired[(size_t) k], k, i);
+                        stepAlone (alone[(size_t) k], k, i);
+                    }
+
+                int alike = 0, stretches = 0;
+                for (int i = 0, chunk = 0; startOf (count - 1) + i < subSamples; ++chunk, ++stretches)
+                {
+                    const int m = std::min (chunkLengths[chunk % 8], subSamples - startOf (count - 1) - i);
+                    for (int k = 0; k < count; ++k)
+                        for (int j = i; j < i + m; ++j)
+                            prepare (k, startOf (k) + j);
+                    bool all = true;
+                    for (int k = 1; k < count; ++k)
+                        all = all && vorn::rowsStepAlike (paired[0].rows, paired[(size_t) k].rows);
+                    alike += all ? 1 : 0;
+                    vorn::Voice* voices[4];
+                    vorn::FilterSectionRows* rows[4];
+                    const float* ins[4];
+                    float* outs[4];
+                    for (int k = 0; k < count; ++k)
+                    {
+                        voices[k] = &paired[(size_t) k].voice;
+                        rows[k] = &paired[(size_t) k].rows;
+                        ins[k] = in[(size_t) k].data() + startOf (k) + i;
+                        outs[k] = paired[(size_t) k].out.data() + startOf (k) + i;
+                        stepAlone (alone[(size_t) k], k, startOf (k) + i);
+                    }
+                    vorn::filterPreparedRowLanes (voices, rows, ins, outs, count);
+                    i += m;
+                }
+
+                const std::string name = std::string (c.name) + ", " + std::to_string (count) + " voices, level "
+                                         + std::to_string ((int) level);
+                if (c.stepAlike)
+                    EXPECT_EQ (alike, stretches) << name;
+                else
+                    EXPECT_TRUE (alike > 0 && alike < stretches) << name << ": " << alike << " of " << stretches;
+                // Four lanes fuse: their states and constants stay within 1e-14 of the scalar ones (relative to
+                // the larger of their sizes and 1; the largest seen is 4.8e-15, about 21 double roundings, from
+                // differences each step adds and the stages carry), so an output can differ at most by one float
+                // rounding (2^-23 relative; none seen). Two lanes, and four that round apart, give the very bits.
+                const bool fused = count > 2 && level >= vorn::InstructionLevel::avx2Fma;
+                const double outputBound = fused ? 0x1.0p-23 : 0.0, filterBound = fused ? 1.0e-14 : 0.0;
                 for (int k = 0; k < count; ++k)
                 {
-                    voices[k] = &paired[(size_t) k].voice;
-                    rows[k] = &paired[(size_t) k].rows;
-                    ins[k] = in[(size_t) k].data() + startOf (k) + i;
-                    outs[k] = paired[(size_t) k].out.data() + startOf (k) + i;
-                    stepAlone (alone[(size_t) k], k, startOf (k) + i);
+                    const auto& p = paired[(size_t) k];
+                    const auto& q = alone[(size_t) k];
+                    double largest = 0.0;
+                    for (int i = 0; i < subSamples; ++i)
+                        largest = std::max (largest, difference (p.out[(size_t) i], q.out[(size_t) i]));
+                    EXPECT_LE (largest, outputBound) << name << ", voice " << k;
+                    EXPECT_LE (filterDifference (p.voice, q.voice), filterBound) << name << ", voice " << k;
+                    EXPECT_EQ (p.rows.count, 0) << name;
+                    if (c.endsSilent) // the main stages, which step at every row, flushed to zero
+                        for (const auto* filter : { &p.voice.filter1, &p.voice.filter2Serial, &p.voice.filter2Parallel })
+                            EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << name;
                 }
-                vorn::filterPreparedRowLanes (voices, rows, ins, outs, count);
-                i += m;
             }
-
-            const std::string name = std::string (c.name) + ", " + std::to_string (count) + " voices";
-            if (c.stepAlike)
-                EXPECT_EQ (alike, stretches) << name;
-            else
-                EXPECT_TRUE (alike > 0 && alike < stretches) << name << ": " << alike << " of " << stretches;
-            // Four lanes fuse: their states and constants stay within 1e-14 of the scalar ones (relative to
-            // the larger of their sizes and 1; the largest seen is 4.8e-15, about 21 double roundings, from
-            // differences each step adds and the stages carry), so an output can differ at most by one float
-            // rounding (2^-23 relative; none seen). Two lanes give the very bits.
-            const bool fused = count > 2;
-            const double outputBound = fused ? 0x1.0p-23 : 0.0, filterBound = fused ? 1.0e-14 : 0.0;
-            for (int k = 0; k < count; ++k)
-            {
-                const auto& p = paired[(size_t) k];
-                const auto& q = alone[(size_t) k];
-                double largest = 0.0;
-                for (int i = 0; i < subSamples; ++i)
-                    largest = std::max (largest, difference (p.out[(size_t) i], q.out[(size_t) i]));
-                EXPECT_LE (largest, outputBound) << name << ", voice " << k;
-                EXPECT_LE (filterDifference (p.voice, q.voice), filterBound) << name << ", voice " << k;
-                EXPECT_EQ (p.rows.count, 0) << name;
-                if (c.endsSilent) // the main stages, which step at every row, flushed to zero
-                    for (const auto* filter : { &p.voice.filter1, &p.voice.filter2Serial, &p.voice.filter2Parallel })
-                        EXPECT_TRUE (filter->stages[0].s1 == 0.0 && filter->stages[0].s2 == 0.0) << name;
-            }
-        }
+    }
 }
 
 // Five to eight voices' rows stepped as two groups (the first four and the rest), with the 512-bit paths
