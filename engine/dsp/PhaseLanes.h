@@ -4,7 +4,6 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/Exp2Polynomial.h"
 #include "engine/dsp/FloatLanes.h"
-#include "engine/dsp/Log2Polynomial.h"
 
 #if VORN_FLOAT_LANES_SSE2
 
@@ -13,11 +12,12 @@
 namespace vorn::phaseLanes
 {
 
-/** Two phases (doubles) that step together through the oscillator's phase shaping: each function
-    gives in each lane exactly what its scalar counterpart (wrapPhase, phasePower, cycleSine) gives
-    for the lane's inputs, where its mask of lanes (bit i for lane i) says the lane is in the range the
-    vector form covers; the caller takes the scalar function for the other lanes. SSE2 only, so no
-    fused operations: one IEEE operation per lane, as the scalar code does. */
+/** Two phases (doubles) in SSE2 lanes, for the table reads' wrap and the effects' sweeps (the phase
+    shaping's lanes are in PhaseShapingKernels): each function gives in each lane exactly what its
+    scalar counterpart (wrapPhase, exp2Polynomial, cycleSine) gives for the lane's inputs, where its
+    mask of lanes (bit i for lane i) says the lane is in the range the vector form covers; the caller
+    takes the scalar function for the other lanes. SSE2 only, so no fused operations: one IEEE
+    operation per lane, as the scalar code does. */
 using Lanes = __m128d;
 
 inline Lanes broadcast (double x) noexcept { return _mm_set1_pd (x); }
@@ -45,25 +45,6 @@ inline Lanes wrap (Lanes x, int& inRange) noexcept
     return _mm_add_pd (_mm_sub_pd (x, whole), _mm_setzero_pd());
 }
 
-/** log2Polynomial, lane by lane, for positive normal lanes. */
-inline Lanes log2Polynomial (Lanes x) noexcept
-{
-    const __m128i bits = _mm_castpd_si128 (x);
-    const __m128i offset = _mm_sub_epi64 (bits, _mm_set1_epi64x (0x3fe6a09e667f3bcdll));
-    // The binade: offset >> 52 arithmetically, taken from the high half of each lane.
-    const __m128i highHalves = _mm_srai_epi32 (offset, 20);
-    const Lanes exponent = _mm_cvtepi32_pd (_mm_shuffle_epi32 (highHalves, _MM_SHUFFLE (3, 1, 3, 1)));
-    const __m128i mantissaBits = _mm_sub_epi64 (bits, _mm_and_si128 (offset, _mm_set1_epi64x ((long long) 0xfff0000000000000ull)));
-    const Lanes m = _mm_castsi128_pd (mantissaBits);
-
-    const Lanes one = _mm_set1_pd (1.0);
-    const Lanes s = _mm_div_pd (_mm_sub_pd (m, one), _mm_add_pd (m, one));
-    const Lanes z = _mm_mul_pd (s, s);
-    constexpr const double* c = log2PolynomialDetail::coefficients;
-    const Lanes q = _mm_add_pd (term (z, c[0], c[1]), _mm_mul_pd (_mm_mul_pd (z, z), term (z, c[2], c[3])));
-    return _mm_add_pd (exponent, _mm_mul_pd (s, q));
-}
-
 /** exp2Polynomial, lane by lane, for lanes in [-1022, 1023]. */
 inline Lanes exp2Polynomial (Lanes x) noexcept
 {
@@ -82,22 +63,6 @@ inline Lanes exp2Polynomial (Lanes x) noexcept
     const __m128i scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (1023)), 52);
     return _mm_mul_pd (e, _mm_castsi128_pd (scaleBits));
 }
-
-/** phasePower (p, exponent) lane by lane, each lane's exponent in (0, 64] (the caller checks them): the lanes of the
-    mask have p in [2^-1000, 1] and a normal result, as the scalar code's polynomial path. */
-inline Lanes power (Lanes p, Lanes exponent, int& inRange) noexcept
-{
-    const Lanes inside = _mm_and_pd (_mm_cmpge_pd (p, _mm_set1_pd (0x1p-1000)), _mm_cmple_pd (p, _mm_set1_pd (1.0)));
-    // Lanes outside take 1 here so that the bit arithmetic stays harmless; the caller replaces them.
-    const Lanes safe = _mm_or_pd (_mm_and_pd (inside, p), _mm_andnot_pd (inside, _mm_set1_pd (1.0)));
-    const Lanes y = _mm_mul_pd (exponent, log2Polynomial (safe));
-    const Lanes normal = _mm_cmpge_pd (y, _mm_set1_pd (-1022.0));
-    inRange = _mm_movemask_pd (_mm_and_pd (inside, normal));
-    return exp2Polynomial (_mm_max_pd (y, _mm_set1_pd (-1022.0)));
-}
-
-/** The same with one exponent for both lanes. */
-inline Lanes power (Lanes p, double exponent, int& inRange) noexcept { return power (p, _mm_set1_pd (exponent), inRange); }
 
 /** cycleSine, lane by lane, for any lanes (NaN and infinities give NaN as the scalar code does). */
 inline Lanes cycleSine (Lanes x) noexcept

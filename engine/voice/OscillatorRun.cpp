@@ -8,6 +8,7 @@
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/PhaseShapingKernels.h"
 #include "engine/voice/TapSpan.h"
 
 #include <algorithm>
@@ -97,91 +98,16 @@ void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& sha
     }
 }
 
-#if VORN_FLOAT_LANES_SSE2
-// Shapes the phases two at a time from i on while a pair is left; returns where it stopped. scalarLanes
-// gets 1 for a phase that left the vector forms' ranges (the caller shapes it with the scalar code).
-// Each step goes over all the pairs before the next (in shaped), so that the processor overlaps the
-// pairs' chains of dependent operations.
-int shapePairs (const double* phases, int i, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes) noexcept
-{
-    namespace lanes = phaseLanes;
-    const auto knee = lanes::broadcast (s.knee);
-    const auto rise = lanes::broadcast (s.rise);
-    const auto fall = lanes::broadcast (s.fall);
-    const auto sync = lanes::broadcast (s.syncMultiple);
-    const auto distortion = lanes::broadcast (s.distortionAmount);
-
-    const int first = i;
-    const int end = first + ((n - first) & ~1);
-    for (int j = first; j < end; j += 2)
-    {
-        int inRange = 0;
-        auto p = lanes::wrap (_mm_loadu_pd (phases + j), inRange);
-        int allInRange = inRange;
-        if (s.bend)
-        {
-            p = lanes::power (p, s.exponent, inRange);
-            allInRange &= inRange;
-        }
-        _mm_storeu_pd (shaped + j, p);
-        scalarLanes[j] = (std::uint8_t) allInRange; // the lanes in range so far, two bits
-    }
-    if (s.asymmetry || s.sync)
-        for (int j = first; j < end; j += 2)
-        {
-            auto p = _mm_loadu_pd (shaped + j);
-            if (s.asymmetry)
-            {
-                const auto below = _mm_cmplt_pd (p, knee);
-                const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), fall), lanes::broadcast (0.5));
-                p = _mm_or_pd (_mm_and_pd (below, _mm_mul_pd (p, rise)), _mm_andnot_pd (below, fallen));
-            }
-            if (s.sync)
-            {
-                int inRange = 0;
-                p = lanes::wrap (_mm_mul_pd (sync, p), inRange);
-                scalarLanes[j] = (std::uint8_t) (scalarLanes[j] & inRange);
-            }
-            _mm_storeu_pd (shaped + j, p);
-        }
-    if (s.distortion)
-        for (int j = first; j < end; j += 2)
-        {
-            const auto p = _mm_loadu_pd (shaped + j);
-            _mm_storeu_pd (shaped + j, _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), distortion), lanes::broadcast (0.45))));
-        }
-    for (int j = first; j < end; j += 2)
-    {
-        const int allInRange = scalarLanes[j];
-        scalarLanes[j] = (std::uint8_t) ((allInRange & 1) ^ 1);
-        scalarLanes[j + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
-    }
-    return end;
-}
-#else
-int shapePairs (const double*, int i, int, const RunPhaseShape&, double*, std::uint8_t*) noexcept
-{
-    return i;
-}
-#endif
-
-// Shapes n phases (wrap, bend, asymmetry, sync, distortion) into shaped: four at a time with the wide
-// instructions, two at a time with the baseline ones, the rest (and phases outside the vector forms'
-// ranges) with the scalar code; fused takes the wide lanes' fused form.
-void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped,
-                  bool wide, bool fused) noexcept
+// Shapes n phases (wrap, bend, asymmetry, sync, distortion) into shaped: in lanes with the level's
+// kernels, the rest (and phases outside the vector forms' ranges) with the scalar code.
+void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCache& bendCache, double* shaped) noexcept
 {
     RunPhaseShape settled;
     int i = 0;
     if (settleRunShape (s, bendCache, settled))
     {
         std::uint8_t scalarLanes[runChunk];
-        if (wide)
-        {
-            i = n & ~3;
-            shapePhasesWide (phases, i, settled, shaped, scalarLanes, fused);
-        }
-        i = shapePairs (phases, i, n, settled, shaped, scalarLanes);
+        i = phaseShapingKernels().taken().shapePhases (phases, n, settled, shaped, scalarLanes);
         shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeOnePhase (phases[j], s, bendCache); });
     }
     for (; i < n; ++i)
@@ -258,51 +184,11 @@ FourTaps tapsOf (const double* shaped, bool) noexcept
 #endif
 
 // The wavefold of n read values, value i at the fold amount folds[i x foldStride] (one amount for
-// all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, two values per
-// instruction in the same double arithmetic (four where wide; a value too large for the vector wrap
-// takes the scalar code); fused takes the wide lanes' fused form.
-void foldValues (float* values, int n, const float* folds, int foldStride, bool wide, bool fused) noexcept
+// all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, in lanes with the
+// level's kernels (a value too large for the vector wrap takes the scalar code), the rest one by one.
+void foldValues (float* values, int n, const float* folds, int foldStride) noexcept
 {
-    int i = 0;
-    if (wide)
-    {
-        i = n & ~3;
-        foldValuesWide (values, i, folds, foldStride, fused);
-    }
-#if VORN_FLOAT_LANES_SSE2
-    namespace lanes = phaseLanes;
-    const auto one = lanes::broadcast (1.0);
-    for (; i + 4 <= n; i += 4)
-    {
-        const auto amounts = foldStride == 0 ? _mm_set1_ps (folds[0]) : _mm_loadu_ps (folds + i);
-        // The identity case, four at a time: no fold and within [2^-29, 1] in magnitude (NaN is not).
-        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), _mm_loadu_ps (values + i));
-        const auto unchanged = _mm_and_ps (_mm_cmpeq_ps (amounts, _mm_setzero_ps()),
-                                           _mm_and_ps (_mm_cmpge_ps (magnitude, _mm_set1_ps (oscillatorShapingDetail::foldIdentityFloor)),
-                                                       _mm_cmple_ps (magnitude, _mm_set1_ps (1.0f))));
-        const int same = _mm_movemask_ps (unchanged);
-        if (same == 15)
-            continue;
-        alignas (16) float k[4];
-        _mm_store_ps (k, amounts);
-        for (int half = 0; half < 4; half += 2)
-        {
-            const auto gain = _mm_add_pd (_mm_cvtps_pd (half == 0 ? amounts : _mm_movehl_ps (amounts, amounts)), one);
-            const auto v = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (values + i + half))));
-            int inRange = 0;
-            const auto t = lanes::wrap (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (gain, v), one), lanes::broadcast (0.25)), inRange);
-            const auto folded = _mm_sub_pd (one, _mm_mul_pd (lanes::broadcast (4.0), lanes::absolute (_mm_sub_pd (t, lanes::broadcast (0.5)))));
-            alignas (16) float out[4];
-            _mm_store_ps (out, _mm_cvtpd_ps (folded));
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                const int j = i + half + lane;
-                if ((same & (1 << (half + lane))) == 0)
-                    values[j] = (inRange & (1 << lane)) != 0 ? out[lane] : wavefold (values[j], k[half + lane]);
-            }
-        }
-    }
-#endif
+    int i = phaseShapingKernels().taken().foldValues (values, n, folds, foldStride);
     for (; i < n; ++i)
     {
         const float fold = folds[i * foldStride];
@@ -505,7 +391,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
         const int count = n - start < runChunk ? n - start : runChunk;
         if (settings.shape.shaped())
         {
-            shapePhases (phases + start, count, settings.shape, bendCache, shaped, settings.wide, settings.fused);
+            shapePhases (phases + start, count, settings.shape, bendCache, shaped);
             readChunk ((const double*) shaped, start, count);
         }
         else if (readsWrapUnshaped (settings.wide))
@@ -518,7 +404,7 @@ void shapeAndRead (const RunSettings& settings, const double* phases, int n, Ben
                 shaped[i] = wrapPhase (phases[start + i]);
             readChunk ((const double*) shaped, start, count);
         }
-        foldValues (out + start, count, &settings.fold, 0, settings.wide, settings.fused);
+        foldValues (out + start, count, &settings.fold, 0);
     }
 }
 
@@ -622,9 +508,9 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
 }
 
 // The bend exponents of a chunk where every sub-sample bends and every bend lies within the
-// polynomial's range: bendExponentOf two per instruction (four where wide), each exponent in (0, 64] (true), the cache
-// left with the last sub-sample's. False (nothing done) elsewhere.
-bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache, bool wide) noexcept
+// polynomial's range: bendExponentOf in lanes with the level's kernels, each exponent in (0, 64] (true),
+// the cache left with the last sub-sample's. False (nothing done) elsewhere.
+bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
 #if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
@@ -650,28 +536,14 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
             return false;
         bendHolds = bendHolds && bends[i] == bends[0];
     }
-    const auto twiceOf = [bends] (int j) noexcept
-    {
-        return _mm_mul_pd (_mm_set1_pd (2.0), _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (bends + j)))));
-    };
-    i = 0;
     if (bendHolds)
     {
         // One bend through the chunk (its other shaping values move): one exponent for all.
-        const auto exponents = _mm_cvtps_pd (_mm_cvtpd_ps (phaseLanes::exp2Polynomial (_mm_set1_pd (2.0 * (double) bends[0]))));
-        for (; i + 2 <= count; i += 2)
-            _mm_storeu_pd (lanes.exponent + i, exponents);
+        std::fill (lanes.exponent, lanes.exponent + count, (double) bendExponentOf (bends[0]));
+        i = count;
     }
-    else if (wide)
-    {
-        i = count & ~3;
-        bendExponentsWide (bends, i, lanes.exponent);
-    }
-    for (; i + 2 <= count; i += 2)
-    {
-        const auto exponents = _mm_cvtpd_ps (phaseLanes::exp2Polynomial (twiceOf (i)));
-        _mm_storeu_pd (lanes.exponent + i, _mm_cvtps_pd (exponents));
-    }
+    else
+        i = phaseShapingKernels().taken().bendExponents (bends, count, lanes.exponent);
     for (; i < count; ++i)
         lanes.exponent[i] = (double) bendExponentOf (bends[i]);
     // An exponent rounded to 0: the scalar code takes it.
@@ -691,14 +563,13 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
     (void) chunk;
     (void) count;
     (void) bendCache;
-    (void) wide;
     return false;
 #endif
 }
 
 // The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step (the
-// caller knows it does): the cache's arithmetic two per instruction (true), the cache left with the
-// last sub-sample's. False (nothing done) without SSE2.
+// caller knows it does): the cache's arithmetic in lanes with the level's kernels (true), the cache left
+// with the last sub-sample's. False (nothing done) without SSE2.
 bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
 #if VORN_FLOAT_LANES_SSE2
@@ -714,28 +585,16 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
     for (; j < count && asymmetryHolds; ++j)
         asymmetryHolds = std::memcmp (asymmetries + j, asymmetries, sizeof (float)) == 0;
     int i = 0;
-    if (asymmetryHolds && count >= 2)
+    if (asymmetryHolds)
     {
-        const auto setting = _mm_set1_ps (asymmetries[0]);
-        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
-        const auto half = _mm_set1_pd (0.5);
-        const auto rise = _mm_div_pd (half, m), fall = _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m));
-        for (; i + 2 <= count; i += 2)
-        {
-            _mm_storeu_pd (lanes.knee + i, m);
-            _mm_storeu_pd (lanes.rise + i, rise);
-            _mm_storeu_pd (lanes.fall + i, fall);
-        }
+        const AsymmetrySlopes slopes = asymmetrySlopes (asymmetries[0], bendCache);
+        std::fill (lanes.knee, lanes.knee + count, slopes.knee);
+        std::fill (lanes.rise, lanes.rise + count, slopes.rise);
+        std::fill (lanes.fall, lanes.fall + count, slopes.fall);
+        i = count;
     }
-    for (; i + 2 <= count; i += 2)
-    {
-        const auto setting = _mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (chunk.asymmetries + i)));
-        const auto m = _mm_cvtps_pd (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.49f), setting), _mm_set1_ps (0.5f)));
-        const auto half = _mm_set1_pd (0.5);
-        _mm_storeu_pd (lanes.knee + i, m);
-        _mm_storeu_pd (lanes.rise + i, _mm_div_pd (half, m));
-        _mm_storeu_pd (lanes.fall + i, _mm_div_pd (half, _mm_sub_pd (_mm_set1_pd (1.0), m)));
-    }
+    else
+        i = phaseShapingKernels().taken().asymmetrySlopes (asymmetries, count, lanes.knee, lanes.rise, lanes.fall);
     for (; i < count; ++i)
     {
         const AsymmetrySlopes slopes = asymmetrySlopes (chunk.asymmetries[i], bendCache);
@@ -950,7 +809,7 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
     // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
     // every sub-sample bends, two per instruction, the cache left with the last one's). The lanes
     // that skip a step some other lane takes hold its neutral constants.
-    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache, wide))
+    if ((anySteps & MovingRunLanes::bendStep) != 0 && ! bendExponentLanes (chunk, count, bendCache))
     {
         std::fill (lanes.exponent, lanes.exponent + count, 1.0);
         for (int i = 0; i < count; ++i)
@@ -1121,64 +980,6 @@ double shapeMovingPhase (double phase, const MovingChunk& chunk, int i) noexcept
 }
 
 #if VORN_FLOAT_LANES_SSE2
-inline __m128d pairMask (int lanes) noexcept
-{
-    return _mm_castsi128_pd (_mm_set_epi64x ((lanes & 2) != 0 ? -1 : 0, (lanes & 1) != 0 ? -1 : 0));
-}
-
-inline __m128d selectPair (__m128d mask, __m128d a, __m128d b) noexcept
-{
-    return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b));
-}
-
-// shapePairs with each lane's own settings from i on: a lane skips the steps its sub-sample does not
-// take. Returns where it stopped; scalarLanes as for shapePairs.
-int shapeMovingPairs (const double* phases, int i, int n, const MovingRunLanes& l, double* shaped, std::uint8_t* scalarLanes) noexcept
-{
-    namespace lanes = phaseLanes;
-    for (; i + 2 <= n; i += 2)
-    {
-        const int steps = l.steps[i] | l.steps[i + 1];
-        const auto lanesTaking = [&] (int step) noexcept { return ((l.steps[i] & step) != 0 ? 1 : 0) | ((l.steps[i + 1] & step) != 0 ? 2 : 0); };
-        int inRange = 0;
-        auto p = lanes::wrap (_mm_loadu_pd (phases + i), inRange);
-        int allInRange = inRange;
-        if ((steps & MovingRunLanes::bendStep) != 0)
-        {
-            const int on = lanesTaking (MovingRunLanes::bendStep);
-            const auto powered = lanes::power (p, _mm_loadu_pd (l.exponent + i), inRange);
-            p = selectPair (pairMask (on), powered, p);
-            allInRange &= inRange | (~on & 3);
-        }
-        if ((steps & MovingRunLanes::asymmetryStep) != 0)
-        {
-            const auto knee = _mm_loadu_pd (l.knee + i);
-            const auto below = _mm_cmplt_pd (p, knee);
-            const auto fallen = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (p, knee), _mm_loadu_pd (l.fall + i)), lanes::broadcast (0.5));
-            const auto bent = selectPair (below, _mm_mul_pd (p, _mm_loadu_pd (l.rise + i)), fallen);
-            p = selectPair (pairMask (lanesTaking (MovingRunLanes::asymmetryStep)), bent, p);
-        }
-        if ((steps & MovingRunLanes::syncStep) != 0)
-        {
-            const int on = lanesTaking (MovingRunLanes::syncStep);
-            const auto synced = lanes::wrap (_mm_mul_pd (_mm_loadu_pd (l.sync + i), p), inRange);
-            p = selectPair (pairMask (on), synced, p);
-            allInRange &= inRange | (~on & 3);
-        }
-        if ((steps & MovingRunLanes::distortionStep) != 0)
-        {
-            const auto amount = _mm_loadu_pd (l.distortion + i);
-            const auto distorted = _mm_add_pd (p, _mm_mul_pd (_mm_mul_pd (lanes::cycleSine (p), amount), lanes::broadcast (0.45)));
-            p = selectPair (pairMask (lanesTaking (MovingRunLanes::distortionStep)), distorted, p);
-        }
-        _mm_storeu_pd (shaped + i, p);
-        allInRange &= ~lanesTaking (MovingRunLanes::scalarOnly) & 3;
-        scalarLanes[i] = (std::uint8_t) ((allInRange & 1) ^ 1);
-        scalarLanes[i + 1] = (std::uint8_t) (((allInRange >> 1) & 1) ^ 1);
-    }
-    return i;
-}
-
 // Four sub-samples read from first on, each through its own plan: readPlannedWavetable's arithmetic
 // lane by lane, the fast path's left-out tables chosen per lane.
 void readMovingFour (const float* levels, const MovingRunLanes& l, int first, const double* shaped, bool rewrap,
@@ -1223,11 +1024,6 @@ void readMovingFour (const float* levels, const MovingRunLanes& l, int first, co
     };
     const auto t = _mm_load_ps (taps.t);
     _mm_storeu_ps (out, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, t), mixAt (taps.i0)), _mm_mul_ps (t, mixAt (taps.i1))));
-}
-#else
-int shapeMovingPairs (const double*, int i, int, const MovingRunLanes&, double*, std::uint8_t*) noexcept
-{
-    return i;
 }
 #endif
 } // namespace
@@ -1326,7 +1122,7 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
                      bool frequencyHolds, int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
                      float* out, MovingChunk& chunk) noexcept
 {
-    const bool wide = takesWide(), fused = takesFused();
+    const bool wide = takesWide();
     const float* levels = bank.mipLevels[0][0].data();
     double shaped[runChunk];
     std::uint8_t scalarLanes[runChunk];
@@ -1343,12 +1139,7 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
         int i = 0;
         if (! handOver)
         {
-            if (wide)
-            {
-                i = count & ~3;
-                shapeMovingPhasesWide (chunkPhases, i, chunk.lanes, shaped, scalarLanes, fused);
-            }
-            i = shapeMovingPairs (chunkPhases, i, count, chunk.lanes, shaped, scalarLanes);
+            i = phaseShapingKernels().taken().shapeMovingPhases (chunkPhases, count, chunk.lanes, shaped, scalarLanes);
             shapeScalarLanes (scalarLanes, i, [&] (int j) noexcept { shaped[j] = shapeMovingPhase (chunkPhases[j], chunk, j); });
             for (; i < count; ++i)
                 shaped[i] = shapeMovingPhase (chunkPhases[i], chunk, i);
@@ -1380,7 +1171,7 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
         for (; i < count; ++i)
             chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
 
-        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1, wide, fused);
+        foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1);
     }
 }
 } // namespace

@@ -1,14 +1,10 @@
 #include "engine/voice/OscillatorRunWide.h"
 
 #include "engine/dsp/MathConstants.h"
-#include "engine/dsp/CycleSine.h"
-#include "engine/dsp/Exp2Polynomial.h"
-#include "engine/dsp/Log2Polynomial.h"
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
-#include "engine/voice/OscillatorShaping.h"
-#include "engine/voice/PhaseShapingWide512.h"
+#include "engine/voice/PhaseShapingKernels.h"
 #include "engine/voice/TableReadWide512.h"
 #include "engine/voice/TapSpan.h"
 
@@ -30,20 +26,13 @@ namespace
 {
 namespace avx2Lanes
 {
-// Four doubles per instruction: the steps of PhaseLanes (wrapPhase, phasePower, cycleSine), operation
-// for operation, so that each lane rounds as the scalar code does (fused operations only in the fused
-// shaping lanes below).
+// Four doubles per instruction: wrapPhase as PhaseLanes takes it, operation for operation, so that
+// each lane rounds as the scalar code does.
 #define VORN_AVX2 __attribute__ ((target ("avx2")))
 using Wide = __m256d;
 
 VORN_AVX2 inline Wide set1 (double x) noexcept { return _mm256_set1_pd (x); }
 VORN_AVX2 inline Wide absolute (Wide x) noexcept { return _mm256_andnot_pd (set1 (-0.0), x); }
-VORN_AVX2 inline Wide roundToInteger (Wide x) noexcept
-{
-    const Wide shift = set1 (roundingShift);
-    return _mm256_sub_pd (_mm256_add_pd (x, shift), shift);
-}
-VORN_AVX2 inline Wide select (Wide mask, Wide a, Wide b) noexcept { return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b)); }
 
 // x wrapped into [0, 1], with inRange all ones in the lanes where the vector wrap holds.
 VORN_AVX2 inline Wide wrapWithMask (Wide x, Wide& inRange) noexcept
@@ -59,61 +48,6 @@ VORN_AVX2 inline Wide wrap (Wide x, int& inRange) noexcept
     const Wide p = wrapWithMask (x, mask);
     inRange = _mm256_movemask_pd (mask);
     return p;
-}
-
-// The bytes of scalarLanes for four lanes from the mask of lanes in range: 1 where a lane is not.
-VORN_AVX2 inline void storeScalarLanes (int allInRange, std::uint8_t* scalarLanes) noexcept
-{
-    const std::uint32_t spread = ((std::uint32_t) (~allInRange & 15) * 0x00204081u) & 0x01010101u;
-    std::memcpy (scalarLanes, &spread, sizeof (spread));
-}
-
-// The lanes of v whose fold leaves them as they are: no fold and within [2^-29, 1] in magnitude (NaN
-// is not).
-VORN_AVX2 inline __m256 foldUnchanged (__m256 v, __m256 amounts) noexcept
-{
-    const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), v);
-    return _mm256_and_ps (_mm256_cmp_ps (amounts, _mm256_setzero_ps(), _CMP_EQ_OQ),
-                          _mm256_and_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (oscillatorShapingDetail::foldIdentityFloor), _CMP_GE_OQ),
-                                         _mm256_cmp_ps (magnitude, _mm256_set1_ps (1.0f), _CMP_LE_OQ)));
-}
-
-// The shaping lanes twice over: with each product and sum rounded as the scalar code rounds them
-// (AVX2, the same bits), and with fused multiply-adds (AVX2 and FMA: fewer instructions, each result
-// a few ulps from the scalar code's).
-namespace separate
-{
-#define VORN_SHAPING_TARGET VORN_AVX2
-constexpr bool fusedForm = false;
-VORN_AVX2 inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_add_pd (_mm256_mul_pd (a, b), c); }
-VORN_AVX2 inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_sub_pd (c, _mm256_mul_pd (a, b)); }
-#include "engine/voice/PhaseShapingLanes.inc"
-#undef VORN_SHAPING_TARGET
-} // namespace separate
-
-namespace fused
-{
-#define VORN_SHAPING_TARGET __attribute__ ((target ("avx2,fma")))
-constexpr bool fusedForm = true;
-VORN_SHAPING_TARGET inline Wide mulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fmadd_pd (a, b, c); }
-VORN_SHAPING_TARGET inline Wide negMulAdd (Wide a, Wide b, Wide c) noexcept { return _mm256_fnmadd_pd (a, b, c); }
-#include "engine/voice/PhaseShapingLanes.inc"
-#undef VORN_SHAPING_TARGET
-} // namespace fused
-
-VORN_AVX2 void bendExponentsFour (const float* bends, int count, double* exponents) noexcept
-{
-    for (int i = 0; i + 4 <= count; i += 4)
-    {
-        const Wide twice = _mm256_mul_pd (set1 (2.0), _mm256_cvtps_pd (_mm_loadu_ps (bends + i)));
-        _mm256_storeu_pd (exponents + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (separate::exp2Polynomial (twice))));
-    }
-}
-
-VORN_AVX2 void cycleSinesFour (const double* phases, int count, float* out) noexcept
-{
-    for (int i = 0; i + 4 <= count; i += 4)
-        _mm_storeu_ps (out + i, _mm256_cvtpd_ps (separate::cycleSine (_mm256_loadu_pd (phases + i))));
 }
 
 // The taps of four phases in [0, 1]: i0 in the low ints (1024 for a phase of 1, masked later), the
@@ -665,17 +599,6 @@ VORN_AVX2 __attribute__ ((flatten)) bool readMovingFrameWeights (const Wavetable
 } // namespace avx2Lanes
 } // namespace
 
-void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
-                      bool fused) noexcept
-{
-    if (fused && takesAtLeast (InstructionLevel::avx512))
-        shapePhasesEight (phases, n, s, shaped, scalarLanes);
-    else if (fused)
-        avx2Lanes::fused::shapeFour (phases, n, s, shaped, scalarLanes);
-    else
-        avx2Lanes::separate::shapeFour (phases, n, s, shaped, scalarLanes);
-}
-
 void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
                           bool rewrap, float* out) noexcept
 {
@@ -711,38 +634,9 @@ std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, cons
     return ends;
 }
 
-void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
-                            std::uint8_t* scalarLanes, bool fused) noexcept
-{
-    if (fused && takesAtLeast (InstructionLevel::avx512))
-        shapeMovingPhasesEight (phases, n, lanes, shaped, scalarLanes);
-    else if (fused)
-        avx2Lanes::fused::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
-    else
-        avx2Lanes::separate::shapeMovingFour (phases, n, lanes, shaped, scalarLanes);
-}
-
-void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept
-{
-    if (fused && takesAtLeast (InstructionLevel::avx512))
-        foldValuesEight (values, count, folds, foldStride);
-    else if (fused)
-        avx2Lanes::fused::foldFour (values, count, folds, foldStride);
-    else
-        avx2Lanes::separate::foldFour (values, count, folds, foldStride);
-}
-
 void cycleSinesWide (const double* phases, int count, float* out) noexcept
 {
-    avx2Lanes::cycleSinesFour (phases, count, out);
-}
-
-void bendExponentsWide (const float* bends, int count, double* exponents) noexcept
-{
-    if (takesAtLeast (InstructionLevel::avx512))
-        bendExponentsEight (bends, count, exponents);
-    else
-        avx2Lanes::bendExponentsFour (bends, count, exponents);
+    phaseShapingKernels().taken().cycleSines (phases, count, out);
 }
 
 void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
@@ -763,13 +657,9 @@ bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, 
     return avx2Lanes::readMovingFrameWeights (plan, u, count, shaped, rewrap, fastPath, out);
 }
 #else
-void shapeMovingPhasesWide (const double*, int, const MovingRunLanes&, double*, std::uint8_t*, bool) noexcept {}
 void readMovingEightsWide (const float*, const MovingRunLanes&, int, const double*, bool, bool, float*) noexcept {}
 bool readMovingFrameWeightsWide (const WavetableReadPlan&, const float*, int, const double*, bool, bool, float*) noexcept { return false; }
-void bendExponentsWide (const float*, int, double*) noexcept {}
 void cycleSinesWide (const double*, int, float*) noexcept {}
-void foldValuesWide (float*, int, const float*, int, bool) noexcept {}
-void shapePhasesWide (const double*, int, const RunPhaseShape&, double*, std::uint8_t*, bool) noexcept {}
 void readThroughPlanWide (const WavetableReadPlan&, bool, bool, const double*, int, bool, float*) noexcept {}
 void heldPhasesWide (double, double, int, double*) noexcept {}
 void heldPhasesAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept {}

@@ -39,14 +39,6 @@ struct MovingRunLanes
     float u[size], w[size];
 };
 
-/** The wrap and phase shaping of n phases (n a multiple of 4) four per AVX2 instruction, each lane
-    exactly as the SSE2 and scalar forms compute it; scalarLanes[i] is set to 1 where phase i left the
-    vector forms' ranges and the scalar code must shape it instead (0 elsewhere). Only where
-    takesAtLeast (InstructionLevel::avx2). fused (only where takesFusedMultiplyAdds()) takes each multiply and add as one
-    fused step: fewer instructions, each shaped phase within 1e-14 of the exact form's. */
-void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
-                      bool fused) noexcept;
-
 /** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
     readPlannedWavetable's values with the plan's second frame left out unless withFrame and its upper
     level unless withLevel; rewrap wraps the phases first (needed where they may lie outside [0, 1]).
@@ -90,27 +82,9 @@ std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* b
     of the phases without them). Only where takesAtLeast (InstructionLevel::avx2). */
 std::uint64_t heldPhasesAndEndsAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
 
-/** shapePhasesWide for a moving run: each lane takes its own sub-sample's steps and constants from
-    lanes (n a multiple of 4, at most MovingRunLanes::size; where lanes.sharedSteps is not -1, every
-    one of the n takes those steps); scalarLanes[i] is also set for a scalarOnly sub-sample. Only where
-    takesAtLeast (InstructionLevel::avx2); fused as there. */
-void shapeMovingPhasesWide (const double* phases, int n, const MovingRunLanes& lanes, double* shaped,
-                            std::uint8_t* scalarLanes, bool fused) noexcept;
-
-/** The wavefold of the first count values (a multiple of 4), value i at the fold amount folds[i x
-    foldStride]: wavefold where foldLeavesUnchanged does not hold, four values per instruction in the
-    same double arithmetic (a value too large for the vector wrap takes the scalar code). Only where
-    takesAtLeast (InstructionLevel::avx2). fused (only where takesFusedMultiplyAdds()) fuses its multiply-adds: a folded value
-    may then differ from wavefold's in its last bit. */
-void foldValuesWide (float* values, int count, const float* folds, int foldStride, bool fused) noexcept;
-
-/** (float) cycleSine of the first count phases (a multiple of 4), four per instruction, bit for bit as
-    cycleSine. Only where takesAtLeast (InstructionLevel::avx2). */
+/** (float) cycleSine of the first count phases (a multiple of 4) with the phase shaping kernels of the
+    level taken, bit for bit as cycleSine. Only where takesAtLeast (InstructionLevel::avx2). */
 void cycleSinesWide (const double* phases, int count, float* out) noexcept;
-
-/** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
-    per instruction. Only where takesAtLeast (InstructionLevel::avx2). */
-void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
 
 /** The table reads of a moving run's first count shaped phases (a multiple of 8), eight per
     instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane; the taps

@@ -213,6 +213,18 @@ VORN_W128 float laneOf (Floats x, int i) noexcept
 VORN_W128 HalfFloats broadcastHalf (float x) noexcept { return _mm_set1_ps (x); }
 VORN_W128 Int32s toNearestInt32s (Floats x) noexcept { return _mm_cvtps_epi32 (x); }
 
+// Phase shaping: floorInRange (x) is floor (x) for |x| < 2^51 (-0 gives -0; beyond, any value), from the
+// rounding shift; lanesWithBit (bytes, bit) the lanes whose byte (bytes[i] for lane i) has bit set.
+VORN_W128 Doubles floorInRange (Doubles x) noexcept
+{
+    const Doubles rounded = roundByShift (x);
+    return bitOr (sub (rounded, keepWhere (greater (rounded, x), broadcast (1.0))), bitAnd (x, broadcast (-0.0)));
+}
+VORN_W128 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
+{
+    return _mm_castsi128_pd (_mm_set_epi64x ((bytes[1] & bit) != 0 ? -1 : 0, (bytes[0] & bit) != 0 ? -1 : 0));
+}
+
  #undef VORN_W128
 } // namespace vorn::lanes::w128
 #endif

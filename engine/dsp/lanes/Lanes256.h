@@ -194,6 +194,18 @@ VORN_W256 HalfFloats bitOr (HalfFloats a, HalfFloats b) noexcept { return _mm_or
 VORN_W256 HalfFloats andNot (HalfFloats a, HalfFloats b) noexcept { return _mm_andnot_ps (b, a); }
 VORN_W256 Int32s toNearestInt32s (Floats x) noexcept { return _mm256_cvtps_epi32 (x); }
 
+// Phase shaping: floorInRange (x) is floor (x) for |x| < 2^51 (-0 gives -0; beyond, any value), from the
+// rounding shift; lanesWithBit (bytes, bit) the lanes whose byte (bytes[i] for lane i) has bit set.
+VORN_W256 Doubles floorInRange (Doubles x) noexcept { return floor (x); }
+VORN_W256 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
+{
+    std::int32_t four = 0;
+    std::memcpy (&four, bytes, sizeof (four));
+    const __m256i bits = _mm256_set1_epi64x (bit);
+    const __m256i each = _mm256_cvtepu8_epi64 (_mm_cvtsi32_si128 (four));
+    return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (each, bits), bits));
+}
+
  #undef VORN_W256
 } // namespace vorn::lanes::w256
 #endif

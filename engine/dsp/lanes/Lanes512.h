@@ -171,6 +171,14 @@ VORN_W512 HalfFloats bitOr (HalfFloats a, HalfFloats b) noexcept { return _mm256
 VORN_W512 HalfFloats andNot (HalfFloats a, HalfFloats b) noexcept { return _mm256_andnot_ps (b, a); }
 VORN_W512 Int32s toNearestInt32s (Floats x) noexcept { return _mm512_cvtps_epi32 (x); }
 
+// Phase shaping: floorInRange (x) is floor (x) for |x| < 2^51 (-0 gives -0; beyond, any value), from the
+// rounding shift; lanesWithBit (bytes, bit) the lanes whose byte (bytes[i] for lane i) has bit set.
+VORN_W512 Doubles floorInRange (Doubles x) noexcept { return floor (x); }
+VORN_W512 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
+{
+    return (DoubleMask) _mm_test_epi8_mask (_mm_loadl_epi64 ((const __m128i*) bytes), _mm_set1_epi8 ((char) bit));
+}
+
  #undef VORN_W512
 } // namespace vorn::lanes::w512
 #endif

@@ -6,6 +6,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "engine/voice/PhaseShapingKernels.h"
 #include "tests/engine/voice/ShapingSetting.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 // A shaping setting as the oscillator holds it (bend, asymmetry, sync, distortion).
 using shapingtest::Setting;
 using shapingtest::settledShape;
+
+// The fused kernels (AVX2 and FMA) and the exact ones of the same width (AVX2).
+const vorn::PhaseShapingKernels& fusedKernels() { return vorn::phaseShapingKernels()[vorn::InstructionLevel::avx2Fma]; }
+const vorn::PhaseShapingKernels& exactKernels() { return vorn::phaseShapingKernels()[vorn::InstructionLevel::avx2]; }
 
 // The bends over their whole range (exponents 1/4 to 4), the largest exponent the vector forms take
 // (64) and a tiny one; asymmetry, sync and distortion alone and together; a sync so large that phases
@@ -102,8 +107,8 @@ TEST (FusedShapingLanesTest, ShapedPhasesAreWithinTheBoundOfTheScalarShaping)
         SCOPED_TRACE (testing::Message() << "held, bend " << s.bend << " asymmetry " << s.asymmetry << " sync " << s.sync
                                          << " distortion " << s.distortion);
         const auto shape = settledShape (s);
-        vorn::shapePhasesWide (p.data(), n, shape, fused.data(), fusedMarks.data(), true);
-        vorn::shapePhasesWide (p.data(), n, shape, exact.data(), exactMarks.data(), false);
+        fusedKernels().shapePhases (p.data(), n, shape, fused.data(), fusedMarks.data());
+        exactKernels().shapePhases (p.data(), n, shape, exact.data(), exactMarks.data());
         expectWithinBound (p, fused, fusedMarks, exactMarks, [&] (size_t) { return s; });
     }
 
@@ -130,8 +135,8 @@ TEST (FusedShapingLanesTest, ShapedPhasesAreWithinTheBoundOfTheScalarShaping)
                 lanes->distortion[j] = shape.distortionAmount;
             }
             const size_t at = (size_t) start;
-            vorn::shapeMovingPhasesWide (p.data() + at, vorn::MovingRunLanes::size, *lanes, fused.data() + at, fusedMarks.data() + at, true);
-            vorn::shapeMovingPhasesWide (p.data() + at, vorn::MovingRunLanes::size, *lanes, exact.data() + at, exactMarks.data() + at, false);
+            fusedKernels().shapeMovingPhases (p.data() + at, vorn::MovingRunLanes::size, *lanes, fused.data() + at, fusedMarks.data() + at);
+            exactKernels().shapeMovingPhases (p.data() + at, vorn::MovingRunLanes::size, *lanes, exact.data() + at, exactMarks.data() + at);
         }
         expectWithinBound (p, fused, fusedMarks, exactMarks, settingOf);
     }
@@ -155,7 +160,7 @@ TEST (FusedShapingLanesTest, FoldedValuesAreWithinOneRoundingOfTheScalarFold)
     for (const float amount : { 0.0f, 0.37f, 1.0f, 2.5f, 6.0f })
     {
         std::vector<float> folded = values;
-        vorn::foldValuesWide (folded.data(), n, &amount, 0, true);
+        fusedKernels().foldValues (folded.data(), n, &amount, 0);
         for (int i = 0; i < n; ++i)
         {
             const float expected = vorn::foldLeavesUnchanged (values[(size_t) i], amount) ? values[(size_t) i]

@@ -5,6 +5,7 @@
 #include "engine/voice/BendExponentCache.h"
 #include "engine/voice/OscillatorRunWide.h"
 #include "engine/voice/OscillatorShaping.h"
+#include "engine/voice/PhaseShapingKernels.h"
 #include "tests/engine/voice/ShapingSetting.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST (ShapingLanes512Test, HeldShapingIsTheFusedFourLaneShapingBitForBit)
             const auto shape = settledShape (s);
             expectSameBits<double> ([&]
                                     { return shapedAndMarks (n, [&] (double* shaped, std::uint8_t* marks)
-                                                             { vorn::shapePhasesWide (p.data(), n, shape, shaped, marks, true); }); },
+                                                             { vorn::phaseShapingKernels().taken().shapePhases (p.data(), n, shape, shaped, marks); }); },
                                     "held");
             if (HasFatalFailure())
                 FAIL() << "bend " << s.bend << " asymmetry " << s.asymmetry << " sync " << s.sync << " distortion " << s.distortion
@@ -132,7 +133,7 @@ TEST (ShapingLanes512Test, MovingShapingIsTheFusedFourLaneShapingBitForBit)
                 const double* from = p.data() + (offset * 11) % (200 - 64);
                 expectSameBits<double> ([&]
                                         { return shapedAndMarks (n, [&] (double* shaped, std::uint8_t* marks)
-                                                                 { vorn::shapeMovingPhasesWide (from, n, *lanes, shaped, marks, true); }); },
+                                                                 { vorn::phaseShapingKernels().taken().shapeMovingPhases (from, n, *lanes, shaped, marks); }); },
                                         "moving");
                 if (HasFatalFailure())
                     FAIL() << "case " << c << ", settings from " << offset << ", " << n << " phases";
@@ -180,7 +181,7 @@ TEST (ShapingLanes512Test, FoldedValuesAreTheFusedFourLaneFoldBitForBit)
                         if (set.outsideAt >= 0 && set.outsideAt < n)
                             folded[(size_t) set.outsideAt] = set.outside;
                         folded.resize ((size_t) n + 8, -7.0f);
-                        vorn::foldValuesWide (folded.data(), n, f.amount < 0.0f ? amounts.data() : &f.amount, f.amount < 0.0f ? 1 : 0, true);
+                        vorn::phaseShapingKernels().taken().foldValues (folded.data(), n, f.amount < 0.0f ? amounts.data() : &f.amount, f.amount < 0.0f ? 1 : 0);
                         return folded;
                     },
                     "fold");
@@ -204,7 +205,7 @@ TEST (ShapingLanes512Test, BendExponentsAreTheFourLaneExponentsBitForBit)
             [&]
             {
                 std::vector<double> exponents ((size_t) n + 8, -7.0);
-                vorn::bendExponentsWide (bends.data(), n, exponents.data());
+                vorn::phaseShapingKernels().taken().bendExponents (bends.data(), n, exponents.data());
                 return exponents;
             },
             "bend exponents");

@@ -14,11 +14,17 @@ namespace
 {
 constexpr int count = 64;
 
+// The bytes lanesWithBit reads: every bit pattern of the low bits among them.
+constexpr std::uint8_t shapingByte (int i) { return (std::uint8_t) ((i * 37 + i / 3) % 256); }
+
 struct DoubleResults
 {
     double floor[count], roundByShift[count], min[count], max[count], selectLess[count], keepGreaterOrEqual[count];
     double mulAdd[count], negMulAdd[count], abs[count], narrowed[count], bits[count];
     int lessBits[count];
+    // Phase shaping's operations.
+    double floorInRange[count];
+    int withBitBits[count];
 };
 
 struct FloatResults
@@ -122,6 +128,18 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
                 expected |= (a[(size_t) i] < b[(size_t) i] && c[(size_t) i] <= b[(size_t) i] ? 1 : 0) << j;
             }
             EXPECT_EQ (d.lessBits[g], expected) << "group " << g;
+        }
+        // Phase shaping's operations: floorInRange is floor within its range (signed zeros kept), and
+        // lanesWithBit takes the lanes whose byte has the bit.
+        for (int i = 0; i < count; ++i)
+            if (std::abs (a[(size_t) i]) < 0x1p51)
+                EXPECT_TRUE (sameBits (d.floorInRange[i], std::floor (a[(size_t) i]))) << "lane " << i << ": " << a[(size_t) i];
+        for (int g = 0; g < count / lanes; ++g)
+        {
+            int expected = 0;
+            for (int j = 0; j < lanes; ++j)
+                expected |= ((shapingByte (g * lanes + j) & 4) != 0 ? 1 : 0) << j;
+            EXPECT_EQ (d.withBitBits[g], expected) << "group " << g;
         }
 
         FloatResults f {};
