@@ -1,11 +1,11 @@
 // The held table read of one run of 64 shaped phases through a plan whose frames and levels both mix
-// (the read kernels' readThroughPlan). First argument: how far the taps spread, 0 over 24 table
-// values, 1 over 100, 2 over 400, 3 over the whole cycle; second: 1 the avx512 level's kernel (where
-// the processor has it), 0 the avx2Fma level's. The time is per run.
+// (readThroughPlanWide), with the 512-bit paths taken or not. First argument: how far the taps
+// spread, 0 over 24 table values, 1 over 100, 2 over 400, 3 over the whole cycle; second: 1 with the
+// 512-bit paths (where the processor has them), 0 the 256-bit read. The time is per run.
 #include <benchmark/benchmark.h>
 
 #include "engine/dsp/InstructionLevel.h"
-#include "engine/voice/TableReadKernels.h"
+#include "engine/voice/OscillatorRunWide.h"
 
 #include <array>
 #include <cmath>
@@ -42,11 +42,11 @@ void tableReadHeld (benchmark::State& state)
     std::array<double, runLength> shaped {};
     for (int i = 0; i < runLength; ++i)
         shaped[(size_t) i] = spread < 1.0 ? 0.37 + spread * i / runLength : std::fmod (0.37 + 0.6180339 * i, 1.0);
-    const vorn::TableReadKernels& kernels = vorn::tableReadKernels[level];
+    const vorn::InstructionLevelSetting setting (level);
     std::array<float, runLength> out {};
     for (auto _ : state)
     {
-        kernels.readThroughPlan (plan, true, true, shaped.data(), runLength, false, out.data());
+        vorn::readThroughPlanWide (plan, true, true, shaped.data(), runLength, false, out.data());
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }

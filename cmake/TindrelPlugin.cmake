@@ -42,7 +42,6 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/exchange/CompiledAt.cpp
     ${CMAKE_SOURCE_DIR}/editor/X11WindowLinks.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/OscillatorMixKernels.cpp
-    ${CMAKE_SOURCE_DIR}/engine/voice/TableReadKernels.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

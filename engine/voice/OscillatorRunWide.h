@@ -47,6 +47,18 @@ struct MovingRunLanes
 void shapePhasesWide (const double* phases, int n, const RunPhaseShape& s, double* shaped, std::uint8_t* scalarLanes,
                       bool fused) noexcept;
 
+/** count shaped phases (a multiple of 8, at most 64) read through one plan, eight per instruction:
+    readPlannedWavetable's values with the plan's second frame left out unless withFrame and its upper
+    level unless withLevel; rewrap wraps the phases first (needed where they may lie outside [0, 1]).
+    The taps are taken in fixed point, the wrap with them: each phase's place in the cycle rounded to
+    2^-42, so that a weight rounds one float step from the scalar one's at most (phases 2^9 cycles or
+    more from zero, and non-numbers, take the scalar taps). Where the taps lie close together the
+    tables are mixed once over their span and each phase interpolates in the mix. Where frames and
+    levels both mix, each table is weighed at once by its product of the two weights (a float step or
+    so from mixing frames, then levels). Only where takesAtLeast (InstructionLevel::avx2). */
+void readThroughPlanWide (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count,
+                          bool rewrap, float* out) noexcept;
+
 /** heldPhases (the phases of a held step worked out directly), four per instruction with the same
     values. Only where takesAtLeast (InstructionLevel::avx2). */
 void heldPhasesWide (double phase, double step, int n, double* before) noexcept;
@@ -95,5 +107,21 @@ void cycleSinesWide (const double* phases, int count, float* out) noexcept;
 /** bendExponentOf of the first count bends (a multiple of 4, each within -500..3), as doubles, four
     per instruction. Only where takesAtLeast (InstructionLevel::avx2). */
 void bendExponentsWide (const float* bends, int count, double* exponents) noexcept;
+
+/** The table reads of a moving run's first count shaped phases (a multiple of 8), eight per
+    instruction, each through its own plan (readPlannedWavetable's arithmetic lane by lane; the taps
+    in fixed point as readThroughPlanWide takes them, so a weight lies one float step from the scalar
+    one at most; the fast path leaves out a lane's second frame at a zero frame weight and its upper
+    level at a zero level weight); levels is the bank's first table. Only where takesAtLeast (InstructionLevel::avx2). */
+void readMovingEightsWide (const float* levels, const MovingRunLanes& lanes, int count, const double* shaped, bool rewrap,
+                           bool fastPath, float* out) noexcept;
+
+/** readMovingEightsWide where every sub-sample reads plan's four tables at plan's level weight and
+    only the frame weights u move: the levels mixed once over the stretch of table the taps read,
+    then each sub-sample's frames at its taps (the same operations in another order: each value within
+    a few float steps of readPlannedWavetable's). False (nothing read) where the taps spread too far
+    for that to pay. Only where takesAtLeast (InstructionLevel::avx2). */
+bool readMovingFrameWeightsWide (const WavetableReadPlan& plan, const float* u, int count, const double* shaped, bool rewrap,
+                                 bool fastPath, float* out) noexcept;
 
 } // namespace vorn
