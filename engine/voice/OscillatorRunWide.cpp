@@ -473,31 +473,6 @@ VORN_AVX2 std::uint64_t heldPhasesAndEndsFour (double phase, double step, int n,
     return ends;
 }
 
-// sumAsDoubles with its accumulators a, b (of the first four values of each eight) and c, d (of the
-// last four) two to a register, in the same order.
-VORN_AVX2 double sumAsDoublesFour (const float* x, int n) noexcept
-{
-    double sum = 0.0;
-    int i = 0;
-    if (n >= 8)
-    {
-        Wide ab = _mm256_setzero_pd(), cd = _mm256_setzero_pd();
-        for (; i + 8 <= n; i += 8)
-        {
-            ab = _mm256_add_pd (ab, _mm256_cvtps_pd (_mm_loadu_ps (x + i)));
-            cd = _mm256_add_pd (cd, _mm256_cvtps_pd (_mm_loadu_ps (x + i + 4)));
-        }
-        const __m128d a = _mm256_castpd256_pd128 (ab), b = _mm256_extractf128_pd (ab, 1);
-        const __m128d c = _mm256_castpd256_pd128 (cd), d = _mm256_extractf128_pd (cd, 1);
-        alignas (16) double total[2];
-        _mm_store_pd (total, _mm_add_pd (_mm_add_pd (a, b), _mm_add_pd (c, d)));
-        sum = total[0] + total[1];
-    }
-    for (; i < n; ++i)
-        sum += (double) x[i];
-    return sum;
-}
-
 // Eight sub-samples' taps in fixed point (fixedPointTaps: the wrap with them, each weight one float
 // step from the scalar one at most), or as eightTaps gives them where a phase lies outside the
 // fixed-point range.
@@ -617,11 +592,6 @@ void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAddit
     avx2Lanes::withAddedParts (added, [&] (auto parts) { avx2Lanes::heldPhasesFour (phase, step, n, parts, before); });
 }
 
-double sumAsDoublesWide (const float* x, int n) noexcept
-{
-    return avx2Lanes::sumAsDoublesFour (x, n);
-}
-
 std::uint64_t heldPhasesAndEndsWide (double phase, double step, int n, double* before) noexcept
 {
     return avx2Lanes::heldPhasesAndEndsFour (phase, step, n, avx2Lanes::NothingAdded {}, before);
@@ -665,7 +635,6 @@ void heldPhasesWide (double, double, int, double*) noexcept {}
 void heldPhasesAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept {}
 std::uint64_t heldPhasesAndEndsWide (double, double, int, double*) noexcept { return 0; }
 std::uint64_t heldPhasesAndEndsAddedWide (double, double, int, const HeldPhaseAdditions&, double*) noexcept { return 0; }
-double sumAsDoublesWide (const float*, int) noexcept { return 0.0; }
 #endif
 
 } // namespace vorn

@@ -69,10 +69,6 @@ struct HeldPhaseAdditions
 /** heldPhasesWide with additions added to each phase in the same pass. Only where takesAtLeast (InstructionLevel::avx2). */
 void heldPhasesAddedWide (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
 
-/** sumAsDoubles (x[0] + ... + x[n-1] in double, the same lanes in the same order, so the same sum),
-    four doubles per instruction. Only where takesAtLeast (InstructionLevel::avx2). */
-double sumAsDoublesWide (const float* x, int n) noexcept;
-
 /** heldPhasesWide, returning heldPhaseRun's cycle ends (bit j set where step j ends a cycle) taken
     from the whole parts the lanes work out: for a phase in [0, 1), a step in [0, 0.5) and n from 1
     to 64. Only where takesAtLeast (InstructionLevel::avx2). */

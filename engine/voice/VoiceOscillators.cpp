@@ -4,7 +4,6 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChains.h"
-#include "engine/dsp/FloatRunSum.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
@@ -12,8 +11,7 @@
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/OscillatorRunWide.h"
-#include "engine/voice/OscillatorMixWide512.h"
-#include "engine/voice/CycleMeanStretches.h"
+#include "engine/voice/OscillatorMixKernels.h"
 #include "engine/dsp/InstructionLevel.h"
 
 #include <algorithm>
@@ -224,25 +222,6 @@ inline void fillRun (float* into, int n, float value) noexcept
         lanes.store (into + i);
     for (; i < n; ++i)
         into[i] = value;
-}
-
-// trackCycleMean over a run: x[i] the samples, bit i of ends set where a cycle ends; before, where
-// given, gets the mean before each sub-sample. The samples between cycle ends are summed in lanes (in
-// another order than one by one: the sums differ at the rounding level). Returns whether every mean
-// of the run is below 1e30 in magnitude (so that, with the samples too, a sample less a mean is a
-// number).
-bool trackCycleMeanRun (const float* x, std::uint64_t ends, int n, double& sum, std::int32_t& count, float& mean,
-                        float* before) noexcept
-{
-    const auto sumOf = takesAtLeast (InstructionLevel::avx2) ? sumAsDoublesWide : sumAsDoubles;
-    return trackCycleMeanStretches (
-        x, ends, n, sum, count, mean,
-        [before] (int first, int length, float held) noexcept
-        {
-            if (before != nullptr)
-                fillRun (before + first, length, held);
-        },
-        sumOf);
 }
 
 // Whether a chain at a held step has its phases worked out directly (heldPhaseRun): a start in
@@ -794,6 +773,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                           float* pitches, const ShapingColumns* shapingColumns, const float* semitones,
                           std::uint8_t movingGroups) noexcept
 {
+    // The run's float passes at the instruction level taken, and a setting as they take it.
+    const OscillatorMixKernels& mixKernels = oscillatorMixKernels.taken();
+    const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { Moving ? setting.row : nullptr, setting.first }; };
     // Oscillator k's columns (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
     const auto movingColumns = [shapingColumns, movingGroups] (int k) noexcept -> const ShapingColumns*
     {
@@ -980,108 +962,21 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int k = s.extras[(size_t) e].index;
         const auto sk = (size_t) k;
         float* const before = k == sourceA || k == sourceB ? meansBefore[e] : nullptr;
-        if (takesAtLeast (InstructionLevel::avx512))
-            trackCycleMeanRunSixteen (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk],
-                                      voice.extraMeans[sk], before, false);
-        else
-            trackCycleMeanRun (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk],
-                               before);
+        mixKernels.trackCycleMeans (extraSamples[e], extraEnds[e], n, voice.extraSums[sk], voice.extraCounts[sk], voice.extraMeans[sk],
+                                    before, false);
     }
 
-    // Each of C-F's offers and its part of the mix in one pass, four sub-samples per instruction (each
-    // lane the scalar expression's operations in its order), noting the bits other than the sign's
-    // that each offer holds (so that no later pass looks for zeros): A's PM and FM, B's PM and FM.
+    // Each of C-F's offers and its part of the mix in one pass (each lane the scalar expression's
+    // operations in its order), noting the bits that each offer holds (so that no later pass looks for
+    // zeros): A's PM and FM, B's PM and FM.
     std::uint32_t offerBits[4] {};
+    const ExtraOffer offerA { mixSetting (aExtraPM), mixSetting (aExtraFM), aPM, aFM };
+    const ExtraOffer offerB { mixSetting (bExtraPM), mixSetting (bExtraFM), bPM, bFM };
     for (int e = 0; e < s.extraCount; ++e)
     {
         const int k = s.extras[(size_t) e].index;
-        const float* sample = extraSamples[e];
-        const float* before = meansBefore[e];
-        // A setting's value at i: without a test per sub-sample where the settings hold.
-        const auto at = [] (const RunSetting<float>& setting, int i) noexcept
-        {
-            if constexpr (Moving)
-                return setting[i];
-            else
-                return setting.first;
-        };
-        const auto& enabled = extraEnabled[e];
-        const auto& level = extraLevel[e];
-        const bool toA = k == sourceA, toB = k == sourceB;
-        if (takesAtLeast (InstructionLevel::avx512))
-        {
-            const ExtraOffer offerA { { aExtraPM.row, aExtraPM.first }, { aExtraFM.row, aExtraFM.first }, aPM, aFM };
-            const ExtraOffer offerB { { bExtraPM.row, bExtraPM.first }, { bExtraFM.row, bExtraFM.first }, bPM, bFM };
-            offerAndMixSixteen (sample, before, { enabled.row, enabled.first }, { level.row, level.first }, toA ? &offerA : nullptr,
-                                toB ? &offerB : nullptr, e == 0, extraMix, n, offerBits);
-            continue;
-        }
-        using L = FloatLanes;
-        int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-        __m128i bits[4] { _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128() };
-        const auto offer = [&] (L x, L on, const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
-                                float* fmInto, __m128i& pmBits, __m128i& fmBits) noexcept
-        {
-            const L pmOffer = x * on * settingLanes<Moving> (pmAmount, i);
-            const L fmOffer = (x - L::load (before + i)) * on * settingLanes<Moving> (fmAmount, i);
-            pmOffer.store (pmInto + i);
-            fmOffer.store (fmInto + i);
-            pmBits = _mm_or_si128 (pmBits, _mm_castps_si128 (pmOffer.v));
-            fmBits = _mm_or_si128 (fmBits, _mm_castps_si128 (fmOffer.v));
-        };
-        // The mix before this oscillator's part: zeros before the first's (no clearing pass).
-        const auto mixSoFar = [&] (int from) noexcept { return e == 0 ? L::broadcast (0.0f) : L::load (extraMix + from); };
-        // The loop for where this oscillator's offers go, chosen once (no test per sub-sample).
-        const auto offerAndMix = [&] (auto offersA, auto offersB) noexcept
-        {
-            for (; i + L::size <= n; i += L::size)
-            {
-                const L x = L::load (sample + i), on = settingLanes<Moving> (enabled, i);
-                if constexpr (decltype (offersA)::value)
-                    offer (x, on, aExtraPM, aExtraFM, aPM, aFM, bits[0], bits[1]);
-                if constexpr (decltype (offersB)::value)
-                    offer (x, on, bExtraPM, bExtraFM, bPM, bFM, bits[2], bits[3]);
-                (mixSoFar (i) + x * on * settingLanes<Moving> (level, i)).store (extraMix + i);
-            }
-        };
-        if (toA && toB)
-            offerAndMix (std::true_type {}, std::true_type {});
-        else if (toA)
-            offerAndMix (std::true_type {}, std::false_type {});
-        else if (toB)
-            offerAndMix (std::false_type {}, std::true_type {});
-        else
-            offerAndMix (std::false_type {}, std::false_type {});
-        // Each offer's four lanes of bits folded into one, in the registers.
-        for (int b = 0; b < 4; ++b)
-        {
-            const __m128i halves = _mm_or_si128 (bits[b], _mm_shuffle_epi32 (bits[b], _MM_SHUFFLE (1, 0, 3, 2)));
-            offerBits[b] |= (std::uint32_t) _mm_cvtsi128_si32 (_mm_or_si128 (halves, _mm_shuffle_epi32 (halves, _MM_SHUFFLE (2, 3, 0, 1))));
-        }
-#endif
-        const auto bitsOf = [] (float x) noexcept
-        {
-            std::uint32_t b;
-            std::memcpy (&b, &x, sizeof (b));
-            return b;
-        };
-        const auto offerOne = [&] (const RunSetting<float>& pmAmount, const RunSetting<float>& fmAmount, float* pmInto,
-                                   float* fmInto, std::uint32_t& pmBits, std::uint32_t& fmBits) noexcept
-        {
-            pmInto[i] = sample[i] * at (enabled, i) * at (pmAmount, i);
-            fmInto[i] = (sample[i] - before[i]) * at (enabled, i) * at (fmAmount, i);
-            pmBits |= bitsOf (pmInto[i]);
-            fmBits |= bitsOf (fmInto[i]);
-        };
-        for (; i < n; ++i)
-        {
-            if (toA)
-                offerOne (aExtraPM, aExtraFM, aPM, aFM, offerBits[0], offerBits[1]);
-            if (toB)
-                offerOne (bExtraPM, bExtraFM, bPM, bFM, offerBits[2], offerBits[3]);
-            extraMix[i] = (e == 0 ? 0.0f : extraMix[i]) + sample[i] * at (enabled, i) * at (level, i);
-        }
+        mixKernels.offerAndMix (extraSamples[e], meansBefore[e], mixSetting (extraEnabled[e]), mixSetting (extraLevel[e]),
+                                k == sourceA ? &offerA : nullptr, k == sourceB ? &offerB : nullptr, e == 0, extraMix, n, offerBits);
     }
 
     // The modulating oscillator over the run, then its cycle means, then the modulated one.
@@ -1212,12 +1107,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // whether its samples and means stay far enough from overflow for x - mean to be a number.
         const float* x = modulator.v;
         float meanBefore[maxN];
-        const bool bounded = takesAtLeast (InstructionLevel::avx512)
-                                 ? trackCycleMeanRunSixteen (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
-                                                             voice.modulatorMean, fmSilent ? nullptr : meanBefore, true)
-                                 : trackCycleMeanRun (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
-                                                      voice.modulatorMean, fmSilent ? nullptr : meanBefore)
-                                       && allBelowMagnitude (x, n, 1.0e30f);
+        const bool bounded = mixKernels.trackCycleMeans (x, modulatorEnds, n, voice.modulatorSum, voice.modulatorCount,
+                                                         voice.modulatorMean, fmSilent ? nullptr : meanBefore, true);
 
         if (fmSilent && bounded)
         {
@@ -1225,29 +1116,13 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         else
         {
-            // The steps four per instruction (each lane the scalar expression's operations in its
-            // order), then the one chain step by step: no lanes stepped for nothing.
+            // The steps in lanes (each lane the scalar expression's operations in its order), then the
+            // one chain step by step: no lanes stepped for nothing.
             double* const fmSteps = steps;
-            int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-            const __m128d one = _mm_set1_pd (1.0), unitStep = _mm_set1_pd (modulated.frequency[0] / rate), rates = _mm_set1_pd (rate);
-            for (; i + 4 <= n; i += 4)
-            {
-                const __m128 offset = ((FloatLanes::load (x + i) - FloatLanes::load (meanBefore + i)) * settingLanes<Moving> (fm, i)).v;
-                const __m128 extra = _mm_loadu_ps (modulated.extraFM + i);
-                const __m128d low = _mm_add_pd (_mm_add_pd (_mm_cvtps_pd (offset), one), _mm_cvtps_pd (extra));
-                const __m128d high = _mm_add_pd (_mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (offset, offset)), one),
-                                                 _mm_cvtps_pd (_mm_movehl_ps (extra, extra)));
-                const __m128d lowUnit = modulated.frequencyHolds ? unitStep : _mm_div_pd (_mm_loadu_pd (modulated.frequency + i), rates);
-                const __m128d highUnit = modulated.frequencyHolds ? unitStep : _mm_div_pd (_mm_loadu_pd (modulated.frequency + i + 2), rates);
-                _mm_storeu_pd (fmSteps + i, _mm_mul_pd (low, lowUnit));
-                _mm_storeu_pd (fmSteps + i + 2, _mm_mul_pd (high, highUnit));
-            }
-#endif
-            for (; i < n; ++i)
-                fmSteps[i] = modulatedStep ((double) ((x[i] - meanBefore[i]) * fm[i]) + 1.0 + (double) modulated.extraFM[i], i);
+            mixKernels.linearFMSteps (x, meanBefore, mixSetting (fm), modulated.extraFM, modulated.frequencyHolds ? nullptr : modulated.frequency,
+                                      modulated.frequency[0] / rate, rate, n, fmSteps);
             double phase = modulated.phase;
-            for (i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i)
             {
                 modulatedPhases[i] = phase;
                 phase = wrapPhase (phase + fmSteps[i]);
@@ -1283,49 +1158,18 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const int wide = takesAtLeast (InstructionLevel::avx2) ? n & ~3 : 0;
         cycleSinesWide (subPhases, wide, sub);
         cycleSineRun (subPhases + wide, n - wide, sub + wide);
-        // Each sine at its level, a zero level giving +0: four per instruction where the lanes are.
-        int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-        for (; i + 4 <= n; i += 4)
-        {
-            const __m128 level = settingLanes<Moving> (subLevel, i).v;
-            _mm_storeu_ps (sub + i, _mm_and_ps (_mm_cmpneq_ps (level, _mm_setzero_ps()), _mm_mul_ps (_mm_loadu_ps (sub + i), level)));
-        }
-#endif
-        for (; i < n; ++i)
-            sub[i] = subLevel[i] != 0.0f ? sub[i] * subLevel[i] : 0.0f;
+        // Each sine at its level, a zero level giving +0.
+        mixKernels.subAtLevel (sub, mixSetting (subLevel), n);
     }
     const float* const subRun = subHeard ? sub : zeroRun;
     const float* const extraMixRun = s.extraCount > 0 ? extraMix : zeroRun;
 
-    // Four sub-samples per instruction, each lane the scalar expression's operations in its order.
-    // The ring product's level (the modulated oscillator's) chosen once, a copy kept in registers.
+    // The output mix, each lane the scalar expression's operations in its order; the ring product's
+    // level (the modulated oscillator's) chosen once.
     const RunSetting<float> ringLevel = bModulatesA ? levelA : levelB;
-    if (takesAtLeast (InstructionLevel::avx512))
-    {
-        const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { setting.row, setting.first }; };
-        const OscillatorMixRun mix { vA, vB, mixSetting (levelA), mixSetting (levelB), mixSetting (ring), mixSetting (ringLevel),
-                                     mixSetting (noiseLevel), subRun, noise, extraMixRun };
-        mixOscillatorsSixteen (mix, n, out);
-        return;
-    }
-    using L = FloatLanes;
-    int i = 0;
-    for (; i + L::size <= n; i += L::size)
-    {
-        const L va = L::load (vA + i), vb = L::load (vB + i);
-        const L a = settingLanes<Moving> (levelA, i), b = settingLanes<Moving> (levelB, i), r = settingLanes<Moving> (ring, i);
-        const L mixed = r * (va * vb * settingLanes<Moving> (ringLevel, i)) + (L::broadcast (1.0f) - r) * (a * va + b * vb)
-                      + L::load (subRun + i) + L::load (noise + i) * settingLanes<Moving> (noiseLevel, i)
-                      + L::load (extraMixRun + i);
-        mixed.store (out + i);
-    }
-    for (; i < n; ++i)
-    {
-        const float ringProduct = vA[i] * vB[i] * (bModulatesA ? levelA[i] : levelB[i]);
-        const float oscillatorMix = levelA[i] * vA[i] + levelB[i] * vB[i];
-        out[i] = ring[i] * ringProduct + (1.0f - ring[i]) * oscillatorMix + subRun[i] + noise[i] * noiseLevel[i] + extraMixRun[i];
-    }
+    const OscillatorMixRun mix { vA, vB, mixSetting (levelA), mixSetting (levelB), mixSetting (ring), mixSetting (ringLevel),
+                                 mixSetting (noiseLevel), subRun, noise, extraMixRun };
+    mixKernels.mixOscillators (mix, n, out);
 }
 } // namespace
 
