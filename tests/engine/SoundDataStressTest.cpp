@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -175,6 +176,15 @@ TEST (SoundDataStressTest, RenderingWhileInstallingThousandsOfReplacements)
     for (int slot = 0; slot < 6; ++slot)
         replacedBanks.push_back (std::atomic_load (&processor.banks[(size_t) slot]));
 
+    // On a loaded machine the audio thread may not have run yet: the installs are to meet running
+    // blocks, so they start once it runs (waiting at most ten seconds).
+    const auto waitForBlocks = [&audio] (int count)
+    {
+        for (int i = 0; i < 10000 && audio.blocks.load() < count; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    waitForBlocks (1);
+
     const int revisionBefore = processor.stateRevision.load();
     const int totalSteps = std::max ({ bankInstalls, tableInstalls, contourWrites });
     int banksDone = 0, tablesDone = 0, contoursDone = 0;
@@ -212,6 +222,7 @@ TEST (SoundDataStressTest, RenderingWhileInstallingThousandsOfReplacements)
             std::this_thread::yield();
     }
 
+    waitForBlocks (11);
     stopReader.store (true);
     contourReader.join();
     audio.stop.store (true);
