@@ -126,10 +126,18 @@ TEST_F (UncoveredPageTest, AClosedMenuOrDialogLeavesNoImageOnThePage)
         EXPECT_GT (guitest::countDifferentPixels (before, covered, 8), 2000) << row.name << ": it showed over the page";
 
         row.close();
-        runFor (200);
-        const auto after = screenOf (e);
-        // The status line may tell what happened; the rest of the page is as it was.
+        // The status line may tell what happened; the rest of the page is as it was. A loaded machine
+        // (or a sanitizer build) repaints later, so the page is looked at again for up to five seconds:
+        // the fault this guards against left the image there until the mouse moved.
         auto& status = e.page().footer().statusLine();
+        auto after = screenOf (e);
+        for (int waited = 0; waited < 5000; waited += 100)
+        {
+            runFor (100);
+            after = screenOf (e);
+            if (guitest::countDifferentPixels (without (before, e, status), without (after, e, status), 8) < 20)
+                break;
+        }
         const auto name = juce::String ("uncovered-page-") + juce::String (row.name).toLowerCase().replaceCharacter (' ', '-');
         guitest::saveScreenshot (covered, name + "-open");
         guitest::saveScreenshot (after, name + "-closed");
