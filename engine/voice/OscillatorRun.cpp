@@ -345,23 +345,18 @@ struct RunSettings
 {
     float scan, fold;
     RunShape shape;
-    bool wide, fused;
+    bool wide;
 };
 
-// Whether a run at the instruction level taken takes the AVX2 lanes, and their fused shaping steps.
+// Whether a run at the instruction level taken takes the AVX2 reads (the shaping asks its own table).
 bool takesWide() noexcept
 {
     return takesAtLeast (InstructionLevel::avx2);
 }
 
-bool takesFused() noexcept
-{
-    return takesFusedMultiplyAdds();
-}
-
 RunSettings runSettings (const float* group) noexcept
 {
-    return { group[0], group[4], { group[1], group[2], group[3], group[5] }, takesWide(), takesFused() };
+    return { group[0], group[4], { group[1], group[2], group[3], group[5] }, takesWide() };
 }
 
 // Whether the reads wrap unshaped phases themselves: the wide reads do it in lanes faster than a
