@@ -1,11 +1,11 @@
 // The held table read of one run of 64 shaped phases through a plan whose frames and levels both mix
-// (readThroughPlanWide), with the 512-bit paths taken or not. First argument: how far the taps
+// (the table read kernels' readThroughPlan), with the 512-bit paths taken or not. First argument: how far the taps
 // spread, 0 over 24 table values, 1 over 100, 2 over 400, 3 over the whole cycle; second: 1 with the
 // 512-bit paths (where the processor has them), 0 the 256-bit read. The time is per run.
 #include <benchmark/benchmark.h>
 
 #include "engine/dsp/InstructionLevel.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/TableReadKernels.h"
 
 #include <array>
 #include <cmath>
@@ -46,7 +46,7 @@ void tableReadHeld (benchmark::State& state)
     std::array<float, runLength> out {};
     for (auto _ : state)
     {
-        vorn::readThroughPlanWide (plan, true, true, shaped.data(), runLength, false, out.data());
+        vorn::tableReadKernels().taken().readThroughPlan (plan, true, true, shaped.data(), runLength, false, out.data());
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/voice/BendExponentCache.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -7,8 +7,9 @@
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorShaping.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/PhaseShapingKernels.h"
+#include "engine/voice/TableReadKernels.h"
 #include "engine/voice/TapSpan.h"
 
 #include <algorithm>
@@ -114,75 +115,6 @@ void shapePhases (const double* phases, int n, const RunShape& s, BendExponentCa
         shaped[i] = shapeOnePhase (phases[i], s, bendCache);
 }
 
-// The taps of four shaped phases: readPlannedWavetable's wrap and index arithmetic. rewrap says a
-// phase may lie outside [0, 1]; inside, the wrap changes nothing the taps see (1.0 wraps to 0, and
-// index 1024 is masked to 0 with the same weight 0).
-struct FourTaps
-{
-    alignas (16) int i0[4];
-    alignas (16) int i1[4];
-    alignas (16) float t[4];
-};
-
-#if VORN_FLOAT_LANES_SSE2
-FourTaps tapsOf (const double* shaped, bool rewrap) noexcept
-{
-    namespace lanes = phaseLanes;
-    FourTaps taps;
-    __m128i whole[2];
-    __m128 weight[2];
-    for (int half = 0; half < 2; ++half)
-    {
-        auto phase = _mm_loadu_pd (shaped + 2 * half);
-        if (rewrap)
-        {
-            int inRange = 0;
-            const auto wrapped = lanes::wrap (phase, inRange);
-            if (inRange != 3)
-            {
-                alignas (16) double each[2];
-                _mm_store_pd (each, wrapped);
-                for (int lane = 0; lane < 2; ++lane)
-                    if ((inRange & (1 << lane)) == 0)
-                        each[lane] = wrapPhase (shaped[2 * half + lane]);
-                phase = _mm_load_pd (each);
-            }
-            else
-            {
-                phase = wrapped;
-            }
-        }
-        const auto p = _mm_mul_pd (phase, lanes::broadcast ((double) Bank::frameSize));
-        // A phase that is not a number (or outside the table) reads index 0, as the scalar code does.
-        const auto inside = _mm_and_pd (_mm_cmpge_pd (p, _mm_setzero_pd()), _mm_cmple_pd (p, lanes::broadcast ((double) Bank::frameSize)));
-        const auto insideInts = _mm_shuffle_epi32 (_mm_castpd_si128 (inside), _MM_SHUFFLE (3, 3, 2, 0));
-        whole[half] = _mm_and_si128 (_mm_cvttpd_epi32 (p), insideInts); // two ints in the low half
-        weight[half] = _mm_cvtpd_ps (_mm_sub_pd (p, _mm_cvtepi32_pd (whole[half])));
-    }
-    const auto mask = _mm_set1_epi32 (wavetableReaderDetail::indexMask);
-    const auto i0 = _mm_and_si128 (_mm_unpacklo_epi64 (whole[0], whole[1]), mask);
-    _mm_store_si128 ((__m128i*) taps.i0, i0);
-    _mm_store_si128 ((__m128i*) taps.i1, _mm_and_si128 (_mm_add_epi32 (i0, _mm_set1_epi32 (1)), mask));
-    _mm_store_ps (taps.t, _mm_movelh_ps (weight[0], weight[1]));
-    return taps;
-}
-#else
-FourTaps tapsOf (const double* shaped, bool) noexcept
-{
-    using wavetableReaderDetail::indexMask;
-    FourTaps taps;
-    for (int j = 0; j < 4; ++j)
-    {
-        const double p = wrapPhase (shaped[j]) * (double) Bank::frameSize;
-        const int whole = p >= 0.0 && p <= (double) Bank::frameSize ? (int) p : 0;
-        taps.i0[j] = whole & indexMask;
-        taps.i1[j] = (taps.i0[j] + 1) & indexMask;
-        taps.t[j] = (float) (p - (double) whole);
-    }
-    return taps;
-}
-#endif
-
 // The wavefold of n read values, value i at the fold amount folds[i x foldStride] (one amount for
 // all where foldStride is 0): wavefold where foldLeavesUnchanged does not hold, in lanes with the
 // level's kernels (a value too large for the vector wrap takes the scalar code), the rest one by one.
@@ -197,147 +129,24 @@ void foldValues (float* values, int n, const float* folds, int foldStride) noexc
     }
 }
 
-// A chunk's taps: each shaped phase's first table index and the weight of the one after
-// (wavetableReaderDetail::tapAt's).
-struct RunTaps
-{
-    alignas (32) std::int32_t i0[runChunk];
-    alignas (32) float t[runChunk];
-};
-
-void tapsOfRun (const double* shaped, int count, bool rewrap, RunTaps& taps) noexcept
-{
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        const FourTaps four = tapsOf (shaped + i, rewrap);
-        std::memcpy (taps.i0 + i, four.i0, sizeof (four.i0));
-        std::memcpy (taps.t + i, four.t, sizeof (four.t));
-    }
-    for (; i < count; ++i)
-    {
-        const auto tap = wavetableReaderDetail::tapAt (shaped[i]);
-        taps.i0[i] = tap.i0;
-        taps.t[i] = tap.t;
-    }
-}
-
-TapSpan spanOf (const std::int32_t* i0, int count) noexcept
-{
-    const int base = i0[0];
-    int lowest = 0, highest = 0;
-    for (int i = 1; i < count; ++i)
-    {
-        const int d = tapDistance (i0[i], base);
-        lowest = d < lowest ? d : lowest;
-        highest = d > highest ? d : highest;
-    }
-    return tapSpan (base, lowest, highest);
-}
-
-// mixPlannedTables over a span, four values per instruction (the wide form eight, with the same
-// values).
-template <bool WithFrame, bool WithLevel>
-void mixSpanAs (const WavetableReadPlan& plan, TapSpan span, float* mixed) noexcept
-{
-    using L = FloatLanes;
-    const L u = L::broadcast (plan.u), oneMinusU = L::broadcast (1.0f - plan.u);
-    const L w = L::broadcast (plan.w), oneMinusW = L::broadcast (1.0f - plan.w);
-    for (int j = 0; j < span.length; j += L::size)
-    {
-        const int at = (span.first + j) & wavetableReaderDetail::indexMask;
-        const auto frames = [&] (const Bank::Frame* f0, const Bank::Frame* f1) noexcept
-        {
-            const L a = L::load (f0->data() + at);
-            if constexpr (! WithFrame)
-                return a;
-            else
-                return oneMinusU * a + u * L::load (f1->data() + at);
-        };
-        L v = frames (plan.low0, plan.low1);
-        if constexpr (WithLevel)
-            v = oneMinusW * v + w * frames (plan.high0, plan.high1);
-        v.store (mixed + j);
-    }
-}
-
-void mixSpan (const WavetableReadPlan& plan, bool withFrame, bool withLevel, TapSpan span, float* mixed) noexcept
-{
-    if (withFrame && withLevel)
-        mixSpanAs<true, true> (plan, span, mixed);
-    else if (withFrame)
-        mixSpanAs<true, false> (plan, span, mixed);
-    else
-        mixSpanAs<false, true> (plan, span, mixed);
-}
-
-// out[i] = (1 - t) table[r] + t table[(r + 1) & nextMask] with r = (i0 - first) & indexMask: the
-// interpolation between a tap's two values (in the table itself, or in a mixed span).
-void interpolateRun (const float* table, const RunTaps& taps, int first, int nextMask, int count, float* out) noexcept
-{
-    using wavetableReaderDetail::indexMask;
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        float a[4], b[4];
-        for (int j = 0; j < 4; ++j)
-        {
-            const int r = (taps.i0[i + j] - first) & indexMask;
-            a[j] = table[r];
-            b[j] = table[(r + 1) & nextMask];
-        }
-        const auto t = FloatLanes::load (taps.t + i);
-        ((FloatLanes::broadcast (1.0f) - t) * FloatLanes::load (a) + t * FloatLanes::load (b)).store (out + i);
-    }
-    for (; i < count; ++i)
-    {
-        const int r = (taps.i0[i] - first) & indexMask;
-        out[i] = (1.0f - taps.t[i]) * table[r] + taps.t[i] * table[(r + 1) & nextMask];
-    }
-}
-
 // Reads count shaped phases through one plan (readPlannedWavetable's values, bit for bit but for the
-// wide read's fixed-point weights, one float step apart at most): the tables mixed once over the
-// stretch the taps cover, then two values per phase from that mix; taps spread too far for that to
-// pay mix the tables at each tap instead.
+// fixed-point weights from avx2 on, one float step apart at most): the eights with the level's
+// kernels, what is left (and every phase where not wide) with the baseline's.
 void readThroughPlan (const WavetableReadPlan& plan, bool fastPath, const double* shaped, int count, bool rewrap, bool wide,
                       float* out) noexcept
 {
-    using wavetableReaderDetail::indexMask;
     const bool withFrame = ! (fastPath && plan.u == 0.0f);
     const bool withLevel = ! (fastPath && plan.w == 0.0f);
     if (wide && count >= 8)
     {
-        // The wide read takes the eights, this one what is left.
         const int eights = count & ~7;
-        readThroughPlanWide (plan, withFrame, withLevel, shaped, eights, rewrap, out);
+        tableReadKernels().taken().readThroughPlan (plan, withFrame, withLevel, shaped, eights, rewrap, out);
         shaped += eights;
         out += eights;
         count -= eights;
     }
-    if (count <= 0)
-        return;
-    RunTaps taps;
-    tapsOfRun (shaped, count, rewrap, taps);
-    if (! withFrame && ! withLevel)
-    {
-        interpolateRun (plan.low0->data(), taps, 0, indexMask, count, out);
-        return;
-    }
-    const TapSpan span = spanOf (taps.i0, count);
-    if (mixingSpanPays (span, count))
-    {
-        alignas (32) float mixed[maxTapSpan];
-        mixSpan (plan, withFrame, withLevel, span, mixed);
-        interpolateRun (mixed, taps, span.first, -1, count, out);
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        const int i0 = taps.i0[i];
-        out[i] = (1.0f - taps.t[i]) * mixPlannedTables (plan, i0, withFrame, withLevel)
-               + taps.t[i] * mixPlannedTables (plan, (i0 + 1) & indexMask, withFrame, withLevel);
-    }
+    if (count > 0)
+        tableReadKernels()[InstructionLevel::baseline].readThroughPlan (plan, withFrame, withLevel, shaped, count, rewrap, out);
 }
 
 // The run's shaping settings, taken from the oscillator's values.
@@ -974,53 +783,6 @@ double shapeMovingPhase (double phase, const MovingChunk& chunk, int i) noexcept
     return shapePhase (p, chunk.bends[i], chunk.asymmetries[i], chunk.syncs[i], chunk.distortions[i]);
 }
 
-#if VORN_FLOAT_LANES_SSE2
-// Four sub-samples read from first on, each through its own plan: readPlannedWavetable's arithmetic
-// lane by lane, the fast path's left-out tables chosen per lane.
-void readMovingFour (const float* levels, const MovingRunLanes& l, int first, const double* shaped, bool rewrap,
-                     bool fastPath, float* out) noexcept
-{
-    const FourTaps taps = tapsOf (shaped, rewrap);
-    const auto table = [&] (int k, const int* index) noexcept
-    {
-        const std::int32_t* offsets = l.tables[k] + first;
-        const float* level = levels + l.levelOffsets[k / 2];
-        const auto at = [&] (int j) noexcept { return level[offsets[j] + index[j]]; };
-        return _mm_set_ps (at (3), at (2), at (1), at (0));
-    };
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-    };
-    // The lanes that mix frames and levels: all, or on the fast path those of non-zero weight (a NaN
-    // weight mixes, as the scalar comparison does).
-    const auto one = _mm_set1_ps (1.0f);
-    const auto u = _mm_loadu_ps (l.u + first);
-    const auto w = _mm_loadu_ps (l.w + first);
-    const auto allLanes = _mm_castsi128_ps (_mm_set1_epi32 (-1));
-    const auto frameLanes = fastPath ? _mm_cmpneq_ps (u, _mm_setzero_ps()) : allLanes;
-    const auto levelLanes = fastPath ? _mm_cmpneq_ps (w, _mm_setzero_ps()) : allLanes;
-    const bool anyFrame = _mm_movemask_ps (frameLanes) != 0;
-    const bool anyLevel = _mm_movemask_ps (levelLanes) != 0;
-    // mixPlannedTables lane by lane at one tap's indices.
-    const auto mixAt = [&] (const int* index) noexcept
-    {
-        const auto frames = [&] (int k) noexcept
-        {
-            const auto a = table (k, index);
-            if (! anyFrame)
-                return a;
-            return select (frameLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, u), a), _mm_mul_ps (u, table (k + 1, index))), a);
-        };
-        const auto low = frames (0);
-        if (! anyLevel)
-            return low;
-        return select (levelLanes, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, w), low), _mm_mul_ps (w, frames (2))), low);
-    };
-    const auto t = _mm_load_ps (taps.t);
-    _mm_storeu_ps (out, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, t), mixAt (taps.i0)), _mm_mul_ps (t, mixAt (taps.i1))));
-}
-#endif
 } // namespace
 
 void shapeOscillatorRun (const Bank& bank, const float* group, const double* phases, int n, double frequency,
@@ -1152,16 +914,16 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
         {
             if (wide)
             {
+                const TableReadKernels& reads = tableReadKernels().taken();
                 i = count & ~7;
                 // Where only the frame weights move, the levels are mixed once over the taps' span.
                 if (! (chunk.framesHold
-                       && readMovingFrameWeightsWide (movingPlan (bank, chunk.lanes, 0), chunk.lanes.u, i, read, rewrap, fastPath, chunkOut)))
-                    readMovingEightsWide (levels, chunk.lanes, i, read, rewrap, fastPath, chunkOut);
+                       && reads.readMovingFrameWeights (movingPlan (bank, chunk.lanes, 0), chunk.lanes.u, i, read, rewrap, fastPath, chunkOut)))
+                    reads.readMoving (levels, chunk.lanes, 0, i, read, rewrap, fastPath, chunkOut);
             }
-#if VORN_FLOAT_LANES_SSE2
-            for (; i + 4 <= count; i += 4)
-                readMovingFour (levels, chunk.lanes, i, read + i, rewrap, fastPath, chunkOut + i);
-#endif
+            const int fours = (count - i) & ~3;
+            tableReadKernels()[InstructionLevel::baseline].readMoving (levels, chunk.lanes, i, fours, read, rewrap, fastPath, chunkOut);
+            i += fours;
         }
         for (; i < count; ++i)
             chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);

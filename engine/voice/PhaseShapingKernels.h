@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/dsp/lanes/KernelsByLevel.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 
 #include <cstdint>
 

@@ -10,7 +10,8 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/HeldPhaseKernels.h"
+#include "engine/voice/PhaseShapingKernels.h"
 #include "engine/voice/OscillatorMixKernels.h"
 #include "engine/dsp/InstructionLevel.h"
 
@@ -237,11 +238,11 @@ inline void stepHeldChain (double& phase, double step, int n, double* before, st
 {
     if (takesAtLeast (InstructionLevel::avx2) && before != nullptr && ends != nullptr && n > 0)
     {
-        *ends = heldPhasesAndEndsWide (phase, step, n, before);
+        *ends = heldPhaseKernels().taken().heldPhasesAndEnds (phase, step, n, before);
         phase = heldPhaseAt (phase, step, n);
         return;
     }
-    heldPhaseRun (phase, step, n, before, ends, takesAtLeast (InstructionLevel::avx2) ? heldPhasesWide : heldPhases);
+    heldPhaseRun (phase, step, n, before, ends, takesAtLeast (InstructionLevel::avx2) ? heldPhaseKernels().taken().heldPhases : heldPhases);
 }
 
 // H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i
@@ -1080,7 +1081,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             for (int c = 0; c < chains; ++c)
                 if (c == 0 && addInLanes && ! modulator.extraPMZero)
                 {
-                    modulatorEnds = heldPhasesAndEndsAddedWide (state[0], steps[0], n, { nullptr, nullptr, 0.0f, modulator.extraPM }, phases);
+                    modulatorEnds = heldPhaseKernels().taken().heldPhasesAndEndsAdded (state[0], steps[0], n, { nullptr, nullptr, 0.0f, modulator.extraPM }, phases);
                     state[0] = heldPhaseAt (state[0], steps[0], n);
                 }
                 else
@@ -1130,7 +1131,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             modulated.phase = phase;
         }
         if (modulatedWaits && bounded)
-            heldPhasesAddedWide (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
+            heldPhaseKernels().taken().heldPhasesAdded (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
         else if (! (bounded && pmSilent))
             addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
@@ -1156,7 +1157,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     if (subHeard)
     {
         const int wide = takesAtLeast (InstructionLevel::avx2) ? n & ~3 : 0;
-        cycleSinesWide (subPhases, wide, sub);
+        phaseShapingKernels().taken().cycleSines (subPhases, wide, sub);
         cycleSineRun (subPhases + wide, n - wide, sub + wide);
         // Each sine at its level, a zero level giving +0.
         mixKernels.subAtLevel (sub, mixSetting (subLevel), n);

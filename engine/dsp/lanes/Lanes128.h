@@ -225,6 +225,51 @@ VORN_W128 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm_castsi128_pd (_mm_set_epi64x ((bytes[1] & bit) != 0 ? -1 : 0, (bytes[0] & bit) != 0 ? -1 : 0));
 }
 
+// Table reads: the low and high 32-bit halves of the 64-bit lanes of a, then b (a double's fraction and
+// top bits); whether any lane of a has any of bits set; an integer register's lowest and highest lane;
+// its lane 0 in every lane; the first n lanes of a, then those of rest (n below the lane count); and
+// doubles truncated toward zero, alone (for |x| < 2^31) and two registers into one of 32-bit integers.
+VORN_W128 Int32s lowWords (Int64s a, Int64s b) noexcept
+{
+    return _mm_castps_si128 (_mm_shuffle_ps (_mm_castsi128_ps (a), _mm_castsi128_ps (b), 0x88));
+}
+VORN_W128 Int32s highWords (Int64s a, Int64s b) noexcept
+{
+    return _mm_castps_si128 (_mm_shuffle_ps (_mm_castsi128_ps (a), _mm_castsi128_ps (b), 0xdd));
+}
+VORN_W128 bool anyBits (Int32s a, Int32s bits) noexcept
+{
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_and_si128 (a, bits), _mm_setzero_si128())) != 0xffff;
+}
+VORN_W128 int lowestLane32 (Int32s a) noexcept
+{
+    const Int32s m = min32 (a, _mm_shuffle_epi32 (a, 0x4e));
+    return _mm_cvtsi128_si32 (min32 (m, _mm_shuffle_epi32 (m, 0xb1)));
+}
+VORN_W128 int highestLane32 (Int32s a) noexcept
+{
+    const Int32s m = max32 (a, _mm_shuffle_epi32 (a, 0x4e));
+    return _mm_cvtsi128_si32 (max32 (m, _mm_shuffle_epi32 (m, 0xb1)));
+}
+VORN_W128 Int32s firstLane32 (Int32s a) noexcept { return _mm_shuffle_epi32 (a, 0); }
+VORN_W128 Int32s firstLanes32 (Int32s a, int n, Int32s rest) noexcept
+{
+    const __m128i first = _mm_cmpgt_epi32 (_mm_set1_epi32 (n), _mm_setr_epi32 (0, 1, 2, 3));
+    return _mm_or_si128 (_mm_and_si128 (first, a), _mm_andnot_si128 (first, rest));
+}
+VORN_W128 Doubles truncateInRange (Doubles x) noexcept { return _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x)); }
+VORN_W128 Int32s toInt32s (Doubles low, Doubles high) noexcept { return _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (low), _mm_cvttpd_epi32 (high)); }
+
+// A short stretch of values held in registers (value k in lane k % 4 of values[k / 4]): the value at
+// each lane's index r (below 4 x Registers), one load at a time from the registers' memory
+// (Lanes512.h picks them by permutes).
+template <int Registers>
+VORN_W128 Floats pickFrom (const Floats* values, Int32s r) noexcept { return gather ((const float*) values, r); }
+
+// Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
+// outside the integers' range, their indefinite value -2^31).
+VORN_W128 Doubles throughInt32s (Doubles x) noexcept { return _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x)); }
+
  #undef VORN_W128
 } // namespace vorn::lanes::w128
 #endif

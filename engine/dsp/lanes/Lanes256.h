@@ -206,6 +206,51 @@ VORN_W256 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (each, bits), bits));
 }
 
+// Table reads: the low and high 32-bit halves of the 64-bit lanes of a, then b (a double's fraction and
+// top bits); whether any lane of a has any of bits set; an integer register's lowest and highest lane;
+// its lane 0 in every lane; the first n lanes of a, then those of rest (n below the lane count); and
+// doubles truncated toward zero, alone (for |x| < 2^31) and two registers into one of 32-bit integers.
+VORN_W256 Int32s lowWords (Int64s a, Int64s b) noexcept
+{
+    // The shuffle leaves them in the order 0 1 4 5 2 3 6 7 until the permute.
+    return _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (a), _mm256_castsi256_ps (b), 0x88)), 0xd8);
+}
+VORN_W256 Int32s highWords (Int64s a, Int64s b) noexcept
+{
+    return _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (a), _mm256_castsi256_ps (b), 0xdd)), 0xd8);
+}
+VORN_W256 bool anyBits (Int32s a, Int32s bits) noexcept { return ! _mm256_testz_si256 (a, bits); }
+VORN_W256 int lowestLane32 (Int32s a) noexcept
+{
+    __m128i m = _mm_min_epi32 (_mm256_castsi256_si128 (a), _mm256_extracti128_si256 (a, 1));
+    m = _mm_min_epi32 (m, _mm_shuffle_epi32 (m, 0x4e));
+    return _mm_cvtsi128_si32 (_mm_min_epi32 (m, _mm_shuffle_epi32 (m, 0xb1)));
+}
+VORN_W256 int highestLane32 (Int32s a) noexcept
+{
+    __m128i m = _mm_max_epi32 (_mm256_castsi256_si128 (a), _mm256_extracti128_si256 (a, 1));
+    m = _mm_max_epi32 (m, _mm_shuffle_epi32 (m, 0x4e));
+    return _mm_cvtsi128_si32 (_mm_max_epi32 (m, _mm_shuffle_epi32 (m, 0xb1)));
+}
+VORN_W256 Int32s firstLane32 (Int32s a) noexcept { return _mm256_broadcastd_epi32 (_mm256_castsi256_si128 (a)); }
+VORN_W256 Int32s firstLanes32 (Int32s a, int n, Int32s rest) noexcept
+{
+    const __m256i first = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (n), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_blendv_epi8 (rest, a, first);
+}
+VORN_W256 Doubles truncateInRange (Doubles x) noexcept { return _mm256_round_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+VORN_W256 Int32s toInt32s (Doubles low, Doubles high) noexcept { return _mm256_setr_m128i (_mm256_cvttpd_epi32 (low), _mm256_cvttpd_epi32 (high)); }
+
+// A short stretch of values held in registers (value k in lane k % 8 of values[k / 8]): the value at
+// each lane's index r (below 8 x Registers), gathered from the registers' memory (Lanes512.h picks
+// them by permutes).
+template <int Registers>
+VORN_W256 Floats pickFrom (const Floats* values, Int32s r) noexcept { return gather ((const float*) values, r); }
+
+// Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
+// outside the integers' range, their indefinite value -2^31).
+VORN_W256 Doubles throughInt32s (Doubles x) noexcept { return _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x)); }
+
  #undef VORN_W256
 } // namespace vorn::lanes::w256
 #endif

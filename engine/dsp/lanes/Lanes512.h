@@ -179,6 +179,52 @@ VORN_W512 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return (DoubleMask) _mm_test_epi8_mask (_mm_loadl_epi64 ((const __m128i*) bytes), _mm_set1_epi8 ((char) bit));
 }
 
+// Table reads: the low and high 32-bit halves of the 64-bit lanes of a, then b (a double's fraction and
+// top bits); whether any lane of a has any of bits set; an integer register's lowest and highest lane;
+// its lane 0 in every lane; the first n lanes of a, then those of rest (n below the lane count); and
+// doubles truncated toward zero, alone (for |x| < 2^31) and two registers into one of 32-bit integers.
+VORN_W512 Int32s lowWords (Int64s a, Int64s b) noexcept
+{
+    return _mm512_permutex2var_epi32 (a, _mm512_setr_epi32 (0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
+}
+VORN_W512 Int32s highWords (Int64s a, Int64s b) noexcept
+{
+    return _mm512_permutex2var_epi32 (a, _mm512_setr_epi32 (1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), b);
+}
+VORN_W512 bool anyBits (Int32s a, Int32s bits) noexcept { return _mm512_test_epi32_mask (a, bits) != 0; }
+VORN_W512 int lowestLane32 (Int32s a) noexcept { return _mm512_reduce_min_epi32 (a); }
+VORN_W512 int highestLane32 (Int32s a) noexcept { return _mm512_reduce_max_epi32 (a); }
+VORN_W512 Int32s firstLane32 (Int32s a) noexcept { return _mm512_broadcastd_epi32 (_mm512_castsi512_si128 (a)); }
+VORN_W512 Int32s firstLanes32 (Int32s a, int n, Int32s rest) noexcept { return _mm512_mask_blend_epi32 ((__mmask16) ((1u << n) - 1u), rest, a); }
+VORN_W512 Doubles truncateInRange (Doubles x) noexcept { return _mm512_roundscale_pd (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+VORN_W512 Int32s toInt32s (Doubles low, Doubles high) noexcept
+{
+    return _mm512_inserti64x4 (_mm512_castsi256_si512 (_mm512_cvttpd_epi32 (low)), _mm512_cvttpd_epi32 (high), 1);
+}
+
+// A short stretch of values held in registers (value k in lane k % 16 of values[k / 16]; Registers a
+// multiple of 2, at most 8): the value at each lane's index r (below 16 x Registers), by permutes each
+// picking from 32 values, kept where r lies in their 32. The other widths gather from the registers'
+// memory.
+template <int Registers>
+VORN_W512 Floats pickFrom (const Floats* values, Int32s r) noexcept
+{
+    static_assert (Registers % 2 == 0 && Registers <= 8);
+    Floats picked = _mm512_permutex2var_ps (values[0], r, values[1]);
+    if constexpr (Registers > 2)
+    {
+        const __m512i chunk = _mm512_srli_epi32 (r, 5);
+        for (int c = 1; c < Registers / 2; ++c)
+            picked = _mm512_mask_mov_ps (picked, _mm512_cmpeq_epi32_mask (chunk, _mm512_set1_epi32 (c)),
+                                         _mm512_permutex2var_ps (values[2 * c], r, values[2 * c + 1]));
+    }
+    return picked;
+}
+
+// Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
+// outside the integers' range, their indefinite value -2^31).
+VORN_W512 Doubles throughInt32s (Doubles x) noexcept { return _mm512_cvtepi32_pd (_mm512_cvttpd_epi32 (x)); }
+
  #undef VORN_W512
 } // namespace vorn::lanes::w512
 #endif

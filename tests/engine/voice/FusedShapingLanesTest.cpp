@@ -4,7 +4,7 @@
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/PhaseShapingKernels.h"
 #include "tests/engine/voice/ShapingSetting.h"

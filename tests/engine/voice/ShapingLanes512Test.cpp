@@ -3,7 +3,7 @@
 // than one block, and the edge values that send a lane to the scalar code.
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/BendExponentCache.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/PhaseShapingKernels.h"
 #include "tests/engine/voice/ShapingSetting.h"

@@ -3,7 +3,7 @@
 // A shaping setting as the oscillator holds it, and the settled run shape the scalar code makes of it:
 // shared by the tests that hold the vector shaping lanes to the scalar shaping.
 #include "engine/voice/BendExponentCache.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/OscillatorShaping.h"
 
 namespace shapingtest

@@ -5,7 +5,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/BendExponentCache.h"
-#include "engine/voice/OscillatorRunWide.h"
+#include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/PhaseShapingKernels.h"
 

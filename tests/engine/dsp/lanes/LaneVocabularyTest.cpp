@@ -33,11 +33,20 @@ struct FloatResults
     std::int32_t truncated[count], min32[count], max32[count];
 };
 
+struct TableReadResults
+{
+    std::int32_t lowWords[count], highWords[count], firstLane[count], firstLanes[count], toInt32s[count];
+    int anyBits[count], lowest[count], highest[count];
+    double truncated[count], throughInt32s[count];
+    float picked2[count], picked4[count], pickedAll[count];
+};
+
 struct VocabularyKernels
 {
     void (*doubles) (const double*, const double*, const double*, int, DoubleResults&) noexcept;
     void (*floats) (const float*, const float*, const std::int32_t*, int, FloatResults&) noexcept;
     void (*firstLanes) (const double*, double*, const float*, float*) noexcept;
+    void (*tableReads) (const double*, const std::int32_t*, const float*, int, TableReadResults&) noexcept;
     int (*doubleLanes)() noexcept;
 };
 
@@ -45,7 +54,8 @@ struct VocabularyKernels
 #include "engine/dsp/lanes/ForEachLevel.inc"
 
 #if VORN_LANES_BUILT
- #define VORN_VOCABULARY(ns) VocabularyKernels { ns::runDoubleOperations, ns::runFloatOperations, ns::runFirstLanes, ns::laneCountOfDoubles }
+ #define VORN_VOCABULARY(ns) VocabularyKernels { ns::runDoubleOperations, ns::runFloatOperations, ns::runFirstLanes, ns::runTableReadOperations, \
+                                                   ns::laneCountOfDoubles }
 const vorn::KernelsByLevel<VocabularyKernels> vocabulary { { VORN_VOCABULARY (atBaseline), VORN_VOCABULARY (atAvx2),
                                                             VORN_VOCABULARY (atAvx2Fma), VORN_VOCABULARY (atAvx512) } };
 
@@ -169,6 +179,74 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
         for (int kk = 1; kk < floatLanes; ++kk)
             for (int j = 0; j < 16; ++j)
                 EXPECT_TRUE (sameBits (qf[(size_t) (kk * 16 + j)], j < kk ? af[(size_t) (8 + j)] : -1.0f)) << kk << ", " << j;
+    }
+#else
+    GTEST_SKIP() << "the lanes are built on x86-64 only";
+#endif
+}
+
+// The table reads' operations at every level the processor offers give their portable forms: a
+// double's low and high words, whether any bit is set, the lowest, highest and first lane, the first
+// lanes of one register then another, truncation, and the values picked from a span held in
+// registers (permutes at 512 bits, gathers below) as the span's values at the indices.
+TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
+{
+#if VORN_LANES_BUILT
+    std::vector<double> a (2 * count);
+    std::vector<std::int32_t> indices (count);
+    std::vector<float> span (128);
+    for (int i = 0; i < 2 * count; ++i)
+        a[(size_t) i] = (i % 7 == 0 ? -1.0 : 1.0) * (std::ldexp ((double) ((i * 7919) % 2001), (i % 23) - 11) + 0.3 * (i % 5))
+                      + (i % 11 == 0 ? 1536.0 : 0.0);
+    for (int i = 0; i < count; ++i)
+        indices[(size_t) i] = (i * 389 + i / 5) % 1500;
+    // One register of indices none of which has bit 0x400, so that anyBits sees both answers.
+    for (int i = 16; i < 32; ++i)
+        indices[(size_t) i] &= 0x3ff;
+    for (int i = 0; i < 128; ++i)
+        span[(size_t) i] = std::sin (0.37f * (float) i) + (float) i;
+
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const VocabularyKernels& k = vocabulary[level];
+        const int lanes = 2 * k.doubleLanes(), doubles = k.doubleLanes();
+        TableReadResults r {};
+        k.tableReads (a.data(), indices.data(), span.data(), count, r);
+        for (int g = 0; g < count / lanes; ++g)
+        {
+            const int first = g * lanes;
+            int any = 0, lowest = indices[(size_t) first], highest = lowest;
+            for (int j = 0; j < lanes; ++j)
+            {
+                const int i = first + j;
+                any |= (indices[(size_t) i] & 0x400) != 0 ? 1 : 0;
+                lowest = std::min (lowest, (int) indices[(size_t) i]);
+                highest = std::max (highest, (int) indices[(size_t) i]);
+                // Lane j's word is the j-th double's of a from first (those of the second register past doubles).
+                std::uint64_t bits;
+                const double x = a[(size_t) (first + j)];
+                std::memcpy (&bits, &x, sizeof bits);
+                EXPECT_EQ ((std::uint32_t) r.lowWords[i], (std::uint32_t) bits) << i;
+                EXPECT_EQ ((std::uint32_t) r.highWords[i], (std::uint32_t) (bits >> 32)) << i;
+                EXPECT_EQ (r.firstLane[i], indices[(size_t) first]) << i;
+                EXPECT_EQ (r.firstLanes[i], j < g % lanes ? indices[(size_t) i] : -7) << i;
+                EXPECT_EQ (r.toInt32s[i], (std::int32_t) x) << i;
+                EXPECT_TRUE (sameBits (r.picked2[i], span[(size_t) (indices[(size_t) i] & (2 * lanes - 1))])) << i;
+                EXPECT_TRUE (sameBits (r.picked4[i], span[(size_t) (indices[(size_t) i] & (4 * lanes - 1))])) << i;
+                EXPECT_TRUE (sameBits (r.pickedAll[i], span[(size_t) (indices[(size_t) i] & 127)])) << i;
+            }
+            EXPECT_EQ (r.anyBits[g], any) << "group " << g;
+            EXPECT_EQ (r.lowest[g], lowest) << "group " << g;
+            EXPECT_EQ (r.highest[g], highest) << "group " << g;
+            for (int j = 0; j < doubles; ++j)
+            {
+                const double x = a[(size_t) (first + j)];
+                if (std::abs (x) < 0x1p31)
+                    EXPECT_TRUE (sameBits (r.truncated[first + j], std::trunc (x))) << first + j;
+                EXPECT_TRUE (sameBits (r.throughInt32s[first + j], (double) (std::int32_t) x)) << first + j;
+            }
+        }
     }
 #else
     GTEST_SKIP() << "the lanes are built on x86-64 only";
