@@ -2,6 +2,7 @@
 
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/lanes/Lanes.h"
+#include "engine/voice/HeldReadWide256.h"
 #include "engine/voice/TapSpan.h"
 
 #include <cstdint>
@@ -26,8 +27,11 @@ constexpr int tapRoom = MovingRunLanes::size;
 
 #if VORN_LANES_BUILT
  #define VORN_READ_KERNELS(ns) TableReadKernels { ns::readThroughPlan, ns::readMoving, ns::readMovingFrameWeights }
-constexpr KernelsByLevel<TableReadKernels> kernels { { VORN_READ_KERNELS (atBaseline), VORN_READ_KERNELS (atAvx2),
-                                                       VORN_READ_KERNELS (atAvx2Fma), VORN_READ_KERNELS (atAvx512) } };
+ // The held read at eight lanes keeps its 256-bit form (HeldReadWide256.h: the lanes' form measured slower).
+ #define VORN_READ_KERNELS_256(ns) TableReadKernels { readThroughPlanWide256, ns::readMoving, ns::readMovingFrameWeights }
+constexpr KernelsByLevel<TableReadKernels> kernels { { VORN_READ_KERNELS (atBaseline), VORN_READ_KERNELS_256 (atAvx2),
+                                                       VORN_READ_KERNELS_256 (atAvx2Fma), VORN_READ_KERNELS (atAvx512) } };
+ #undef VORN_READ_KERNELS_256
  #undef VORN_READ_KERNELS
 #else
 // The scalar forms: readPlannedWavetable's arithmetic one phase at a time.
