@@ -19,20 +19,21 @@ enum class InstructionLevel
     quad-word, byte and word and 128/256-bit forms (the check also asks whether the system saves the
     512-bit registers). */
 #if defined(__x86_64__) || defined(__i386__)
+ #define VORN_PROCESSOR_OFFERS(feature) (__builtin_cpu_init(), __builtin_cpu_supports (feature) != 0)
+#else
+ #define VORN_PROCESSOR_OFFERS(feature) false
+#endif
 inline const InstructionLevel processorInstructionLevel = []
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2") == 0)
+    if (! VORN_PROCESSOR_OFFERS ("avx2"))
         return InstructionLevel::baseline;
-    if (__builtin_cpu_supports ("fma") == 0)
+    if (! VORN_PROCESSOR_OFFERS ("fma"))
         return InstructionLevel::avx2;
-    const bool avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512dq") != 0
-                        && __builtin_cpu_supports ("avx512bw") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+    const bool avx512 = VORN_PROCESSOR_OFFERS ("avx512f") && VORN_PROCESSOR_OFFERS ("avx512dq")
+                        && VORN_PROCESSOR_OFFERS ("avx512bw") && VORN_PROCESSOR_OFFERS ("avx512vl");
     return avx512 ? InstructionLevel::avx512 : InstructionLevel::avx2Fma;
 }();
-#else
-inline const InstructionLevel processorInstructionLevel = InstructionLevel::baseline;
-#endif
+#undef VORN_PROCESSOR_OFFERS
 
 namespace instructionLevelDetail
 {

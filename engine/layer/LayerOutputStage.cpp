@@ -29,31 +29,33 @@ struct DecimationKernels
     Decimate one, four;
 };
 
-#if VORN_LANES_BUILT
- #define VORN_DECIMATION_KERNELS(ns) DecimationKernels { ns::decimateOne, ns::decimateFour }
-// Two rounding orders: four sums rounded apart up to avx2, eight fused from avx2Fma on.
-const KernelsByLevel<DecimationKernels> decimationKernels { { VORN_DECIMATION_KERNELS (atBaseline), VORN_DECIMATION_KERNELS (atBaseline),
-                                                               VORN_DECIMATION_KERNELS (atAvx2Fma), VORN_DECIMATION_KERNELS (atAvx2Fma) } };
- #undef VORN_DECIMATION_KERNELS
-#endif
-
-// The decimation of count (1 or 4) outputs on the path the instruction level takes.
-template <std::size_t count>
-void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+// The decimation of count outputs one at a time, in baseline's order: the kernels where the lanes are not built.
+template <int count>
+void decimateScalar (const float* taps, const float* const* newestFirst, float* y) noexcept
 {
-    static_assert (count == 1 || count == 4);
-#if VORN_LANES_BUILT
-    const auto& kernels = decimationKernels.taken();
-    (count == 4 ? kernels.four : kernels.one) (taps, newestFirst, y);
-#else
-    for (std::size_t c = 0; c < count; ++c)
+    for (int c = 0; c < count; ++c)
     {
         float sums[4] {};
         for (int j = 0; j < numTaps; ++j)
             sums[j < numTaps / 4 * 4 ? j % 4 : 0] += taps[j] * newestFirst[c][j];
         y[c] = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
-#endif
+}
+
+#define VORN_DECIMATION_KERNELS(ns) DecimationKernels { ns::decimate<1>, ns::decimate<4> }
+// Two rounding orders: four sums rounded apart up to avx2, eight fused from avx2Fma on.
+const KernelsByLevel<DecimationKernels> decimationKernels VORN_KERNEL_TABLE (
+    VORN_DECIMATION_KERNELS (atBaseline), VORN_DECIMATION_KERNELS (atBaseline), VORN_DECIMATION_KERNELS (atAvx2Fma),
+    VORN_DECIMATION_KERNELS (atAvx2Fma), (DecimationKernels { decimateScalar<1>, decimateScalar<4> }));
+#undef VORN_DECIMATION_KERNELS
+
+// The decimation of count (1 or 4) outputs on the path the instruction level takes.
+template <std::size_t count>
+void decimateGroup (const float* taps, const float* const (&newestFirst)[count], float (&y)[count]) noexcept
+{
+    static_assert (count == 1 || count == 4);
+    const auto& kernels = decimationKernels.taken();
+    (count == 4 ? kernels.four : kernels.one) (taps, newestFirst, y);
 }
 
 // The DC blocker and the output level after the decimation's output y.

@@ -1,7 +1,6 @@
 #include "engine/layer/VoiceSound.h"
 #include "engine/layer/UnmadeStorage.h"
 
-#include "engine/dsp/FloatLanes.h"
 #include "engine/layer/EngineLayer.h"
 #include "engine/voice/VoiceAmplifier.h"
 #include "engine/voice/VoiceFilterSection.h"
@@ -45,19 +44,18 @@ float renderVoiceSound (const EngineLayer& layer, Voice& voice, const Oscillator
 
 namespace
 {
-// Whether p[1..n) all equal p[0] (as ==: NaN never does): sixteen comparisons per branch in lanes
-// where SSE2 is there (the last sixteen for the rest), else four.
+// Whether p[1..n) all equal p[0] (as ==: NaN never does): sixteen comparisons per branch, which the
+// compiler takes in lanes (the last sixteen for the rest), else four.
 bool allEqualFirst (const float* p, int n) noexcept
 {
     const float first = p[0];
     int i = 1;
-#if VORN_FLOAT_LANES_SSE2
-    const __m128 f = _mm_set1_ps (first);
-    const auto sixteenEqual = [f] (const float* q)
+    const auto sixteenEqual = [first] (const float* q)
     {
-        const __m128 same = _mm_and_ps (_mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (q), f), _mm_cmpeq_ps (_mm_loadu_ps (q + 4), f)),
-                                        _mm_and_ps (_mm_cmpeq_ps (_mm_loadu_ps (q + 8), f), _mm_cmpeq_ps (_mm_loadu_ps (q + 12), f)));
-        return _mm_movemask_ps (same) == 0xf;
+        int differs = 0;
+        for (int j = 0; j < 16; ++j)
+            differs |= q[j] != first;
+        return differs == 0;
     };
     for (; i + 16 <= n; i += 16)
         if (! sixteenEqual (p + i))
@@ -65,7 +63,6 @@ bool allEqualFirst (const float* p, int n) noexcept
     // The rest as the last sixteen (some compared again).
     if (i < n && n >= 17)
         return sixteenEqual (p + n - 16);
-#endif
     for (; i + 4 <= n; i += 4)
         if (! ((p[i] == first) & (p[i + 1] == first) & (p[i + 2] == first) & (p[i + 3] == first)))
             return false;

@@ -103,13 +103,8 @@ void linearFMStepsScalar (const float* x, const float* meanBefore, MixSetting fm
 const OscillatorMixKernels scalarOscillatorMix { offerAndMixScalar, mixOscillatorsScalar, trackCycleMeansScalar, sumAsDoubles, subAtLevelScalar,
                                                  linearFMStepsScalar };
 
-#if VORN_LANES_BUILT
- #define VORN_MIX_KERNELS(ns) OscillatorMixKernels { ns::offerAndMix, ns::mixOscillators, ns::trackCycleMeans, ns::sumAsDoubles, ns::subAtLevel, ns::linearFMSteps }
-const KernelsByLevel<OscillatorMixKernels> oscillatorMixKernels { { VORN_MIX_KERNELS (atBaseline), VORN_MIX_KERNELS (atAvx2),
-                                                                    VORN_MIX_KERNELS (atAvx2Fma), VORN_MIX_KERNELS (atAvx512) } };
-#else
-const KernelsByLevel<OscillatorMixKernels> oscillatorMixKernels { { scalarOscillatorMix, scalarOscillatorMix, scalarOscillatorMix,
-                                                                    scalarOscillatorMix } };
-#endif
+#define VORN_MIX_KERNELS(ns) OscillatorMixKernels { ns::offerAndMix, ns::mixOscillators, ns::trackCycleMeans, ns::sumAsDoubles, ns::subAtLevel, ns::linearFMSteps }
+const KernelsByLevel<OscillatorMixKernels> oscillatorMixKernels VORN_EACH_LEVEL (VORN_MIX_KERNELS, scalarOscillatorMix);
+#undef VORN_MIX_KERNELS
 
 } // namespace vorn

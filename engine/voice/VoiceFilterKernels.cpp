@@ -20,19 +20,14 @@ namespace
 {
 using namespace filterRows;
 
-#define VORN_LANE_KERNELS "engine/voice/VoiceFilterKernels.inc"
-#include "engine/dsp/lanes/ForEachLevel.inc"
-#undef VORN_LANE_KERNELS
-
-#if ! VORN_LANES_BUILT
-// Without the lanes: the scalar runs at every level, and no voices side by side.
-void driveRunScalar (const float* gains, const float* scales, const float* in, int n, float* out) noexcept
+// The scalar runs: the kernels where the lanes are not built, and the last rows of every level's.
+[[maybe_unused]] void driveRunScalar (const float* gains, const float* scales, const float* in, int n, float* out) noexcept
 {
     for (int i = 0; i < n; ++i)
         out[i] = driveTanhFloat (gains[i] * in[i]) * scales[i];
 }
 
-void driveRunHeldScalar (float gain, float scale, const float* in, int n, float* out) noexcept
+[[maybe_unused]] void driveRunHeldScalar (float gain, float scale, const float* in, int n, float* out) noexcept
 {
     for (int i = 0; i < n; ++i)
         out[i] = driveTanhFloat (gain * in[i]) * scale;
@@ -49,26 +44,21 @@ void stageCoefficientRowsScalar (const double* arguments, const double* dampings
         butterworthStages[i] = SvfCoefficients::of (g, butterworthDamping);
     }
 }
-#endif
+
+#define VORN_LANE_KERNELS "engine/voice/VoiceFilterKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
 } // namespace
 
-#if VORN_LANES_BUILT
- #define VORN_FILTER_KERNELS(ns, lanes, four, eight)                                                                      \
-     VoiceFilterKernels { lanes, atBaseline::stepRowsInLanes, four, eight, atBaseline::stepFirstAndParallel, ns::driveRun, \
-                          ns::driveRunHeld, ns::stageCoefficientRowLanes }
-const KernelsByLevel<VoiceFilterKernels> voiceFilterKernels { {
-    VORN_FILTER_KERNELS (atBaseline, 2, nullptr, nullptr),
-    VORN_FILTER_KERNELS (atAvx2, 4, atAvx2::stepRowsInLanes, nullptr),
+#define VORN_FILTER_KERNELS(ns, lanes, four, eight)                                                                      \
+    VoiceFilterKernels { lanes, atBaseline::stepRowsInLanes, four, eight, atBaseline::stepFirstAndParallel, ns::driveRun, \
+                         ns::driveRunHeld, ns::stageCoefficientRowLanes }
+// Each level's kernels; without the lanes, the scalar runs at every level and no voices side by side.
+const KernelsByLevel<VoiceFilterKernels> voiceFilterKernels VORN_KERNEL_TABLE (
+    VORN_FILTER_KERNELS (atBaseline, 2, nullptr, nullptr), VORN_FILTER_KERNELS (atAvx2, 4, atAvx2::stepRowsInLanes, nullptr),
     VORN_FILTER_KERNELS (atAvx2Fma, 4, atAvx2Fma::stepRowsInLanes, nullptr),
     VORN_FILTER_KERNELS (atAvx512, 8, atAvx2Fma::stepRowsInLanes, atAvx512::stepRowsInLanes),
-} };
- #undef VORN_FILTER_KERNELS
-#else
- #define VORN_FILTER_KERNELS                                                                                   \
-     VoiceFilterKernels { 2, nullptr, nullptr, nullptr, nullptr, driveRunScalar, driveRunHeldScalar, stageCoefficientRowsScalar }
-const KernelsByLevel<VoiceFilterKernels> voiceFilterKernels { { VORN_FILTER_KERNELS, VORN_FILTER_KERNELS, VORN_FILTER_KERNELS,
-                                                                VORN_FILTER_KERNELS } };
- #undef VORN_FILTER_KERNELS
-#endif
+    (VoiceFilterKernels { 2, nullptr, nullptr, nullptr, nullptr, driveRunScalar, driveRunHeldScalar, stageCoefficientRowsScalar }));
+#undef VORN_FILTER_KERNELS
 
 } // namespace vorn
