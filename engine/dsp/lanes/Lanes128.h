@@ -225,6 +225,19 @@ VORN_W128 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm_castsi128_pd (_mm_set_epi64x ((bytes[1] & bit) != 0 ? -1 : 0, (bytes[0] & bit) != 0 ? -1 : 0));
 }
 
+// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
+// k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+VORN_W128 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castps_si128 (a), _mm_castps_si128 (b))); }
+VORN_W128 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
+{
+    const Floats ab01 = _mm_unpacklo_ps (a, b), cd01 = _mm_unpacklo_ps (c, d), ab23 = _mm_unpackhi_ps (a, b), cd23 = _mm_unpackhi_ps (c, d);
+    a = _mm_castpd_ps (_mm_unpacklo_pd (_mm_castps_pd (ab01), _mm_castps_pd (cd01)));
+    b = _mm_castpd_ps (_mm_unpackhi_pd (_mm_castps_pd (ab01), _mm_castps_pd (cd01)));
+    c = _mm_castpd_ps (_mm_unpacklo_pd (_mm_castps_pd (ab23), _mm_castps_pd (cd23)));
+    d = _mm_castpd_ps (_mm_unpackhi_pd (_mm_castps_pd (ab23), _mm_castps_pd (cd23)));
+}
+
  #undef VORN_W128
 } // namespace vorn::lanes::w128
 #endif

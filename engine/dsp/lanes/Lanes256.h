@@ -206,6 +206,19 @@ VORN_W256 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (each, bits), bits));
 }
 
+// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
+// k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+VORN_W256 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm256_castsi256_ps (_mm256_cmpeq_epi32 (_mm256_castps_si256 (a), _mm256_castps_si256 (b))); }
+VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
+{
+    const Floats ab01 = _mm256_unpacklo_ps (a, b), cd01 = _mm256_unpacklo_ps (c, d), ab23 = _mm256_unpackhi_ps (a, b), cd23 = _mm256_unpackhi_ps (c, d);
+    a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (ab01), _mm256_castps_pd (cd01)));
+    b = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab01), _mm256_castps_pd (cd01)));
+    c = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
+    d = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
+}
+
  #undef VORN_W256
 } // namespace vorn::lanes::w256
 #endif

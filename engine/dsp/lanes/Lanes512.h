@@ -179,6 +179,19 @@ VORN_W512 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return (DoubleMask) _mm_test_epi8_mask (_mm_loadl_epi64 ((const __m128i*) bytes), _mm_set1_epi8 ((char) bit));
 }
 
+// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
+// k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+VORN_W512 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm512_cmpeq_epi32_mask (_mm512_castps_si512 (a), _mm512_castps_si512 (b)); }
+VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
+{
+    const Floats ab01 = _mm512_unpacklo_ps (a, b), cd01 = _mm512_unpacklo_ps (c, d), ab23 = _mm512_unpackhi_ps (a, b), cd23 = _mm512_unpackhi_ps (c, d);
+    a = _mm512_castpd_ps (_mm512_unpacklo_pd (_mm512_castps_pd (ab01), _mm512_castps_pd (cd01)));
+    b = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab01), _mm512_castps_pd (cd01)));
+    c = _mm512_castpd_ps (_mm512_unpacklo_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
+    d = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
+}
+
  #undef VORN_W512
 } // namespace vorn::lanes::w512
 #endif
