@@ -82,38 +82,47 @@ float sourceAt (const float* source, int stride, int i, int n) noexcept
     return source[(std::ptrdiff_t) std::min (i, n - 1) * stride];
 }
 
+// A run's sub-samples are worked out in chunks of this many.
+constexpr int routeChunk = 64;
+
 #define VORN_LANE_KERNELS "engine/routes/RouteMatrixKernels.inc"
 #include "engine/dsp/lanes/ForEachLevel.inc"
 #undef VORN_LANE_KERNELS
 
 /** The route runs' kernels of one level (RouteMatrixKernels.inc).
-    - fillChunk: sets the values of sub-samples [0, n) of a chunk, and those of the rest of their
-      registers, to value.
-    - addRoute: one route over the sub-samples [0, n) of a chunk (filled by fillChunk), added to values
-      and clamped.
+    - chunkValues: the values of a chunk's sub-samples [start, start + n) (n at most routeChunk): each
+      target group's value in base with its routes added and clamped, group g's in values[g] (the
+      sub-samples rounded up to whole fours).
     - turnRows: the rows of results of the first sub-samples, turned from the routes' columns; returns
       how many (the caller writes the rest).
     - copyRows, findMoving: copyRouteResultsRun and findMovingRouteResults (count 1..routeCount). */
 struct RouteMatrixKernels
 {
-    void (*fillChunk) (float* values, int n, float value) noexcept;
-    void (*addRoute) (const ActiveRoute& route, const float* source, int stride, int n, float* values) noexcept;
+    void (*chunkValues) (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int start, int n,
+                         const float* base, float (*values)[routeChunk]) noexcept;
     int (*turnRows) (const float* const* columns, int count, int n, float* rows, int resultStride) noexcept;
     void (*copyRows) (const float* from, float* to, int subSamples, int width, int resultStride) noexcept;
     void (*findMoving) (const float* results, int rowStride, int rows, int count, bool* moving) noexcept;
 };
 
 // Without the lanes, one value after another.
-[[maybe_unused]] void fillChunkScalar (float* values, int n, float value) noexcept
+[[maybe_unused]] void chunkValuesScalar (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int start,
+                                         int n, const float* base, float (*values)[routeChunk]) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        values[i] = value;
-}
-
-[[maybe_unused]] void addRouteScalar (const ActiveRoute& route, const float* source, int stride, int n, float* values) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        values[i] = std::min (std::max (values[i] + routeAmount (route, sourceAt (source, stride, i, n)), route.minimum), route.maximum);
+    for (int g = 0, first = 0; g < o.groupCount; first = o.groupEnd[g++])
+    {
+        for (int i = 0; i < n; ++i)
+            values[g][i] = base[routes[o.routes[first]].target];
+        for (int k = first; k < o.groupEnd[g]; ++k)
+        {
+            const auto& route = routes[o.routes[k]];
+            const int stride = sources.strides[route.source];
+            const float* source = sources.values[route.source] + (std::ptrdiff_t) start * stride;
+            for (int i = 0; i < n; ++i)
+                values[g][i] = std::min (std::max (values[g][i] + routeAmount (route, sourceAt (source, stride, i, n)), route.minimum),
+                                         route.maximum);
+        }
+    }
 }
 
 [[maybe_unused]] int turnRowsScalar (const float* const*, int, int, float*, int) noexcept { return 0; }
@@ -140,12 +149,12 @@ struct RouteMatrixKernels
 }
 
 #if VORN_LANES_BUILT
- #define VORN_ROUTE_KERNELS(ns) RouteMatrixKernels { ns::fillChunk, ns::addRoute, ns::turnRows, ns::copyRows, ns::findMoving }
+ #define VORN_ROUTE_KERNELS(ns) RouteMatrixKernels { ns::chunkValues, ns::turnRows, ns::copyRows, ns::findMoving }
 const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { VORN_ROUTE_KERNELS (atBaseline), VORN_ROUTE_KERNELS (atAvx2),
                                                                 VORN_ROUTE_KERNELS (atAvx2Fma), VORN_ROUTE_KERNELS (atAvx512) } };
  #undef VORN_ROUTE_KERNELS
 #else
-constexpr RouteMatrixKernels scalarKernels { fillChunkScalar, addRouteScalar, turnRowsScalar, copyRowsScalar, findMovingScalar };
+constexpr RouteMatrixKernels scalarKernels { chunkValuesScalar, turnRowsScalar, copyRowsScalar, findMovingScalar };
 const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { scalarKernels, scalarKernels, scalarKernels, scalarKernels } };
 #endif
 } // namespace
@@ -191,10 +200,9 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     const int* order = o.routes;
     const int* groupEnd = o.groupEnd;
     const int groupCount = o.groupCount;
-    constexpr int chunk = 64;
-    alignas (64) float values[routeCount][chunk]; // per target group
+    alignas (64) float values[routeCount][routeChunk]; // per target group
     // Each route's results: its group's values; a route the order leaves out gets zeros.
-    alignas (64) static constexpr float leftOut[chunk] {};
+    alignas (64) static constexpr float leftOut[routeChunk] {};
     const float* columns[routeCount];
     const int count = routeRunWidth (o); // the routes up to the last in the order
     for (int r = 0; r < count; ++r)
@@ -204,19 +212,10 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
             columns[order[k]] = values[g];
 
     const auto& kernels = routeMatrixKernels.taken();
-    for (int start = 0; start < subSamples; start += chunk)
+    for (int start = 0; start < subSamples; start += routeChunk)
     {
-        const int n = std::min (chunk, subSamples - start);
-        for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
-        {
-            kernels.fillChunk (values[g], n, base[routes[order[first]].target]);
-            for (int k = first; k < groupEnd[g]; ++k)
-            {
-                const auto& route = routes[order[k]];
-                const int stride = sources.strides[route.source];
-                kernels.addRoute (route, sources.values[route.source] + (std::ptrdiff_t) start * stride, stride, n, values[g]);
-            }
-        }
+        const int n = std::min (routeChunk, subSamples - start);
+        kernels.chunkValues (routes, o, sources, start, n, base, values);
 
         // Sub-sample by sub-sample, each row of results written whole.
         float* rows = results + (std::ptrdiff_t) start * resultStride;

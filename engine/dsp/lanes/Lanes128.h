@@ -6,6 +6,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <emmintrin.h>
 
+ #include <cstddef>
  #include <cstdint>
  #include <cstring>
 
@@ -225,9 +226,12 @@ VORN_W128 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm_castsi128_pd (_mm_set_epi64x ((bytes[1] & bit) != 0 ? -1 : 0, (bytes[0] & bit) != 0 ? -1 : 0));
 }
 
-// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
 // every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
 // k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+// Lane i takes p[i x stride] (the places within 2^31 floats of p).
+VORN_W128 Floats loadStrided (const float* p, std::ptrdiff_t stride) noexcept
+{ return _mm_setr_ps (p[0], p[stride], p[2 * stride], p[3 * stride]); }
 VORN_W128 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_castps_si128 (a), _mm_castps_si128 (b))); }
 VORN_W128 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 {

@@ -7,6 +7,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
 
+ #include <cstddef>
  #include <cstdint>
  #include <cstring>
 
@@ -206,9 +207,14 @@ VORN_W256 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (each, bits), bits));
 }
 
-// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
 // every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
 // k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+// Lane i takes p[i x stride] (the places within 2^31 floats of p).
+VORN_W256 Floats loadStrided (const float* p, std::ptrdiff_t stride) noexcept
+{
+    return _mm256_setr_ps (p[0], p[stride], p[2 * stride], p[3 * stride], p[4 * stride], p[5 * stride], p[6 * stride], p[7 * stride]);
+}
 VORN_W256 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm256_castsi256_ps (_mm256_cmpeq_epi32 (_mm256_castps_si256 (a), _mm256_castps_si256 (b))); }
 VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 {

@@ -5,6 +5,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
 
+ #include <cstddef>
  #include <cstdint>
 
 namespace vorn::lanes::w512
@@ -179,9 +180,15 @@ VORN_W512 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return (DoubleMask) _mm_test_epi8_mask (_mm_loadl_epi64 ((const __m128i*) bytes), _mm_set1_epi8 ((char) bit));
 }
 
-// Route rows: the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
+// Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
 // every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
 // k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
+// Lane i takes p[i x stride] (the places within 2^31 floats of p).
+VORN_W512 Floats loadStrided (const float* p, std::ptrdiff_t stride) noexcept
+{
+    const __m512i lanes = _mm512_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm512_i32gather_ps (_mm512_mullo_epi32 (lanes, _mm512_set1_epi32 ((int) stride)), p, 4);
+}
 VORN_W512 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm512_cmpeq_epi32_mask (_mm512_castps_si512 (a), _mm512_castps_si512 (b)); }
 VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 {

@@ -32,7 +32,7 @@ struct FloatResults
     float floor[count], gathered[count], halves[count], mulAdd[count];
     std::int32_t truncated[count], min32[count], max32[count];
     // Route rows' operations.
-    float transposed[count];
+    float transposed[count], strided[count];
     int sameBitsBits[count];
 };
 
@@ -162,7 +162,7 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
             EXPECT_TRUE (sameBits (f.mulAdd[i], fused ? std::fma (x, y, x) : x * y + x));
         }
 
-        // Route rows' operations: sameBits against the magnitude (a negative zero differs from +0), and
+        // Route rows' operations: values three apart from the register's index on, sameBits against the magnitude (a negative zero differs from +0), and
         // the 4 x 4 turn of each 128-bit block of four registers.
         for (int g = 0; g < count / floatLanes; ++g)
         {
@@ -171,6 +171,8 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
                 expected |= (std::signbit (af[(size_t) (g * floatLanes + j)]) ? 0 : 1) << j;
             EXPECT_EQ (f.sameBitsBits[g], expected) << "group " << g;
         }
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE (sameBits (f.strided[i], af[(size_t) (i / floatLanes + 3 * (i % floatLanes))])) << "lane " << i;
         for (int i = 0; i < count; ++i)
         {
             const int start = i - i % (4 * floatLanes), reg = (i - start) / floatLanes, lane = i % floatLanes;
