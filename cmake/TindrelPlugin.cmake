@@ -49,6 +49,11 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/TableReadKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/HeldPhaseKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/HeldReadWide256.cpp
+    ${CMAKE_SOURCE_DIR}/engine/dsp/ApproximationRuns.cpp
+    ${CMAKE_SOURCE_DIR}/engine/effects/ModulationSweeps.cpp
+    ${CMAKE_SOURCE_DIR}/engine/routes/RouteMatrix.cpp
+    ${CMAKE_SOURCE_DIR}/engine/layer/RouteResultStamps.cpp
+    ${CMAKE_SOURCE_DIR}/engine/effects/PhaserStagePair.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,23 +1,43 @@
 #include "engine/dsp/ApproximationRuns.h"
 
 #include "engine/dsp/CycleSine.h"
-#include "engine/dsp/PhaseLanes.h"
+#include "engine/dsp/Exp2Polynomial.h"
+#include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/MathConstants.h"
+#include "engine/dsp/lanes/KernelsByLevel.h"
+#include "engine/dsp/lanes/Lanes.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace vorn
 {
 
+namespace
+{
+#define VORN_LANE_KERNELS "engine/dsp/ApproximationRunKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
+
+using CycleSineRun = void (*) (const double* phases, int n, float* out) noexcept;
+
+[[maybe_unused]] void cycleSineSteps (const double* phases, int n, float* out) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = (float) cycleSine (phases[i]);
+}
+
+#if VORN_LANES_BUILT
+const KernelsByLevel<CycleSineRun> cycleSineRuns { { atBaseline::cycleSineRun, atAvx2::cycleSineRun, atAvx2Fma::cycleSineRun,
+                                                     atAvx512::cycleSineRun } };
+#else
+const KernelsByLevel<CycleSineRun> cycleSineRuns { { cycleSineSteps, cycleSineSteps, cycleSineSteps, cycleSineSteps } };
+#endif
+} // namespace
+
 void cycleSineRun (const double* phases, int n, float* out) noexcept
 {
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    for (; i + 2 <= n; i += 2)
-    {
-        const auto sine = _mm_cvtpd_ps (phaseLanes::cycleSine (_mm_loadu_pd (phases + i)));
-        _mm_storel_pi ((__m64*) (out + i), sine);
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = (float) cycleSine (phases[i]);
+    cycleSineRuns.taken() (phases, n, out);
 }
 
 } // namespace vorn

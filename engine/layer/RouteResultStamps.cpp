@@ -1,7 +1,8 @@
 #include "engine/layer/RouteResultStamps.h"
 
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/SameBits.h"
+#include "engine/dsp/lanes/KernelsByLevel.h"
+#include "engine/dsp/lanes/Lanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,35 +12,35 @@ namespace vorn
 
 namespace
 {
+#define VORN_LANE_KERNELS "engine/layer/RouteResultStampKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
+
 // Whether voices u and v have the same bits in results at the routes of lanes (bit r for route r) at
 // the sub-samples before end.
-bool sameAtRoutes (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept
+using SameAtRoutes = bool (*) (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept;
+
+[[maybe_unused]] bool sameAtRoutesOneByOne (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept
 {
-#if VORN_FLOAT_LANES_SSE2
-    // Four routes per comparison, only the groups that hold a route asked.
-    static_assert (routeCount == 12);
-    const int lanes0 = (int) (lanes & 15), lanes1 = (int) ((lanes >> 4) & 15), lanes2 = (int) ((lanes >> 8) & 15);
-    const auto differs = [] (const float* a, const float* b, int groupLanes) noexcept
-    {
-        const __m128i same = _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) a), _mm_loadu_si128 ((const __m128i*) b));
-        return (_mm_movemask_ps (_mm_castsi128_ps (same)) & groupLanes) != groupLanes;
-    };
-    for (int s = 0; s < end; ++s)
-    {
-        const float* a = results[(size_t) s][(size_t) u].data();
-        const float* b = results[(size_t) s][(size_t) v].data();
-        if ((lanes0 != 0 && differs (a, b, lanes0)) || (lanes1 != 0 && differs (a + 4, b + 4, lanes1))
-            || (lanes2 != 0 && differs (a + 8, b + 8, lanes2)))
-            return false;
-    }
-#else
     for (int s = 0; s < end; ++s)
         for (int r = 0; r < routeCount; ++r)
             if (((lanes >> r) & 1) != 0
                 && ! sameBits (results[(size_t) s][(size_t) u][(size_t) r], results[(size_t) s][(size_t) v][(size_t) r]))
                 return false;
-#endif
     return true;
+}
+
+#if VORN_LANES_BUILT
+const KernelsByLevel<SameAtRoutes> sameAtRoutesKernels { { atBaseline::sameAtRoutes, atAvx2::sameAtRoutes, atAvx2Fma::sameAtRoutes,
+                                                           atAvx512::sameAtRoutes } };
+#else
+const KernelsByLevel<SameAtRoutes> sameAtRoutesKernels { { sameAtRoutesOneByOne, sameAtRoutesOneByOne, sameAtRoutesOneByOne,
+                                                           sameAtRoutesOneByOne } };
+#endif
+
+bool sameAtRoutes (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept
+{
+    return sameAtRoutesKernels.taken() (results, lanes, u, v, end);
 }
 } // namespace
 

@@ -38,18 +38,26 @@ struct LfoLaneKernels
     Move move, moveOneShot;
 };
 
+// Without the lanes, one step after another (every position recorded, the same results).
+[[maybe_unused]] void moveInSteps (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount, const int (&)[3]) noexcept
+{
+    moveOneByOne (runs, ends, subCount);
+}
+
 #if VORN_LANES_BUILT
  #define VORN_LFO_KERNELS(ns) LfoLaneKernels { ns::moveInLanes, ns::moveInLanesOneShot }
 const KernelsByLevel<LfoLaneKernels> lfoLaneKernels { { VORN_LFO_KERNELS (atBaseline), VORN_LFO_KERNELS (atAvx2),
                                                          VORN_LFO_KERNELS (atAvx2Fma), VORN_LFO_KERNELS (atAvx512) } };
  #undef VORN_LFO_KERNELS
+#else
+const KernelsByLevel<LfoLaneKernels> lfoLaneKernels { { { moveInSteps, moveInSteps }, { moveInSteps, moveInSteps },
+                                                         { moveInSteps, moveInSteps }, { moveInSteps, moveInSteps } } };
 #endif
 } // namespace
 
 void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept
 {
     subCount = subCount < 0 ? 0 : (subCount > lfoRunSubSamples ? lfoRunSubSamples : subCount);
-#if VORN_LANES_BUILT
     // Positions in [0, 1) (one-shot: [0, 1]) and steps in (0, 1): a step ends in (0, 2), where
     // wrapPhase leaves the position as it is below 1 and takes exactly 1 off from 1 on, and a
     // one-shot position stops at 1.
@@ -94,9 +102,6 @@ void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoi
                 runs[k].phases[v] = unmoved[k][v];
             else if (ends[v] < subCount)
                 runs[k].phases[v] = runs[k].before[ends[v]][v];
-#else
-    moveOneByOne (runs, ends, subCount);
-#endif
 }
 
 } // namespace vorn

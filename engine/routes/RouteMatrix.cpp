@@ -2,18 +2,13 @@
 
 #include "engine/parameters/ParameterTable.h"
 #include "engine/modulation/SequencerPitchQuantize.h"
+#include "engine/dsp/lanes/KernelsByLevel.h"
+#include "engine/dsp/lanes/Lanes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define VORN_ROUTE_LANES_SSE2 1
-#else
- #define VORN_ROUTE_LANES_SSE2 0
-#endif
 
 namespace vorn
 {
@@ -81,79 +76,87 @@ void applyRoutes (const ActiveRoute* routes, int count, const ModulationSourceVa
 
 namespace
 {
-// Sets the first lanes values (a multiple of four) to value, in the width they are read in.
-void fillChunk (float* values, int lanes, float value) noexcept
-{
-#if VORN_ROUTE_LANES_SSE2
-    const __m128 v = _mm_set1_ps (value);
-    for (int i = 0; i < lanes; i += 4)
-        _mm_store_ps (values + i, v);
-#else
-    for (int i = 0; i < lanes; ++i)
-        values[i] = value;
-#endif
-}
-
 // Sub-sample i of a source, held at its last value past n (lanes past the run read something real).
 float sourceAt (const float* source, int stride, int i, int n) noexcept
 {
     return source[(std::ptrdiff_t) std::min (i, n - 1) * stride];
 }
 
-// One route over the sub-samples [0, n) of a chunk, added to values (rounded up to whole groups of four).
-void applyRouteToChunk (const ActiveRoute& route, const float* source, int stride, int n, float* values) noexcept
+// A run's sub-samples are worked out in chunks of this many.
+constexpr int routeChunk = 64;
+
+#define VORN_LANE_KERNELS "engine/routes/RouteMatrixKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
+
+/** The route runs' kernels of one level (RouteMatrixKernels.inc).
+    - chunkValues: the values of a chunk's sub-samples [start, start + n) (n at most routeChunk): each
+      target group's value in base with its routes added and clamped, group g's in values[g] (the
+      sub-samples rounded up to whole fours).
+    - turnRows: the rows of results of the first sub-samples, turned from the routes' columns; returns
+      how many (the caller writes the rest).
+    - copyRows, findMoving: copyRouteResultsRun and findMovingRouteResults (count 1..routeCount). */
+struct RouteMatrixKernels
 {
-    const int lanes = (n + 3) & ~3;
-#if VORN_ROUTE_LANES_SSE2
-    // The clamp of applyRoutes: std::max (v, min) is v < min ? min : v and std::min (v, max) is
-    // max < v ? max : v (NaN passes both), which is how maxps (min, v) and minps (max, v) order them.
-    const __m128 lo = _mm_set1_ps (route.minimum);
-    const __m128 hi = _mm_set1_ps (route.maximum);
-    const auto addClamped = [&] (int i, __m128 amount)
+    void (*chunkValues) (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int start, int n,
+                         const float* base, float (*values)[routeChunk]) noexcept;
+    int (*turnRows) (const float* const* columns, int count, int n, float* rows, int resultStride) noexcept;
+    void (*copyRows) (const float* from, float* to, int subSamples, int width, int resultStride) noexcept;
+    void (*findMoving) (const float* results, int rowStride, int rows, int count, bool* moving) noexcept;
+};
+
+// Without the lanes, one value after another.
+[[maybe_unused]] void chunkValuesScalar (const ActiveRoute* routes, const RouteRunOrder& o, const RouteSourceRun& sources, int start,
+                                         int n, const float* base, float (*values)[routeChunk]) noexcept
+{
+    for (int g = 0, first = 0; g < o.groupCount; first = o.groupEnd[g++])
     {
-        const __m128 v = _mm_add_ps (_mm_load_ps (values + i), amount);
-        _mm_store_ps (values + i, _mm_min_ps (hi, _mm_max_ps (lo, v)));
-    };
-    const auto gather = [&] (int i, auto&& amountOf)
-    {
-        if (i + 4 <= n)
+        for (int i = 0; i < n; ++i)
+            values[g][i] = base[routes[o.routes[first]].target];
+        for (int k = first; k < o.groupEnd[g]; ++k)
         {
-            const float* x = source + (std::ptrdiff_t) i * stride;
-            return _mm_setr_ps (amountOf (x[0]), amountOf (x[stride]), amountOf (x[2 * stride]), amountOf (x[3 * stride]));
-        }
-        return _mm_setr_ps (amountOf (sourceAt (source, stride, i, n)), amountOf (sourceAt (source, stride, i + 1, n)),
-                            amountOf (sourceAt (source, stride, i + 2, n)), amountOf (sourceAt (source, stride, i + 3, n)));
-    };
-    if (stride == 0)
-    {
-        const __m128 amount = _mm_set1_ps (routeAmount (route, *source));
-        for (int i = 0; i < lanes; i += 4)
-            addClamped (i, amount);
-    }
-    else if (route.quantize)
-    {
-        for (int i = 0; i < lanes; i += 4)
-            addClamped (i, gather (i, [&route] (float x) { return routeAmount (route, x); }));
-    }
-    else
-    {
-        // routeAmount's products in its order: ((source x depth) x range) x gain.
-        const __m128 depth = _mm_set1_ps (route.depth);
-        const __m128 range = _mm_set1_ps (route.range);
-        const __m128 gain = _mm_set1_ps (route.gain);
-        // A source row of consecutive values (stride 1) is loaded four at a time where four are there.
-        for (int i = 0; i < lanes; i += 4)
-        {
-            const __m128 x = stride == 1 && i + 4 <= n ? _mm_loadu_ps (source + i) : gather (i, [] (float v) { return v; });
-            addClamped (i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (x, depth), range), gain));
+            const auto& route = routes[o.routes[k]];
+            const int stride = sources.strides[route.source];
+            const float* source = sources.values[route.source] + (std::ptrdiff_t) start * stride;
+            for (int i = 0; i < n; ++i)
+                values[g][i] = std::min (std::max (values[g][i] + routeAmount (route, sourceAt (source, stride, i, n)), route.minimum),
+                                         route.maximum);
         }
     }
-#else
-    for (int i = 0; i < lanes; ++i)
-        values[i] = std::min (std::max (values[i] + routeAmount (route, sourceAt (source, stride, i, n)), route.minimum),
-                              route.maximum);
-#endif
 }
+
+[[maybe_unused]] int turnRowsScalar (const float* const*, int, int, float*, int) noexcept { return 0; }
+
+[[maybe_unused]] void copyRowsScalar (const float* from, float* to, int subSamples, int width, int resultStride) noexcept
+{
+    for (int i = 0; i < subSamples; ++i)
+        std::memcpy (to + (std::ptrdiff_t) i * resultStride, from + (std::ptrdiff_t) i * resultStride, sizeof (float) * (size_t) width);
+}
+
+[[maybe_unused]] void findMovingScalar (const float* results, int rowStride, int rows, int count, bool* moving) noexcept
+{
+    std::uint32_t changed[routeCount] {};
+    for (int i = 1; i < rows; ++i)
+        for (int r = 0; r < count; ++r)
+        {
+            std::uint32_t x, f;
+            std::memcpy (&x, results + (std::ptrdiff_t) i * rowStride + r, sizeof x);
+            std::memcpy (&f, results + r, sizeof f);
+            changed[r] |= x ^ f;
+        }
+    for (int r = 0; r < count; ++r)
+        moving[r] = changed[r] != 0;
+}
+
+#if VORN_LANES_BUILT
+ #define VORN_ROUTE_KERNELS(ns) RouteMatrixKernels { ns::chunkValues, ns::turnRows, ns::copyRows, ns::findMoving }
+const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { VORN_ROUTE_KERNELS (atBaseline), VORN_ROUTE_KERNELS (atAvx2),
+                                                                VORN_ROUTE_KERNELS (atAvx2Fma), VORN_ROUTE_KERNELS (atAvx512) } };
+ #undef VORN_ROUTE_KERNELS
+#else
+constexpr RouteMatrixKernels scalarKernels { chunkValuesScalar, turnRowsScalar, copyRowsScalar, findMovingScalar };
+const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { scalarKernels, scalarKernels, scalarKernels, scalarKernels } };
+#endif
 } // namespace
 
 RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcept
@@ -197,10 +200,9 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
     const int* order = o.routes;
     const int* groupEnd = o.groupEnd;
     const int groupCount = o.groupCount;
-    constexpr int chunk = 64;
-    alignas (16) float values[routeCount][chunk]; // per target group
+    alignas (64) float values[routeCount][routeChunk]; // per target group
     // Each route's results: its group's values; a route the order leaves out gets zeros.
-    alignas (16) static constexpr float leftOut[chunk] {};
+    alignas (64) static constexpr float leftOut[routeChunk] {};
     const float* columns[routeCount];
     const int count = routeRunWidth (o); // the routes up to the last in the order
     for (int r = 0; r < count; ++r)
@@ -209,47 +211,15 @@ void applyRoutesRun (const ActiveRoute* routes, const RouteRunOrder& o, const Ro
         for (int k = first; k < groupEnd[g]; ++k)
             columns[order[k]] = values[g];
 
-    for (int start = 0; start < subSamples; start += chunk)
+    const auto& kernels = routeMatrixKernels.taken();
+    for (int start = 0; start < subSamples; start += routeChunk)
     {
-        const int n = std::min (chunk, subSamples - start);
-        for (int g = 0, first = 0; g < groupCount; first = groupEnd[g++])
-        {
-            fillChunk (values[g], (n + 3) & ~3, base[routes[order[first]].target]);
-            for (int k = first; k < groupEnd[g]; ++k)
-            {
-                const auto& route = routes[order[k]];
-                const int stride = sources.strides[route.source];
-                applyRouteToChunk (route, sources.values[route.source] + (std::ptrdiff_t) start * stride, stride, n, values[g]);
-            }
-        }
+        const int n = std::min (routeChunk, subSamples - start);
+        kernels.chunkValues (routes, o, sources, start, n, base, values);
 
-        // Sub-sample by sub-sample, each row of results written whole (four routes by four
-        // sub-samples at a time, turned round in registers).
+        // Sub-sample by sub-sample, each row of results written whole.
         float* rows = results + (std::ptrdiff_t) start * resultStride;
-        int i = 0;
-#if VORN_ROUTE_LANES_SSE2
-        const int wholeRoutes = count & ~3;
-        for (; i + 4 <= n; i += 4)
-        {
-            float* row = rows + (std::ptrdiff_t) i * resultStride;
-            for (int r = 0; r < wholeRoutes; r += 4)
-            {
-                __m128 a = _mm_load_ps (columns[r] + i);
-                __m128 b = _mm_load_ps (columns[r + 1] + i);
-                __m128 c = _mm_load_ps (columns[r + 2] + i);
-                __m128 d = _mm_load_ps (columns[r + 3] + i);
-                _MM_TRANSPOSE4_PS (a, b, c, d);
-                _mm_storeu_ps (row + r, a);
-                _mm_storeu_ps (row + resultStride + r, b);
-                _mm_storeu_ps (row + 2 * resultStride + r, c);
-                _mm_storeu_ps (row + 3 * resultStride + r, d);
-            }
-            for (int r = wholeRoutes; r < count; ++r)
-                for (int j = 0; j < 4; ++j)
-                    row[(std::ptrdiff_t) j * resultStride + r] = columns[r][i + j];
-        }
-#endif
-        for (; i < n; ++i)
+        for (int i = kernels.turnRows (columns, count, n, rows, resultStride); i < n; ++i)
         {
             float* row = rows + (std::ptrdiff_t) i * resultStride;
             for (int r = 0; r < count; ++r)
@@ -294,63 +264,17 @@ int routeRunWidth (const RouteRunOrder& order) noexcept
 
 void copyRouteResultsRun (const float* from, float* to, int subSamples, int width, int resultStride) noexcept
 {
-    for (int i = 0; i < subSamples; ++i)
-    {
-        const float* row = from + (std::ptrdiff_t) i * resultStride;
-        float* copy = to + (std::ptrdiff_t) i * resultStride;
-        int r = 0;
-#if VORN_ROUTE_LANES_SSE2
-        // As integers, four at a time: the bits move unchanged.
-        for (; r + 4 <= width; r += 4)
-            _mm_storeu_si128 ((__m128i*) (copy + r), _mm_loadu_si128 ((const __m128i*) (row + r)));
-#endif
-        for (; r < width; ++r)
-            copy[r] = row[r];
-    }
+    routeMatrixKernels.taken().copyRows (from, to, subSamples, width, resultStride);
 }
 
 void findMovingRouteResults (const float* results, int rowStride, int rows, int count, bool* moving) noexcept
 {
-    // Every row's bits against the first row's: what differs collects in changed (compared as bits,
-    // so that -0 and +0 differ and a NaN equals its own copy).
+    // Every row's bits against the first row's (compared as bits, so that -0 and +0 differ and a NaN
+    // equals its own copy).
     count = std::clamp (count, 0, routeCount);
     if (count == 0)
         return;
-    std::uint32_t changed[routeCount] {};
-#if VORN_ROUTE_LANES_SSE2
-    // Four routes at a time; a row holds routeCount values, so that the last group stays inside it.
-    // The three groups' differences stay in registers through the rows (a group past count is
-    // compared too and left unread).
-    static_assert (routeCount == 12);
-    const int groups = (count + 3) / 4;
-    const auto load = [] (const float* at) noexcept { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)); };
-    const __m128i first0 = load (results), first1 = load (results + 4), first2 = load (results + 8);
-    __m128i differs0 = _mm_setzero_si128(), differs1 = differs0, differs2 = differs0;
-    for (int i = 1; i < rows; ++i)
-    {
-        const float* row = results + (std::ptrdiff_t) i * rowStride;
-        differs0 = _mm_or_si128 (differs0, _mm_xor_si128 (load (row), first0));
-        if (groups > 1)
-        {
-            differs1 = _mm_or_si128 (differs1, _mm_xor_si128 (load (row + 4), first1));
-            differs2 = _mm_or_si128 (differs2, _mm_xor_si128 (load (row + 8), first2));
-        }
-    }
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed), differs0);
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 4), differs1);
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (changed + 8), differs2);
-#else
-    for (int i = 1; i < rows; ++i)
-        for (int r = 0; r < count; ++r)
-        {
-            std::uint32_t x, f;
-            std::memcpy (&x, results + (std::ptrdiff_t) i * rowStride + r, sizeof x);
-            std::memcpy (&f, results + r, sizeof f);
-            changed[r] |= x ^ f;
-        }
-#endif
-    for (int r = 0; r < count; ++r)
-        moving[r] = changed[r] != 0;
+    routeMatrixKernels.taken().findMoving (results, rowStride, rows, count, moving);
 }
 
 bool canShareModulation (bool unisonActive, const ActiveRoute* routes, int count) noexcept

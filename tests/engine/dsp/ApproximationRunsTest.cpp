@@ -1,8 +1,9 @@
-// The run form of the sine against the scalar function, value by value, bit for bit.
+// The run form of the sine against the scalar function, value by value, bit for bit, at every level.
 #include <gtest/gtest.h>
 
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/dsp/CycleSine.h"
+#include "engine/dsp/InstructionLevel.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,13 +25,19 @@ TEST (ApproximationRunsTest, SineRunGivesTheScalarValues)
                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
     for (int i = 0; i < 2000; ++i)
         phases.push_back (-1.5 + i * 0.00171);
-    for (const int n : { 0, 1, 2, 5, (int) phases.size() })
+    for (const auto level : vorn::offeredInstructionLevels())
     {
-        std::vector<float> out ((size_t) n + 1, 7.0f);
-        vorn::cycleSineRun (phases.data(), n, out.data());
-        for (int i = 0; i < n; ++i)
-            ASSERT_TRUE (sameFloat (out[(size_t) i], (float) vorn::cycleSine (phases[(size_t) i]))) << phases[(size_t) i];
-        EXPECT_EQ (out[(size_t) n], 7.0f);
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const vorn::InstructionLevelSetting setting (level);
+        for (const int n : { 0, 1, 2, 3, 5, 7, 9, 15, (int) phases.size() })
+        {
+            SCOPED_TRACE (n);
+            std::vector<float> out ((size_t) n + 1, 7.0f);
+            vorn::cycleSineRun (phases.data(), n, out.data());
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (sameFloat (out[(size_t) i], (float) vorn::cycleSine (phases[(size_t) i]))) << phases[(size_t) i];
+            EXPECT_EQ (out[(size_t) n], 7.0f);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Voices whose route results are the same bit for bit share a stamp; any other voice takes a new one.
 #include <gtest/gtest.h>
 
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/layer/RouteResultStamps.h"
 
 #include <limits>
@@ -35,9 +36,14 @@ TEST (RouteResultStampsTest, SameResultsAreTheSameBitsOverTheRoutesAndSubSamples
         (*rows)[(size_t) c.sub][1][(size_t) c.route] = c.value;
         if (c.same && c.value == c.value && c.route < count && c.sub < end)
             (*rows)[(size_t) c.sub][0][(size_t) c.route] = c.value;
-        EXPECT_EQ (vorn::sameRouteResults (*rows, count, 0, 1, end), c.same);
-        EXPECT_EQ (vorn::sameRouteResults (*rows, count, 1, 0, end), c.same);
-        EXPECT_TRUE (vorn::sameRouteResults (*rows, count, 2, 3, end));
+        for (const auto level : vorn::offeredInstructionLevels())
+        {
+            SCOPED_TRACE (vorn::instructionLevelName (level));
+            const vorn::InstructionLevelSetting setting (level);
+            EXPECT_EQ (vorn::sameRouteResults (*rows, count, 0, 1, end), c.same);
+            EXPECT_EQ (vorn::sameRouteResults (*rows, count, 1, 0, end), c.same);
+            EXPECT_TRUE (vorn::sameRouteResults (*rows, count, 2, 3, end));
+        }
     }
 }
 
@@ -72,8 +78,13 @@ TEST (RouteResultStampsTest, ResultsTakenRouteByRouteAreComparedWhereEachRouteTa
         const vorn::RouteResultRows* resultsOf[vorn::routeCount];
         for (int r = 0; r < vorn::routeCount; ++r)
             resultsOf[r] = ((c.takenRoutes >> r) & 1) != 0 ? taken.get() : own.get();
-        EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 0, 1, end), c.same);
-        EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 1, 0, end), c.same);
+        for (const auto level : vorn::offeredInstructionLevels())
+        {
+            SCOPED_TRACE (vorn::instructionLevelName (level));
+            const vorn::InstructionLevelSetting setting (level);
+            EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 0, 1, end), c.same);
+            EXPECT_EQ (vorn::sameRouteResults (resultsOf, c.count, 1, 0, end), c.same);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/RouteSetting.h"
+#include "engine/dsp/InstructionLevel.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/routes/RouteMatrix.h"
 
@@ -81,24 +82,28 @@ void expectRunMatchesSubSamples (const RouteRunCase& c, int subSamples, std::ini
     }
     const auto order = vorn::keepRouteGroups (vorn::orderRoutesByTarget (routes.data(), count), leftOut);
 
-    std::vector<float> results ((size_t) (subSamples * resultStride), -12345.0f);
-    vorn::applyRoutesRun (routes.data(), order, run, subSamples, values.data(), results.data(), resultStride);
-
-    for (int i = 0; i < subSamples; ++i)
+    for (const auto level : vorn::offeredInstructionLevels())
     {
-        vorn::ModulationSourceValues sources {};
-        for (int s = 1; s < vorn::modSourceCount; ++s)
-            sources[(size_t) s] = run.values[s][(size_t) (i * run.strides[s])];
-        auto working = values;
-        vorn::applyRoutes (routes.data(), count, sources, working.data());
-        for (int r = 0; r < resultStride; ++r)
+        const vorn::InstructionLevelSetting setting (level);
+        std::vector<float> results ((size_t) (subSamples * resultStride), -12345.0f);
+        vorn::applyRoutesRun (routes.data(), order, run, subSamples, values.data(), results.data(), resultStride);
+
+        for (int i = 0; i < subSamples; ++i)
         {
-            const bool workedOut = r < count && ((leftOut >> r) & 1) == 0;
-            const float expected = workedOut ? working[(size_t) routes[(size_t) r].target] : r < workedOutEnd ? 0.0f : -12345.0f;
-            const float got = results[(size_t) (i * resultStride + r)];
-            ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
-                << c.name << ": " << subSamples << " sub-samples, sub-sample " << i << " route " << r << ": " << got
-                << " instead of " << expected;
+            vorn::ModulationSourceValues sources {};
+            for (int s = 1; s < vorn::modSourceCount; ++s)
+                sources[(size_t) s] = run.values[s][(size_t) (i * run.strides[s])];
+            auto working = values;
+            vorn::applyRoutes (routes.data(), count, sources, working.data());
+            for (int r = 0; r < resultStride; ++r)
+            {
+                const bool workedOut = r < count && ((leftOut >> r) & 1) == 0;
+                const float expected = workedOut ? working[(size_t) routes[(size_t) r].target] : r < workedOutEnd ? 0.0f : -12345.0f;
+                const float got = results[(size_t) (i * resultStride + r)];
+                ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
+                    << c.name << ": " << subSamples << " sub-samples, sub-sample " << i << " route " << r << ": " << got
+                    << " instead of " << expected << " at " << vorn::instructionLevelName (level);
+            }
         }
     }
 }
@@ -167,12 +172,45 @@ TEST (RouteRunTest, MovingResultsAreThoseWhoseBitsChange)
                 rows[(size_t) (i * stride + r)] = r == c.route ? c.from : (float) r * 0.25f;
         rows[(size_t) (c.row * stride + c.route)] = c.to;
 
-        bool moving[vorn::routeCount];
-        std::fill (std::begin (moving), std::end (moving), true);
-        vorn::findMovingRouteResults (rows.data(), stride, c.rows, c.count, moving);
-        for (int r = 0; r < c.count; ++r)
-            EXPECT_EQ (moving[r], c.moves && r == c.route) << c.name << ", route " << r;
+        for (const auto level : vorn::offeredInstructionLevels())
+        {
+            const vorn::InstructionLevelSetting setting (level);
+            bool moving[vorn::routeCount];
+            std::fill (std::begin (moving), std::end (moving), true);
+            vorn::findMovingRouteResults (rows.data(), stride, c.rows, c.count, moving);
+            for (int r = 0; r < c.count; ++r)
+                EXPECT_EQ (moving[r], c.moves && r == c.route) << c.name << ", route " << r << " at " << vorn::instructionLevelName (level);
+        }
     }
+}
+
+// A voice's rows copied for another: the first width values of each row, bit for bit (a NaN's payload
+// and a zero's sign too), the rest of the rows left as they were.
+TEST (RouteRunTest, CopiedResultsAreTheRowsBitsUpToTheWidth)
+{
+    constexpr int stride = 17, subSamples = 9;
+    std::vector<float> from ((size_t) (subSamples * stride));
+    for (size_t i = 0; i < from.size(); ++i)
+    {
+        const std::uint32_t bits = 0x7fc00001u + (std::uint32_t) i * 0x9e3779b1u; // NaNs with payloads, ordinary values
+        std::memcpy (&from[i], &bits, sizeof (bits));
+    }
+    from[5] = -0.0f;
+    for (const auto level : vorn::offeredInstructionLevels())
+        for (int width = 0; width <= vorn::routeCount; ++width)
+        {
+            const vorn::InstructionLevelSetting setting (level);
+            std::vector<float> to (from.size(), 3.0f);
+            vorn::copyRouteResultsRun (from.data(), to.data(), subSamples, width, stride);
+            for (int i = 0; i < subSamples; ++i)
+                for (int r = 0; r < stride; ++r)
+                {
+                    const size_t at = (size_t) (i * stride + r);
+                    const float want = r < width ? from[at] : 3.0f;
+                    ASSERT_EQ (std::memcmp (&to[at], &want, sizeof (float)), 0)
+                        << "width " << width << ", row " << i << ", value " << r << " at " << vorn::instructionLevelName (level);
+                }
+        }
 }
 
 } // namespace

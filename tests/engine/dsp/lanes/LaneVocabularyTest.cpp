@@ -31,6 +31,9 @@ struct FloatResults
 {
     float floor[count], gathered[count], halves[count], mulAdd[count];
     std::int32_t truncated[count], min32[count], max32[count];
+    // Route rows' operations.
+    float transposed[count], strided[count];
+    int sameBitsBits[count];
 };
 
 struct TableReadResults
@@ -167,6 +170,24 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
             const int half = floatLanes / 2, start = i - i % floatLanes, j = i % floatLanes;
             EXPECT_TRUE (sameBits (f.halves[i], af[(size_t) (start + (j + half) % floatLanes)]));
             EXPECT_TRUE (sameBits (f.mulAdd[i], fused ? std::fma (x, y, x) : x * y + x));
+        }
+
+        // Route rows' operations: values three apart from the register's index on, sameBits against the magnitude (a negative zero differs from +0), and
+        // the 4 x 4 turn of each 128-bit block of four registers.
+        for (int g = 0; g < count / floatLanes; ++g)
+        {
+            int expected = 0;
+            for (int j = 0; j < floatLanes; ++j)
+                expected |= (std::signbit (af[(size_t) (g * floatLanes + j)]) ? 0 : 1) << j;
+            EXPECT_EQ (f.sameBitsBits[g], expected) << "group " << g;
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE (sameBits (f.strided[i], af[(size_t) (i / floatLanes + 3 * (i % floatLanes))])) << "lane " << i;
+        for (int i = 0; i < count; ++i)
+        {
+            const int start = i - i % (4 * floatLanes), reg = (i - start) / floatLanes, lane = i % floatLanes;
+            const int from = start + (lane % 4) * floatLanes + lane - lane % 4 + reg;
+            EXPECT_TRUE (sameBits (f.transposed[i], af[(size_t) from])) << "lane " << i;
         }
 
         // Partial loads and stores: lanes from k on load as 0 and stay as they were in memory.
