@@ -46,6 +46,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/layer/LayerOutputStage.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/PhaseShapingKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/OscillatorMixKernels.cpp
+    ${CMAKE_SOURCE_DIR}/engine/voice/MovingShapingKernels.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

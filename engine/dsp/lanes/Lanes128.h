@@ -225,6 +225,28 @@ VORN_W128 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
     return _mm_castsi128_pd (_mm_set_epi64x ((bytes[1] & bit) != 0 ? -1 : 0, (bytes[0] & bit) != 0 ? -1 : 0));
 }
 
+// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
+// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
+// value, 0 to 255, as the byte p[i] of lane i).
+VORN_W128 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm_cmpneq_pd (a, b); }
+VORN_W128 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm_cmpneq_ps (a, b); }
+VORN_W128 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm_castsi128_ps (_mm_cmpeq_epi32 (a, b)); }
+VORN_W128 void storeBytes (std::uint8_t* p, Int32s v) noexcept
+{
+    const __m128i words = _mm_packs_epi32 (v, v);
+    const std::int32_t four = _mm_cvtsi128_si32 (_mm_packus_epi16 (words, words));
+    std::memcpy (p, &four, sizeof (four));
+}
+
+// Phase chains: truncateInRange (x rounded toward zero, for |x| < 2^31, a zero of either sign; beyond,
+// any value), and lowBitsOfBytes (bit i the lowest bit of p[i], for the byteCount bytes from p on).
+constexpr int byteCount = 16;
+VORN_W128 Doubles truncateInRange (Doubles x) noexcept { return _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x)); }
+VORN_W128 std::uint64_t lowBitsOfBytes (const std::uint8_t* p) noexcept
+{
+    return (std::uint32_t) _mm_movemask_epi8 (_mm_slli_epi16 (_mm_loadu_si128 ((const __m128i*) p), 7));
+}
+
  #undef VORN_W128
 } // namespace vorn::lanes::w128
 #endif
