@@ -47,6 +47,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/PhaseShapingKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/OscillatorMixKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/MovingShapingKernels.cpp
+    ${CMAKE_SOURCE_DIR}/engine/voice/PhaseModulationKernels.cpp
+    ${CMAKE_SOURCE_DIR}/engine/dsp/PhaseChainKernels.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})
