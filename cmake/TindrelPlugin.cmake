@@ -54,6 +54,9 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/routes/RouteMatrix.cpp
     ${CMAKE_SOURCE_DIR}/engine/layer/RouteResultStamps.cpp
     ${CMAKE_SOURCE_DIR}/engine/effects/PhaserStagePair.cpp
+    ${CMAKE_SOURCE_DIR}/engine/voice/MovingShapingKernels.cpp
+    ${CMAKE_SOURCE_DIR}/engine/voice/PhaseModulationKernels.cpp
+    ${CMAKE_SOURCE_DIR}/engine/dsp/PhaseChainKernels.cpp
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 tindrel_unity_build(Tindrel ${tindrel_sources})
 target_include_directories(Tindrel PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatLanes.h"
+#include "engine/dsp/PhaseChainKernels.h"
 #include "engine/dsp/PhaseWrap.h"
 
 #include <cstdint>
@@ -111,40 +112,17 @@ inline double heldPhaseAt (double phase, double step, int j) noexcept
     return x - (double) (std::int32_t) x;
 }
 
-/** before[j] = heldPhaseAt (phase, step, j) for j < n (at most 64), two per instruction. */
+/** before[j] = heldPhaseAt (phase, step, j) for j < n (at most 64), in the lanes of the level taken. */
 inline void heldPhases (double phase, double step, int n, double* before) noexcept
 {
-    int j = 0;
-#if VORN_FLOAT_LANES_SSE2
-    // The step counts loaded, so that no lane waits on another.
-    const __m128d start = _mm_set1_pd (phase), increment = _mm_set1_pd (step);
-    for (; j + 2 <= n; j += 2)
-    {
-        const __m128d x = _mm_add_pd (start, _mm_mul_pd (_mm_load_pd (phaseChainsDetail::stepCounts + j), increment));
-        _mm_storeu_pd (before + j, _mm_sub_pd (x, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (x))));
-    }
-#endif
-    for (; j < n; ++j)
-        before[j] = heldPhaseAt (phase, step, j);
+    phaseChainKernels().taken().heldPhases (phase, step, n, before);
 }
 
-/** The cycle ends of a run as bits: bit i set where bit 0 of ends[i] is (n at most 64), sixteen at a
-    time. */
+/** The cycle ends of a run as bits: bit i set where bit 0 of ends[i] is (n at most 64), in the lanes
+    of the level taken. */
 inline std::uint64_t cycleEndMask (const std::uint8_t* ends, int n) noexcept
 {
-    std::uint64_t mask = 0;
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    for (; i + 16 <= n; i += 16)
-    {
-        // Bit 0 of each byte to its top bit, then the top bits gathered.
-        const __m128i bytes = _mm_slli_epi16 (_mm_loadu_si128 ((const __m128i*) (ends + i)), 7);
-        mask |= (std::uint64_t) (std::uint32_t) _mm_movemask_epi8 (bytes) << i;
-    }
-#endif
-    for (; i < n; ++i)
-        mask |= (std::uint64_t) (ends[i] & 1) << i;
-    return mask;
+    return phaseChainKernels().taken().cycleEndMask (ends, n);
 }
 
 /** One phase chain at a held step over a run, each phase worked out directly rather than step by
@@ -164,14 +142,7 @@ inline void heldPhaseRun (double& phase, double step, int n, double* before, std
     if (endMask != nullptr && before != nullptr && n > 0)
     {
         // With steps below half a cycle, a cycle ends exactly where the next phase is smaller.
-        std::uint64_t mask = 0;
-        int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-        for (; i + 3 <= n; i += 2)
-            mask |= (std::uint64_t) _mm_movemask_pd (_mm_cmplt_pd (_mm_loadu_pd (before + i + 1), _mm_loadu_pd (before + i))) << i;
-#endif
-        for (; i < n - 1; ++i)
-            mask |= (std::uint64_t) (before[i + 1] < before[i] ? 1 : 0) << i;
+        std::uint64_t mask = phaseChainKernels().taken().phaseFalls (before, n);
         mask |= (std::uint64_t) (after < before[n - 1] ? 1 : 0) << (n - 1);
         *endMask = mask;
     }

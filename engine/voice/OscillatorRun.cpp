@@ -6,6 +6,7 @@
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/MovingChunk.h"
+#include "engine/voice/MovingShapingKernels.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/voice/SettledRunShaping.h"
 #include "engine/voice/PhaseShapingKernels.h"
@@ -226,89 +227,20 @@ void setPlannedLevels (int low, int high, float w, int count, MovingRunLanes& la
 {
     lanes.levelOffsets[0] = low * Bank::frameSize;
     lanes.levelOffsets[1] = high * Bank::frameSize;
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    for (const __m128 weights = _mm_set1_ps (w); i + 4 <= count; i += 4)
-        _mm_storeu_ps (lanes.w + i, weights);
-#endif
-    for (; i < count; ++i)
-        lanes.w[i] = w;
+    movingShapingKernels().taken().fill (lanes.w, count, w);
 }
 
 // The read plans of a chunk's sub-samples at one mip level, each at its own scan: planWavetableRead's
-// arithmetic, four sub-samples per instruction (the tables' frames, their levels set apart).
+// arithmetic in lanes (the tables' frames, their levels set apart).
 void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float level, MovingChunk& chunk) noexcept
 {
-    auto& lanes = chunk.lanes;
-    const int frames = bank.framesInUse();
     const PlannedLevels m = planLevels (level);
-    constexpr int frameSize = Bank::numMipLevels * Bank::frameSize; // one frame's levels
-    const auto store = [&] (int i, int f0, int f1, float u) noexcept
-    {
-        lanes.tables[0][i] = f0 * frameSize;
-        lanes.tables[1][i] = f1 * frameSize;
-        lanes.tables[2][i] = f0 * frameSize;
-        lanes.tables[3][i] = f1 * frameSize;
-        lanes.u[i] = u;
-    };
-    setPlannedLevels (m.m0, m.m1, m.w, count, lanes);
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    const int last = frames > 0 ? frames - 1 : 0;
-    const auto lastLanes = _mm_set1_epi32 (last);
-    const auto one = _mm_set1_ps (1.0f);
-    const auto zero = _mm_setzero_ps();
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); };
-    // f x frameSize as shifts (SSE2 has no 32-bit multiply): frameSize is 10 x 1024.
-    static_assert (frameSize == (1 << 13) + (1 << 11));
-    const auto timesFrameSize = [] (__m128i f) noexcept { return _mm_add_epi32 (_mm_slli_epi32 (f, 13), _mm_slli_epi32 (f, 11)); };
-    for (; i + 4 <= count; i += 4)
-    {
-        const auto x = _mm_loadu_ps (scans + i);
-        const auto s = select (_mm_cmpgt_ps (x, zero), select (_mm_cmplt_ps (x, one), x, one), zero);
-        const auto q = _mm_mul_ps (_mm_cvtepi32_ps (lastLanes), s);
-        const auto f0 = _mm_cvttps_epi32 (q);
-        const auto next = _mm_add_epi32 (f0, _mm_set1_epi32 (1));
-        const auto below = _mm_cmplt_epi32 (next, lastLanes);
-        const auto f1 = _mm_or_si128 (_mm_and_si128 (below, next), _mm_andnot_si128 (below, lastLanes));
-        const auto first = timesFrameSize (f0);
-        const auto second = timesFrameSize (f1);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[0] + i), first);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[1] + i), second);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[2] + i), first);
-        _mm_storeu_si128 ((__m128i*) (lanes.tables[3] + i), second);
-        _mm_storeu_ps (lanes.u + i, _mm_sub_ps (q, _mm_cvtepi32_ps (f0)));
-    }
-#endif
-    for (; i < count; ++i)
-    {
-        const PlannedFrames f = planFrames (frames, scans[i]);
-        store (i, f.f0, f.f1, f.u);
-    }
+    setPlannedLevels (m.m0, m.m1, m.w, count, chunk.lanes);
     // Whether every sub-sample's frames are the first's (the level is the chunk's), and its frame
     // weight too.
-    bool framesHold = true, weightHolds = true;
-    int j = 1;
-#if VORN_FLOAT_LANES_SSE2
-    {
-        const auto first0 = _mm_set1_epi32 (lanes.tables[0][0]), first1 = _mm_set1_epi32 (lanes.tables[1][0]);
-        const auto firstU = _mm_set1_ps (lanes.u[0]);
-        for (j = 0; j + 4 <= count && framesHold; j += 4)
-        {
-            const auto same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[0] + j)), first0),
-                                             _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (lanes.tables[1] + j)), first1));
-            framesHold = _mm_movemask_epi8 (same) == 0xffff;
-            weightHolds = weightHolds && _mm_movemask_ps (_mm_cmpeq_ps (_mm_loadu_ps (lanes.u + j), firstU)) == 15;
-        }
-    }
-#endif
-    for (j = std::max (j, 1); j < count && framesHold; ++j)
-    {
-        framesHold = lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0];
-        weightHolds = weightHolds && lanes.u[j] == lanes.u[0];
-    }
-    chunk.framesHold = framesHold;
-    chunk.planHolds = framesHold && weightHolds;
+    const FramesHold hold = movingShapingKernels().taken().planScanFrames (scans, count, bank.framesInUse(), chunk.lanes);
+    chunk.framesHold = hold.frames;
+    chunk.planHolds = hold.frames && hold.weight;
 }
 
 // The bend exponents of a chunk where every sub-sample bends and every bend lies within the
@@ -316,30 +248,15 @@ void planScansAtOneLevel (const Bank& bank, const float* scans, int count, float
 // the cache left with the last sub-sample's. False (nothing done) elsewhere.
 bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
-#if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
     const float* bends = chunk.bends;
+    const MovingShapingKernels& settle = movingShapingKernels().taken();
     // Every sub-sample bends, within -500 <= bend <= 3 (-1000 <= 2 x bend <= 6 keeps the float
-    // exponent in (0, 64]; NaN fails), four per instruction.
-    int i = 0;
-    __m128 fits = _mm_castsi128_ps (_mm_set1_epi32 (-1)), same = fits;
-    const __m128 first = _mm_set1_ps (bends[0]);
-    for (; i + 4 <= count; i += 4)
-    {
-        const __m128 b = _mm_loadu_ps (bends + i);
-        fits = _mm_and_ps (fits, _mm_and_ps (_mm_cmpneq_ps (b, _mm_setzero_ps()),
-                                             _mm_and_ps (_mm_cmpge_ps (b, _mm_set1_ps (-500.0f)), _mm_cmple_ps (b, _mm_set1_ps (3.0f)))));
-        same = _mm_and_ps (same, _mm_cmpeq_ps (b, first));
-    }
-    if (_mm_movemask_ps (fits) != 15)
+    // exponent in (0, 64]; NaN fails).
+    bool bendHolds = false;
+    if (! settle.bendsInRange (bends, count, bendHolds))
         return false;
-    bool bendHolds = _mm_movemask_ps (same) == 15;
-    for (; i < count; ++i)
-    {
-        if (! (bends[i] != 0.0f && bends[i] >= -500.0f && bends[i] <= 3.0f))
-            return false;
-        bendHolds = bendHolds && bends[i] == bends[0];
-    }
+    int i = 0;
     if (bendHolds)
     {
         // One bend through the chunk (its other shaping values move): one exponent for all.
@@ -351,46 +268,24 @@ bool bendExponentLanes (MovingChunk& chunk, int count, BendExponentCache& bendCa
     for (; i < count; ++i)
         lanes.exponent[i] = (double) bendExponentOf (bends[i]);
     // An exponent rounded to 0: the scalar code takes it.
-    __m128d positive = _mm_castsi128_pd (_mm_set1_epi32 (-1));
-    int j = 0;
-    for (; j + 2 <= count; j += 2)
-        positive = _mm_and_pd (positive, _mm_cmpgt_pd (_mm_loadu_pd (lanes.exponent + j), _mm_setzero_pd()));
-    if (_mm_movemask_pd (positive) != 3)
+    if (! settle.allPositive (lanes.exponent, count))
         return false;
-    for (; j < count; ++j)
-        if (! (lanes.exponent[j] > 0.0))
-            return false;
     bendCache.bend = bends[count - 1];
     bendCache.exponent = (float) lanes.exponent[count - 1];
     return true;
-#else
-    (void) chunk;
-    (void) count;
-    (void) bendCache;
-    return false;
-#endif
 }
 
 // The asymmetry knees and slopes of a chunk where every sub-sample takes the asymmetry step (the
-// caller knows it does): the cache's arithmetic in lanes with the level's kernels (true), the cache left
-// with the last sub-sample's. False (nothing done) without SSE2.
-bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
+// caller knows it does): the cache's arithmetic in lanes with the level's kernels, the cache left with
+// the last sub-sample's.
+void asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bendCache) noexcept
 {
-#if VORN_FLOAT_LANES_SSE2
     auto& lanes = chunk.lanes;
-    // One asymmetry through the chunk (its other shaping values move): one knee and slope pair for all.
     const float* asymmetries = chunk.asymmetries;
-    const __m128i firstBits = _mm_castps_si128 (_mm_set1_ps (asymmetries[0]));
-    __m128i same = _mm_set1_epi32 (-1);
-    int j = 0;
-    for (; j + 4 <= count; j += 4)
-        same = _mm_and_si128 (same, _mm_cmpeq_epi32 (_mm_loadu_si128 ((const __m128i*) (asymmetries + j)), firstBits));
-    bool asymmetryHolds = _mm_movemask_epi8 (same) == 0xffff;
-    for (; j < count && asymmetryHolds; ++j)
-        asymmetryHolds = std::memcmp (asymmetries + j, asymmetries, sizeof (float)) == 0;
     int i = 0;
-    if (asymmetryHolds)
+    if (movingShapingKernels().taken().sameBitsThroughout (asymmetries, count))
     {
+        // One asymmetry through the chunk (its other shaping values move): one knee and slope pair for all.
         const AsymmetrySlopes slopes = asymmetrySlopes (asymmetries[0], bendCache);
         std::fill (lanes.knee, lanes.knee + count, slopes.knee);
         std::fill (lanes.rise, lanes.rise + count, slopes.rise);
@@ -401,64 +296,16 @@ bool asymmetrySlopeLanes (MovingChunk& chunk, int count, BendExponentCache& bend
         i = phaseShapingKernels().taken().asymmetrySlopes (asymmetries, count, lanes.knee, lanes.rise, lanes.fall);
     for (; i < count; ++i)
     {
-        const AsymmetrySlopes slopes = asymmetrySlopes (chunk.asymmetries[i], bendCache);
+        const AsymmetrySlopes slopes = asymmetrySlopes (asymmetries[i], bendCache);
         lanes.knee[i] = slopes.knee;
         lanes.rise[i] = slopes.rise;
         lanes.fall[i] = slopes.fall;
     }
     const int last = count - 1;
-    bendCache.asymmetry = chunk.asymmetries[last];
+    bendCache.asymmetry = asymmetries[last];
     bendCache.knee = lanes.knee[last];
     bendCache.rise = lanes.rise[last];
     bendCache.fall = lanes.fall[last];
-    return true;
-#else
-    (void) chunk;
-    (void) count;
-    (void) bendCache;
-    return false;
-#endif
-}
-
-// Value k of sub-sample i of the columns.
-inline float columnValue (const ShapingColumns& columns, int k, int i) noexcept
-{
-    return columns.values[k][i * columns.strides[k]];
-}
-
-#if VORN_FLOAT_LANES_SSE2
-// Value k of sub-samples i to i + 3 of the columns, four lanes (one value where the column holds).
-inline __m128 columnLanes (const ShapingColumns& columns, int k, int i) noexcept
-{
-    const int stride = columns.strides[k];
-    const float* c = columns.values[k] + i * stride;
-    if (stride == 0)
-        return _mm_set1_ps (c[0]);
-    if (stride == 1)
-        return _mm_loadu_ps (c);
-    return _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
-}
-#endif
-
-// Whether count values stride floats apart from column (one value where stride is 0) are those in
-// kept, bit for bit.
-bool columnKept (const float* column, int stride, const float* kept, int count) noexcept
-{
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    for (; i + 4 <= count; i += 4)
-    {
-        const float* c = column + i * stride;
-        const __m128 values = _mm_setr_ps (c[0], c[stride], c[2 * stride], c[3 * stride]);
-        const __m128i same = _mm_cmpeq_epi32 (_mm_castps_si128 (values), _mm_loadu_si128 ((const __m128i*) (kept + i)));
-        if (_mm_movemask_epi8 (same) != 0xffff)
-            return false;
-    }
-#endif
-    for (; i < count; ++i)
-        if (std::memcmp (column + i * stride, kept + i, sizeof (float)) != 0)
-            return false;
-    return true;
 }
 
 // Whether chunk keeps the shaping constants settled (with the same instructions) for the values of
@@ -472,11 +319,12 @@ bool keepsShapingOf (const ShapingColumns& columns, int start, int count, bool w
     if (columns.stamp != 0 && columns.stamp == chunk.settledStamp && start == chunk.settledStart)
         return true;
     const float* const kept[6] { chunk.scans, chunk.bends, chunk.asymmetries, chunk.syncs, chunk.folds, chunk.distortions };
+    const MovingShapingKernels& settle = movingShapingKernels().taken();
     for (int k = 0; k < 6; ++k)
     {
         const int stride = columns.strides[k];
         const float* column = columns.values[k] + start * stride;
-        if (! columnKept (column, stride, kept[k], stride == 0 && chunk.columnsHeld[k] ? 1 : count))
+        if (! settle.columnKept (column, stride, kept[k], stride == 0 && chunk.columnsHeld[k] ? 1 : count))
             return false;
     }
     return true;
@@ -506,109 +354,20 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                           MovingChunk& chunk) noexcept
 {
     auto& lanes = chunk.lanes;
-    float* scans = chunk.scans;
-    // Value k of the chunk's sub-sample i.
-    const auto valueAt = [&columns, start] (int k, int i) noexcept { return columnValue (columns, k, start + i); };
-    const float firstSync = valueAt (3, 0);
-    chunk.shaped = false;
-    chunk.rewrap = false;
-    chunk.foldHolds = true;
-    chunk.syncHolds = true;
-    const float firstFold = valueAt (4, 0);
+    const MovingShapingKernels& settle = movingShapingKernels().taken();
     // The steps each sub-sample takes (those its shapeOscillator call takes: none where every setting
     // is neutral) and the constants that need no cache, without branches.
-    int anySteps = 0, everySteps = 0xff; // the steps some sub-sample takes, and those every one takes
-    bool mayLeave = false;
-    int flagged = 0;
-#if VORN_FLOAT_LANES_SSE2
-    // Four sub-samples per instruction: the same comparisons, lane by lane.
-    {
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
-        const __m128 syncLanes = _mm_set1_ps (firstSync), foldLanes = _mm_set1_ps (firstFold);
-        const __m128 bendBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::bendStep));
-        const __m128 asymmetryBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::asymmetryStep));
-        const __m128 syncBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::syncStep));
-        const __m128 distortionBit = _mm_castsi128_ps (_mm_set1_epi32 (MovingRunLanes::distortionStep));
-        __m128i stepsSeen = _mm_setzero_si128(), stepsEvery = _mm_set1_epi32 (-1);
-        __m128 leaving = zero, levelSame = _mm_castsi128_ps (_mm_set1_epi32 (-1)), foldSame = levelSame;
-        for (; flagged + 4 <= count; flagged += 4)
-        {
-            const auto lanesOf = [&] (int k) noexcept { return columnLanes (columns, k, start + flagged); };
-            const __m128 scan = lanesOf (0), bend = lanesOf (1), asymmetry = lanesOf (2), sync = lanesOf (3), fold = lanesOf (4),
-                         distortion = lanesOf (5);
-            _mm_storeu_ps (scans + flagged, scan);
-            _mm_storeu_ps (chunk.bends + flagged, bend);
-            _mm_storeu_ps (chunk.asymmetries + flagged, asymmetry);
-            _mm_storeu_ps (chunk.syncs + flagged, sync);
-            _mm_storeu_ps (chunk.folds + flagged, fold);
-            _mm_storeu_ps (chunk.distortions + flagged, distortion);
-            const __m128 bends = _mm_cmpneq_ps (bend, zero), asymmetric = _mm_cmpneq_ps (asymmetry, zero);
-            const __m128 synced = _mm_cmpneq_ps (sync, one), distorted = _mm_cmpneq_ps (distortion, zero);
-            const __m128 steps = _mm_or_ps (_mm_or_ps (_mm_and_ps (bends, bendBit), _mm_and_ps (asymmetric, asymmetryBit)),
-                                            _mm_or_ps (_mm_and_ps (synced, syncBit), _mm_and_ps (distorted, distortionBit)));
-            const __m128i stepInts = _mm_castps_si128 (steps);
-            stepsSeen = _mm_or_si128 (stepsSeen, stepInts);
-            stepsEvery = _mm_and_si128 (stepsEvery, stepInts);
-            const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (stepInts, stepInts), _mm_setzero_si128());
-            const int four = _mm_cvtsi128_si32 (bytes);
-            std::memcpy (lanes.steps + flagged, &four, sizeof (four));
-            // mayLeaveTheCycle: distortion, or no sync and a bend or an asymmetry.
-            leaving = _mm_or_ps (leaving, _mm_or_ps (distorted, _mm_and_ps (_mm_cmpeq_ps (sync, one), _mm_or_ps (bends, asymmetric))));
-            levelSame = _mm_and_ps (levelSame, _mm_cmpeq_ps (sync, syncLanes));
-            foldSame = _mm_and_ps (foldSame, _mm_cmpeq_ps (fold, foldLanes));
-        }
-        alignas (16) std::int32_t seen[4];
-        _mm_store_si128 ((__m128i*) seen, stepsSeen);
-        alignas (16) std::int32_t every[4];
-        _mm_store_si128 ((__m128i*) every, stepsEvery);
-        everySteps = every[0] & every[1] & every[2] & every[3] & 0xff;
-        anySteps = seen[0] | seen[1] | seen[2] | seen[3];
-        mayLeave = _mm_movemask_ps (leaving) != 0;
-        chunk.syncHolds = _mm_movemask_ps (levelSame) == 15;
-        chunk.foldHolds = _mm_movemask_ps (foldSame) == 15;
-    }
-#endif
-    for (; flagged < count; ++flagged)
-    {
-        const int i = flagged;
-        const float bend = valueAt (1, i), asymmetry = valueAt (2, i), sync = valueAt (3, i), fold = valueAt (4, i),
-                    distortion = valueAt (5, i);
-        const int steps = (bend != 0.0f ? MovingRunLanes::bendStep : 0) | (asymmetry != 0.0f ? MovingRunLanes::asymmetryStep : 0)
-                        | (sync != 1.0f ? MovingRunLanes::syncStep : 0) | (distortion != 0.0f ? MovingRunLanes::distortionStep : 0);
-        lanes.steps[i] = (std::uint8_t) steps;
-        anySteps |= steps;
-        everySteps &= steps;
-        mayLeave = mayLeave || RunShape { bend, asymmetry, sync, distortion }.mayLeaveTheCycle();
-        chunk.foldHolds = chunk.foldHolds && fold == firstFold;
-        chunk.syncHolds = chunk.syncHolds && sync == firstSync;
-        scans[i] = valueAt (0, i);
-        chunk.bends[i] = bend;
-        chunk.asymmetries[i] = asymmetry;
-        chunk.syncs[i] = sync;
-        chunk.folds[i] = fold;
-        chunk.distortions[i] = distortion;
-    }
+    const SettledSteps steps = settle.settleSteps (columns, start, count, chunk);
+    const int anySteps = steps.any, everySteps = steps.every;
+    chunk.syncHolds = steps.syncHolds;
+    chunk.foldHolds = steps.foldHolds;
     chunk.shaped = anySteps != 0;
-    chunk.rewrap = mayLeave;
+    chunk.rewrap = steps.mayLeave;
     // The sync multiples and distortion amounts in double, where some sub-sample takes their step.
-    const auto widen = [count] (const float* from, double* to) noexcept
-    {
-        int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-        for (; i + 4 <= count; i += 4)
-        {
-            const __m128 four = _mm_loadu_ps (from + i);
-            _mm_storeu_pd (to + i, _mm_cvtps_pd (four));
-            _mm_storeu_pd (to + i + 2, _mm_cvtps_pd (_mm_movehl_ps (four, four)));
-        }
-#endif
-        for (; i < count; ++i)
-            to[i] = (double) from[i];
-    };
     if ((anySteps & MovingRunLanes::syncStep) != 0)
-        widen (chunk.syncs, lanes.sync);
+        settle.widen (chunk.syncs, count, lanes.sync);
     if ((anySteps & MovingRunLanes::distortionStep) != 0)
-        widen (chunk.distortions, lanes.distortion);
+        settle.widen (chunk.distortions, count, lanes.distortion);
 
     // The bend exponents and asymmetry slopes through the cache, sub-sample after sub-sample (where
     // every sub-sample bends, two per instruction, the cache left with the last one's). The lanes
@@ -626,8 +385,9 @@ void settleMovingShaping (const ShapingColumns& columns, int start, int count, b
                     lanes.steps[i] |= MovingRunLanes::scalarOnly;
             }
     }
-    if ((anySteps & MovingRunLanes::asymmetryStep) != 0
-        && ! ((everySteps & MovingRunLanes::asymmetryStep) != 0 && asymmetrySlopeLanes (chunk, count, bendCache)))
+    if ((everySteps & MovingRunLanes::asymmetryStep) != 0)
+        asymmetrySlopeLanes (chunk, count, bendCache);
+    else if ((anySteps & MovingRunLanes::asymmetryStep) != 0)
     {
         std::fill (lanes.knee, lanes.knee + count, 0.5);
         std::fill (lanes.rise, lanes.rise + count, 1.0);

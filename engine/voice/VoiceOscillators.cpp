@@ -13,6 +13,7 @@
 #include "engine/voice/HeldPhaseKernels.h"
 #include "engine/voice/PhaseShapingKernels.h"
 #include "engine/voice/OscillatorMixKernels.h"
+#include "engine/voice/PhaseModulationKernels.h"
 #include "engine/dsp/InstructionLevel.h"
 
 #include <algorithm>
@@ -677,25 +678,6 @@ constexpr std::size_t fourChainRun = 4 * EngineLayer::maxRunSubSamples;
 // A run of zeros, for what no source offers.
 alignas (16) constexpr float zeroRun[EngineLayer::maxRunSubSamples] {};
 
-// Whether every value of a run is a zero (of either sign): four at a time, as bits without the sign.
-inline bool allZero (const float* x, int n) noexcept
-{
-    int i = 0;
-    std::uint32_t bits = 0;
-#if VORN_FLOAT_LANES_SSE2
-    __m128i lanes = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4)
-        lanes = _mm_or_si128 (lanes, _mm_loadu_si128 ((const __m128i*) (x + i)));
-    bits = (std::uint32_t) _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_slli_epi32 (lanes, 1), _mm_setzero_si128())) ^ 0xffffu;
-#endif
-    for (; i < n; ++i)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, x + i, sizeof (b));
-        bits |= b << 1;
-    }
-    return bits == 0;
-}
 
 // One amount or level over a run: each sub-sample's where the settings move (row), else the first's.
 template <typename T>
@@ -728,42 +710,6 @@ bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
     return true;
 }
 
-// phases[i] += (double) offsets[i], two sub-samples per instruction.
-inline void addPhaseOffsets (double* phases, const float* offsets, int n) noexcept
-{
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 o = _mm_loadu_ps (offsets + i);
-        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (o)));
-        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (o, o))));
-    }
-#endif
-    for (; i < n; ++i)
-        phases[i] += (double) offsets[i];
-}
-
-// phases[i] + (double) (x[i] x amount) + (double) offsets[i] into phases[i], amount[i] being each
-// sub-sample's where amounts is given, else amount: each lane the scalar expression's operations.
-inline void addPhaseModulation (double* phases, const float* x, const float* amounts, float amount, const float* offsets,
-                                int n) noexcept
-{
-    int i = 0;
-#if VORN_FLOAT_LANES_SSE2
-    const __m128 held = _mm_set1_ps (amount);
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 product = _mm_mul_ps (_mm_loadu_ps (x + i), amounts != nullptr ? _mm_loadu_ps (amounts + i) : held);
-        const __m128 o = _mm_loadu_ps (offsets + i);
-        _mm_storeu_pd (phases + i, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i), _mm_cvtps_pd (product)), _mm_cvtps_pd (o)));
-        _mm_storeu_pd (phases + i + 2, _mm_add_pd (_mm_add_pd (_mm_loadu_pd (phases + i + 2), _mm_cvtps_pd (_mm_movehl_ps (product, product))),
-                                                   _mm_cvtps_pd (_mm_movehl_ps (o, o))));
-    }
-#endif
-    for (; i < n; ++i)
-        phases[i] = phases[i] + (double) (x[i] * (amounts != nullptr ? amounts[i] : amount)) + (double) offsets[i];
-}
 
 // renderVoiceOscillatorRun with settings where Moving (else s for all): what they choose (the extra
 // oscillators and their banks, the modulation sources, the routing, the rate) taken from s, their
@@ -776,6 +722,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 {
     // The run's float passes at the instruction level taken, and a setting as they take it.
     const OscillatorMixKernels& mixKernels = oscillatorMixKernels.taken();
+    const PhaseModulationKernels& phaseModulation = phaseModulationKernels().taken();
     const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { Moving ? setting.row : nullptr, setting.first }; };
     // Oscillator k's columns (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
     const auto movingColumns = [shapingColumns, movingGroups] (int k) noexcept -> const ShapingColumns*
@@ -1101,7 +1048,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         modulator.phase = state[0];
         voice.subPhase = state[1];
         if (! modulator.extraPMZero && ! addInLanes)
-            addPhaseOffsets (phases, modulator.extraPM, n);
+            phaseModulation.addPhaseOffsets (phases, modulator.extraPM, n);
         read (modulator, phases);
 
         // The modulator's cycle means, the mean before each sub-sample kept for the linear FM, and
@@ -1133,7 +1080,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         if (modulatedWaits && bounded)
             heldPhaseKernels().taken().heldPhasesAdded (modulatedStart, modulatedHeldStep, n, { x, pm.row, pm.first, modulated.extraPM }, modulatedPhases);
         else if (! (bounded && pmSilent))
-            addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
+            phaseModulation.addPhaseModulation (modulatedPhases, x, pm.row, pm.first, modulated.extraPM, n);
         read (modulated, modulatedPhases);
     };
 
@@ -1141,7 +1088,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // does, else looked for.
     const auto zeroOffer = [&] (int source, const float* run, std::uint32_t bits) noexcept
     {
-        return source < 0 || (rendered (source) ? (bits << 1) == 0 : allZero (run, n));
+        return source < 0 || (rendered (source) ? (bits << 1) == 0 : phaseModulation.allZero (run, n));
     };
     const bool aPMZero = zeroOffer (sourceA, aPMRun, offerBits[0]), aFMZero = zeroOffer (sourceA, aFMRun, offerBits[1]);
     const bool bPMZero = zeroOffer (sourceB, bPMRun, offerBits[2]), bFMZero = zeroOffer (sourceB, bFMRun, offerBits[3]);

@@ -284,6 +284,25 @@ VORN_W128 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     b = _mm_castpd_ps (_mm_unpackhi_pd (_mm_castps_pd (ab01), _mm_castps_pd (cd01)));
     c = _mm_castpd_ps (_mm_unpacklo_pd (_mm_castps_pd (ab23), _mm_castps_pd (cd23)));
     d = _mm_castpd_ps (_mm_unpackhi_pd (_mm_castps_pd (ab23), _mm_castps_pd (cd23)));
+// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
+// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
+// value, 0 to 255, as the byte p[i] of lane i).
+VORN_W128 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm_cmpneq_pd (a, b); }
+VORN_W128 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm_cmpneq_ps (a, b); }
+VORN_W128 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm_castsi128_ps (_mm_cmpeq_epi32 (a, b)); }
+VORN_W128 void storeBytes (std::uint8_t* p, Int32s v) noexcept
+{
+    const __m128i words = _mm_packs_epi32 (v, v);
+    const std::int32_t four = _mm_cvtsi128_si32 (_mm_packus_epi16 (words, words));
+    std::memcpy (p, &four, sizeof (four));
+}
+
+// Phase chains (with truncateInRange above): lowBitsOfBytes, bit i the lowest bit of p[i], for the
+// byteCount bytes from p on.
+constexpr int byteCount = 16;
+VORN_W128 std::uint64_t lowBitsOfBytes (const std::uint8_t* p) noexcept
+{
+    return (std::uint32_t) _mm_movemask_epi8 (_mm_slli_epi16 (_mm_loadu_si128 ((const __m128i*) p), 7));
 }
 
  #undef VORN_W128

@@ -267,6 +267,28 @@ VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     b = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab01), _mm256_castps_pd (cd01)));
     c = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
     d = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
+// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
+// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
+// value, 0 to 255, as the byte p[i] of lane i).
+VORN_W256 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_NEQ_UQ); }
+VORN_W256 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_NEQ_UQ); }
+VORN_W256 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm256_castsi256_ps (_mm256_cmpeq_epi32 (a, b)); }
+VORN_W256 void storeBytes (std::uint8_t* p, Int32s v) noexcept
+{
+    // Packed within each 128-bit half: the low four bytes of each half hold its four lanes.
+    const __m256i words = _mm256_packs_epi32 (v, v);
+    const __m256i bytes = _mm256_packus_epi16 (words, words);
+    const std::uint64_t eight = (std::uint32_t) _mm_cvtsi128_si32 (_mm256_castsi256_si128 (bytes))
+                              | (std::uint64_t) (std::uint32_t) _mm_cvtsi128_si32 (_mm256_extracti128_si256 (bytes, 1)) << 32;
+    std::memcpy (p, &eight, sizeof (eight));
+}
+
+// Phase chains (with truncateInRange above): lowBitsOfBytes, bit i the lowest bit of p[i], for the
+// byteCount bytes from p on.
+constexpr int byteCount = 32;
+VORN_W256 std::uint64_t lowBitsOfBytes (const std::uint8_t* p) noexcept
+{
+    return (std::uint32_t) _mm256_movemask_epi8 (_mm256_slli_epi16 (_mm256_loadu_si256 ((const __m256i*) p), 7));
 }
 
  #undef VORN_W256

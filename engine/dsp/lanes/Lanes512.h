@@ -243,6 +243,20 @@ VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     b = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab01), _mm512_castps_pd (cd01)));
     c = _mm512_castpd_ps (_mm512_unpacklo_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
     d = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
+// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
+// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
+// value, 0 to 255, as the byte p[i] of lane i).
+VORN_W512 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_NEQ_UQ); }
+VORN_W512 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_NEQ_UQ); }
+VORN_W512 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm512_cmpeq_epi32_mask (a, b); }
+VORN_W512 void storeBytes (std::uint8_t* p, Int32s v) noexcept { _mm_storeu_si128 ((__m128i*) p, _mm512_cvtepi32_epi8 (v)); }
+
+// Phase chains (with truncateInRange above): lowBitsOfBytes, bit i the lowest bit of p[i], for the
+// byteCount bytes from p on.
+constexpr int byteCount = 64;
+VORN_W512 std::uint64_t lowBitsOfBytes (const std::uint8_t* p) noexcept
+{
+    return _mm512_test_epi8_mask (_mm512_loadu_si512 (p), _mm512_set1_epi8 (1));
 }
 
  #undef VORN_W512

@@ -25,12 +25,18 @@ struct DoubleResults
     // Phase shaping's operations.
     double floorInRange[count];
     int withBitBits[count];
+    // The moving shaping's.
+    int notEqualBits[count];
+    // The phase chains'.
+    double truncated[count];
 };
 
 struct FloatResults
 {
     float floor[count], gathered[count], halves[count], mulAdd[count];
     std::int32_t truncated[count], min32[count], max32[count];
+    int notEqualBits[count], equal32Bits[count];
+    std::uint8_t bytes[count];
     // Route rows' operations.
     float transposed[count], strided[count];
     int sameBitsBits[count];
@@ -51,6 +57,7 @@ struct VocabularyKernels
     void (*firstLanes) (const double*, double*, const float*, float*) noexcept;
     void (*tableReads) (const double*, const std::int32_t*, const float*, int, TableReadResults&) noexcept;
     int (*doubleLanes)() noexcept;
+    std::uint64_t (*lowBitsOfBytes) (const std::uint8_t*) noexcept;
 };
 
 #define VORN_LANE_KERNELS "tests/engine/dsp/lanes/LaneVocabularyKernels.inc"
@@ -58,7 +65,7 @@ struct VocabularyKernels
 
 #if VORN_LANES_BUILT
  #define VORN_VOCABULARY(ns) VocabularyKernels { ns::runDoubleOperations, ns::runFloatOperations, ns::runFirstLanes, ns::runTableReadOperations, \
-                                                   ns::laneCountOfDoubles }
+                                                   ns::laneCountOfDoubles, ns::lowBitsOfAllBytes }
 const vorn::KernelsByLevel<VocabularyKernels> vocabulary { { VORN_VOCABULARY (atBaseline), VORN_VOCABULARY (atAvx2),
                                                             VORN_VOCABULARY (atAvx2Fma), VORN_VOCABULARY (atAvx512) } };
 
@@ -154,6 +161,26 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
                 expected |= ((shapingByte (g * lanes + j) & 4) != 0 ? 1 : 0) << j;
             EXPECT_EQ (d.withBitBits[g], expected) << "group " << g;
         }
+        // notEqual takes the lanes != takes, a NaN's among them.
+        for (int g = 0; g < count / lanes; ++g)
+        {
+            int expected = 0;
+            for (int j = 0; j < lanes; ++j)
+                expected |= (a[(size_t) (g * lanes + j)] != b[(size_t) (g * lanes + j)] ? 1 : 0) << j;
+            EXPECT_EQ (d.notEqualBits[g], expected) << "group " << g;
+        }
+        // truncateInRange rounds toward zero within its range; lowBitsOfBytes takes each byte's lowest bit.
+        for (int i = 0; i < count; ++i)
+            if (std::abs (a[(size_t) i]) < 0x1p31)
+                EXPECT_EQ (d.truncated[i], std::trunc (a[(size_t) i])) << "lane " << i << ": " << a[(size_t) i];
+        std::uint8_t bytes[64];
+        std::uint64_t lowBits = 0;
+        for (int j = 0; j < 64; ++j)
+        {
+            bytes[j] = shapingByte (j);
+            lowBits |= (std::uint64_t) (bytes[j] & 1) << j;
+        }
+        EXPECT_EQ (k.lowBitsOfBytes (bytes), lowBits);
 
         FloatResults f {};
         k.floats (af.data(), bf.data(), indices.data(), count, f);
@@ -170,6 +197,21 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
             const int half = floatLanes / 2, start = i - i % floatLanes, j = i % floatLanes;
             EXPECT_TRUE (sameBits (f.halves[i], af[(size_t) (start + (j + half) % floatLanes)]));
             EXPECT_TRUE (sameBits (f.mulAdd[i], fused ? std::fma (x, y, x) : x * y + x));
+            EXPECT_EQ (f.bytes[i], (std::uint8_t) ((std::int32_t) x & 255));
+        }
+        // The moving shaping's masks: notEqual as !=, equal32 where the bits are the same (whole values
+        // against their floor; -0 against -0 too).
+        for (int g = 0; g < count / floatLanes; ++g)
+        {
+            int notEqualExpected = 0, sameExpected = 0;
+            for (int j = 0; j < floatLanes; ++j)
+            {
+                const float x = af[(size_t) (g * floatLanes + j)], whole = std::floor (x);
+                notEqualExpected |= (x != whole ? 1 : 0) << j;
+                sameExpected |= (std::memcmp (&x, &whole, sizeof x) == 0 ? 1 : 0) << j;
+            }
+            EXPECT_EQ (f.notEqualBits[g], notEqualExpected) << "group " << g;
+            EXPECT_EQ (f.equal32Bits[g], sameExpected) << "group " << g;
         }
 
         // Route rows' operations: values three apart from the register's index on, sameBits against the magnitude (a negative zero differs from +0), and

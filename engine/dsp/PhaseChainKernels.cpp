@@ -1,0 +1,64 @@
+#include "engine/dsp/PhaseChainKernels.h"
+
+#include "engine/dsp/PhaseChains.h"
+#include "engine/dsp/lanes/Lanes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vorn
+{
+namespace
+{
+// The scalar forms from value first on (the kernels' last values too).
+void heldPhasesFrom (double phase, double step, int first, int n, double* before) noexcept
+{
+    for (int j = first; j < n; ++j)
+        before[j] = heldPhaseAt (phase, step, j);
+}
+
+std::uint64_t phaseFallsFrom (const double* before, int first, int n) noexcept
+{
+    std::uint64_t mask = 0;
+    for (int i = first; i < n - 1; ++i)
+        mask |= (std::uint64_t) (before[i + 1] < before[i] ? 1 : 0) << i;
+    return mask;
+}
+
+#define VORN_LANE_KERNELS "engine/dsp/PhaseChainKernels.inc"
+#include "engine/dsp/lanes/ForEachLevel.inc"
+#undef VORN_LANE_KERNELS
+
+void heldPhasesScalar (double phase, double step, int n, double* before) noexcept { heldPhasesFrom (phase, step, 0, n, before); }
+
+std::uint64_t cycleEndMaskScalar (const std::uint8_t* ends, int n) noexcept
+{
+    std::uint64_t mask = 0;
+    for (int i = 0; i < n; ++i)
+        mask |= (std::uint64_t) (ends[i] & 1) << i;
+    return mask;
+}
+
+std::uint64_t phaseFallsScalar (const double* before, int n) noexcept { return phaseFallsFrom (before, 0, n); }
+} // namespace
+
+const PhaseChainKernels scalarPhaseChains { heldPhasesScalar, cycleEndMaskScalar, phaseFallsScalar };
+
+namespace
+{
+#if VORN_LANES_BUILT
+ #define VORN_PHASE_CHAIN_KERNELS(level) PhaseChainKernels { level::heldPhases, level::cycleEndMask, level::phaseFalls }
+const KernelsByLevel<PhaseChainKernels> kernels { { VORN_PHASE_CHAIN_KERNELS (atBaseline), VORN_PHASE_CHAIN_KERNELS (atAvx2),
+                                                    VORN_PHASE_CHAIN_KERNELS (atAvx2Fma), VORN_PHASE_CHAIN_KERNELS (atAvx512) } };
+ #undef VORN_PHASE_CHAIN_KERNELS
+#else
+const KernelsByLevel<PhaseChainKernels> kernels { { scalarPhaseChains, scalarPhaseChains, scalarPhaseChains, scalarPhaseChains } };
+#endif
+} // namespace
+
+const KernelsByLevel<PhaseChainKernels>& phaseChainKernels() noexcept
+{
+    return kernels;
+}
+
+} // namespace vorn

@@ -1,0 +1,197 @@
+// The moving shaping's settle kernels at every level the processor offers, against their scalar forms:
+// counts with and without a partial last register, columns held, lying together and strided, and
+// values that take the edges (signed zeros, NaN, the neutral values, the bend's range limits).
+#include "engine/dsp/InstructionLevel.h"
+#include "engine/voice/MovingShapingKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+namespace movingShapingKernelsTest
+{
+using vorn::MovingChunk;
+using vorn::MovingRunLanes;
+using vorn::MovingShapingKernels;
+
+constexpr int counts[] { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 48, 63, 64 };
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+bool sameBits (float x, float y) { return std::memcmp (&x, &y, sizeof x) == 0; }
+bool sameBits (double x, double y) { return std::memcmp (&x, &y, sizeof x) == 0; }
+
+// Value i of column k in pattern p: each column's neutral value mostly, moving values and edges at
+// places that differ from column to column (p 0 all neutral, p 1 one value throughout, p 2 and on
+// moving).
+float columnValue (int p, int k, int i)
+{
+    const float neutral = k == 3 ? 1.0f : k == 0 ? 0.3f : 0.0f;
+    if (p == 0)
+        return neutral;
+    if (p == 1)
+        return neutral + 0.25f;
+    const float edges[] { -0.0f, 0.0f, 1.0f, nan, -500.0f, 3.0f, 3.0000002f, -500.00003f, 0.75f, -1.5f };
+    if ((i * (k + 3) + p) % 5 == 0)
+        return edges[(size_t) (i * 7 + k + p) % std::size (edges)];
+    return (i + k) % (p + 1) == 0 ? neutral : neutral + 0.01f * (float) (i % 13);
+}
+
+// Six columns of 64 sub-samples, stride floats apart (0: each holds its first value).
+struct Columns
+{
+    std::vector<float> storage;
+    vorn::ShapingColumns columns;
+
+    Columns (int p, int stride)
+    {
+        storage.assign ((size_t) (64 * (stride == 0 ? 1 : stride) * 6 + 6), -7.0f);
+        for (int k = 0; k < 6; ++k)
+        {
+            float* column = storage.data() + (stride <= 1 ? k * 64 : k);
+            for (int i = 0; i < (stride == 0 ? 1 : 64); ++i)
+                column[i * stride] = columnValue (p, k, i);
+            columns.values[k] = column;
+            columns.strides[k] = stride;
+        }
+    }
+};
+
+void expectSameChunk (const MovingChunk& got, const MovingChunk& expected, int count)
+{
+    const float* const gotRows[6] { got.scans, got.bends, got.asymmetries, got.syncs, got.folds, got.distortions };
+    const float* const expectedRows[6] { expected.scans, expected.bends, expected.asymmetries, expected.syncs, expected.folds,
+                                         expected.distortions };
+    for (int i = 0; i < count; ++i)
+    {
+        for (int k = 0; k < 6; ++k)
+            ASSERT_TRUE (sameBits (gotRows[k][i], expectedRows[k][i])) << "row " << k << " i " << i;
+        ASSERT_EQ (got.lanes.steps[i], expected.lanes.steps[i]) << "i " << i;
+    }
+    for (int i = count; i < MovingRunLanes::size; ++i)
+        ASSERT_EQ (got.lanes.steps[i], 0xee) << "beyond the count, i " << i;
+}
+
+TEST (MovingShapingKernelsTest, SettlesTheStepsAsTheScalarFormAtEveryLevel)
+{
+    const MovingShapingKernels& scalar = vorn::scalarMovingShaping;
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const MovingShapingKernels& k = vorn::movingShapingKernels()[level];
+        for (const int stride : { 0, 1, 6 })
+            for (int p = 0; p < 6; ++p)
+            {
+                const Columns c (p, stride);
+                for (const int count : counts)
+                    for (const int start : { 0, 64 - count })
+                    {
+                        SCOPED_TRACE (testing::Message() << "stride " << stride << " pattern " << p << " count " << count << " start " << start);
+                        auto got = std::make_unique<MovingChunk>(), expected = std::make_unique<MovingChunk>();
+                        std::memset (got->lanes.steps, 0xee, sizeof (got->lanes.steps));
+                        const vorn::SettledSteps a = k.settleSteps (c.columns, stride == 0 ? 0 : start, count, *got);
+                        const vorn::SettledSteps b = scalar.settleSteps (c.columns, stride == 0 ? 0 : start, count, *expected);
+                        EXPECT_EQ (a.any, b.any);
+                        EXPECT_EQ (a.every, b.every);
+                        EXPECT_EQ (a.mayLeave, b.mayLeave);
+                        EXPECT_EQ (a.syncHolds, b.syncHolds);
+                        EXPECT_EQ (a.foldHolds, b.foldHolds);
+                        expectSameChunk (*got, *expected, count);
+
+                        // The rows it kept are the columns' values, and one differing bit anywhere is seen.
+                        for (int col = 0; col < 6; ++col)
+                        {
+                            const float* keptRow = col == 0 ? got->scans : col == 1 ? got->bends : col == 2 ? got->asymmetries
+                                                 : col == 3 ? got->syncs : col == 4 ? got->folds : got->distortions;
+                            const float* column = c.columns.values[col] + (stride == 0 ? 0 : start) * stride;
+                            EXPECT_TRUE (k.columnKept (column, stride, keptRow, count));
+                            std::vector<float> changed (keptRow, keptRow + count);
+                            std::uint32_t bits;
+                            std::memcpy (&bits, &changed[(size_t) (count - 1)], sizeof bits);
+                            bits ^= 1u << (count % 32);
+                            std::memcpy (&changed[(size_t) (count - 1)], &bits, sizeof bits);
+                            EXPECT_FALSE (k.columnKept (column, stride, changed.data(), count)) << "column " << col;
+                        }
+                    }
+            }
+    }
+}
+
+TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
+{
+    const MovingShapingKernels& scalar = vorn::scalarMovingShaping;
+    // Bends within the range, one at its edges or past them, NaN and zero placed late; exponents and
+    // asymmetries likewise.
+    std::vector<std::vector<float>> floatRows;
+    for (const float odd : { 0.5f, -500.0f, 3.0f, -500.00003f, 3.0000002f, 0.0f, -0.0f, nan })
+        for (const int at : { 0, 5, 17, 63 })
+        {
+            std::vector<float> row (64);
+            for (int i = 0; i < 64; ++i)
+                row[(size_t) i] = i == at ? odd : (at % 2 == 0 ? 0.5f : -2.0f + 0.03f * (float) i);
+            floatRows.push_back (row);
+        }
+    std::vector<float> scans (64);
+    for (int i = 0; i < 64; ++i)
+        scans[(size_t) i] = i % 9 == 4 ? nan : i % 7 == 3 ? -0.25f : i % 11 == 5 ? 1.5f : 0.013f * (float) i;
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const MovingShapingKernels& k = vorn::movingShapingKernels()[level];
+        for (const int count : counts)
+        {
+            SCOPED_TRACE (testing::Message() << "count " << count);
+            for (const auto& row : floatRows)
+            {
+                bool holdsA = false, holdsB = false;
+                const bool fitsA = k.bendsInRange (row.data(), count, holdsA), fitsB = scalar.bendsInRange (row.data(), count, holdsB);
+                EXPECT_EQ (fitsA, fitsB);
+                if (fitsB)
+                    EXPECT_EQ (holdsA, holdsB);
+                EXPECT_EQ (k.sameBitsThroughout (row.data(), count), scalar.sameBitsThroughout (row.data(), count));
+                std::vector<double> widened (64, -1.0), expected (64, -1.0);
+                k.widen (row.data(), count, widened.data());
+                scalar.widen (row.data(), count, expected.data());
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_TRUE (sameBits (widened[(size_t) i], expected[(size_t) i])) << "widened " << i;
+                std::vector<double> exponents (row.begin(), row.end());
+                EXPECT_EQ (k.allPositive (exponents.data(), count), scalar.allPositive (exponents.data(), count));
+            }
+            std::vector<float> filled (64, -1.0f);
+            k.fill (filled.data(), count, -0.0f);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_TRUE (sameBits (filled[(size_t) i], i < count ? -0.0f : -1.0f)) << "filled " << i;
+
+            for (const int frames : { 0, 1, 2, 7, 256 })
+                for (const bool holding : { false, true })
+                {
+                    SCOPED_TRACE (testing::Message() << "frames " << frames << " holding " << holding);
+                    std::vector<float> planned = scans;
+                    if (holding)
+                        for (int i = 0; i < 64; ++i)
+                            planned[(size_t) i] = i == 40 ? 0.5f + 1e-7f : 0.5f;
+                    auto got = std::make_unique<MovingRunLanes>(), expected = std::make_unique<MovingRunLanes>();
+                    const vorn::FramesHold a = k.planScanFrames (planned.data(), count, frames, *got);
+                    const vorn::FramesHold b = scalar.planScanFrames (planned.data(), count, frames, *expected);
+                    EXPECT_EQ (a.frames, b.frames);
+                    if (b.frames)
+                        EXPECT_EQ (a.weight, b.weight);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        for (int t = 0; t < 4; ++t)
+                            ASSERT_EQ (got->tables[t][i], expected->tables[t][i]) << "table " << t << " i " << i;
+                        ASSERT_TRUE (sameBits (got->u[i], expected->u[i])) << "u " << i;
+                    }
+                }
+        }
+    }
+}
+
+} // namespace movingShapingKernelsTest
+} // namespace
