@@ -15,7 +15,7 @@ namespace
 #undef VORN_LANE_KERNELS
 
 #if VORN_LANES_BUILT
- #define VORN_HELD_KERNELS(ns) HeldPhaseKernels { ns::heldPhases, ns::heldPhasesAdded, ns::heldPhasesAndEnds, ns::heldPhasesAndEndsAdded }
+ #define VORN_HELD_KERNELS(ns) HeldPhaseKernels { ns::heldPhasesAdded, ns::heldPhasesAndEnds, ns::heldPhasesAndEndsAdded }
 constexpr KernelsByLevel<HeldPhaseKernels> kernels { { VORN_HELD_KERNELS (atBaseline), VORN_HELD_KERNELS (atAvx2),
                                                        VORN_HELD_KERNELS (atAvx2Fma), VORN_HELD_KERNELS (atAvx512) } };
  #undef VORN_HELD_KERNELS

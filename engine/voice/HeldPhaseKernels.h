@@ -20,8 +20,8 @@ struct HeldPhaseAdditions
 
 /** The phases of a held step worked out directly, at one instruction level (HeldPhaseKernels.inc,
     compiled per level): the same operations in each lane as heldPhaseAt, so the same values at every
-    level. n runs from 1 to 64.
-    - heldPhases: heldPhases (PhaseChains.h).
+    level as heldPhases (PhaseChains.h, whose kernels take a held step without additions). n runs from
+    1 to 64.
     - heldPhasesAdded: heldPhases with additions added to each phase in the same pass.
     - heldPhasesAndEnds: heldPhases, returning heldPhaseRun's cycle ends (bit j set where step j ends a
       cycle) taken from the whole parts the lanes work out: for a phase in [0, 1) and a step in
@@ -30,7 +30,6 @@ struct HeldPhaseAdditions
       (the cycle ends are those of the phases without them). */
 struct HeldPhaseKernels
 {
-    void (*heldPhases) (double phase, double step, int n, double* before) noexcept;
     void (*heldPhasesAdded) (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;
     std::uint64_t (*heldPhasesAndEnds) (double phase, double step, int n, double* before) noexcept;
     std::uint64_t (*heldPhasesAndEndsAdded) (double phase, double step, int n, const HeldPhaseAdditions& added, double* before) noexcept;

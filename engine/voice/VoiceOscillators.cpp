@@ -243,7 +243,7 @@ inline void stepHeldChain (double& phase, double step, int n, double* before, st
         phase = heldPhaseAt (phase, step, n);
         return;
     }
-    heldPhaseRun (phase, step, n, before, ends, takesAtLeast (InstructionLevel::avx2) ? heldPhaseKernels().taken().heldPhases : heldPhases);
+    heldPhaseRun (phase, step, n, before, ends);
 }
 
 // H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i

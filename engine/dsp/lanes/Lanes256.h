@@ -251,6 +251,7 @@ VORN_W256 Floats pickFrom (const Floats* values, Int32s r) noexcept { return gat
 // Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
 // outside the integers' range, their indefinite value -2^31).
 VORN_W256 Doubles throughInt32s (Doubles x) noexcept { return _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x)); }
+
 // Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
 // every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
 // k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
@@ -267,6 +268,8 @@ VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     b = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab01), _mm256_castps_pd (cd01)));
     c = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
     d = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
+}
+
 // Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
 // (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
 // value, 0 to 255, as the byte p[i] of lane i).

@@ -243,6 +243,8 @@ VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     b = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab01), _mm512_castps_pd (cd01)));
     c = _mm512_castpd_ps (_mm512_unpacklo_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
     d = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
+}
+
 // Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
 // (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
 // value, 0 to 255, as the byte p[i] of lane i).

@@ -9,8 +9,8 @@
 
 namespace
 {
-// The phases of a held step at every level offered are the two-per-instruction ones bit for bit,
-// and the cycle ends taken with them heldPhaseRun's, at every run length (the lanes and the
+// The phases of a held step with their cycle ends at every level offered are heldPhases' bit for bit,
+// and the cycle ends heldPhaseRun's, at every run length (the lanes and the
 // one-by-one tail): ordinary, tiny, no and almost half-cycle steps from starts at 0, inside and just
 // below 1, and a step that reaches exactly 1 after the 64th step from 0.5 (runs that end no cycle
 // up to n 63, and one whose last step ends it).
@@ -26,13 +26,10 @@ TEST (HeldPhaseKernelsTest, EveryLevelGivesTheSamePhases)
             for (const double step : steps)
                 for (int n = 0; n <= 64; ++n)
                 {
-                    double wide[64], lanes[64], withEnds[64];
-                    kernels.heldPhases (start, step, n, wide);
-                    vorn::heldPhases (start, step, n, lanes);
-                    EXPECT_EQ (std::memcmp (wide, lanes, sizeof (double) * (size_t) n), 0)
-                        << "start " << start << " step " << step << " n " << n;
                     if (n == 0)
                         continue;
+                    double lanes[64], withEnds[64];
+                    vorn::heldPhases (start, step, n, lanes);
                     // With the cycle ends from the lanes' whole parts: heldPhaseRun's phases and ends.
                     double phase = start;
                     std::uint64_t ends = 0;
