@@ -36,11 +36,6 @@ void heldPhasesAddedScalar (double phase, double step, int n, const HeldPhaseAdd
         before[j] = added (a, heldPhaseAt (phase, step, j), j);
 }
 
-void heldPhasesScalar (double phase, double step, int n, double* before) noexcept
-{
-    heldPhasesAddedScalar (phase, step, n, {}, before);
-}
-
 std::uint64_t heldPhasesAndEndsAddedScalar (double phase, double step, int n, const HeldPhaseAdditions& a, double* before) noexcept
 {
     std::uint64_t ends = 0;
@@ -59,7 +54,7 @@ std::uint64_t heldPhasesAndEndsScalar (double phase, double step, int n, double*
     return heldPhasesAndEndsAddedScalar (phase, step, n, {}, before);
 }
 
-constexpr HeldPhaseKernels scalarKernels { heldPhasesScalar, heldPhasesAddedScalar, heldPhasesAndEndsScalar, heldPhasesAndEndsAddedScalar };
+constexpr HeldPhaseKernels scalarKernels { heldPhasesAddedScalar, heldPhasesAndEndsScalar, heldPhasesAndEndsAddedScalar };
 constexpr KernelsByLevel<HeldPhaseKernels> kernels { { scalarKernels, scalarKernels, scalarKernels, scalarKernels } };
 #endif
 } // namespace
