@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChainKernels.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/lanes/Lanes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -21,7 +21,7 @@ inline void stepPhaseChains (double* state, const double* steps, int stepStride,
                              std::uint8_t* ends) noexcept
 {
     static_assert (Pairs == 1 || Pairs == 2);
-#if VORN_FLOAT_LANES_SSE2
+#if VORN_LANES_BUILT
     // The pairs in two named registers (an array of them would live in memory between sub-samples).
     __m128d low = _mm_loadu_pd (state), high = Pairs == 2 ? _mm_loadu_pd (state + 2) : _mm_setzero_pd();
     const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0);

@@ -1,7 +1,6 @@
 #include "engine/layer/LayerOutputStage.h"
 
 #include "engine/layer/EngineLayer.h"
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/lanes/KernelsByLevel.h"
 #include "engine/dsp/lanes/Lanes.h"
 #include "engine/voice/VoiceAmplifier.h"
@@ -86,8 +85,14 @@ float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
 void copyBackwards (const float* newest, int n, float* to) noexcept
 {
     int j = 0;
-    for (; j + FloatLanes::size <= n; j += FloatLanes::size)
-        FloatLanes::loadReversed (newest - j).store (to + j);
+    for (; j + 4 <= n; j += 4)
+    {
+        // Through a local block, so that the compiler need not fear it overlapping newest.
+        float block[4];
+        for (int k = 0; k < 4; ++k)
+            block[k] = newest[-j - k];
+        std::memcpy (to + j, block, sizeof (block));
+    }
     for (; j < n; ++j)
         to[j] = newest[-j];
 }

@@ -12,7 +12,6 @@
 #include "engine/dsp/SameBits.h"
 #include "engine/modulation/Lfo.h"
 #include "engine/modulation/LfoPositionRun.h"
-#include "engine/dsp/FloatLanes.h"
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/routes/RouteMatrix.h"
@@ -367,29 +366,17 @@ void advanceLfosAndRandomRun (EngineLayer& layer, const LfoSettings (&lfos)[3], 
         hold[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomHold : 0.0f;
         smooth[v] = ends[v] > 0 ? layer.voices[(size_t) v].randomSmooth : 0.0f;
     }
-    const auto glide = FloatLanes::broadcast (coefficient);
-    auto smoothLow = FloatLanes::load (smooth);
-    auto smoothHigh = FloatLanes::load (smooth + 4);
-    auto holdLow = FloatLanes::load (hold);
-    auto holdHigh = FloatLanes::load (hold + 4);
     for (int i = 0; i < subCount; ++i)
     {
         if (const int cycles = runs[2].cycles[i]; cycles != 0)
-        {
-            holdLow.store (hold);
-            holdHigh.store (hold + 4);
             for (int v = 0; v < numVoices; ++v)
                 if ((cycles >> v) & 1)
                     drawRandomHold (layer.voices[(size_t) v].randomState, hold[v]);
-            holdLow = FloatLanes::load (hold);
-            holdHigh = FloatLanes::load (hold + 4);
-        }
-        smoothLow = smoothLow + (holdLow - smoothLow) * glide;
-        smoothHigh = smoothHigh + (holdHigh - smoothHigh) * glide;
-        holdLow.store (rows.hold[i]);
-        holdHigh.store (rows.hold[i] + 4);
-        smoothLow.store (rows.smooth[i]);
-        smoothHigh.store (rows.smooth[i] + 4);
+        // All voices in one loop of fixed length, which the compiler turns into vector operations.
+        for (int v = 0; v < numVoices; ++v)
+            smooth[v] = smooth[v] + (hold[v] - smooth[v]) * coefficient;
+        std::memcpy (rows.hold[i], hold, sizeof (hold));
+        std::memcpy (rows.smooth[i], smooth, sizeof (smooth));
     }
     for (int v = 0; v < numVoices; ++v)
         if (ends[v] > 0)
@@ -1251,8 +1238,14 @@ void sumVoicesRun (const RunPlan& plan, const RunVoiceEnds& voices,
     {
         const int end = voices.ends[v];
         int sub = 0;
-        for (; sub + FloatLanes::size <= end; sub += FloatLanes::size)
-            (FloatLanes::load (sums + sub) + FloatLanes::load (&voiceOutput[v][sub])).store (sums + sub);
+        for (; sub + 4 <= end; sub += 4)
+        {
+            // Through a local block, so that the compiler need not fear sums overlapping the output.
+            float block[4];
+            for (int k = 0; k < 4; ++k)
+                block[k] = sums[sub + k] + voiceOutput[v][sub + k];
+            std::memcpy (sums + sub, block, sizeof (block));
+        }
         for (; sub < end; ++sub)
             sums[sub] += voiceOutput[v][sub];
     }

@@ -16,7 +16,7 @@ namespace
 {
 namespace avx2Lanes
 {
-// Four doubles per instruction: wrapPhase as PhaseLanes takes it, operation for operation, so that
+// Four doubles per instruction: wrapPhase (PhaseWrap.h) operation for operation, so that
 // each lane rounds as the scalar code does.
 #define VORN_AVX2 __attribute__ ((target ("avx2")))
 using Wide = __m256d;

@@ -1,9 +1,7 @@
 #include "engine/voice/OscillatorRun.h"
 
 #include "engine/banks/WavetableReader.h"
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/InstructionLevel.h"
-#include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/MovingShapingKernels.h"
@@ -72,17 +70,19 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
 template <typename ShapeScalar>
 void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& shapeScalar) noexcept
 {
-#if VORN_FLOAT_LANES_SSE2
-    // Nearly always no phase is marked: sixteen marks per load and one test where n takes whole sixteens.
-    if ((n & 15) == 0)
+    // Nearly always no phase is marked: eight marks per load and one test where n takes whole eights.
+    if ((n & 7) == 0)
     {
-        __m128i marked = _mm_setzero_si128();
-        for (int j = 0; j < n; j += 16)
-            marked = _mm_or_si128 (marked, _mm_loadu_si128 ((const __m128i*) (scalarLanes + j)));
-        if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (marked, _mm_setzero_si128())) == 0xffff)
+        std::uint64_t marked = 0;
+        for (int j = 0; j < n; j += 8)
+        {
+            std::uint64_t marks = 0;
+            std::memcpy (&marks, scalarLanes + j, sizeof (marks));
+            marked |= marks;
+        }
+        if (marked == 0)
             return;
     }
-#endif
     for (int j = 0; j < n; j += 8)
     {
         const int m = n - j < 8 ? n - j : 8;

@@ -1,9 +1,9 @@
 #include "engine/voice/VoiceAmplifier.h"
 
-#include "engine/dsp/FloatLanes.h"
 #include "engine/voice/Voice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorn
 {
@@ -32,11 +32,17 @@ void amplifyVoiceRun (Voice& voice, const float* filtered, const float* ampEnvel
     if (i == n)
         return;
 
-    // Past the declick every sub-sample is the plain product, four at a time.
+    // Past the declick every sub-sample is the plain product, four at a time: the four products into
+    // a local block first (so the compiler need not fear out overlapping the inputs), which makes the
+    // inner loops single vector operations.
     const float velocity = voice.velocity;
-    const auto lanesVelocity = FloatLanes::broadcast (velocity);
-    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
-        (FloatLanes::load (filtered + i) * FloatLanes::load (ampEnvelopeOutputs + i) * lanesVelocity).store (out + i);
+    for (; i + 4 <= n; i += 4)
+    {
+        float block[4];
+        for (int k = 0; k < 4; ++k)
+            block[k] = filtered[i + k] * ampEnvelopeOutputs[i + k] * velocity;
+        std::memcpy (out + i, block, sizeof (block));
+    }
     for (; i < n; ++i)
         out[i] = filtered[i] * ampEnvelopeOutputs[i] * velocity;
     voice.lastOutput = out[n - 1];

@@ -2,7 +2,6 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/dsp/CycleSine.h"
-#include "engine/dsp/FloatLanes.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -215,13 +214,14 @@ inline bool shapingColumnsHold (const ShapingColumns& columns, int n, float* set
     return true;
 }
 
-// n copies of value, four per store (a library fill of a short run costs more than this).
+// n copies of value, four per store (a library fill of a short run costs more than this; the inner
+// loop of exactly four is one the compiler turns into a single vector store).
 inline void fillRun (float* into, int n, float value) noexcept
 {
-    const FloatLanes lanes = FloatLanes::broadcast (value);
     int i = 0;
-    for (; i + FloatLanes::size <= n; i += FloatLanes::size)
-        lanes.store (into + i);
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            into[i + k] = value;
     for (; i < n; ++i)
         into[i] = value;
 }
@@ -688,16 +688,6 @@ struct RunSetting
     T operator[] (int i) const noexcept { return row != nullptr ? row[i] : first; }
 };
 
-// Four sub-samples' values of a setting from i: from its row where it moves, else the first's.
-template <bool Moving>
-FloatLanes settingLanes (const RunSetting<float>& setting, int i) noexcept
-{
-    if constexpr (Moving)
-        if (setting.row != nullptr)
-            return FloatLanes::load (setting.row + i);
-    return FloatLanes::broadcast (setting.first);
-}
-
 // Whether a setting is zero (of either sign) through the run.
 template <typename T>
 bool zeroThroughout (const RunSetting<T>& setting, int n) noexcept
@@ -977,7 +967,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // two sub-samples' steps per instruction, each lane the scalar expression's operations.
         const int stepsRun = stepsHold ? 1 : n;
         int stepped = 0;
-#if VORN_FLOAT_LANES_SSE2
+#if VORN_LANES_BUILT
         if (! fmSilent)
         {
             const __m128d one = _mm_set1_pd (1.0), rates = _mm_set1_pd (rate);
