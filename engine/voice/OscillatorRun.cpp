@@ -5,6 +5,7 @@
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseLanes.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/lanes/Lanes.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/MovingShapingKernels.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -72,14 +73,15 @@ bool settleRunShape (const RunShape& s, BendExponentCache& bendCache, RunPhaseSh
 template <typename ShapeScalar>
 void shapeScalarLanes (const std::uint8_t* scalarLanes, int n, ShapeScalar&& shapeScalar) noexcept
 {
-#if VORN_FLOAT_LANES_SSE2
+#if VORN_LANES_BUILT
     // Nearly always no phase is marked: sixteen marks per load and one test where n takes whole sixteens.
     if ((n & 15) == 0)
     {
-        __m128i marked = _mm_setzero_si128();
+        namespace markLanes = lanes::w128;
+        markLanes::Int32s marked = markLanes::broadcast32 (0);
         for (int j = 0; j < n; j += 16)
-            marked = _mm_or_si128 (marked, _mm_loadu_si128 ((const __m128i*) (scalarLanes + j)));
-        if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (marked, _mm_setzero_si128())) == 0xffff)
+            marked = markLanes::bitOr (marked, markLanes::load ((const std::int32_t*) (scalarLanes + j)));
+        if (! markLanes::anyBits (marked, markLanes::broadcast32 (-1)))
             return;
     }
 #endif
