@@ -40,14 +40,33 @@ std::uint64_t cycleEndMaskScalar (const std::uint8_t* ends, int n) noexcept
 }
 
 std::uint64_t phaseFallsScalar (const double* before, int n) noexcept { return phaseFallsFrom (before, 0, n); }
+
+template <int Pairs>
+void stepChainsScalar (double* state, const double* steps, int stepStride, int n, double* const* before, std::uint8_t* ends) noexcept
+{
+    constexpr int chains = 2 * Pairs;
+    for (int i = 0; i < n; ++i)
+    {
+        int endBits = 0;
+        for (int c = 0; c < chains; ++c)
+        {
+            before[c][i] = state[c];
+            const double next = state[c] + steps[i * stepStride + c];
+            endBits |= (next >= 1.0 ? 1 : 0) << c;
+            state[c] = wrapPhase (next);
+        }
+        ends[i] = (std::uint8_t) endBits;
+    }
+}
 } // namespace
 
-const PhaseChainKernels scalarPhaseChains { heldPhasesScalar, cycleEndMaskScalar, phaseFallsScalar };
+const PhaseChainKernels scalarPhaseChains { heldPhasesScalar, cycleEndMaskScalar, phaseFallsScalar, stepChainsScalar<1>, stepChainsScalar<2> };
 
 namespace
 {
 #if VORN_LANES_BUILT
- #define VORN_PHASE_CHAIN_KERNELS(level) PhaseChainKernels { level::heldPhases, level::cycleEndMask, level::phaseFalls }
+ #define VORN_PHASE_CHAIN_KERNELS(level) PhaseChainKernels { level::heldPhases, level::cycleEndMask, level::phaseFalls, \
+                                                                         level::stepChains<1>, level::stepChains<2> }
 const KernelsByLevel<PhaseChainKernels> kernels { { VORN_PHASE_CHAIN_KERNELS (atBaseline), VORN_PHASE_CHAIN_KERNELS (atAvx2),
                                                     VORN_PHASE_CHAIN_KERNELS (atAvx2Fma), VORN_PHASE_CHAIN_KERNELS (atAvx512) } };
  #undef VORN_PHASE_CHAIN_KERNELS

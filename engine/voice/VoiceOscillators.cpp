@@ -4,6 +4,7 @@
 #include "engine/dsp/CycleSine.h"
 #include "engine/dsp/PhaseChains.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/lanes/Lanes.h"
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"
@@ -970,19 +971,21 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
 #if VORN_LANES_BUILT
         if (! fmSilent)
         {
-            const __m128d one = _mm_set1_pd (1.0), rates = _mm_set1_pd (rate);
-            const __m128d modulatorUnit = _mm_set1_pd (modulator.frequency[0] / rate), subUnit = _mm_set1_pd (subStep);
+            namespace stepLanes = lanes::w128;
+            using Pair = stepLanes::Doubles;
+            const Pair one = stepLanes::broadcast (1.0), rates = stepLanes::broadcast (rate), half = stepLanes::broadcast (0.5);
+            const Pair modulatorUnit = stepLanes::broadcast (modulator.frequency[0] / rate), subUnit = stepLanes::broadcast (subStep);
             const double* const modulatorFrequency = modulator.frequency;
             const float* const modulatorFM = modulator.extraFM;
             const bool modulatorHolds = modulator.frequencyHolds, subHolds = baseHolds;
             for (; stepped + 2 <= stepsRun; stepped += 2)
             {
-                const __m128d factor = _mm_add_pd (one, _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (modulatorFM + stepped)))));
-                const __m128d unit = modulatorHolds ? modulatorUnit : _mm_div_pd (_mm_loadu_pd (modulatorFrequency + stepped), rates);
-                const __m128d modulatorSteps = _mm_mul_pd (factor, unit);
-                const __m128d subSteps = subHolds ? subUnit : _mm_div_pd (_mm_mul_pd (_mm_set1_pd (0.5), _mm_loadu_pd (base + stepped)), rates);
-                _mm_storeu_pd (steps + 4 * stepped, _mm_unpacklo_pd (modulatorSteps, subSteps));
-                _mm_storeu_pd (steps + 4 * stepped + 4, _mm_unpackhi_pd (modulatorSteps, subSteps));
+                const Pair factor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatorFM + stepped)));
+                const Pair unit = modulatorHolds ? modulatorUnit : stepLanes::div (stepLanes::load (modulatorFrequency + stepped), rates);
+                const Pair modulatorSteps = stepLanes::mul (factor, unit);
+                const Pair subSteps = subHolds ? subUnit : stepLanes::div (stepLanes::mul (half, stepLanes::load (base + stepped)), rates);
+                stepLanes::store (steps + 4 * stepped, stepLanes::interleaveLow (modulatorSteps, subSteps));
+                stepLanes::store (steps + 4 * stepped + 4, stepLanes::interleaveHigh (modulatorSteps, subSteps));
             }
         }
 #endif

@@ -208,6 +208,20 @@ VORN_W128 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Lane k alone stored at p (the doubles beside it left as they are); and the doubles of each 128-bit
+// block of a and b interleaved: interleaveLow takes lane 0 of the block of a, then lane 0 of b's,
+// interleaveHigh their lanes 1.
+template <int k> VORN_W128 void storeLane (double* p, Doubles v) noexcept
+{
+    static_assert (k >= 0 && k < doubleCount);
+    if constexpr (k == 0)
+        _mm_store_sd (p, v);
+    else
+        _mm_storeh_pd (p, v);
+}
+VORN_W128 Doubles interleaveLow (Doubles a, Doubles b) noexcept { return _mm_unpacklo_pd (a, b); }
+VORN_W128 Doubles interleaveHigh (Doubles a, Doubles b) noexcept { return _mm_unpackhi_pd (a, b); }
+
 // Filter family: a broadcast to the half-width floats, and floats rounded to the nearest 32-bit integers
 // (ties to even, as std::nearbyint in the default rounding). The half-width floats are the full ones
 // here, so their arithmetic is the floats'.

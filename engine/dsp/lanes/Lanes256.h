@@ -181,6 +181,21 @@ VORN_W256 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Lane k alone stored at p (the doubles beside it left as they are); and the doubles of each 128-bit
+// block of a and b interleaved: interleaveLow takes lane 0 of the block of a, then lane 0 of b's,
+// interleaveHigh their lanes 1.
+template <int k> VORN_W256 void storeLane (double* p, Doubles v) noexcept
+{
+    static_assert (k >= 0 && k < doubleCount);
+    const __m128d block = k < 2 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1);
+    if constexpr (k % 2 == 0)
+        _mm_store_sd (p, block);
+    else
+        _mm_storeh_pd (p, block);
+}
+VORN_W256 Doubles interleaveLow (Doubles a, Doubles b) noexcept { return _mm256_unpacklo_pd (a, b); }
+VORN_W256 Doubles interleaveHigh (Doubles a, Doubles b) noexcept { return _mm256_unpackhi_pd (a, b); }
+
 // Filter family: a broadcast to the half-width floats and their arithmetic and bits (one IEEE rounding
 // per lane), and floats rounded to the nearest 32-bit integers (ties to even, as std::nearbyint in the
 // default rounding).

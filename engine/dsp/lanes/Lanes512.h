@@ -158,6 +158,21 @@ VORN_W512 float laneOf (Floats x, int i) noexcept
     return lanes[i];
 }
 
+// Lane k alone stored at p (the doubles beside it left as they are); and the doubles of each 128-bit
+// block of a and b interleaved: interleaveLow takes lane 0 of the block of a, then lane 0 of b's,
+// interleaveHigh their lanes 1.
+template <int k> VORN_W512 void storeLane (double* p, Doubles v) noexcept
+{
+    static_assert (k >= 0 && k < doubleCount);
+    const __m128d block = k < 2 ? _mm512_castpd512_pd128 (v) : _mm512_extractf64x2_pd (v, k / 2);
+    if constexpr (k % 2 == 0)
+        _mm_store_sd (p, block);
+    else
+        _mm_storeh_pd (p, block);
+}
+VORN_W512 Doubles interleaveLow (Doubles a, Doubles b) noexcept { return _mm512_unpacklo_pd (a, b); }
+VORN_W512 Doubles interleaveHigh (Doubles a, Doubles b) noexcept { return _mm512_unpackhi_pd (a, b); }
+
 // Filter family: a broadcast to the half-width floats and their arithmetic and bits (one IEEE rounding
 // per lane), and floats rounded to the nearest 32-bit integers (ties to even, as std::nearbyint in the
 // default rounding).

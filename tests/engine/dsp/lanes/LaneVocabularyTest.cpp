@@ -58,6 +58,7 @@ struct VocabularyKernels
     void (*tableReads) (const double*, const std::int32_t*, const float*, int, TableReadResults&) noexcept;
     int (*doubleLanes)() noexcept;
     std::uint64_t (*lowBitsOfBytes) (const std::uint8_t*) noexcept;
+    void (*laneMoves) (const double*, const double*, int, double*, double*) noexcept;
 };
 
 #define VORN_LANE_KERNELS "tests/engine/dsp/lanes/LaneVocabularyKernels.inc"
@@ -65,7 +66,7 @@ struct VocabularyKernels
 
 #if VORN_LANES_BUILT
  #define VORN_VOCABULARY(ns) VocabularyKernels { ns::runDoubleOperations, ns::runFloatOperations, ns::runFirstLanes, ns::runTableReadOperations, \
-                                                   ns::laneCountOfDoubles, ns::lowBitsOfAllBytes }
+                                                   ns::laneCountOfDoubles, ns::lowBitsOfAllBytes, ns::runLaneMoves }
 const vorn::KernelsByLevel<VocabularyKernels> vocabulary { { VORN_VOCABULARY (atBaseline), VORN_VOCABULARY (atAvx2),
                                                             VORN_VOCABULARY (atAvx2Fma), VORN_VOCABULARY (atAvx512) } };
 
@@ -310,6 +311,43 @@ TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
                 EXPECT_TRUE (sameBits (r.throughInt32s[first + j], (double) (std::int32_t) x)) << first + j;
             }
         }
+    }
+#else
+    GTEST_SKIP() << "the lanes are built on x86-64 only";
+#endif
+}
+
+// storeLane writes its one lane and nothing beside it, and interleaveLow and interleaveHigh take, in each
+// 128-bit block, lane 0 (low) or lane 1 (high) of a's block, then of b's, at every level the processor offers.
+TEST (LaneVocabularyTest, TheLaneMovesGiveTheirPortableForms)
+{
+#if VORN_LANES_BUILT
+    std::vector<double> a (count), b (count);
+    for (int i = 0; i < count; ++i)
+    {
+        a[(size_t) i] = 0.5 + i;
+        b[(size_t) i] = -0.25 - i;
+    }
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        std::vector<double> spread (2 * count, -1.0), interleaved (2 * count, -1.0);
+        vocabulary[level].laneMoves (a.data(), b.data(), count, spread.data(), interleaved.data());
+        const int lanes = vocabulary[level].doubleLanes();
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ (spread[(size_t) (2 * i)], a[(size_t) i]) << i;
+            EXPECT_EQ (spread[(size_t) (2 * i + 1)], -1.0) << i;
+        }
+        for (int i = 0; i < count; i += lanes)
+            for (int half = 0; half < 2; ++half)
+                for (int j = 0; j < lanes; ++j)
+                {
+                    // Lane j of the low (half 0) or high (half 1) interleaving of the register at i.
+                    const int from = i + j - j % 2 + half;
+                    const double expected = j % 2 == 0 ? a[(size_t) from] : b[(size_t) from];
+                    EXPECT_EQ (interleaved[(size_t) (2 * i + half * lanes + j)], expected) << i << ", " << half << ", " << j;
+                }
     }
 #else
     GTEST_SKIP() << "the lanes are built on x86-64 only";
