@@ -48,7 +48,6 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/state/StateNumber.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/OscillatorMixKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/TableReadKernels.cpp
     ${CMAKE_SOURCE_DIR}/engine/voice/HeldPhaseKernels.cpp
-    ${CMAKE_SOURCE_DIR}/engine/voice/HeldReadWide256.cpp
     ${CMAKE_SOURCE_DIR}/engine/dsp/ApproximationRuns.cpp
     ${CMAKE_SOURCE_DIR}/engine/effects/ModulationSweeps.cpp
     ${CMAKE_SOURCE_DIR}/engine/routes/RouteMatrix.cpp

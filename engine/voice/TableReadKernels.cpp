@@ -1,8 +1,11 @@
+// Loops start on a cache line: the held read's gather loop at eight lanes (mixed at each tap, where
+// the taps spread wide) ran some 15 % slower where it happened to start 16 or 24 bytes into one.
+#pragma GCC optimize ("align-loops=64")
+
 #include "engine/voice/TableReadKernels.h"
 
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/lanes/Lanes.h"
-#include "engine/voice/HeldReadWide256.h"
 #include "engine/voice/TapSpan.h"
 
 #include <cstdint>
@@ -27,11 +30,8 @@ constexpr int tapRoom = MovingRunLanes::size;
 
 #if VORN_LANES_BUILT
  #define VORN_READ_KERNELS(ns) TableReadKernels { ns::readThroughPlan, ns::readMoving, ns::readMovingFrameWeights }
- // The held read at eight lanes keeps its 256-bit form (HeldReadWide256.h: the lanes' form measured slower).
- #define VORN_READ_KERNELS_256(ns) TableReadKernels { readThroughPlanWide256, ns::readMoving, ns::readMovingFrameWeights }
-constexpr KernelsByLevel<TableReadKernels> kernels { { VORN_READ_KERNELS (atBaseline), VORN_READ_KERNELS_256 (atAvx2),
-                                                       VORN_READ_KERNELS_256 (atAvx2Fma), VORN_READ_KERNELS (atAvx512) } };
- #undef VORN_READ_KERNELS_256
+constexpr KernelsByLevel<TableReadKernels> kernels { { VORN_READ_KERNELS (atBaseline), VORN_READ_KERNELS (atAvx2),
+                                                       VORN_READ_KERNELS (atAvx2Fma), VORN_READ_KERNELS (atAvx512) } };
  #undef VORN_READ_KERNELS
 #else
 // The scalar forms: readPlannedWavetable's arithmetic one phase at a time.

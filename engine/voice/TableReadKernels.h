@@ -18,8 +18,7 @@ namespace vorn
     - readThroughPlan: count shaped phases read through one plan, its second frame left out unless
       withFrame and its upper level unless withLevel; rewrap wraps the phases first (needed where they
       may lie outside [0, 1]). Where the taps lie close together the tables are mixed once over their
-      span and each phase interpolates in the mix (at avx512 a short span is held in registers). At
-      avx2 and avx2Fma the table holds HeldReadWide256's form, the same bits.
+      span and each phase interpolates in the mix (at avx512 a short span is held in registers).
     - readMoving: a moving run's count shaped phases from first on (shaped, lanes and out all indexed
       from the run's start), each through its own plan (lanes' tables and
       weights from the bank's first table levels); the fast path leaves out a lane's second frame at a
