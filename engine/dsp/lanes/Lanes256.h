@@ -267,15 +267,14 @@ VORN_W256 Floats pickFrom (const Floats* values, Int32s r) noexcept { return gat
 // outside the integers' range, their indefinite value -2^31).
 VORN_W256 Doubles throughInt32s (Doubles x) noexcept { return _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x)); }
 
-// Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
-// every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
-// k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
-// Lane i takes p[i x stride] (the places within 2^31 floats of p).
+// Route rows: a source's values a stride apart (lane i takes p[i x stride], the places within 2^31
+// floats of p), and every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4
+// transpose per block: lane k of a block of a takes lane 0 of that block of the k-th register (a, b,
+// c, d), of b lane 1, and so on.
 VORN_W256 Floats loadStrided (const float* p, std::ptrdiff_t stride) noexcept
 {
     return _mm256_setr_ps (p[0], p[stride], p[2 * stride], p[3 * stride], p[4 * stride], p[5 * stride], p[6 * stride], p[7 * stride]);
 }
-VORN_W256 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm256_castsi256_ps (_mm256_cmpeq_epi32 (_mm256_castps_si256 (a), _mm256_castps_si256 (b))); }
 VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 {
     const Floats ab01 = _mm256_unpacklo_ps (a, b), cd01 = _mm256_unpacklo_ps (c, d), ab23 = _mm256_unpackhi_ps (a, b), cd23 = _mm256_unpackhi_ps (c, d);
@@ -285,9 +284,10 @@ VORN_W256 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     d = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (ab23), _mm256_castps_pd (cd23)));
 }
 
-// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
-// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
-// value, 0 to 255, as the byte p[i] of lane i).
+// Moving shaping and route rows: notEqual (a != b, so a NaN lane is taken, unlike the ordered
+// comparisons), equal32 (lanes whose 32-bit integers are equal: over bitsOf, floats of the same bits,
+// -0 and +0 apart and a NaN meeting its copy) and storeBytes (each 32-bit lane's value, 0 to 255, as
+// the byte p[i] of lane i).
 VORN_W256 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm256_cmp_pd (a, b, _CMP_NEQ_UQ); }
 VORN_W256 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm256_cmp_ps (a, b, _CMP_NEQ_UQ); }
 VORN_W256 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm256_castsi256_ps (_mm256_cmpeq_epi32 (a, b)); }

@@ -241,16 +241,15 @@ VORN_W512 Floats pickFrom (const Floats* values, Int32s r) noexcept
 // outside the integers' range, their indefinite value -2^31).
 VORN_W512 Doubles throughInt32s (Doubles x) noexcept { return _mm512_cvtepi32_pd (_mm512_cvttpd_epi32 (x)); }
 
-// Route rows: a source's values a stride apart, the lanes where a and b hold the same bits (-0 and +0 differ, a NaN meets its copy), and
-// every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4 transpose per block: lane
-// k of a block of a takes lane 0 of that block of the k-th register (a, b, c, d), of b lane 1, and so on.
-// Lane i takes p[i x stride] (the places within 2^31 floats of p).
+// Route rows: a source's values a stride apart (lane i takes p[i x stride], the places within 2^31
+// floats of p), and every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4
+// transpose per block: lane k of a block of a takes lane 0 of that block of the k-th register (a, b,
+// c, d), of b lane 1, and so on.
 VORN_W512 Floats loadStrided (const float* p, std::ptrdiff_t stride) noexcept
 {
     const __m512i lanes = _mm512_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     return _mm512_i32gather_ps (_mm512_mullo_epi32 (lanes, _mm512_set1_epi32 ((int) stride)), p, 4);
 }
-VORN_W512 FloatMask sameBits (Floats a, Floats b) noexcept { return _mm512_cmpeq_epi32_mask (_mm512_castps_si512 (a), _mm512_castps_si512 (b)); }
 VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
 {
     const Floats ab01 = _mm512_unpacklo_ps (a, b), cd01 = _mm512_unpacklo_ps (c, d), ab23 = _mm512_unpackhi_ps (a, b), cd23 = _mm512_unpackhi_ps (c, d);
@@ -260,9 +259,10 @@ VORN_W512 void transpose4 (Floats& a, Floats& b, Floats& c, Floats& d) noexcept
     d = _mm512_castpd_ps (_mm512_unpackhi_pd (_mm512_castps_pd (ab23), _mm512_castps_pd (cd23)));
 }
 
-// Moving shaping: notEqual (a != b, so a NaN lane is taken, unlike the ordered comparisons), equal32
-// (lanes whose 32-bit integers are equal: floats of the same bits) and storeBytes (each 32-bit lane's
-// value, 0 to 255, as the byte p[i] of lane i).
+// Moving shaping and route rows: notEqual (a != b, so a NaN lane is taken, unlike the ordered
+// comparisons), equal32 (lanes whose 32-bit integers are equal: over bitsOf, floats of the same bits,
+// -0 and +0 apart and a NaN meeting its copy) and storeBytes (each 32-bit lane's value, 0 to 255, as
+// the byte p[i] of lane i).
 VORN_W512 DoubleMask notEqual (Doubles a, Doubles b) noexcept { return _mm512_cmp_pd_mask (a, b, _CMP_NEQ_UQ); }
 VORN_W512 FloatMask notEqual (Floats a, Floats b) noexcept { return _mm512_cmp_ps_mask (a, b, _CMP_NEQ_UQ); }
 VORN_W512 FloatMask equal32 (Int32s a, Int32s b) noexcept { return _mm512_cmpeq_epi32_mask (a, b); }

@@ -39,7 +39,6 @@ struct FloatResults
     std::uint8_t bytes[count];
     // Route rows' operations.
     float transposed[count], strided[count];
-    int sameBitsBits[count];
 };
 
 struct TableReadResults
@@ -200,30 +199,24 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
             EXPECT_TRUE (sameBits (f.mulAdd[i], fused ? std::fma (x, y, x) : x * y + x));
             EXPECT_EQ (f.bytes[i], (std::uint8_t) ((std::int32_t) x & 255));
         }
-        // The moving shaping's masks: notEqual as !=, equal32 where the bits are the same (whole values
-        // against their floor; -0 against -0 too).
+        // The moving shaping's masks: notEqual as != (against the floor), equal32 where the bits are the
+        // same (against the floor's magnitude: whole values from +0 on, but neither -0 nor the negative
+        // whole values, whose bits differ from it in the sign alone).
         for (int g = 0; g < count / floatLanes; ++g)
         {
             int notEqualExpected = 0, sameExpected = 0;
             for (int j = 0; j < floatLanes; ++j)
             {
-                const float x = af[(size_t) (g * floatLanes + j)], whole = std::floor (x);
+                const float x = af[(size_t) (g * floatLanes + j)], whole = std::floor (x), magnitude = std::abs (whole);
                 notEqualExpected |= (x != whole ? 1 : 0) << j;
-                sameExpected |= (std::memcmp (&x, &whole, sizeof x) == 0 ? 1 : 0) << j;
+                sameExpected |= (std::memcmp (&x, &magnitude, sizeof x) == 0 ? 1 : 0) << j;
             }
             EXPECT_EQ (f.notEqualBits[g], notEqualExpected) << "group " << g;
             EXPECT_EQ (f.equal32Bits[g], sameExpected) << "group " << g;
         }
 
-        // Route rows' operations: values three apart from the register's index on, sameBits against the magnitude (a negative zero differs from +0), and
-        // the 4 x 4 turn of each 128-bit block of four registers.
-        for (int g = 0; g < count / floatLanes; ++g)
-        {
-            int expected = 0;
-            for (int j = 0; j < floatLanes; ++j)
-                expected |= (std::signbit (af[(size_t) (g * floatLanes + j)]) ? 0 : 1) << j;
-            EXPECT_EQ (f.sameBitsBits[g], expected) << "group " << g;
-        }
+        // Route rows' operations: values three apart from the register's index on, and the 4 x 4 turn of
+        // each 128-bit block of four registers.
         for (int i = 0; i < count; ++i)
             EXPECT_TRUE (sameBits (f.strided[i], af[(size_t) (i / floatLanes + 3 * (i % floatLanes))])) << "lane " << i;
         for (int i = 0; i < count; ++i)
