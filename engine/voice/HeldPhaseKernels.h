@@ -21,11 +21,10 @@ struct HeldPhaseAdditions
 /** The phases of a held step worked out directly, at one instruction level (HeldPhaseKernels.inc,
     compiled per level): the same operations in each lane as heldPhaseAt, so the same values at every
     level as heldPhases (PhaseChains.h, whose kernels take a held step without additions). n runs from
-    1 to 64.
+    1 to 64, the phase from [0, 1) and the step from [0, 0.5) (as heldPhaseRun's).
     - heldPhasesAdded: heldPhases with additions added to each phase in the same pass.
     - heldPhasesAndEnds: heldPhases, returning heldPhaseRun's cycle ends (bit j set where step j ends a
-      cycle) taken from the whole parts the lanes work out: for a phase in [0, 1) and a step in
-      [0, 0.5).
+      cycle) taken from the whole parts the lanes work out.
     - heldPhasesAndEndsAdded: heldPhasesAndEnds with additions added to each phase in the same pass
       (the cycle ends are those of the phases without them). */
 struct HeldPhaseKernels

@@ -225,7 +225,8 @@ VORN_W256 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
 // Table reads: the low and high 32-bit halves of the 64-bit lanes of a, then b (a double's fraction and
 // top bits); whether any lane of a has any of bits set; an integer register's lowest and highest lane;
 // its lane 0 in every lane; the first n lanes of a, then those of rest (n below the lane count); and
-// doubles truncated toward zero, alone (for |x| < 2^31) and two registers into one of 32-bit integers.
+// doubles truncated toward zero, alone (for |x| < 2^31, a zero of either sign: the whole parts of the
+// table reads and held phases) and two registers into one of 32-bit integers.
 VORN_W256 Int32s lowWords (Int64s a, Int64s b) noexcept
 {
     // The shuffle leaves them in the order 0 1 4 5 2 3 6 7 until the permute.
@@ -263,9 +264,6 @@ VORN_W256 Int32s toInt32s (Doubles low, Doubles high) noexcept { return _mm256_s
 template <int Registers>
 VORN_W256 Floats pickFrom (const Floats* values, Int32s r) noexcept { return gather ((const float*) values, r); }
 
-// Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
-// outside the integers' range, their indefinite value -2^31).
-VORN_W256 Doubles throughInt32s (Doubles x) noexcept { return _mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (x)); }
 
 // Route rows: a source's values a stride apart (lane i takes p[i x stride], the places within 2^31
 // floats of p), and every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4

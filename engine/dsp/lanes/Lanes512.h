@@ -198,7 +198,8 @@ VORN_W512 DoubleMask lanesWithBit (const std::uint8_t* bytes, int bit) noexcept
 // Table reads: the low and high 32-bit halves of the 64-bit lanes of a, then b (a double's fraction and
 // top bits); whether any lane of a has any of bits set; an integer register's lowest and highest lane;
 // its lane 0 in every lane; the first n lanes of a, then those of rest (n below the lane count); and
-// doubles truncated toward zero, alone (for |x| < 2^31) and two registers into one of 32-bit integers.
+// doubles truncated toward zero, alone (for |x| < 2^31, a zero of either sign: the whole parts of the
+// table reads and held phases) and two registers into one of 32-bit integers.
 VORN_W512 Int32s lowWords (Int64s a, Int64s b) noexcept
 {
     return _mm512_permutex2var_epi32 (a, _mm512_setr_epi32 (0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), b);
@@ -237,9 +238,6 @@ VORN_W512 Floats pickFrom (const Floats* values, Int32s r) noexcept
     return picked;
 }
 
-// Held phases: x through a 32-bit integer and back, as (double) (std::int32_t) x (truncated toward zero;
-// outside the integers' range, their indefinite value -2^31).
-VORN_W512 Doubles throughInt32s (Doubles x) noexcept { return _mm512_cvtepi32_pd (_mm512_cvttpd_epi32 (x)); }
 
 // Route rows: a source's values a stride apart (lane i takes p[i x stride], the places within 2^31
 // floats of p), and every block of four lanes (128 bits) of a, b, c and d turned round, a 4 x 4

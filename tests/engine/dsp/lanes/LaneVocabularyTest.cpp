@@ -27,7 +27,7 @@ struct DoubleResults
     int withBitBits[count];
     // The moving shaping's.
     int notEqualBits[count];
-    // The phase chains'.
+    // The table reads', held phases' and phase chains'.
     double truncated[count];
 };
 
@@ -45,7 +45,6 @@ struct TableReadResults
 {
     std::int32_t lowWords[count], highWords[count], firstLane[count], firstLanes[count], toInt32s[count];
     int anyBits[count], lowest[count], highest[count];
-    double truncated[count], throughInt32s[count];
     float picked2[count], picked4[count], pickedAll[count];
 };
 
@@ -169,7 +168,8 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
                 expected |= (a[(size_t) (g * lanes + j)] != b[(size_t) (g * lanes + j)] ? 1 : 0) << j;
             EXPECT_EQ (d.notEqualBits[g], expected) << "group " << g;
         }
-        // truncateInRange rounds toward zero within its range; lowBitsOfBytes takes each byte's lowest bit.
+        // truncateInRange rounds toward zero within its range (a zero of either sign); lowBitsOfBytes
+        // takes each byte's lowest bit.
         for (int i = 0; i < count; ++i)
             if (std::abs (a[(size_t) i]) < 0x1p31)
                 EXPECT_EQ (d.truncated[i], std::trunc (a[(size_t) i])) << "lane " << i << ": " << a[(size_t) i];
@@ -244,8 +244,8 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
 
 // The table reads' operations at every level the processor offers give their portable forms: a
 // double's low and high words, whether any bit is set, the lowest, highest and first lane, the first
-// lanes of one register then another, truncation, and the values picked from a span held in
-// registers (permutes at 512 bits, gathers below) as the span's values at the indices.
+// lanes of one register then another, truncation into integers, and the values picked from a span
+// held in registers (permutes at 512 bits, gathers below) as the span's values at the indices.
 TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
 {
 #if VORN_LANES_BUILT
@@ -267,7 +267,7 @@ TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
     {
         SCOPED_TRACE (vorn::instructionLevelName (level));
         const VocabularyKernels& k = vocabulary[level];
-        const int lanes = 2 * k.doubleLanes(), doubles = k.doubleLanes();
+        const int lanes = 2 * k.doubleLanes();
         TableReadResults r {};
         k.tableReads (a.data(), indices.data(), span.data(), count, r);
         for (int g = 0; g < count / lanes; ++g)
@@ -280,7 +280,7 @@ TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
                 any |= (indices[(size_t) i] & 0x400) != 0 ? 1 : 0;
                 lowest = std::min (lowest, (int) indices[(size_t) i]);
                 highest = std::max (highest, (int) indices[(size_t) i]);
-                // Lane j's word is the j-th double's of a from first (those of the second register past doubles).
+                // Lane j's word is the j-th double's of a from first (those of the second register past the first's).
                 std::uint64_t bits;
                 const double x = a[(size_t) (first + j)];
                 std::memcpy (&bits, &x, sizeof bits);
@@ -296,13 +296,6 @@ TEST (LaneVocabularyTest, TheTableReadOperationsGiveTheirPortableForms)
             EXPECT_EQ (r.anyBits[g], any) << "group " << g;
             EXPECT_EQ (r.lowest[g], lowest) << "group " << g;
             EXPECT_EQ (r.highest[g], highest) << "group " << g;
-            for (int j = 0; j < doubles; ++j)
-            {
-                const double x = a[(size_t) (first + j)];
-                if (std::abs (x) < 0x1p31)
-                    EXPECT_TRUE (sameBits (r.truncated[first + j], std::trunc (x))) << first + j;
-                EXPECT_TRUE (sameBits (r.throughInt32s[first + j], (double) (std::int32_t) x)) << first + j;
-            }
         }
     }
 #else
