@@ -27,12 +27,7 @@ using CycleSineRun = void (*) (const double* phases, int n, float* out) noexcept
         out[i] = (float) cycleSine (phases[i]);
 }
 
-#if VORN_LANES_BUILT
-const KernelsByLevel<CycleSineRun> cycleSineRuns { { atBaseline::cycleSineRun, atAvx2::cycleSineRun, atAvx2Fma::cycleSineRun,
-                                                     atAvx512::cycleSineRun } };
-#else
-const KernelsByLevel<CycleSineRun> cycleSineRuns { { cycleSineSteps, cycleSineSteps, cycleSineSteps, cycleSineSteps } };
-#endif
+const KernelsByLevel<CycleSineRun> cycleSineRuns VORN_EACH_LEVEL_FUNCTION (cycleSineRun, cycleSineSteps);
 } // namespace
 
 void cycleSineRun (const double* phases, int n, float* out) noexcept

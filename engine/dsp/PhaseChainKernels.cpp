@@ -64,15 +64,10 @@ const PhaseChainKernels scalarPhaseChains { heldPhasesScalar, cycleEndMaskScalar
 
 namespace
 {
-#if VORN_LANES_BUILT
- #define VORN_PHASE_CHAIN_KERNELS(level) PhaseChainKernels { level::heldPhases, level::cycleEndMask, level::phaseFalls, \
-                                                                         level::stepChains<1>, level::stepChains<2> }
-const KernelsByLevel<PhaseChainKernels> kernels { { VORN_PHASE_CHAIN_KERNELS (atBaseline), VORN_PHASE_CHAIN_KERNELS (atAvx2),
-                                                    VORN_PHASE_CHAIN_KERNELS (atAvx2Fma), VORN_PHASE_CHAIN_KERNELS (atAvx512) } };
- #undef VORN_PHASE_CHAIN_KERNELS
-#else
-const KernelsByLevel<PhaseChainKernels> kernels { { scalarPhaseChains, scalarPhaseChains, scalarPhaseChains, scalarPhaseChains } };
-#endif
+#define VORN_PHASE_CHAIN_KERNELS(level) \
+    PhaseChainKernels { level::heldPhases, level::cycleEndMask, level::phaseFalls, level::stepChains<1>, level::stepChains<2> }
+const KernelsByLevel<PhaseChainKernels> kernels VORN_EACH_LEVEL (VORN_PHASE_CHAIN_KERNELS, scalarPhaseChains);
+#undef VORN_PHASE_CHAIN_KERNELS
 } // namespace
 
 const KernelsByLevel<PhaseChainKernels>& phaseChainKernels() noexcept

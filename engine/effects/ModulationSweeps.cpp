@@ -34,12 +34,7 @@ using SweepRun = void (*) (const double* positions, int count, float depth, doub
     }
 }
 
-#if VORN_LANES_BUILT
-const KernelsByLevel<SweepRun> sweepRuns { { atBaseline::modulationSweeps, atAvx2::modulationSweeps, atAvx2Fma::modulationSweeps,
-                                             atAvx512::modulationSweeps } };
-#else
-const KernelsByLevel<SweepRun> sweepRuns { { sweepsOneByOne, sweepsOneByOne, sweepsOneByOne, sweepsOneByOne } };
-#endif
+const KernelsByLevel<SweepRun> sweepRuns VORN_EACH_LEVEL_FUNCTION (modulationSweeps, sweepsOneByOne);
 } // namespace
 
 void modulationSweeps (const double* positions, int count, float depth, double sampleRate, float* lfo, float* g) noexcept

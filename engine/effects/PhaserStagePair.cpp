@@ -24,12 +24,7 @@ namespace
         }
 }
 
-#if VORN_LANES_BUILT
-const KernelsByLevel<PhaserStagePair::Step> stageSteps { { atBaseline::stepStages, atAvx2::stepStages, atAvx2Fma::stepStages,
-                                                           atAvx512::stepStages } };
-#else
-const KernelsByLevel<PhaserStagePair::Step> stageSteps { { stepStagesScalar, stepStagesScalar, stepStagesScalar, stepStagesScalar } };
-#endif
+const KernelsByLevel<PhaserStagePair::Step> stageSteps VORN_EACH_LEVEL_FUNCTION (stepStages, stepStagesScalar);
 } // namespace
 
 PhaserStagePair::PhaserStagePair (const Stages& s) noexcept : stepAtLevel (stageSteps.taken())

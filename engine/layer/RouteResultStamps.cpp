@@ -30,13 +30,7 @@ using SameAtRoutes = bool (*) (const RouteResultRows& results, std::uint32_t lan
     return true;
 }
 
-#if VORN_LANES_BUILT
-const KernelsByLevel<SameAtRoutes> sameAtRoutesKernels { { atBaseline::sameAtRoutes, atAvx2::sameAtRoutes, atAvx2Fma::sameAtRoutes,
-                                                           atAvx512::sameAtRoutes } };
-#else
-const KernelsByLevel<SameAtRoutes> sameAtRoutesKernels { { sameAtRoutesOneByOne, sameAtRoutesOneByOne, sameAtRoutesOneByOne,
-                                                           sameAtRoutesOneByOne } };
-#endif
+const KernelsByLevel<SameAtRoutes> sameAtRoutesKernels VORN_EACH_LEVEL_FUNCTION (sameAtRoutes, sameAtRoutesOneByOne);
 
 bool sameAtRoutes (const RouteResultRows& results, std::uint32_t lanes, int u, int v, int end) noexcept
 {

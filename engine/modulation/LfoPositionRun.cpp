@@ -44,15 +44,9 @@ struct LfoLaneKernels
     moveOneByOne (runs, ends, subCount);
 }
 
-#if VORN_LANES_BUILT
- #define VORN_LFO_KERNELS(ns) LfoLaneKernels { ns::moveInLanes, ns::moveInLanesOneShot }
-const KernelsByLevel<LfoLaneKernels> lfoLaneKernels { { VORN_LFO_KERNELS (atBaseline), VORN_LFO_KERNELS (atAvx2),
-                                                         VORN_LFO_KERNELS (atAvx2Fma), VORN_LFO_KERNELS (atAvx512) } };
- #undef VORN_LFO_KERNELS
-#else
-const KernelsByLevel<LfoLaneKernels> lfoLaneKernels { { { moveInSteps, moveInSteps }, { moveInSteps, moveInSteps },
-                                                         { moveInSteps, moveInSteps }, { moveInSteps, moveInSteps } } };
-#endif
+#define VORN_LFO_KERNELS(ns) LfoLaneKernels { ns::moveInLanes, ns::moveInLanesOneShot }
+const KernelsByLevel<LfoLaneKernels> lfoLaneKernels VORN_EACH_LEVEL (VORN_LFO_KERNELS, (LfoLaneKernels { moveInSteps, moveInSteps }));
+#undef VORN_LFO_KERNELS
 } // namespace
 
 void moveLfoPositionsRun (LfoPositionRun (&runs)[3], const int (&ends)[lfoRunVoices], int subCount) noexcept

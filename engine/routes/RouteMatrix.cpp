@@ -148,15 +148,10 @@ struct RouteMatrixKernels
         moving[r] = changed[r] != 0;
 }
 
-#if VORN_LANES_BUILT
- #define VORN_ROUTE_KERNELS(ns) RouteMatrixKernels { ns::chunkValues, ns::turnRows, ns::copyRows, ns::findMoving }
-const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { VORN_ROUTE_KERNELS (atBaseline), VORN_ROUTE_KERNELS (atAvx2),
-                                                                VORN_ROUTE_KERNELS (atAvx2Fma), VORN_ROUTE_KERNELS (atAvx512) } };
- #undef VORN_ROUTE_KERNELS
-#else
-constexpr RouteMatrixKernels scalarKernels { chunkValuesScalar, turnRowsScalar, copyRowsScalar, findMovingScalar };
-const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels { { scalarKernels, scalarKernels, scalarKernels, scalarKernels } };
-#endif
+#define VORN_ROUTE_KERNELS(ns) RouteMatrixKernels { ns::chunkValues, ns::turnRows, ns::copyRows, ns::findMoving }
+const KernelsByLevel<RouteMatrixKernels> routeMatrixKernels VORN_EACH_LEVEL (
+    VORN_ROUTE_KERNELS, (RouteMatrixKernels { chunkValuesScalar, turnRowsScalar, copyRowsScalar, findMovingScalar }));
+#undef VORN_ROUTE_KERNELS
 } // namespace
 
 RouteRunOrder orderRoutesByTarget (const ActiveRoute* routes, int count) noexcept

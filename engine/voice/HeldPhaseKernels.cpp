@@ -14,13 +14,7 @@ namespace
 #include "engine/dsp/lanes/ForEachLevel.inc"
 #undef VORN_LANE_KERNELS
 
-#if VORN_LANES_BUILT
- #define VORN_HELD_KERNELS(ns) HeldPhaseKernels { ns::heldPhasesAdded, ns::heldPhasesAndEnds, ns::heldPhasesAndEndsAdded }
-constexpr KernelsByLevel<HeldPhaseKernels> kernels { { VORN_HELD_KERNELS (atBaseline), VORN_HELD_KERNELS (atAvx2),
-                                                       VORN_HELD_KERNELS (atAvx2Fma), VORN_HELD_KERNELS (atAvx512) } };
- #undef VORN_HELD_KERNELS
-#else
-// The scalar forms, one phase at a time.
+// The scalar forms, one phase at a time: the kernels where the lanes are not built.
 double added (const HeldPhaseAdditions& a, double p, int j) noexcept
 {
     if (a.x != nullptr)
@@ -30,13 +24,14 @@ double added (const HeldPhaseAdditions& a, double p, int j) noexcept
     return p;
 }
 
-void heldPhasesAddedScalar (double phase, double step, int n, const HeldPhaseAdditions& a, double* before) noexcept
+[[maybe_unused]] void heldPhasesAddedScalar (double phase, double step, int n, const HeldPhaseAdditions& a, double* before) noexcept
 {
     for (int j = 0; j < n; ++j)
         before[j] = added (a, heldPhaseAt (phase, step, j), j);
 }
 
-std::uint64_t heldPhasesAndEndsAddedScalar (double phase, double step, int n, const HeldPhaseAdditions& a, double* before) noexcept
+[[maybe_unused]] std::uint64_t heldPhasesAndEndsAddedScalar (double phase, double step, int n, const HeldPhaseAdditions& a,
+                                                              double* before) noexcept
 {
     std::uint64_t ends = 0;
     for (int j = 0; j < n; ++j)
@@ -49,14 +44,15 @@ std::uint64_t heldPhasesAndEndsAddedScalar (double phase, double step, int n, co
     return ends;
 }
 
-std::uint64_t heldPhasesAndEndsScalar (double phase, double step, int n, double* before) noexcept
+[[maybe_unused]] std::uint64_t heldPhasesAndEndsScalar (double phase, double step, int n, double* before) noexcept
 {
     return heldPhasesAndEndsAddedScalar (phase, step, n, {}, before);
 }
 
-constexpr HeldPhaseKernels scalarKernels { heldPhasesAddedScalar, heldPhasesAndEndsScalar, heldPhasesAndEndsAddedScalar };
-constexpr KernelsByLevel<HeldPhaseKernels> kernels { { scalarKernels, scalarKernels, scalarKernels, scalarKernels } };
-#endif
+#define VORN_HELD_KERNELS(ns) HeldPhaseKernels { ns::heldPhasesAdded, ns::heldPhasesAndEnds, ns::heldPhasesAndEndsAdded }
+constexpr KernelsByLevel<HeldPhaseKernels> kernels VORN_EACH_LEVEL (
+    VORN_HELD_KERNELS, (HeldPhaseKernels { heldPhasesAddedScalar, heldPhasesAndEndsScalar, heldPhasesAndEndsAddedScalar }));
+#undef VORN_HELD_KERNELS
 } // namespace
 
 const KernelsByLevel<HeldPhaseKernels>& heldPhaseKernels() noexcept

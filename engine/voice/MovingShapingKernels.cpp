@@ -125,16 +125,11 @@ const MovingShapingKernels scalarMovingShaping { settleStepsScalar,   columnKept
 
 namespace
 {
-#if VORN_LANES_BUILT
- #define VORN_MOVING_SHAPING_KERNELS(level) \
-     MovingShapingKernels { level::settleSteps, level::columnKept, level::bendsInRange, level::allPositive, level::sameBitsThroughout, \
-                            level::widenFloats,       level::fill,       level::planScanFrames }
-const KernelsByLevel<MovingShapingKernels> kernels { { VORN_MOVING_SHAPING_KERNELS (atBaseline), VORN_MOVING_SHAPING_KERNELS (atAvx2),
-                                                       VORN_MOVING_SHAPING_KERNELS (atAvx2Fma), VORN_MOVING_SHAPING_KERNELS (atAvx512) } };
- #undef VORN_MOVING_SHAPING_KERNELS
-#else
-const KernelsByLevel<MovingShapingKernels> kernels { { scalarMovingShaping, scalarMovingShaping, scalarMovingShaping, scalarMovingShaping } };
-#endif
+#define VORN_MOVING_SHAPING_KERNELS(level) \
+    MovingShapingKernels { level::settleSteps, level::columnKept, level::bendsInRange, level::allPositive, level::sameBitsThroughout, \
+                           level::widenFloats, level::fill, level::planScanFrames }
+const KernelsByLevel<MovingShapingKernels> kernels VORN_EACH_LEVEL (VORN_MOVING_SHAPING_KERNELS, scalarMovingShaping);
+#undef VORN_MOVING_SHAPING_KERNELS
 } // namespace
 
 const KernelsByLevel<MovingShapingKernels>& movingShapingKernels() noexcept

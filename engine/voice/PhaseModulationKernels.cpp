@@ -51,15 +51,9 @@ const PhaseModulationKernels scalarPhaseModulation { allZeroScalar, addPhaseOffs
 
 namespace
 {
-#if VORN_LANES_BUILT
- #define VORN_PHASE_MODULATION_KERNELS(level) PhaseModulationKernels { level::allZero, level::addPhaseOffsets, level::addPhaseModulation }
-const KernelsByLevel<PhaseModulationKernels> kernels { { VORN_PHASE_MODULATION_KERNELS (atBaseline), VORN_PHASE_MODULATION_KERNELS (atAvx2),
-                                                         VORN_PHASE_MODULATION_KERNELS (atAvx2Fma), VORN_PHASE_MODULATION_KERNELS (atAvx512) } };
- #undef VORN_PHASE_MODULATION_KERNELS
-#else
-const KernelsByLevel<PhaseModulationKernels> kernels { { scalarPhaseModulation, scalarPhaseModulation, scalarPhaseModulation,
-                                                         scalarPhaseModulation } };
-#endif
+#define VORN_PHASE_MODULATION_KERNELS(level) PhaseModulationKernels { level::allZero, level::addPhaseOffsets, level::addPhaseModulation }
+const KernelsByLevel<PhaseModulationKernels> kernels VORN_EACH_LEVEL (VORN_PHASE_MODULATION_KERNELS, scalarPhaseModulation);
+#undef VORN_PHASE_MODULATION_KERNELS
 } // namespace
 
 const KernelsByLevel<PhaseModulationKernels>& phaseModulationKernels() noexcept

@@ -28,15 +28,10 @@ constexpr int tapRoom = MovingRunLanes::size;
 #undef VORN_LANE_KERNELS
 #pragma GCC diagnostic pop
 
-#if VORN_LANES_BUILT
- #define VORN_READ_KERNELS(ns) TableReadKernels { ns::readThroughPlan, ns::readMoving, ns::readMovingFrameWeights }
-constexpr KernelsByLevel<TableReadKernels> kernels { { VORN_READ_KERNELS (atBaseline), VORN_READ_KERNELS (atAvx2),
-                                                       VORN_READ_KERNELS (atAvx2Fma), VORN_READ_KERNELS (atAvx512) } };
- #undef VORN_READ_KERNELS
-#else
-// The scalar forms: readPlannedWavetable's arithmetic one phase at a time.
-void readThroughPlanScalar (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped, int count, bool,
-                            float* out) noexcept
+// The scalar forms: readPlannedWavetable's arithmetic one phase at a time (the kernels where the lanes
+// are not built).
+[[maybe_unused]] void readThroughPlanScalar (const WavetableReadPlan& plan, bool withFrame, bool withLevel, const double* shaped,
+                                             int count, bool, float* out) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -46,8 +41,8 @@ void readThroughPlanScalar (const WavetableReadPlan& plan, bool withFrame, bool 
     }
 }
 
-void readMovingScalar (const float* levels, const MovingRunLanes& lanes, int first, int count, const double* shaped, bool, bool fastPath,
-                       float* out) noexcept
+[[maybe_unused]] void readMovingScalar (const float* levels, const MovingRunLanes& lanes, int first, int count, const double* shaped,
+                                        bool, bool fastPath, float* out) noexcept
 {
     for (int i = first; i < first + count; ++i)
     {
@@ -57,8 +52,8 @@ void readMovingScalar (const float* levels, const MovingRunLanes& lanes, int fir
         const auto at = [&] (int k, int index) noexcept { return levels[lanes.levelOffsets[k / 2] + lanes.tables[k][i] + index]; };
         const auto mixAt = [&] (int index) noexcept
         {
-            const auto frames = [&] (int first) noexcept
-            { return withFrame ? (1.0f - u) * at (first, index) + u * at (first + 1, index) : at (first, index); };
+            const auto frames = [&] (int k) noexcept
+            { return withFrame ? (1.0f - u) * at (k, index) + u * at (k + 1, index) : at (k, index); };
             const float low = frames (0);
             return withLevel ? (1.0f - w) * low + w * frames (2) : low;
         };
@@ -66,14 +61,15 @@ void readMovingScalar (const float* levels, const MovingRunLanes& lanes, int fir
     }
 }
 
-bool readMovingFrameWeightsScalar (const WavetableReadPlan&, const float*, int, const double*, bool, bool, float*) noexcept
+[[maybe_unused]] bool readMovingFrameWeightsScalar (const WavetableReadPlan&, const float*, int, const double*, bool, bool, float*) noexcept
 {
     return false;
 }
 
-constexpr TableReadKernels scalarReads { readThroughPlanScalar, readMovingScalar, readMovingFrameWeightsScalar };
-constexpr KernelsByLevel<TableReadKernels> kernels { { scalarReads, scalarReads, scalarReads, scalarReads } };
-#endif
+#define VORN_READ_KERNELS(ns) TableReadKernels { ns::readThroughPlan, ns::readMoving, ns::readMovingFrameWeights }
+constexpr KernelsByLevel<TableReadKernels> kernels VORN_EACH_LEVEL (
+    VORN_READ_KERNELS, (TableReadKernels { readThroughPlanScalar, readMovingScalar, readMovingFrameWeightsScalar }));
+#undef VORN_READ_KERNELS
 } // namespace
 
 const KernelsByLevel<TableReadKernels>& tableReadKernels() noexcept
