@@ -1,7 +1,3 @@
-// Loops start on a cache line: the held read's gather loop at eight lanes (mixed at each tap, where
-// the taps spread wide) ran some 15 % slower where it happened to start 16 or 24 bytes into one.
-#pragma GCC optimize ("align-loops=64")
-
 #include "engine/voice/TableReadKernels.h"
 
 #include "engine/dsp/PhaseWrap.h"
