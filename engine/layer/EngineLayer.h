@@ -4,6 +4,7 @@
 #include "engine/sounddata/Breakpoints.h"
 #include "engine/dsp/DecimationFilter.h"
 #include "engine/dsp/SubSampling.h"
+#include "engine/layer/GlidingRunRows.h"
 #include "engine/layer/HeldVoiceRun.h"
 #include "engine/layer/ModulationRows.h"
 #include "engine/layer/ModulationRunStart.h"
@@ -113,6 +114,8 @@ struct EngineLayer
     std::array<float, parameterCount> modulatedValues {};
     // Where the smoothing ends a run that holds the glide's means in currentValues (HeldGlideRun).
     std::array<float, parameterCount> glideRunEnd {};
+    // The last run where the values glided through it, sample by sample (renderGlidingRun).
+    GlidingRunRows glidingRun {};
     std::array<Voice, numVoices> voices {};
     std::array<Breakpoints, 3> contours {};
     std::array<float, 7> displayPositions {};
@@ -160,6 +163,10 @@ struct EngineLayer
 };
 
 static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
+static_assert (GlidingRunRows::voices == EngineLayer::numVoices && GlidingRunRows::samples == EngineLayer::maxRunSamples
+               && GlidingRunRows::subSamples == EngineLayer::maxRunSubSamples);
+static_assert (std::is_same_v<decltype (GlidingRunRows::routeResults), decltype (EngineLayer::routeResultCache)>
+               && std::is_same_v<decltype (GlidingRunRows::noise), decltype (EngineLayer::runNoise)>);
 static_assert (HeldVoiceRun::maxSubSamples == EngineLayer::maxRunSubSamples);
 static_assert (std::tuple_size_v<decltype (ModulationRunStart::voices)> == EngineLayer::numVoices);
 static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");
