@@ -114,8 +114,6 @@ struct EngineLayer
     std::array<float, parameterCount> modulatedValues {};
     // Where the smoothing ends a run that holds the glide's means in currentValues (HeldGlideRun).
     std::array<float, parameterCount> glideRunEnd {};
-    // The last run where the values glided through it, sample by sample (renderGlidingRun).
-    GlidingRunRows glidingRun {};
     std::array<Voice, numVoices> voices {};
     std::array<Breakpoints, 3> contours {};
     std::array<float, 7> displayPositions {};
@@ -160,6 +158,9 @@ struct EngineLayer
     // The voices' runs renderSamples holds back for their filter sections to step side by side: none
     // held between runs. Kept here so that the audio thread's stack stays small.
     HeldVoiceRun heldVoiceRuns;
+    // The last run, where the values glided through it sample by sample (a gliding run): what its
+    // samples gathered for the voices. Last, so that it keeps the fields every run reads together.
+    GlidingRunRows glidingRun {};
 };
 
 static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
