@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 namespace vorn
@@ -1325,34 +1326,43 @@ void keepRunEndState (EngineLayer& layer, const RunPlan& plan, const EngineLayer
     selectRunSample (layer, plan.numSamples - 1);
 }
 
-// The plan of a run of numSamples: the routes, and whose modulation and route results the voices read.
-void planRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource, int numSamples,
-              RunPlan& plan) noexcept
+// A run up to its audio pass: the plan (the routes, and whose modulation and route results the voices
+// read), the control pass (per voice and sub-sample its modulation and route results), then where
+// each voice renders, its noise draws (the rows the voices read, or null), and what the effects and
+// displays read.
+struct ControlledRun
 {
+    RunPlan plan;
+    Values working;
+    std::optional<VoiceRouteResults> routeResults;
+    RunVoiceEnds voices;
+    const RunNoiseRows* noise = nullptr;
+};
+
+void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                 int numSamples, ControlledRun& run) noexcept
+{
+    updateExtraTuneRatios (layer);
+    RunPlan& plan = run.plan;
     plan.numSamples = numSamples;
     plan.subCount = numSamples * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
     collectRunRoutes (layer, plan);
     chooseModulationSource (layer, sharedSource, plan);
     chooseRouteResults (layer, sharedSource, plan);
-}
 
-// The control pass (per voice and sub-sample its modulation and route results), then where each
-// voice renders, its noise draws, and what the effects and displays read. Returns the rows of noise
-// draws the voices read, or null.
-const RunNoiseRows* controlRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource,
-                                VoiceRouteResults& routeResults, Values& working, RunVoiceEnds& voices) noexcept
-{
+    if (plan.activeRouteCount > 0)
+        copyArray (run.working, layer.currentValues);
+    auto& routeResults = run.routeResults.emplace (layer, plan, run.working);
     float sequencerDisplayPositions[EngineLayer::numVoices] {};
     if (! plan.takesModulation)
-        modulateVoices (layer, plan, routeResults, working, sequencerDisplayPositions);
+        modulateVoices (layer, plan, routeResults, run.working, sequencerDisplayPositions);
     else if (plan.takenRoutes != plan.allRoutes)
         routeTakenModulation (layer, plan, *sharedSource, routeResults);
-    findVoiceEnds (plan, voices);
-    const RunNoiseRows* noise = drawRunNoise (layer, plan, sharedSource, voices);
-    keepEffectsValues (layer, plan, voices);
-    showRunDisplays (layer, plan, voices, sequencerDisplayPositions);
-    return noise;
+    findVoiceEnds (plan, run.voices);
+    run.noise = drawRunNoise (layer, plan, sharedSource, run.voices);
+    keepEffectsValues (layer, plan, run.voices);
+    showRunDisplays (layer, plan, run.voices, sequencerDisplayPositions);
 }
 
 // The audio pass, voice after voice over the run, then the layer's sum through decimation, DC
@@ -1475,20 +1485,12 @@ void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* ba
         smoothOneSample (layer);
     if (s == 0)
         findGlidingParameters (layer, rows);
-    updateExtraTuneRatios (layer);
-
-    RunPlan plan;
-    planRun (layer, bankA, bankB, sharedSource, 1, plan);
-    Values working;
-    if (plan.activeRouteCount > 0)
-        copyArray (working, layer.currentValues);
-    VoiceRouteResults routeResults (layer, plan, working);
-    RunVoiceEnds voices;
-    const RunNoiseRows* noise = controlRun (layer, plan, sharedSource, routeResults, working, voices);
+    ControlledRun run;
+    controlRun (layer, bankA, bankB, sharedSource, 1, run);
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
-    if (plan.takesModulation)
+    if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
-    gatherGlidingSample (layer, plan, voices, noise, s);
+    gatherGlidingSample (layer, run.plan, run.voices, run.noise, s);
 }
 
 int finishGlidingRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, float* out) noexcept
@@ -1564,17 +1566,10 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     // out from them below holds for every sample of the run.
     applyVoiceModeChange (layer);
     layer.glidingRun.gathered = 0;
-    updateExtraTuneRatios (layer);
-    RunPlan plan;
-    planRun (layer, bankA, bankB, sharedSource, numSamples, plan);
-    Values working;
-    if (plan.activeRouteCount > 0)
-        copyArray (working, layer.currentValues);
-    VoiceRouteResults routeResults (layer, plan, working);
-    RunVoiceEnds voices;
-    const RunNoiseRows* noise = controlRun (layer, plan, sharedSource, routeResults, working, voices);
-    audioRun (layer, plan, sharedSource, bankA, bankB, voices, noise, routeResults, working, nullptr, out);
-    keepRunEndState (layer, plan, sharedSource);
+    ControlledRun run;
+    controlRun (layer, bankA, bankB, sharedSource, numSamples, run);
+    audioRun (layer, run.plan, sharedSource, bankA, bankB, run.voices, run.noise, *run.routeResults, run.working, nullptr, out);
+    keepRunEndState (layer, run.plan, sharedSource);
     return numSamples;
 }
 

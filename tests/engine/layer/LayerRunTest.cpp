@@ -82,6 +82,44 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
         EXPECT_LE (std::abs (a.outputFilterState[k] - b.outputFilterState[k]), outputBound);
 }
 
+// The processor's layers twice over: one copy rendered in runs, the other sample by sample.
+struct RunsAndSamples
+{
+    explicit RunsAndSamples (VornProcessor& p)
+        : count (p.unisonState.layerCount), bankA (p.getPublishedBank (0)), bankB (p.getPublishedBank (1)),
+          spread (p.paramSnapshot[param::unisonSpread]), single (std::make_unique<vorn::UnisonLayers> (p.engineLayers)),
+          runs (std::make_unique<vorn::UnisonLayers> (p.engineLayers)), mixSingle (p.unisonState), mixRuns (p.unisonState)
+    {
+    }
+
+    // One run of up to length samples against the same samples one by one: the outputs within
+    // bound, the modulated values the effects read after each sample exactly. Returns how many the
+    // run rendered.
+    int run (int length, float bound)
+    {
+        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
+        for (int k = 0; k < rendered && ! ::testing::Test::HasFailure(); ++k, ++n)
+        {
+            const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
+            EXPECT_LE (std::abs (expected.left - mixed[k].left), bound) << "sample " << n;
+            EXPECT_LE (std::abs (expected.right - mixed[k].right), bound) << "sample " << n;
+            vorn::selectRunSample ((*runs)[0], k);
+            EXPECT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues, sizeof ((*runs)[0].modulatedValues)), 0)
+                << "sample " << n;
+        }
+        return rendered;
+    }
+
+    int count;
+    const vorn::Bank* bankA;
+    const vorn::Bank* bankB;
+    float spread;
+    std::unique_ptr<vorn::UnisonLayers> single, runs;
+    vorn::UnisonMixState mixSingle, mixRuns;
+    int n = 0; // the samples rendered
+};
+
 TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
 {
     // unison voices setting; a route from source to target (0: none); whether the voices release
@@ -121,61 +159,45 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
         f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 80),
                    MidiMessage::noteOn (1, 64, (juce::uint8) 60) });
 
-        const int count = f.p->unisonState.layerCount;
-        const auto* bankA = f.p->getPublishedBank (0);
-        const auto* bankB = f.p->getPublishedBank (1);
-        const float spread = f.p->paramSnapshot[param::unisonSpread];
-        auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto runs = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
-        ASSERT_TRUE (vorn::layerCanRenderRun ((*runs)[0]));
+        RunsAndSamples r (*f.p);
+        ASSERT_TRUE (vorn::layerCanRenderRun ((*r.runs)[0]));
 
         // Runs of every length up to the longest, with note-offs between them.
         const int lengths[] { 16, 1, 7, 16, 3, 13, 16, 16, 2, 9 };
-        int n = 0;
         for (int round = 0; round < 80; ++round)
         {
             if (c.glide && round == 5)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
             if (c.lateNote && round == 3)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 60, (juce::uint8) 70));
             if (c.release > 0 && round == 12)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         for (const int note : { 48, 64, 55 })
                             if (note != 55 || c.release == 2)
                                 vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, note));
-            vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
             const int length = lengths[round % 10];
-            const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
-            ASSERT_EQ (rendered, length);
-            for (int k = 0; k < rendered; ++k, ++n)
-            {
-                const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
-                ASSERT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << n;
-                ASSERT_LE (std::abs (expected.right - mixed[k].right), outputBound) << "sample " << n;
-                vorn::selectRunSample ((*runs)[0], k);
-                ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
-                                        sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;
-            }
+            ASSERT_EQ (r.run (length, outputBound), length);
+            if (HasFailure())
+                return;
             // Every run ends in the state its samples one by one leave.
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < r.count; ++i)
             {
-                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << n);
-                expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << r.n);
+                expectSameLayerState ((*r.single)[(size_t) i], (*r.runs)[(size_t) i]);
             }
             if (HasFailure())
                 return;
         }
         if (c.release > 0)
-            EXPECT_FALSE ((*runs)[0].voices[0].isActive());
-        EXPECT_EQ ((*runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
+            EXPECT_FALSE ((*r.runs)[0].voices[0].isActive());
+        EXPECT_EQ ((*r.runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
         if (c.glide)
-            EXPECT_EQ ((*runs)[0].voices[0].pitch, 67.0);
+            EXPECT_EQ ((*r.runs)[0].voices[0].pitch, 67.0);
     }
 }
 
@@ -299,36 +321,21 @@ TEST (LayerRunTest, ASwitchOfFactorySoundsGlidesInRuns)
         juce::MidiBuffer none;
         f.p->processBlock (buffer, none);
 
-        const int count = f.p->unisonState.layerCount;
-        const auto* bankA = f.p->getPublishedBank (0);
-        const auto* bankB = f.p->getPublishedBank (1);
-        const float spread = f.p->paramSnapshot[param::unisonSpread];
-        auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto runs = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
-        ASSERT_FALSE (vorn::layerCanRenderRun ((*runs)[0]));
+        RunsAndSamples r (*f.p);
+        ASSERT_FALSE (vorn::layerCanRenderRun ((*r.runs)[0]));
 
-        int n = 0, longest = 0;
-        while (n < 480)
+        int longest = 0;
+        while (r.n < 480)
         {
-            vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-            const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, vorn::EngineLayer::maxRunSamples, mixed);
-            longest = std::max (longest, rendered);
-            for (int k = 0; k < rendered; ++k, ++n)
+            longest = std::max (longest, r.run (vorn::EngineLayer::maxRunSamples, switchBound));
+            if (HasFailure())
+                return;
+            for (int i = 0; i < r.count; ++i)
             {
-                const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
-                ASSERT_LE (std::abs (expected.left - mixed[k].left), switchBound) << "sample " << n;
-                ASSERT_LE (std::abs (expected.right - mixed[k].right), switchBound) << "sample " << n;
-                vorn::selectRunSample ((*runs)[0], k);
-                ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
-                                        sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;
-            }
-            for (int i = 0; i < count; ++i)
-            {
-                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << n);
-                expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i], switchBound);
-                EXPECT_EQ (std::memcmp (&(*single)[(size_t) i].currentValues, &(*runs)[(size_t) i].currentValues,
-                                        sizeof ((*runs)[0].currentValues)), 0);
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << r.n);
+                expectSameLayerState ((*r.single)[(size_t) i], (*r.runs)[(size_t) i], switchBound);
+                EXPECT_EQ (std::memcmp (&(*r.single)[(size_t) i].currentValues, &(*r.runs)[(size_t) i].currentValues,
+                                        sizeof ((*r.runs)[0].currentValues)), 0);
             }
             if (HasFailure())
                 return;
