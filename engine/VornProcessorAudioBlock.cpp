@@ -43,6 +43,9 @@ bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noe
 // read, so that they take it in one call.
 int effectValuesHoldUntil (const vorn::EngineLayer& layer, int start, int run) noexcept
 {
+    // Values that glided through the run differ from sample to sample.
+    if (layer.glidingRun.gathered > 1)
+        return start + 1;
     int effectRoutes[vorn::routeCount];
     int count = 0;
     for (int r = 0; r < layer.runTargetCount; ++r)

@@ -57,8 +57,8 @@ void decimateGroup (const float* taps, const float* const (&newestFirst)[count],
     (count == 4 ? kernels.four : kernels.one) (taps, newestFirst, y);
 }
 
-// The DC blocker and the output level after the decimation's output y.
-float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
+// The DC blocker and the output level (gainDb, the smoothed `gain`) after the decimation's output y.
+float blockDcAndApplyGain (EngineLayer& layer, float y, float gainDb) noexcept
 {
     auto& dc = layer.outputFilterState;
     float out = y - dc[0] + layer.dcCoefficient * dc[1];
@@ -72,7 +72,6 @@ float blockDcAndApplyGain (EngineLayer& layer, float y) noexcept
     dc[0] = y;
     dc[1] = out;
 
-    const float gainDb = layer.currentValues[(size_t) param::gain];
     if (gainDb != layer.cachedGainDb)
     {
         layer.cachedGainDb = gainDb;
@@ -189,10 +188,16 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept
         const float* const newestFirst[1] { history };
         decimateGroup (layer.decimationTaps.data(), newestFirst, y);
     }
-    return blockDcAndApplyGain (layer, y[0]);
+    return blockDcAndApplyGain (layer, y[0], layer.currentValues[(size_t) param::gain]);
 }
 
 void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept
+{
+    finishLayerOutputRun (layer, subSampleSums, numSamples, nullptr, out);
+}
+
+void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, const float* gainDbs,
+                           float* out) noexcept
 {
     constexpr int maxSubSamples = EngineLayer::maxRunSubSamples;
     numSamples = std::clamp (numSamples, 0, EngineLayer::maxRunSamples);
@@ -234,7 +239,8 @@ void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int n
         y[sample] = oneOut[0];
     }
     for (sample = 0; sample < numSamples; ++sample)
-        out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample]);
+        out[sample] = blockDcAndApplyGain (layer, silent[sample] ? 0.0f : y[sample],
+                                           gainDbs != nullptr ? gainDbs[sample] : layer.currentValues[(size_t) param::gain]);
 }
 
 float decimateNewestFirst (const float* taps, const float* newestFirst) noexcept

@@ -24,6 +24,11 @@ float finishLayerOutputSample (EngineLayer& layer) noexcept;
     finishLayerOutputSample give per sample, bit for bit, with the decimations side by side. */
 void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, float* out) noexcept;
 
+/** The same with each output sample's own level (gainDbs[k] for sample k, in dB), for a run whose
+    smoothed values glide. */
+void finishLayerOutputRun (EngineLayer& layer, const float* subSampleSums, int numSamples, const float* gainDbs,
+                           float* out) noexcept;
+
 /** The decimation's output for a history read newest first (newestFirst[j], j < 263, meets taps[j]):
     the wide path (eight sums in fused multiply-adds) where the instruction level fuses them, else the
     portable one (SSE2). Each path sums in one fixed order. For the tests, which compare the two

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 namespace vorn
@@ -519,8 +520,10 @@ struct RunPlan
     std::uint32_t allRoutes = 0;
     std::uint32_t takenRoutes = 0;                 // bit r: route r's results are layer 0's
     const RouteResultRows* resultsOf[routeCount];  // per route, the rows its results lie in
+    const RouteResultRows* ownResults = nullptr;   // the rows of the results the layer works out
     int ownRoutesEnd = 0;                          // the routes up to the last whose results are the layer's own
     bool takesAllRoutes = false;                   // then it takes layer 0's likeness of voices too
+    const GlidingRunRows* glide = nullptr;         // the smoothed values move from sample to sample (the audio pass)
 };
 
 // The run's active routes and what they read, their targets kept for the effects (selectRunSample).
@@ -595,6 +598,7 @@ void chooseModulationSource (EngineLayer& layer, const EngineLayer* sharedSource
 void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan) noexcept
 {
     const int activeRouteCount = plan.activeRouteCount;
+    plan.ownResults = &layer.routeResultCache;
     plan.allRoutes = (1u << activeRouteCount) - 1u;
     plan.takenRoutes =
         plan.takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, false)
@@ -604,7 +608,7 @@ void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSour
     for (int r = 0; r < routeCount; ++r)
     {
         const bool taken = ((plan.takenRoutes >> r) & 1) != 0;
-        plan.resultsOf[r] = taken ? &sharedSource->routeResultCache : &layer.routeResultCache;
+        plan.resultsOf[r] = taken ? &sharedSource->routeResultCache : plan.ownResults;
         ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
     }
     plan.ownRoutesEnd = ownRoutesEnd;
@@ -974,6 +978,30 @@ struct RouteFeeds
     std::uint8_t shaping[routeCount];
 };
 
+// What the values that glide through a run feed, as for a route that moves: whether they reach the
+// oscillators, their settings, their semitone values and the filters, and which oscillators' shaping.
+struct GlideFeeds
+{
+    bool oscillators = false, filters = false, settings = false, semitones = false;
+    std::uint8_t shaping = 0;
+};
+
+GlideFeeds findGlideFeeds (const GlidingRunRows* glide) noexcept
+{
+    GlideFeeds feeds;
+    for (int k = 0; glide != nullptr && k < glide->glidingCount; ++k)
+    {
+        const int p = glide->gliding[(size_t) k];
+        const bool toSemitones = p == param::aTune || p == param::bTune;
+        feeds.shaping |= shapingGroupBit (p);
+        feeds.semitones = feeds.semitones || toSemitones;
+        feeds.settings = feeds.settings || (oscillatorSettingsTake (p) && ! toSemitones);
+        feeds.oscillators = feeds.oscillators || oscillatorsRead (p);
+        feeds.filters = feeds.filters || filtersRead (p);
+    }
+    return feeds;
+}
+
 void findRouteFeeds (const RunPlan& plan, RouteFeeds& feeds) noexcept
 {
     for (int r = 0; r < plan.activeRouteCount; ++r)
@@ -1005,16 +1033,21 @@ struct LayerVoiceValues final : RunValues
     int likeVoice;
     const std::int8_t* routeOfTarget;
     std::uint32_t movingMask;
+    const GlidingRunRows* glide; // where the smoothed values glide through the run, else null
     bool written = false;
     int movingCount = 0;
     int movingRoutes[vorn::routeCount];
     int movingTargets[vorn::routeCount];
+    // The gliding parameters no route sets (a routed one takes its route results, which glide with it).
+    int glidingCount = 0;
+    std::int16_t glidingParameters[parameterCount];
+    std::int16_t glidingSlots[parameterCount];
 
     LayerVoiceValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
                       const float* c, MovingChunk* k, RouteResultStamps& s, int like, const std::int8_t* routeOf,
-                      std::uint32_t moving) noexcept
+                      std::uint32_t moving, const GlidingRunRows* gliding) noexcept
         : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
-          stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving)
+          stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving), glide (gliding)
     {
         // The moving routes below routeCount, in order.
         for (std::uint32_t left = moving & ((1u << count) - 1u); left != 0; left &= left - 1u)
@@ -1023,6 +1056,23 @@ struct LayerVoiceValues final : RunValues
             movingRoutes[movingCount] = q;
             movingTargets[movingCount++] = r[(size_t) q].target;
         }
+        if (glide != nullptr)
+            for (int k = 0; k < glide->glidingCount; ++k)
+                if (const int p = glide->gliding[(size_t) k]; count == 0 || routeOf[p] < 0)
+                {
+                    glidingParameters[glidingCount] = (std::int16_t) p;
+                    glidingSlots[glidingCount++] = (std::int16_t) k;
+                }
+    }
+
+    // Where an unrouted parameter's value lies through the run: its column where it glides, else the
+    // smoothed value, which holds.
+    ValueColumn unroutedColumn (int parameter) const noexcept
+    {
+        if (glide != nullptr)
+            if (const int slot = glide->slotOf[(size_t) parameter]; slot >= 0)
+                return { glide->columns[(size_t) slot].data(), 1 };
+        return { current + parameter, 0 };
     }
 
     MovingChunk* keptMovingChunks() noexcept override { return movingChunks; }
@@ -1040,12 +1090,22 @@ struct LayerVoiceValues final : RunValues
                 movingTargets[kept++] = movingTargets[k];
             }
         movingCount = kept;
+        kept = 0;
+        for (int k = 0; k < glidingCount; ++k)
+            if (reads (glidingParameters[k]))
+            {
+                glidingParameters[kept] = glidingParameters[k];
+                glidingSlots[kept++] = glidingSlots[k];
+            }
+        glidingCount = kept;
     }
 
     const float* at (int subSample) noexcept override
     {
-        if (routeCount == 0)
+        if (routeCount == 0 && glide == nullptr)
             return current;
+        for (int k = 0; k < glidingCount; ++k)
+            working[(size_t) glidingParameters[k]] = glide->columns[(size_t) glidingSlots[k]][(size_t) subSample];
         const auto kept = [&] (int r) { return (*results[r])[(size_t) subSample][(size_t) voiceIndex][(size_t) r]; };
         if (! written)
         {
@@ -1066,7 +1126,7 @@ struct LayerVoiceValues final : RunValues
     bool columns (int firstParameter, int count, const float** columns, int* strides) noexcept override
     {
         const float* const held = current + firstParameter;
-        if (routeCount == 0)
+        if (routeCount == 0 && glide == nullptr)
         {
             for (int j = 0; j < count; ++j)
             {
@@ -1075,18 +1135,20 @@ struct LayerVoiceValues final : RunValues
             }
             return true;
         }
-        const std::int8_t* const routeOf = routeOfTarget + firstParameter;
+        const std::int8_t* const routeOf = routeCount > 0 ? routeOfTarget + firstParameter : nullptr;
         const RouteResultRows* const* const rows = results;
         const auto voice = (size_t) voiceIndex;
         const std::uint32_t moving = movingMask;
+        const bool glides = glide != nullptr;
         constexpr int rowStride = (int) (sizeof (RouteResultRows::value_type) / sizeof (float));
         for (int j = 0; j < count; ++j)
         {
-            const int r = routeOf[j];
+            const int r = routeOf != nullptr ? routeOf[j] : -1;
             if (r < 0)
             {
-                columns[j] = held + j;
-                strides[j] = 0;
+                const ValueColumn column = glides ? unroutedColumn (firstParameter + j) : ValueColumn { held + j, 0 };
+                columns[j] = column.values;
+                strides[j] = column.stride;
                 continue;
             }
             columns[j] = &(*rows[r])[0][voice][(size_t) r];
@@ -1108,7 +1170,7 @@ struct LayerVoiceValues final : RunValues
             const int r = routed ? routeOfTarget[parameter] : -1;
             if (r < 0)
             {
-                columns[c] = { current + parameter, 0 };
+                columns[c] = unroutedColumn (parameter);
                 continue;
             }
             columns[c] = { &(*rows[r])[0][voice][(size_t) r], ((moving >> r) & 1) != 0 ? rowStride : 0 };
@@ -1138,7 +1200,7 @@ std::uint32_t findMovingRoutes (EngineLayer& layer, const RunPlan& plan, const E
         movingMask |= plan.takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
                                                                                           : movingIn (sharedSource->routeResultCache, plan.activeRouteCount));
     if (plan.takenRoutes != plan.allRoutes)
-        movingMask |= ~plan.takenRoutes & movingIn (layer.routeResultCache, plan.ownRoutesEnd);
+        movingMask |= ~plan.takenRoutes & movingIn (*plan.ownResults, plan.ownRoutesEnd);
     layer.movingRouteMasks[(size_t) v] = movingMask;
     layer.movingRouteEnds[(size_t) v] = end;
     return movingMask;
@@ -1157,7 +1219,8 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
 {
     const auto& routes = plan.routes;
     const int activeRouteCount = plan.activeRouteCount;
-    bool settingsMove = false;
+    const GlideFeeds glides = findGlideFeeds (plan.glide);
+    bool settingsMove = glides.settings || glides.semitones;
     for (int r = 0; r < activeRouteCount; ++r)
         settingsMove = settingsMove || oscillatorSettingsTake (routes[(size_t) r].target);
     RouteFeeds feeds;
@@ -1186,12 +1249,13 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
         // Which stages' values hold through the voice's stretch.
         const std::uint32_t movingMask = findMovingRoutes (layer, plan, sharedSource, v, end);
         const std::uint32_t movingRoutes = movingMask & plan.allRoutes;
-        std::uint8_t shapingGroups = 0;
+        std::uint8_t shapingGroups = glides.shaping;
         for (std::uint32_t left = movingRoutes; left != 0; left &= left - 1u)
             shapingGroups |= feeds.shaping[__builtin_ctz (left)];
-        const RunHolds holds { (movingRoutes & feeds.oscillators) == 0u, (movingRoutes & feeds.settings) == 0u,
-                               (movingRoutes & feeds.semitones) == 0u, (movingRoutes & feeds.filters) == 0u,
-                               settingsMove, shapingGroups };
+        const RunHolds holds { (movingRoutes & feeds.oscillators) == 0u && ! glides.oscillators,
+                               (movingRoutes & feeds.settings) == 0u && ! glides.settings,
+                               (movingRoutes & feeds.semitones) == 0u && ! glides.semitones,
+                               (movingRoutes & feeds.filters) == 0u && ! glides.filters, settingsMove, shapingGroups };
         // Whether the voice's route results are the previous voice's (for moving oscillator runs
         // to keep what they settled), looked at where the results lie and taken with them.
         int likeVoice = -1;
@@ -1205,7 +1269,7 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
         previousVoice = v;
 
         LayerVoiceValues values (plan.resultsOf, routes, activeRouteCount, v, working, layer.currentValues.data(),
-                                 layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask);
+                                 layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask, plan.glide);
         if (settingsMove || ! settingsMade)
         {
             makeOscillatorSettings (layer, values.at (0), settings);
@@ -1261,7 +1325,209 @@ void keepRunEndState (EngineLayer& layer, const RunPlan& plan, const EngineLayer
     copyArray (layer.modulatedValues, layer.currentValues);
     selectRunSample (layer, plan.numSamples - 1);
 }
+
+// A run up to its audio pass: the plan (the routes, and whose modulation and route results the voices
+// read), the control pass (per voice and sub-sample its modulation and route results), then where
+// each voice renders, its noise draws (the rows the voices read, or null), and what the effects and
+// displays read.
+struct ControlledRun
+{
+    RunPlan plan;
+    Values working;
+    std::optional<VoiceRouteResults> routeResults;
+    RunVoiceEnds voices;
+    const RunNoiseRows* noise = nullptr;
+};
+
+void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
+                 int numSamples, ControlledRun& run) noexcept
+{
+    updateExtraTuneRatios (layer);
+    RunPlan& plan = run.plan;
+    plan.numSamples = numSamples;
+    plan.subCount = numSamples * EngineLayer::subSamples;
+    plan.canSound = bankA != nullptr && bankB != nullptr;
+    collectRunRoutes (layer, plan);
+    chooseModulationSource (layer, sharedSource, plan);
+    chooseRouteResults (layer, sharedSource, plan);
+
+    if (plan.activeRouteCount > 0)
+        copyArray (run.working, layer.currentValues);
+    auto& routeResults = run.routeResults.emplace (layer, plan, run.working);
+    float sequencerDisplayPositions[EngineLayer::numVoices] {};
+    if (! plan.takesModulation)
+        modulateVoices (layer, plan, routeResults, run.working, sequencerDisplayPositions);
+    else if (plan.takenRoutes != plan.allRoutes)
+        routeTakenModulation (layer, plan, *sharedSource, routeResults);
+    findVoiceEnds (plan, run.voices);
+    run.noise = drawRunNoise (layer, plan, sharedSource, run.voices);
+    keepEffectsValues (layer, plan, run.voices);
+    showRunDisplays (layer, plan, run.voices, sequencerDisplayPositions);
+}
+
+// The audio pass, voice after voice over the run, then the layer's sum through decimation, DC
+// blocker and output level (each sample's own where gainDbs is given).
+void audioRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource, const Bank* bankA,
+               const Bank* bankB, const RunVoiceEnds& voices, const RunNoiseRows* noise,
+               const VoiceRouteResults& routeResults, Values& working, const float* gainDbs, float* out) noexcept
+{
+    layer.movingRouteEnds = {};
+    float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
+    if (plan.canSound)
+        renderVoicesRun (layer, plan, sharedSource, *bankA, *bankB, voices, noise, routeResults, working, voiceOutput);
+    float sums[EngineLayer::maxRunSubSamples];
+    sumVoicesRun (plan, voices, voiceOutput, sums);
+    finishLayerOutputRun (layer, sums, plan.numSamples, gainDbs, out);
+}
+
+// After a gliding run's first sample: the values that still differ from their targets glide on
+// through the run (the others hold theirs).
+void findGlidingParameters (const EngineLayer& layer, GlidingRunRows& rows) noexcept
+{
+    fillBytes (rows.slotOf.data(), 0xff, sizeof (rows.slotOf));
+    int count = 0;
+    for (int p = 0; rows.smooths && p < parameterCount; ++p)
+        if (! sameBits (layer.currentValues[(size_t) p], layer.targetValues[(size_t) p]))
+        {
+            rows.slotOf[(size_t) p] = (std::int16_t) count;
+            rows.gliding[(size_t) count++] = (std::int16_t) p;
+        }
+    rows.glidingCount = count;
+}
+
+// What the audio pass reads of sample s of a gliding run, once its control pass has run: the
+// smoothed values, and the amplitude envelopes, ends, route results and noise draws of the voices
+// that render in it, behind those of the samples before.
+void gatherGlidingSample (EngineLayer& layer, const RunPlan& plan, const RunVoiceEnds& voices,
+                          const RunNoiseRows* noise, int s) noexcept
+{
+    auto& rows = layer.glidingRun;
+    const int first = s * EngineLayer::subSamples;
+    for (int k = 0; k < rows.glidingCount; ++k)
+    {
+        const float value = layer.currentValues[(size_t) rows.gliding[(size_t) k]];
+        for (int i = 0; i < EngineLayer::subSamples; ++i)
+            rows.columns[(size_t) k][(size_t) (first + i)] = value;
+    }
+    const ModulationRows& modulation = *plan.modulation;
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        const int end = voices.ends[v];
+        if (end <= 0)
+            continue;
+        rows.modulation.end[(size_t) v] = first + end;
+        for (int i = 0; i < end; ++i)
+        {
+            const auto at = (size_t) (first + i);
+            rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
+            for (int r = 0; r < plan.activeRouteCount; ++r)
+                rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
+            rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
+        }
+    }
+    rows.noiseHeard = rows.noiseHeard || noise != nullptr;
+    rows.targetValues[(size_t) s] = layer.runTargetValues[0];
+    rows.gathered = s + 1;
+}
 } // namespace
+
+int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
+{
+    // The run's audio pass takes one list of routes: it ends before a sample whose smoothing would
+    // start or stop a route. Sources and targets change at once, at the first sample; depths and
+    // mutes glide.
+    numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
+    const float* current = layer.currentValues.data();
+    const float* target = layer.targetValues.data();
+    const float coefficient = layer.smoothingCoefficient;
+    float depths[routeCount], mutes[routeCount];
+    for (int r = 0; r < routeCount; ++r)
+    {
+        depths[r] = current[routeParameters (r).depth];
+        mutes[r] = current[routeParameters (r).mute];
+    }
+    std::uint32_t firstActing = 0;
+    for (int s = 0; s < numSamples; ++s)
+    {
+        std::uint32_t acting = 0;
+        for (int r = 0; r < routeCount; ++r)
+        {
+            const auto p = routeParameters (r);
+            depths[r] = smoothedValue (p.depth, depths[r], target[p.depth], coefficient);
+            mutes[r] = smoothedValue (p.mute, mutes[r], target[p.mute], coefficient);
+            const int source = routeCode (target[p.source], modSourceCount - 1);
+            acting |= routeActs (source, depths[r], mutes[r]) ? 1u << r : 0u;
+        }
+        if (s == 0)
+            firstActing = acting;
+        else if (acting != firstActing)
+            return s;
+    }
+    return numSamples;
+}
+
+void startGlidingRun (EngineLayer& layer, bool smooths) noexcept
+{
+    applyVoiceModeChange (layer);
+    auto& rows = layer.glidingRun;
+    rows.gathered = 0;
+    rows.smooths = smooths;
+    rows.glidingCount = 0;
+    rows.modulation.end = {};
+    rows.noiseHeard = false;
+}
+
+void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept
+{
+    auto& rows = layer.glidingRun;
+    const int s = rows.gathered;
+    if (rows.smooths)
+        smoothOneSample (layer);
+    if (s == 0)
+        findGlidingParameters (layer, rows);
+    ControlledRun run;
+    controlRun (layer, bankA, bankB, sharedSource, 1, run);
+    // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
+    if (run.plan.takesModulation)
+        copyModulationState (layer, *sharedSource);
+    gatherGlidingSample (layer, run.plan, run.voices, run.noise, s);
+}
+
+int finishGlidingRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, float* out) noexcept
+{
+    auto& rows = layer.glidingRun;
+    const int n = std::max (rows.gathered, 1);
+
+    // The voices read the gathered rows as the layer's own: the routes are those of every sample.
+    RunPlan plan;
+    plan.numSamples = n;
+    plan.subCount = n * EngineLayer::subSamples;
+    plan.canSound = bankA != nullptr && bankB != nullptr;
+    collectRunRoutes (layer, plan);
+    plan.modulation = &rows.modulation;
+    plan.allRoutes = (1u << plan.activeRouteCount) - 1u;
+    plan.ownResults = &rows.routeResults;
+    for (auto& results : plan.resultsOf)
+        results = plan.ownResults;
+    plan.ownRoutesEnd = plan.activeRouteCount;
+    plan.glide = n > 1 ? &rows : nullptr;
+    for (int s = 0; s < n; ++s)
+        layer.runTargetValues[(size_t) s] = rows.targetValues[(size_t) s];
+
+    Values working;
+    copyArray (working, layer.currentValues);
+    VoiceRouteResults routeResults (layer, plan, working);
+    RunVoiceEnds voices;
+    findVoiceEnds (plan, voices);
+    float gainDbs[EngineLayer::maxRunSamples];
+    const int gainSlot = plan.glide != nullptr ? rows.slotOf[(size_t) param::gain] : -1;
+    for (int s = 0; gainSlot >= 0 && s < n; ++s)
+        gainDbs[s] = rows.columns[(size_t) gainSlot][(size_t) (s * EngineLayer::subSamples)];
+    audioRun (layer, plan, nullptr, bankA, bankB, voices, rows.noiseHeard ? &rows.noise : nullptr, routeResults,
+              working, gainSlot >= 0 ? gainDbs : nullptr, out);
+    keepRunEndState (layer, plan, nullptr);
+    return n;
+}
 
 float renderSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept
 {
@@ -1285,60 +1551,36 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                    int numSamples, float* out, bool settled) noexcept
 {
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
-    applyVoiceModeChange (layer);
-    // Settled values (the usual case) neither change structure nor move, so that everything worked
-    // out from them below holds for every sample of the run; others move one sample at a time.
+    // Values that glide move sample by sample. A unison layer that may take layer 0's modulation
+    // takes it one sample at a time here (mixUnisonLayerRun glides the layers side by side).
     if (! settled)
     {
-        numSamples = 1;
-        smoothOneSample (layer);
+        startGlidingRun (layer, true);
+        const int n = sharedSource != nullptr ? 1 : glidingRunLength (layer, numSamples);
+        for (int s = 0; s < n; ++s)
+            controlGlidingSample (layer, bankA, bankB, sharedSource);
+        return finishGlidingRun (layer, bankA, bankB, out);
     }
-    updateExtraTuneRatios (layer);
 
-    // The plan: the routes, and whose modulation and route results the voices read.
-    RunPlan plan;
-    plan.numSamples = numSamples;
-    plan.subCount = numSamples * EngineLayer::subSamples;
-    plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan);
-    chooseModulationSource (layer, sharedSource, plan);
-    chooseRouteResults (layer, sharedSource, plan);
-
-    // The control pass: per voice and sub-sample its modulation and route results.
-    Values working;
-    if (plan.activeRouteCount > 0)
-        copyArray (working, layer.currentValues);
-    VoiceRouteResults routeResults (layer, plan, working);
-    float sequencerDisplayPositions[EngineLayer::numVoices] {};
-    if (! plan.takesModulation)
-        modulateVoices (layer, plan, routeResults, working, sequencerDisplayPositions);
-    else if (plan.takenRoutes != plan.allRoutes)
-        routeTakenModulation (layer, plan, *sharedSource, routeResults);
-
-    // Where each voice renders, its noise draws, and what the effects and displays read.
-    RunVoiceEnds voices;
-    findVoiceEnds (plan, voices);
-    const RunNoiseRows* noise = drawRunNoise (layer, plan, sharedSource, voices);
-    keepEffectsValues (layer, plan, voices);
-    showRunDisplays (layer, plan, voices, sequencerDisplayPositions);
-
-    // The audio pass, voice after voice over the run, then the layer's sum through decimation, DC
-    // blocker and output level.
-    layer.movingRouteEnds = {};
-    float voiceOutput[EngineLayer::numVoices][EngineLayer::maxRunSubSamples];
-    if (plan.canSound)
-        renderVoicesRun (layer, plan, sharedSource, *bankA, *bankB, voices, noise, routeResults, working, voiceOutput);
-    float sums[EngineLayer::maxRunSubSamples];
-    sumVoicesRun (plan, voices, voiceOutput, sums);
-    finishLayerOutputRun (layer, sums, numSamples, out);
-
-    keepRunEndState (layer, plan, sharedSource);
+    // Settled values (the usual case) neither change structure nor move, so that everything worked
+    // out from them below holds for every sample of the run.
+    applyVoiceModeChange (layer);
+    layer.glidingRun.gathered = 0;
+    ControlledRun run;
+    controlRun (layer, bankA, bankB, sharedSource, numSamples, run);
+    audioRun (layer, run.plan, sharedSource, bankA, bankB, run.voices, run.noise, *run.routeResults, run.working, nullptr, out);
+    keepRunEndState (layer, run.plan, sharedSource);
     return numSamples;
 }
 
 void selectRunSample (EngineLayer& layer, int sample) noexcept
 {
-    const auto& targetValues = layer.runTargetValues[(size_t) std::clamp (sample, 0, EngineLayer::maxRunSamples - 1)];
+    sample = std::clamp (sample, 0, EngineLayer::maxRunSamples - 1);
+    // Where the values glided through the run, each sample has its own smoothed values.
+    if (const auto& rows = layer.glidingRun; rows.gathered > 1)
+        for (int k = 0; k < rows.glidingCount; ++k)
+            layer.modulatedValues[(size_t) rows.gliding[(size_t) k]] = rows.columns[(size_t) k][(size_t) (sample * EngineLayer::subSamples)];
+    const auto& targetValues = layer.runTargetValues[(size_t) sample];
     for (int r = 0; r < layer.runTargetCount; ++r)
         layer.modulatedValues[(size_t) layer.runTargets[(size_t) r]] = targetValues[(size_t) r];
 }
@@ -1372,6 +1614,7 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     layer.routeResultCacheValid = false;
     layer.runNoiseValid = false;
     layer.modulationStart.valid = false;
+    layer.glidingRun.gathered = 0;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         layer.modulationCache.end = {};

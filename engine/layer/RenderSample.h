@@ -31,10 +31,10 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept;
     results, worked out first in the order of the calls); the voices' noise draws, the values the
     effects and displays read; the audio pass (each voice's sound over the whole run,
     renderVoiceSoundRun); then the layer's sum through decimation, DC blocker and output level.
-    A layer whose values have not settled (layerCanRenderRun) renders one sample, and so must every
-    layer that takes its shared modulation: a unison layer takes the run of layer 0 rendered just
-    before with the same numSamples. Afterwards modulatedValues are those of the last sample;
-    selectRunSample gives another's. */
+    A layer whose values have not settled (layerCanRenderRun) renders a gliding run (below) of up to
+    numSamples; one that takes shared modulation (a unison layer takes the run of layer 0 rendered
+    just before with the same numSamples) then renders one sample. Afterwards modulatedValues are
+    those of the last sample; selectRunSample gives another's. */
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept;
 
@@ -42,6 +42,26 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     the values are not compared again. */
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out, bool settled) noexcept;
+
+/** A gliding run: a run over which the layer's values still glide. Each sample smooths the values and
+    runs the control pass on its own (controlGlidingSample, in the stages and with the results of a
+    run of one sample), then the audio pass renders the whole run at once, reading each sub-sample's
+    values (finishGlidingRun): the same results as that many runs of one sample, but for the
+    oscillators' rounding. Unison layers glide side by side, sample by sample (mixUnisonLayerRun),
+    so that a layer taking layer 0's modulation takes it sample by sample as in runs of one.
+
+    glidingRunLength: how many samples (1 to numSamples, at most EngineLayer::maxRunSamples) a gliding
+    run may take: up to a sample whose smoothing would start or stop a route. Pure.
+    startGlidingRun: a pending voice-mode change, then an empty run; smooths false for a layer whose
+    values hold through the run (settled, or holding a glide's means).
+    controlGlidingSample: the run's next sample up to the audio pass; sharedSource as for
+    renderSamples (layer 0, having taken the same sample just before).
+    finishGlidingRun: the audio pass and output of the samples gathered into out; returns how many.
+    Audio thread; no allocation. */
+int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept;
+void startGlidingRun (EngineLayer& layer, bool smooths) noexcept;
+void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
+int finishGlidingRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, float* out) noexcept;
 
 /** Puts the modulated values of output sample `sample` of the last run into modulatedValues, as
     renderSample would have left them after that sample. */

@@ -104,15 +104,21 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
     int n = numSamples < 1 ? 1 : (numSamples > EngineLayer::maxRunSamples ? EngineLayer::maxRunSamples : numSamples);
     // Each layer's settledness is tested once, here, and handed to its render. A layer whose values
     // have nearly arrived renders the run on held values (HeldGlideRun); one still far from its
-    // targets renders one sample, and so then do all.
+    // targets glides through the run sample by sample (renderSamples), and then all layers do, side
+    // by side, so that those taking layer 0's modulation take each of its samples.
     const int used = count > 1 ? count : 1;
     bool settled[maxUnisonLayers] {};
     bool holdsGlide[maxUnisonLayers] {};
+    bool glides = false;
     for (int i = 0; i < used; ++i)
     {
         settled[i] = layerCanRenderRun (layers[(size_t) i]);
         holdsGlide[i] = ! settled[i] && layerCanHoldGlide (layers[(size_t) i]);
-        n = settled[i] || holdsGlide[i] ? n : 1;
+        if (! settled[i] && ! holdsGlide[i])
+        {
+            glides = true;
+            n = glidingRunLength (layers[(size_t) i], n);
+        }
     }
     // A run of one sample smooths as usual (its mean would be its value).
     const bool holding = n > 1;
@@ -125,10 +131,23 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
 
     float outputs[maxUnisonLayers][EngineLayer::maxRunSamples] {};
     auto& layer0 = layers[0];
-    renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0], settled[0]);
     const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
-    for (int i = 1; i < count; ++i)
-        renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i], settled[i]);
+    if (glides)
+    {
+        for (int i = 0; i < count; ++i)
+            startGlidingRun (layers[(size_t) i], ! settled[i]);
+        for (int s = 0; s < n; ++s)
+            for (int i = 0; i < count; ++i)
+                controlGlidingSample (layers[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);
+        for (int i = 0; i < count; ++i)
+            finishGlidingRun (layers[(size_t) i], bankA, bankB, outputs[i]);
+    }
+    else
+    {
+        renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0], settled[0]);
+        for (int i = 1; i < count; ++i)
+            renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i], settled[i]);
+    }
     // Only now: the layers after layer 0 compare their values with its values of the run.
     for (int i = 0; i < used; ++i)
         if (holding && holdsGlide[i])

@@ -63,21 +63,23 @@ constexpr std::array<float, parameterCount> arrivalDistances = rangeFractions (0
 // (At 2^-16 the timing of a sequencer's steps already moves where the glide ends.)
 constexpr std::array<float, parameterCount> nearDistances = rangeFractions (0x1p-20f);
 
+// One sample's step of parameter i from c towards t.
+inline float stepTowards (int i, float c, float t, float coefficient) noexcept
+{
+    // In float the one-pole stalls a few ulps short of its target once the step rounds away
+    // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
+    // (a mute reaches 1 and its route stops acting). A value gliding towards zero would not stall
+    // before the smallest floats (about 0.4 s at 48 kHz, all of it unsettled): it takes its target
+    // within 2^-30 of the parameter's range. Stepped parameters take it at once.
+    const float next = c + (t - c) * coefficient;
+    const bool arrived = next == c || std::fabs (t - c) <= arrivalDistances[(size_t) i];
+    return (arrived || steppedParameters[(size_t) i]) ? t : next;
+}
+
 inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
 {
     for (int i = first; i < first + count; ++i)
-    {
-        // In float the one-pole stalls a few ulps short of its target once the step rounds away
-        // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
-        // (a mute reaches 1 and its route stops acting). A value gliding towards zero would not stall
-        // before the smallest floats (about 0.4 s at 48 kHz, all of it unsettled): it takes its target
-        // within 2^-30 of the parameter's range. Stepped parameters take it at once.
-        const float c = current[i];
-        const float t = target[i];
-        const float next = c + (t - c) * coefficient;
-        const bool arrived = next == c || std::fabs (t - c) <= arrivalDistances[(size_t) i];
-        current[i] = (arrived || steppedParameters[(size_t) i]) ? t : next;
-    }
+        current[i] = stepTowards (i, current[i], target[i], coefficient);
 }
 // Values [first, first + size) smoothed count samples on, their means over those samples into held.
 void smoothRangeOver (float* current, const float* target, float coefficient, int count, float* held, int first,
@@ -99,6 +101,11 @@ void smoothRangeOver (float* current, const float* target, float coefficient, in
         held[first + j] = (float) (sums[j] / (double) count);
 }
 } // namespace
+
+float smoothedValue (int parameter, float current, float target, float coefficient) noexcept
+{
+    return stepTowards (parameter, current, target, coefficient);
+}
 
 float parameterSmoothingCoefficient (double sampleRate) noexcept
 {

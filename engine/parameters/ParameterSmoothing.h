@@ -55,6 +55,10 @@ bool parametersSettled (const float* smoothedValues, const float* targetValues) 
     the parameter's range of it), then the stepped parameters take their targets at once. */
 void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
 
+/** Where one sample of smoothing takes a single value of parameter `parameter`: smoothParameters' step
+    for it alone. */
+float smoothedValue (int parameter, float current, float target, float coefficient) noexcept;
+
 /** Whether every value that still glides lies within 2^-20 of its parameter's range of its target,
     is finite and no stepped value waits for its target: what is left of the glide is then too small
     for holding a value through a run (smoothParametersOver) to be heard. */

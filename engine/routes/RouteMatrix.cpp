@@ -27,6 +27,11 @@ bool isSemitoneParameter (int index) noexcept
 }
 } // namespace
 
+bool routeActs (int source, float depth, float mute) noexcept
+{
+    return source != 0 && depth != 0.0f && ! (mute > muteLimit);
+}
+
 int collectActiveRoutes (const float* v, ActiveRouteList& routes) noexcept
 {
     const float seqQuant = v[param::seqQuant];
@@ -38,7 +43,7 @@ int collectActiveRoutes (const float* v, ActiveRouteList& routes) noexcept
         const int source = routeCode (v[p.source], modSourceCount - 1);
         const float depth = v[p.depth];
         const float mute = v[p.mute];
-        if (source == 0 || depth == 0.0f || mute > muteLimit)
+        if (! routeActs (source, depth, mute))
             continue;
 
         auto& route = routes[(size_t) count++];

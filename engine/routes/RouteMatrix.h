@@ -28,6 +28,9 @@ using ActiveRouteList = std::array<ActiveRoute, routeCount>;
 /** Source values of one voice in one sub-sample, indexed by `ModSource` code (entry 0, "Off", is 0). */
 using ModulationSourceValues = std::array<float, modSourceCount>;
 
+/** Whether a route with this source code, smoothed depth and smoothed mute acts. */
+bool routeActs (int source, float depth, float mute) noexcept;
+
 /** Collects the routes that act, in route order, from the smoothed parameter values: a route acts when
     its source code is not 0, its depth is not 0 and its mute is at most 0.999999. Returns their count. */
 int collectActiveRoutes (const float* smoothedValues, ActiveRouteList& routes) noexcept;

@@ -11,6 +11,7 @@
 #include "engine/layer/EngineLayerMidi.h"
 #include "engine/layer/RenderSample.h"
 #include "engine/layer/UnisonLayers.h"
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
@@ -58,7 +59,7 @@ constexpr float outputBound = 0x1p-21f;
 constexpr double phaseBound = 1.0e-13, valueBound = 0x1p-23;
 
 // The state a run must leave as sample-by-sample rendering leaves it (the unison caches are scratch).
-void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& b)
+void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& b, float historyBound = outputBound)
 {
     for (size_t v = 0; v < a.voices.size(); ++v)
     {
@@ -68,7 +69,7 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
     }
     EXPECT_EQ (std::memcmp (&a.displayPositions, &b.displayPositions, sizeof (a.displayPositions)), 0);
     for (size_t k = 0; k < a.decimationHistory.size(); ++k)
-        EXPECT_LE (std::abs (a.decimationHistory[k] - b.decimationHistory[k]), outputBound) << "history " << k;
+        EXPECT_LE (std::abs (a.decimationHistory[k] - b.decimationHistory[k]), historyBound) << "history " << k;
     EXPECT_EQ (std::memcmp (&a.modulatedValues, &b.modulatedValues, sizeof (a.modulatedValues)), 0);
     EXPECT_EQ (a.layerSeed, b.layerSeed);
     EXPECT_EQ (a.lfoClockPositions, b.lfoClockPositions);
@@ -80,6 +81,44 @@ void expectSameLayerState (const vorn::EngineLayer& a, const vorn::EngineLayer& 
     for (size_t k = 0; k < 2; ++k)
         EXPECT_LE (std::abs (a.outputFilterState[k] - b.outputFilterState[k]), outputBound);
 }
+
+// The processor's layers twice over: one copy rendered in runs, the other sample by sample.
+struct RunsAndSamples
+{
+    explicit RunsAndSamples (VornProcessor& p)
+        : count (p.unisonState.layerCount), bankA (p.getPublishedBank (0)), bankB (p.getPublishedBank (1)),
+          spread (p.paramSnapshot[param::unisonSpread]), single (std::make_unique<vorn::UnisonLayers> (p.engineLayers)),
+          runs (std::make_unique<vorn::UnisonLayers> (p.engineLayers)), mixSingle (p.unisonState), mixRuns (p.unisonState)
+    {
+    }
+
+    // One run of up to length samples against the same samples one by one: the outputs within
+    // bound, the modulated values the effects read after each sample exactly. Returns how many the
+    // run rendered.
+    int run (int length, float bound)
+    {
+        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
+        for (int k = 0; k < rendered && ! ::testing::Test::HasFailure(); ++k, ++n)
+        {
+            const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
+            EXPECT_LE (std::abs (expected.left - mixed[k].left), bound) << "sample " << n;
+            EXPECT_LE (std::abs (expected.right - mixed[k].right), bound) << "sample " << n;
+            vorn::selectRunSample ((*runs)[0], k);
+            EXPECT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues, sizeof ((*runs)[0].modulatedValues)), 0)
+                << "sample " << n;
+        }
+        return rendered;
+    }
+
+    int count;
+    const vorn::Bank* bankA;
+    const vorn::Bank* bankB;
+    float spread;
+    std::unique_ptr<vorn::UnisonLayers> single, runs;
+    vorn::UnisonMixState mixSingle, mixRuns;
+    int n = 0; // the samples rendered
+};
 
 TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
 {
@@ -120,76 +159,64 @@ TEST (LayerRunTest, RunsRenderWhatSampleAfterSampleRenders)
         f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 80),
                    MidiMessage::noteOn (1, 64, (juce::uint8) 60) });
 
-        const int count = f.p->unisonState.layerCount;
-        const auto* bankA = f.p->getPublishedBank (0);
-        const auto* bankB = f.p->getPublishedBank (1);
-        const float spread = f.p->paramSnapshot[param::unisonSpread];
-        auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto runs = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
-        ASSERT_TRUE (vorn::layerCanRenderRun ((*runs)[0]));
+        RunsAndSamples r (*f.p);
+        ASSERT_TRUE (vorn::layerCanRenderRun ((*r.runs)[0]));
 
         // Runs of every length up to the longest, with note-offs between them.
         const int lengths[] { 16, 1, 7, 16, 3, 13, 16, 16, 2, 9 };
-        int n = 0;
         for (int round = 0; round < 80; ++round)
         {
             if (c.glide && round == 5)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 67, (juce::uint8) 90));
             if (c.lateNote && round == 3)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOn (1, 60, (juce::uint8) 70));
             if (c.release > 0 && round == 12)
-                for (auto* layers : { single.get(), runs.get() })
-                    for (int i = 0; i < count; ++i)
+                for (auto* layers : { r.single.get(), r.runs.get() })
+                    for (int i = 0; i < r.count; ++i)
                         for (const int note : { 48, 64, 55 })
                             if (note != 55 || c.release == 2)
                                 vorn::handleMidiEvent ((*layers)[(size_t) i], MidiMessage::noteOff (1, note));
-            vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
             const int length = lengths[round % 10];
-            const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
-            ASSERT_EQ (rendered, length);
-            for (int k = 0; k < rendered; ++k, ++n)
-            {
-                const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
-                ASSERT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << n;
-                ASSERT_LE (std::abs (expected.right - mixed[k].right), outputBound) << "sample " << n;
-                vorn::selectRunSample ((*runs)[0], k);
-                ASSERT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues,
-                                        sizeof ((*runs)[0].modulatedValues)), 0) << "sample " << n;
-            }
+            ASSERT_EQ (r.run (length, outputBound), length);
+            if (HasFailure())
+                return;
             // Every run ends in the state its samples one by one leave.
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < r.count; ++i)
             {
-                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << n);
-                expectSameLayerState ((*single)[(size_t) i], (*runs)[(size_t) i]);
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << r.n);
+                expectSameLayerState ((*r.single)[(size_t) i], (*r.runs)[(size_t) i]);
             }
             if (HasFailure())
                 return;
         }
         if (c.release > 0)
-            EXPECT_FALSE ((*runs)[0].voices[0].isActive());
-        EXPECT_EQ ((*runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
+            EXPECT_FALSE ((*r.runs)[0].voices[0].isActive());
+        EXPECT_EQ ((*r.runs)[0].voices[c.glide ? 0 : 1].isActive(), c.release < 2);
         if (c.glide)
-            EXPECT_EQ ((*runs)[0].voices[0].pitch, 67.0);
+            EXPECT_EQ ((*r.runs)[0].voices[0].pitch, 67.0);
     }
 }
 
-TEST (LayerRunTest, AGlidingLayerRendersRunsOnceItsValuesNearlyArrived)
+TEST (LayerRunTest, AGlidingLayerRendersWhatSampleAfterSampleRenders)
 {
-    // parameter, its distance from the target in parts of its range, how many samples a run renders
-    const struct { int index; float distance; int rendered; } cases[] = {
-        { param::aScan, 0.5f, 1 },                  // far from the target: one sample at a time
-        { param::aScan, 0x1p-21f, vorn::EngineLayer::maxRunSamples },
-        { param::gain, -0x1p-21f, vorn::EngineLayer::maxRunSamples },
-        { param::filter1Cutoff, -0x1p-21f, vorn::EngineLayer::maxRunSamples },
+    // parameter, its distance from the target in parts of its range: far from it the run glides
+    // sample by sample through the voices' values, near it the run holds each value's mean
+    const struct { int index; float distance; } cases[] = {
+        { param::aScan, 0.5f },
+        { param::gain, -0.3f },
+        { param::filter1Cutoff, -0.4f },
+        { param::bTune, 0.2f },
+        { param::aScan, 0x1p-21f },
+        { param::gain, -0x1p-21f },
+        { param::filter1Cutoff, -0x1p-21f },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (vorn::parameterTable[(size_t) c.index].id);
+        SCOPED_TRACE (testing::Message() << vorn::parameterTable[(size_t) c.index].id << " " << c.distance);
         RunFixture f;
         f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
         auto single = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
@@ -204,17 +231,117 @@ TEST (LayerRunTest, AGlidingLayerRendersRunsOnceItsValuesNearlyArrived)
         auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
         vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
         const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, 0.0f, vorn::EngineLayer::maxRunSamples, mixed);
-        ASSERT_EQ (rendered, c.rendered);
+        ASSERT_EQ (rendered, vorn::EngineLayer::maxRunSamples);
 
-        // The run holds each value within 2^-24 of its range of where it glides: the outputs stay
-        // as close as a run's rounding keeps them, and the glide goes on from where the samples one
-        // by one leave it, bit for bit.
+        // A gliding run reads every sample's values; a held one holds each value within 2^-24 of its
+        // range of where it glides. Either way the outputs stay as close as a run's rounding keeps
+        // them, and the glide goes on from where the samples one by one leave it, bit for bit.
         for (int k = 0; k < rendered; ++k)
         {
             const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, 0.0f);
             EXPECT_LE (std::abs (expected.left - mixed[k].left), outputBound) << "sample " << k;
         }
         EXPECT_EQ (std::memcmp (&(*single)[0].currentValues, &(*runs)[0].currentValues, sizeof ((*runs)[0].currentValues)), 0);
+        if (std::abs (c.distance) > 0x1p-20f)
+            expectSameLayerState ((*single)[0], (*runs)[0]);
+    }
+}
+
+TEST (LayerRunTest, AGlidingRunEndsBeforeASampleThatStartsOrStopsARoute)
+{
+    // Route 0 (LFO 1 to A scan) with its depth and mute where they start and where they glide to.
+    const struct { const char* name; float depth, depthTarget, mute, muteTarget; bool endsEarly; } cases[] = {
+        { "holding", 0.4f, 0.4f, 0.0f, 0.0f, false },
+        { "depth from 0", 0.0f, 0.5f, 0.0f, 0.0f, false },  // acts from the first sample on
+        { "depth to 0", 1.9e-9f, 0.0f, 0.0f, 0.0f, true },  // stops where the depth arrives (2^-30 of its range)
+        { "mute to 1", 0.4f, 0.4f, 0.5f, 1.0f, false },     // acts through the run
+        { "mute from 1", 0.4f, 0.4f, 1.0f, 0.0f, false },   // starts at once
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RunFixture f;
+        f.setRoute (0, 1, param::aScan, 0.4f);
+        f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+        auto layers = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+        auto& layer = (*layers)[0];
+        const auto route = vorn::routeParameters (0);
+        layer.currentValues[(size_t) route.depth] = c.depth;
+        layer.targetValues[(size_t) route.depth] = c.depthTarget;
+        layer.currentValues[(size_t) route.mute] = c.mute;
+        layer.targetValues[(size_t) route.mute] = c.muteTarget;
+        layer.targetValues[(size_t) param::aScan] += 0.25f; // the layer glides in any case
+
+        // Where the smoothing, sample after sample, first changes the routes that act.
+        auto values = layer.currentValues;
+        vorn::ActiveRouteList routes;
+        int expected = vorn::EngineLayer::maxRunSamples, firstCount = -1;
+        for (int s = 0; s < vorn::EngineLayer::maxRunSamples; ++s)
+        {
+            vorn::smoothParameters (values.data(), layer.targetValues.data(), layer.smoothingCoefficient);
+            const int count = vorn::collectActiveRoutes (values.data(), routes);
+            if (s == 0)
+                firstCount = count;
+            else if (count != firstCount)
+            {
+                expected = s;
+                break;
+            }
+        }
+        EXPECT_EQ (expected < vorn::EngineLayer::maxRunSamples, c.endsEarly);
+        EXPECT_EQ (vorn::glidingRunLength (layer, vorn::EngineLayer::maxRunSamples), expected);
+
+        auto mix = f.p->unisonState;
+        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+        EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
+                                            vorn::EngineLayer::maxRunSamples, mixed),
+                   expected);
+    }
+}
+
+TEST (LayerRunTest, ASwitchOfFactorySoundsGlidesInRuns)
+{
+    // The entry played, and the entry loaded while its chord is held: every value that differs glides
+    // to the new sound (seven unison layers, routes starting and stopping, effects and output level).
+    const struct { int from, to; } switches[] = { { 355, 356 }, { 357, 358 }, { 0, 1 }, { 120, 240 } };
+    // Where a resonant filter's values glide, its coefficients move with every sub-sample in the run
+    // and hold through each sample one by one: the two round apart, which the resonance carries a few
+    // dozen float steps (seen up to 1.2e-6 at 0.25 in a layer's sums).
+    constexpr float switchBound = 0x1p-18f;
+    for (const auto& c : switches)
+    {
+        SCOPED_TRACE (testing::Message() << "entry " << c.from << " -> " << c.to);
+        RunFixture f;
+        f.p->loadFactoryPreset (c.from);
+        f.start ({ MidiMessage::noteOn (1, 48, (juce::uint8) 100), MidiMessage::noteOn (1, 55, (juce::uint8) 100),
+                   MidiMessage::noteOn (1, 64, (juce::uint8) 100), MidiMessage::noteOn (1, 72, (juce::uint8) 100) });
+        f.p->loadFactoryPreset (c.to);
+        // One sample takes the new values as the layers' targets (and the unison layer count).
+        juce::AudioBuffer<float> buffer (2, 1);
+        juce::MidiBuffer none;
+        f.p->processBlock (buffer, none);
+
+        RunsAndSamples r (*f.p);
+        ASSERT_FALSE (vorn::layerCanRenderRun ((*r.runs)[0]));
+
+        int longest = 0;
+        while (r.n < 480)
+        {
+            longest = std::max (longest, r.run (vorn::EngineLayer::maxRunSamples, switchBound));
+            if (HasFailure())
+                return;
+            for (int i = 0; i < r.count; ++i)
+            {
+                SCOPED_TRACE (testing::Message() << "layer " << i << " after sample " << r.n);
+                expectSameLayerState ((*r.single)[(size_t) i], (*r.runs)[(size_t) i], switchBound);
+                EXPECT_EQ (std::memcmp (&(*r.single)[(size_t) i].currentValues, &(*r.runs)[(size_t) i].currentValues,
+                                        sizeof ((*r.runs)[0].currentValues)), 0);
+            }
+            if (HasFailure())
+                return;
+        }
+        // The glide rendered in runs, not sample by sample.
+        EXPECT_EQ (longest, vorn::EngineLayer::maxRunSamples);
     }
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/layer/ModulationRows.h"
+#include "engine/parameters/ParameterTable.h"
+#include "engine/parameters/RoutingTable.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vorn
+{
+
+/** A run over which the layer's smoothed values still glide. Each output sample smooths the values
+    and works out the voices' modulation and route results on its own, as a run of one sample would;
+    what the audio pass reads of it is gathered here sample after sample, so that the voices then
+    render the whole run at once with every sub-sample's values. */
+struct GlidingRunRows
+{
+    static constexpr int voices = 8;
+    static constexpr int samples = 16;
+    static constexpr int subSamples = 64;
+
+    int gathered = 0;       // samples gathered so far (0: the last run did not glide)
+    bool smooths = false;   // the run smooths the values at each sample (else they hold through it)
+    int glidingCount = 0;   // parameters whose smoothed value moves between the run's samples
+    std::array<std::int16_t, parameterCount> gliding {}; // those parameters, in order
+    std::array<std::int16_t, parameterCount> slotOf {};  // per parameter its place in gliding, or -1
+    // Per gliding parameter, its smoothed value at each sub-sample of the run.
+    std::array<std::array<float, subSamples>, parameterCount> columns {};
+
+    // What the voices read over the run, as a run's rows: their amplitude envelopes and ends (the other
+    // modulation rows are not gathered), route results and noise draws; and the values of the active
+    // routes' targets the effects read after each sample.
+    ModulationRows modulation {};
+    std::array<std::array<std::array<float, routeCount>, voices>, subSamples> routeResults {};
+    std::array<std::array<float, voices>, subSamples> noise {};
+    bool noiseHeard = false;
+    std::array<std::array<float, routeCount>, samples> targetValues {};
+};
+
+} // namespace vorn
