@@ -20,11 +20,13 @@
 #include "engine/layer/EngineLayer.h"
 #include "engine/effects/FxChain.h"
 #include "engine/layer/OutputFrame.h"
+#include "engine/layer/UnisonLayers.h"
 #include "engine/layer/UnisonMixState.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace vorn { struct FactoryPreset; }
@@ -97,6 +99,8 @@ public:
     static constexpr int numEngineLayers = 7;
     std::array<vorn::EngineLayer, numEngineLayers> engineLayers;
     vorn::UnisonMixState unisonState;
+    // What each layer's runs gather while its values glide: large, so made here on the heap.
+    std::unique_ptr<vorn::UnisonGlidingRuns> glidingRuns = std::make_unique<vorn::UnisonGlidingRuns>();
     vorn::FxChain fxChain;
     /** Blocks rendered at once because nothing could sound (audio thread; read by tests between blocks). */
     std::int64_t silentBlocksRendered = 0;

@@ -41,10 +41,10 @@ bool sequenceChanged (const vorn::EngineLayer& layer, const float* snapshot) noe
 
 // The end of the stretch from start on (at most run) over which no route moves a value the effects
 // read, so that they take it in one call.
-int effectValuesHoldUntil (const vorn::EngineLayer& layer, int start, int run) noexcept
+int effectValuesHoldUntil (const vorn::EngineLayer& layer, const vorn::GlidingRunRows& glide, int start, int run) noexcept
 {
     // Values that glided through the run differ from sample to sample.
-    if (layer.glidingRun.gathered > 1)
+    if (vorn::glidedThroughRun (glide))
         return start + 1;
     int effectRoutes[vorn::routeCount];
     int count = 0;
@@ -81,6 +81,7 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     const int numSamples = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
     auto& layer0 = engineLayers[0];
+    const auto& glide0 = (*glidingRuns)[0];
 
     buffer.clear();
 
@@ -137,13 +138,13 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         }
         for (int k = 0; k < run;)
         {
-            vorn::selectRunSample (layer0, k);
-            const int end = effectValuesHoldUntil (layer0, k, run);
+            vorn::selectRunSample (layer0, k, &glide0);
+            const int end = effectValuesHoldUntil (layer0, glide0, k, run);
             fxChain.process (left + k, right + k, end - k, layer0.modulatedValues.data(), layer0.hostTempo);
             k = end;
         }
         if (run > 0)
-            vorn::selectRunSample (layer0, run - 1); // the layer keeps the values of its last sample
+            vorn::selectRunSample (layer0, run - 1, &glide0); // the layer keeps the values of its last sample
         for (int k = 0; k < run; ++k, ++j)
             if (channels != nullptr)
                 vorn::writeOutputFrame (channels, numChannels, j, { left[k], right[k] });
@@ -298,7 +299,7 @@ int VornProcessor::mixEngineLayerRun (const vorn::Bank* bankA, const vorn::Bank*
                                       vorn::StereoSample* out) noexcept
 {
     static_assert (numEngineLayers == vorn::maxUnisonLayers);
-    return vorn::mixUnisonLayerRun (engineLayers, unisonState, bankA, bankB,
+    return vorn::mixUnisonLayerRun (engineLayers, unisonState, *glidingRuns, bankA, bankB,
                                     paramSnapshot[(size_t) vorn::param::unisonSpread], numSamples, out);
 }
 

@@ -4,7 +4,6 @@
 #include "engine/sounddata/Breakpoints.h"
 #include "engine/dsp/DecimationFilter.h"
 #include "engine/dsp/SubSampling.h"
-#include "engine/layer/GlidingRunRows.h"
 #include "engine/layer/HeldVoiceRun.h"
 #include "engine/layer/ModulationRows.h"
 #include "engine/layer/ModulationRunStart.h"
@@ -158,16 +157,9 @@ struct EngineLayer
     // The voices' runs renderSamples holds back for their filter sections to step side by side: none
     // held between runs. Kept here so that the audio thread's stack stays small.
     HeldVoiceRun heldVoiceRuns;
-    // The last run, where the values glided through it sample by sample (a gliding run): what its
-    // samples gathered for the voices. Last, so that it keeps the fields every run reads together.
-    GlidingRunRows glidingRun {};
 };
 
 static_assert (ModulationRows::voices == EngineLayer::numVoices && ModulationRows::subSamples == EngineLayer::maxRunSubSamples);
-static_assert (GlidingRunRows::voices == EngineLayer::numVoices && GlidingRunRows::samples == EngineLayer::maxRunSamples
-               && GlidingRunRows::subSamples == EngineLayer::maxRunSubSamples);
-static_assert (std::is_same_v<decltype (GlidingRunRows::routeResults), decltype (EngineLayer::routeResultCache)>
-               && std::is_same_v<decltype (GlidingRunRows::noise), decltype (EngineLayer::runNoise)>);
 static_assert (HeldVoiceRun::maxSubSamples == EngineLayer::maxRunSubSamples);
 static_assert (std::tuple_size_v<decltype (ModulationRunStart::voices)> == EngineLayer::numVoices);
 static_assert (std::is_trivially_copyable_v<EngineLayer>, "unison layers are byte copies of layer 0");

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/layer/EngineLayer.h"
 #include "engine/layer/ModulationRows.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace vorn
 {
@@ -13,7 +15,8 @@ namespace vorn
 /** A run over which the layer's smoothed values still glide. Each output sample smooths the values
     and works out the voices' modulation and route results on its own, as a run of one sample would;
     what the audio pass reads of it is gathered here sample after sample, so that the voices then
-    render the whole run at once with every sub-sample's values. */
+    render the whole run at once with every sub-sample's values. Kept apart from the layer (the
+    processor holds one per unison layer on the heap), so that the layers stay small to copy. */
 struct GlidingRunRows
 {
     static constexpr int voices = 8;
@@ -37,5 +40,10 @@ struct GlidingRunRows
     bool noiseHeard = false;
     std::array<std::array<float, routeCount>, samples> targetValues {};
 };
+
+static_assert (GlidingRunRows::voices == EngineLayer::numVoices && GlidingRunRows::samples == EngineLayer::maxRunSamples
+               && GlidingRunRows::subSamples == EngineLayer::maxRunSubSamples);
+static_assert (std::is_same_v<decltype (GlidingRunRows::routeResults), decltype (EngineLayer::routeResultCache)>
+               && std::is_same_v<decltype (GlidingRunRows::noise), decltype (EngineLayer::runNoise)>);
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/EngineLayerMidi.h"
+#include "engine/layer/GlidingRunRows.h"
 #include "engine/modulation/EnvelopeParameters.h"
 #include "engine/layer/LayerOutputStage.h"
 #include "engine/layer/ModulationRunStart.h"
@@ -1057,11 +1058,11 @@ struct LayerVoiceValues final : RunValues
             movingTargets[movingCount++] = r[(size_t) q].target;
         }
         if (glide != nullptr)
-            for (int k = 0; k < glide->glidingCount; ++k)
-                if (const int p = glide->gliding[(size_t) k]; count == 0 || routeOf[p] < 0)
+            for (int slot = 0; slot < glide->glidingCount; ++slot)
+                if (const int p = glide->gliding[(size_t) slot]; count == 0 || routeOf[p] < 0)
                 {
                     glidingParameters[glidingCount] = (std::int16_t) p;
-                    glidingSlots[glidingCount++] = (std::int16_t) k;
+                    glidingSlots[glidingCount++] = (std::int16_t) slot;
                 }
     }
 
@@ -1398,10 +1399,9 @@ void findGlidingParameters (const EngineLayer& layer, GlidingRunRows& rows) noex
 // What the audio pass reads of sample s of a gliding run, once its control pass has run: the
 // smoothed values, and the amplitude envelopes, ends, route results and noise draws of the voices
 // that render in it, behind those of the samples before.
-void gatherGlidingSample (EngineLayer& layer, const RunPlan& plan, const RunVoiceEnds& voices,
-                          const RunNoiseRows* noise, int s) noexcept
+void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const RunPlan& plan,
+                          const RunVoiceEnds& voices, const RunNoiseRows* noise, int s) noexcept
 {
-    auto& rows = layer.glidingRun;
     const int first = s * EngineLayer::subSamples;
     for (int k = 0; k < rows.glidingCount; ++k)
     {
@@ -1466,10 +1466,9 @@ int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
     return numSamples;
 }
 
-void startGlidingRun (EngineLayer& layer, bool smooths) noexcept
+void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths) noexcept
 {
     applyVoiceModeChange (layer);
-    auto& rows = layer.glidingRun;
     rows.gathered = 0;
     rows.smooths = smooths;
     rows.glidingCount = 0;
@@ -1477,9 +1476,9 @@ void startGlidingRun (EngineLayer& layer, bool smooths) noexcept
     rows.noiseHeard = false;
 }
 
-void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept
+void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
+                           const EngineLayer* sharedSource) noexcept
 {
-    auto& rows = layer.glidingRun;
     const int s = rows.gathered;
     if (rows.smooths)
         smoothOneSample (layer);
@@ -1490,12 +1489,11 @@ void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* ba
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
     if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
-    gatherGlidingSample (layer, run.plan, run.voices, run.noise, s);
+    gatherGlidingSample (layer, rows, run.plan, run.voices, run.noise, s);
 }
 
-int finishGlidingRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, float* out) noexcept
+int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept
 {
-    auto& rows = layer.glidingRun;
     const int n = std::max (rows.gathered, 1);
 
     // The voices read the gathered rows as the layer's own: the routes are those of every sample.
@@ -1551,21 +1549,14 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
                    int numSamples, float* out, bool settled) noexcept
 {
     numSamples = std::clamp (numSamples, 1, EngineLayer::maxRunSamples);
-    // Values that glide move sample by sample. A unison layer that may take layer 0's modulation
-    // takes it one sample at a time here (mixUnisonLayerRun glides the layers side by side).
+    applyVoiceModeChange (layer);
+    // Settled values (the usual case) neither change structure nor move, so that everything worked
+    // out from them below holds for every sample of the run; others move one sample at a time.
     if (! settled)
     {
-        startGlidingRun (layer, true);
-        const int n = sharedSource != nullptr ? 1 : glidingRunLength (layer, numSamples);
-        for (int s = 0; s < n; ++s)
-            controlGlidingSample (layer, bankA, bankB, sharedSource);
-        return finishGlidingRun (layer, bankA, bankB, out);
+        numSamples = 1;
+        smoothOneSample (layer);
     }
-
-    // Settled values (the usual case) neither change structure nor move, so that everything worked
-    // out from them below holds for every sample of the run.
-    applyVoiceModeChange (layer);
-    layer.glidingRun.gathered = 0;
     ControlledRun run;
     controlRun (layer, bankA, bankB, sharedSource, numSamples, run);
     audioRun (layer, run.plan, sharedSource, bankA, bankB, run.voices, run.noise, *run.routeResults, run.working, nullptr, out);
@@ -1573,13 +1564,18 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     return numSamples;
 }
 
-void selectRunSample (EngineLayer& layer, int sample) noexcept
+bool glidedThroughRun (const GlidingRunRows& rows) noexcept
+{
+    return rows.gathered > 1;
+}
+
+void selectRunSample (EngineLayer& layer, int sample, const GlidingRunRows* glide) noexcept
 {
     sample = std::clamp (sample, 0, EngineLayer::maxRunSamples - 1);
     // Where the values glided through the run, each sample has its own smoothed values.
-    if (const auto& rows = layer.glidingRun; rows.gathered > 1)
-        for (int k = 0; k < rows.glidingCount; ++k)
-            layer.modulatedValues[(size_t) rows.gliding[(size_t) k]] = rows.columns[(size_t) k][(size_t) (sample * EngineLayer::subSamples)];
+    if (glide != nullptr && glidedThroughRun (*glide))
+        for (int k = 0; k < glide->glidingCount; ++k)
+            layer.modulatedValues[(size_t) glide->gliding[(size_t) k]] = glide->columns[(size_t) k][(size_t) (sample * EngineLayer::subSamples)];
     const auto& targetValues = layer.runTargetValues[(size_t) sample];
     for (int r = 0; r < layer.runTargetCount; ++r)
         layer.modulatedValues[(size_t) layer.runTargets[(size_t) r]] = targetValues[(size_t) r];
@@ -1614,7 +1610,6 @@ float renderSilentSamples (EngineLayer& layer, int numSamples, const EngineLayer
     layer.routeResultCacheValid = false;
     layer.runNoiseValid = false;
     layer.modulationStart.valid = false;
-    layer.glidingRun.gathered = 0;
     const bool takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
     if (sharing && ! takeShared)
         layer.modulationCache.end = {};

@@ -6,6 +6,7 @@ namespace vorn
 {
 
 struct EngineLayer;
+struct GlidingRunRows;
 
 /** One output sample of an engine layer: renderSamples for one sample. The tests' sample-by-sample
     reference (oracle) for runs, and RenderSampleBench's single step; the engine renders through
@@ -31,10 +32,10 @@ bool layerCanRenderRun (const EngineLayer& layer) noexcept;
     results, worked out first in the order of the calls); the voices' noise draws, the values the
     effects and displays read; the audio pass (each voice's sound over the whole run,
     renderVoiceSoundRun); then the layer's sum through decimation, DC blocker and output level.
-    A layer whose values have not settled (layerCanRenderRun) renders a gliding run (below) of up to
-    numSamples; one that takes shared modulation (a unison layer takes the run of layer 0 rendered
-    just before with the same numSamples) then renders one sample. Afterwards modulatedValues are
-    those of the last sample; selectRunSample gives another's. */
+    A layer whose values have not settled (layerCanRenderRun) renders one sample here, and so must
+    every layer that takes its shared modulation: a unison layer takes the run of layer 0 rendered
+    just before with the same numSamples (mixUnisonLayerRun renders such layers in gliding runs,
+    below). Afterwards modulatedValues are those of the last sample; selectRunSample gives another's. */
 int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                    int numSamples, float* out) noexcept;
 
@@ -57,15 +58,22 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     controlGlidingSample: the run's next sample up to the audio pass; sharedSource as for
     renderSamples (layer 0, having taken the same sample just before).
     finishGlidingRun: the audio pass and output of the samples gathered into out; returns how many.
+    rows: what the run gathers, one per layer (mixUnisonLayerRun's caller holds them).
     Audio thread; no allocation. */
 int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept;
-void startGlidingRun (EngineLayer& layer, bool smooths) noexcept;
-void controlGlidingSample (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource) noexcept;
-int finishGlidingRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, float* out) noexcept;
+void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths) noexcept;
+void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
+                           const EngineLayer* sharedSource) noexcept;
+int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept;
+
+/** Whether the last run, whose rows these are, glided through more than one sample, so that its
+    samples' smoothed values differ. */
+bool glidedThroughRun (const GlidingRunRows& rows) noexcept;
 
 /** Puts the modulated values of output sample `sample` of the last run into modulatedValues, as
-    renderSample would have left them after that sample. */
-void selectRunSample (EngineLayer& layer, int sample) noexcept;
+    renderSample would have left them after that sample. glide: the rows of the layer's last run
+    where it may have been a gliding run (mixUnisonLayerRun's), else null. */
+void selectRunSample (EngineLayer& layer, int sample, const GlidingRunRows* glide = nullptr) noexcept;
 
 /** Whether the layer can only render silence: no voice sounds, every parameter has settled on its
     target, no layer declick runs, and the decimation history and the DC blocker hold zeros. Call it

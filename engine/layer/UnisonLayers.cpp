@@ -97,26 +97,27 @@ void shareBlockState (EngineLayer& layer, const EngineLayer& layer0) noexcept
     layer.hostPlaying = layer0.hostPlaying;
 }
 
-int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
-                       float spread, int numSamples, StereoSample* out, UnisonModulation modulation) noexcept
+int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingRuns& glides, const Bank* bankA,
+                       const Bank* bankB, float spread, int numSamples, StereoSample* out,
+                       UnisonModulation modulation) noexcept
 {
     const int count = mix.layerCount < maxUnisonLayers ? mix.layerCount : maxUnisonLayers;
     int n = numSamples < 1 ? 1 : (numSamples > EngineLayer::maxRunSamples ? EngineLayer::maxRunSamples : numSamples);
     // Each layer's settledness is tested once, here, and handed to its render. A layer whose values
     // have nearly arrived renders the run on held values (HeldGlideRun); one still far from its
-    // targets glides through the run sample by sample (renderSamples), and then all layers do, side
+    // targets glides through the run sample by sample (a gliding run), and then all layers do, side
     // by side, so that those taking layer 0's modulation take each of its samples.
     const int used = count > 1 ? count : 1;
     bool settled[maxUnisonLayers] {};
     bool holdsGlide[maxUnisonLayers] {};
-    bool glides = false;
+    bool gliding = false;
     for (int i = 0; i < used; ++i)
     {
         settled[i] = layerCanRenderRun (layers[(size_t) i]);
         holdsGlide[i] = ! settled[i] && layerCanHoldGlide (layers[(size_t) i]);
         if (! settled[i] && ! holdsGlide[i])
         {
-            glides = true;
+            gliding = true;
             n = glidingRunLength (layers[(size_t) i], n);
         }
     }
@@ -132,18 +133,20 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* ba
     float outputs[maxUnisonLayers][EngineLayer::maxRunSamples] {};
     auto& layer0 = layers[0];
     const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
-    if (glides)
+    if (gliding)
     {
         for (int i = 0; i < count; ++i)
-            startGlidingRun (layers[(size_t) i], ! settled[i]);
+            startGlidingRun (layers[(size_t) i], glides[(size_t) i], ! settled[i]);
         for (int s = 0; s < n; ++s)
             for (int i = 0; i < count; ++i)
-                controlGlidingSample (layers[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);
+                controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);
         for (int i = 0; i < count; ++i)
-            finishGlidingRun (layers[(size_t) i], bankA, bankB, outputs[i]);
+            finishGlidingRun (layers[(size_t) i], glides[(size_t) i], bankA, bankB, outputs[i]);
     }
     else
     {
+        for (int i = 0; i < count; ++i)
+            glides[(size_t) i].gathered = 0; // the run did not glide
         renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0], settled[0]);
         for (int i = 1; i < count; ++i)
             renderSamples (layers[(size_t) i], bankA, bankB, shared, n, outputs[i], settled[i]);

@@ -2,6 +2,7 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/layer/EngineLayer.h"
+#include "engine/layer/GlidingRunRows.h"
 #include "engine/layer/OutputFrame.h"
 #include "engine/layer/UnisonMixState.h"
 
@@ -16,6 +17,9 @@ namespace vorn
 
 inline constexpr int maxUnisonLayers = 7;
 using UnisonLayers = std::array<EngineLayer, maxUnisonLayers>;
+/** What each layer's gliding run gathers (scratch between a run's samples and its audio pass, read
+    by selectRunSample after it). Large: held on the heap, beside the layers. */
+using UnisonGlidingRuns = std::array<GlidingRunRows, maxUnisonLayers>;
 
 /** Detune factor of the seven layers, times the detune in cents (layer 3 stays in tune). */
 inline constexpr std::array<float, maxUnisonLayers> unisonDetuneOffsets {
@@ -65,10 +69,12 @@ enum class UnisonModulation
     (renderSamples), and combineUnisonLayers mixes each sample. Returns how many were rendered (at
     least 1): a run needs every layer's values settled (layerCanRenderRun) or nearly settled
     (layerCanHoldGlide: such a layer's run holds each gliding value at its mean over the run, within
-    2^-24 of its range of the sample-by-sample glide), else one sample. Each layer then holds the
-    modulated values of the last; selectRunSample gives layer 0 those of another. */
-int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, const Bank* bankA, const Bank* bankB,
-                       float spread, int numSamples, StereoSample* out,
+    2^-24 of its range of the sample-by-sample glide); where a layer's values still glide, all layers
+    render a gliding run (startGlidingRun), sample by sample side by side up to the audio pass, into
+    glides. Each layer then holds the modulated values of the last sample; selectRunSample, given
+    glides[0], gives layer 0 those of another. */
+int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingRuns& glides, const Bank* bankA,
+                       const Bank* bankB, float spread, int numSamples, StereoSample* out,
                        UnisonModulation modulation = UnisonModulation::shareWithLayer0) noexcept;
 
 /** The mix of one output sample of the layers in use (outputs holds one value per layer in use):

@@ -98,13 +98,13 @@ struct RunsAndSamples
     int run (int length, float bound)
     {
         vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, spread, length, mixed);
+        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, *glides, bankA, bankB, spread, length, mixed);
         for (int k = 0; k < rendered && ! ::testing::Test::HasFailure(); ++k, ++n)
         {
             const auto expected = vorn::testing::mixUnisonLayers (*single, mixSingle, bankA, bankB, spread);
             EXPECT_LE (std::abs (expected.left - mixed[k].left), bound) << "sample " << n;
             EXPECT_LE (std::abs (expected.right - mixed[k].right), bound) << "sample " << n;
-            vorn::selectRunSample ((*runs)[0], k);
+            vorn::selectRunSample ((*runs)[0], k, &(*glides)[0]);
             EXPECT_EQ (std::memcmp (&(*single)[0].modulatedValues, &(*runs)[0].modulatedValues, sizeof ((*runs)[0].modulatedValues)), 0)
                 << "sample " << n;
         }
@@ -116,6 +116,7 @@ struct RunsAndSamples
     const vorn::Bank* bankB;
     float spread;
     std::unique_ptr<vorn::UnisonLayers> single, runs;
+    std::unique_ptr<vorn::UnisonGlidingRuns> glides = std::make_unique<vorn::UnisonGlidingRuns>();
     vorn::UnisonMixState mixSingle, mixRuns;
     int n = 0; // the samples rendered
 };
@@ -230,7 +231,8 @@ TEST (LayerRunTest, AGlidingLayerRendersWhatSampleAfterSampleRenders)
         const auto* bankB = f.p->getPublishedBank (1);
         auto mixSingle = f.p->unisonState, mixRuns = f.p->unisonState;
         vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, bankA, bankB, 0.0f, vorn::EngineLayer::maxRunSamples, mixed);
+        auto glides = std::make_unique<vorn::UnisonGlidingRuns>();
+        const int rendered = vorn::mixUnisonLayerRun (*runs, mixRuns, *glides, bankA, bankB, 0.0f, vorn::EngineLayer::maxRunSamples, mixed);
         ASSERT_EQ (rendered, vorn::EngineLayer::maxRunSamples);
 
         // A gliding run reads every sample's values; a held one holds each value within 2^-24 of its
@@ -293,7 +295,8 @@ TEST (LayerRunTest, AGlidingRunEndsBeforeASampleThatStartsOrStopsARoute)
 
         auto mix = f.p->unisonState;
         vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-        EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
+        auto glides = std::make_unique<vorn::UnisonGlidingRuns>();
+        EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, *glides, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
                                             vorn::EngineLayer::maxRunSamples, mixed),
                    expected);
     }

@@ -500,6 +500,7 @@ TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAs
                 for (auto* layers : { taking.get(), computing.get() })
                     c.setApart ((*layers)[(size_t) c.layer]);
             auto mixTaking = f.p->unisonState, mixComputing = f.p->unisonState;
+            auto glides = std::make_unique<vorn::UnisonGlidingRuns>(); // scratch for each run in turn
 
             int runs = 0;
             int took[vorn::maxUnisonLayers] {};
@@ -513,8 +514,8 @@ TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAs
                 for (auto& layer : *taking)
                     markOwnRows (layer);
                 vorn::StereoSample a[vorn::EngineLayer::maxRunSamples], b[vorn::EngineLayer::maxRunSamples];
-                const int length = vorn::mixUnisonLayerRun (*taking, mixTaking, bankA, bankB, spread, 16, a);
-                ASSERT_EQ (vorn::mixUnisonLayerRun (*computing, mixComputing, bankA, bankB, spread, 16, b,
+                const int length = vorn::mixUnisonLayerRun (*taking, mixTaking, *glides, bankA, bankB, spread, 16, a);
+                ASSERT_EQ (vorn::mixUnisonLayerRun (*computing, mixComputing, *glides, bankA, bankB, spread, 16, b,
                                                     vorn::UnisonModulation::computeInEveryLayer),
                            length);
                 for (int k = 0; k < length; ++k)
