@@ -7,6 +7,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
 
+ #include "engine/dsp/lanes/Lanes128.h"
+
  #include <cstddef>
  #include <cstdint>
  #include <cstring>
@@ -187,11 +189,7 @@ VORN_W256 float laneOf (Floats x, int i) noexcept
 template <int k> VORN_W256 void storeLane (double* p, Doubles v) noexcept
 {
     static_assert (k >= 0 && k < doubleCount);
-    const __m128d block = k < 2 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1);
-    if constexpr (k % 2 == 0)
-        _mm_store_sd (p, block);
-    else
-        _mm_storeh_pd (p, block);
+    w128::storeLane<k % 2> (p, k < 2 ? _mm256_castpd256_pd128 (v) : _mm256_extractf128_pd (v, 1));
 }
 VORN_W256 Doubles interleaveLow (Doubles a, Doubles b) noexcept { return _mm256_unpacklo_pd (a, b); }
 VORN_W256 Doubles interleaveHigh (Doubles a, Doubles b) noexcept { return _mm256_unpackhi_pd (a, b); }

@@ -5,6 +5,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
  #include <immintrin.h>
 
+ #include "engine/dsp/lanes/Lanes128.h"
+
  #include <cstddef>
  #include <cstdint>
 
@@ -164,11 +166,7 @@ VORN_W512 float laneOf (Floats x, int i) noexcept
 template <int k> VORN_W512 void storeLane (double* p, Doubles v) noexcept
 {
     static_assert (k >= 0 && k < doubleCount);
-    const __m128d block = k < 2 ? _mm512_castpd512_pd128 (v) : _mm512_extractf64x2_pd (v, k / 2);
-    if constexpr (k % 2 == 0)
-        _mm_store_sd (p, block);
-    else
-        _mm_storeh_pd (p, block);
+    w128::storeLane<k % 2> (p, k < 2 ? _mm512_castpd512_pd128 (v) : _mm512_extractf64x2_pd (v, k / 2));
 }
 VORN_W512 Doubles interleaveLow (Doubles a, Doubles b) noexcept { return _mm512_unpacklo_pd (a, b); }
 VORN_W512 Doubles interleaveHigh (Doubles a, Doubles b) noexcept { return _mm512_unpackhi_pd (a, b); }
