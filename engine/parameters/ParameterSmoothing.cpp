@@ -1,6 +1,7 @@
 #include "engine/parameters/ParameterSmoothing.h"
 
 #include "engine/parameters/RoutingTable.h"
+#include "engine/dsp/lanes/Lanes.h"
 
 #include <array>
 #include <cmath>
@@ -76,9 +77,36 @@ inline float stepTowards (int i, float c, float t, float coefficient) noexcept
     return (arrived || steppedParameters[(size_t) i]) ? t : next;
 }
 
+// The stepped parameters as lane masks: all bits set where the parameter takes its target at once.
+constexpr std::array<std::uint32_t, parameterCount> steppedMasks = [] {
+    std::array<std::uint32_t, parameterCount> masks {};
+    for (int i = 0; i < parameterCount; ++i)
+        masks[(size_t) i] = steppedParameters[(size_t) i] ? 0xffffffffu : 0u;
+    return masks;
+}();
+
 inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
 {
-    for (int i = first; i < first + count; ++i)
+    const int end = first + count;
+    int i = first;
+#if VORN_LANES_BUILT
+    // Four values at a time: stepTowards' operations lane by lane, so the same bits. (While a preset
+    // glides in, every layer steps nearly every value each sample.)
+    {
+        using namespace lanes::w128;
+        const Floats k = broadcast (coefficient);
+        for (; i + floatCount <= end; i += floatCount)
+        {
+            const Floats c = load (current + i), t = load (target + i);
+            const Floats d = sub (t, c);
+            const Floats next = add (c, mul (d, k));
+            const FloatMask arrived = either (equal (next, c), lessOrEqual (abs (d), load (arrivalDistances.data() + i)));
+            const FloatMask stepped = load (reinterpret_cast<const float*> (steppedMasks.data() + i));
+            store (current + i, select (either (arrived, stepped), t, next));
+        }
+    }
+#endif
+    for (; i < end; ++i)
         current[i] = stepTowards (i, current[i], target[i], coefficient);
 }
 // Values [first, first + size) smoothed count samples on, their means over those samples into held.
@@ -149,22 +177,9 @@ bool parametersSettled (const float* current, const float* target) noexcept
 
 void smoothParameters (float* current, const float* target, float coefficient) noexcept
 {
-    // Settled chunks are left alone: the step would not change a bit of them. Most parameters sit
-    // still most of the time, and every layer smooths all of them once per output sample. (With a
-    // coefficient that is not finite the step would not keep even a settled value.)
-    if (! std::isfinite (coefficient))
-    {
-        smoothRange (current, target, coefficient, 0, parameterCount);
-        return;
-    }
-
-    for (int k = 0; k < fullChunks; ++k)
-        if (! rangeSettled (current, target, k * chunkSize, chunkSize))
-            smoothRange (current, target, coefficient, k * chunkSize, chunkSize);
-
-    const int tail = fullChunks * chunkSize;
-    if (! rangeSettled (current, target, tail, parameterCount - tail))
-        smoothRange (current, target, coefficient, tail, parameterCount - tail);
+    // Every value is stepped, settled ones too: a value that holds its target's bits takes them
+    // again, and stepping four in lanes costs no more than testing them.
+    smoothRange (current, target, coefficient, 0, parameterCount);
 }
 
 bool parametersNearlySettled (const float* current, const float* target) noexcept

@@ -172,6 +172,39 @@ TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
         for (int i = 0; i < vorn::parameterCount; ++i)
             ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (expected[(size_t) i])) << i;
     }
+    // Every value gliding at once, each parameter in turn meeting each kind of step (far, within a
+    // float step of its target, within 2^-30 of its range, from or to a value that is not finite),
+    // over several samples: each value as the plain step has it wherever it lies among its neighbours.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int shift = 0; shift < 7; ++shift)
+    {
+        SCOPED_TRACE (shift);
+        Values current = defaults(), target = defaults();
+        for (int i = 0; i < vorn::parameterCount; ++i)
+        {
+            const auto& info = vorn::parameterTable[(size_t) i];
+            const float range = info.max - info.min;
+            float& from = current[(size_t) i];
+            float& to = target[(size_t) i];
+            switch ((i + shift) % 7)
+            {
+                case 0: from = info.min; to = info.max; break;
+                case 1: from = to + range * 0x1p-32f; break;
+                case 2: from = std::nextafter (to, inf); break;
+                case 3: from = nan; break;
+                case 4: to = inf; break;
+                case 5: from = -to - 0.5f; break;
+                default: break;
+            }
+        }
+        for (int sample = 0; sample < 4; ++sample)
+        {
+            const Values expected = plainStep (current, target, c);
+            vorn::smoothParameters (current.data(), target.data(), c);
+            for (int i = 0; i < vorn::parameterCount; ++i)
+                ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (expected[(size_t) i])) << i << " sample " << sample;
+        }
+    }
 }
 
 TEST (ParameterSmoothingTest, GlidesCloseToTheirTargetsNearlySettle)
