@@ -135,17 +135,17 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
     const EngineLayer* shared = modulation == UnisonModulation::shareWithLayer0 ? &layer0 : nullptr;
     if (gliding)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < used; ++i)
             startGlidingRun (layers[(size_t) i], glides[(size_t) i], ! settled[i]);
         for (int s = 0; s < n; ++s)
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < used; ++i)
                 controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < used; ++i)
             finishGlidingRun (layers[(size_t) i], glides[(size_t) i], bankA, bankB, outputs[i]);
     }
     else
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < used; ++i)
             glides[(size_t) i].gathered = 0; // the run did not glide
         renderSamples (layer0, bankA, bankB, nullptr, n, outputs[0], settled[0]);
         for (int i = 1; i < count; ++i)
