@@ -478,11 +478,11 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const float sync = chunk.syncs[i];
         // A new level clears the cached plan; planning anew gives the plan kept here.
         const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
-        // The frequency, sync and scan of the sub-sample before (a gliding run's values move only from
-        // sample to sample): its level and plan, which the cache and the plan already hold, and what
-        // holds over the chunk so far holds with it.
-        if (i > 0 && sameBits (frequency, frequencyHolds ? frequency : frequencies[start + i - 1])
-            && sameBits (sync, chunk.syncs[i - 1]) && sameBits (scans[i], scans[i - 1]))
+        // Where the frequencies move, the frequency, sync and scan of the sub-sample before (a gliding
+        // run's values move only from sample to sample): its level and plan, which the cache and the
+        // plan already hold, and what holds over the chunk so far holds with it.
+        if (! frequencyHolds && i > 0 && sameBits (frequency, frequencies[start + i - 1]) && sameBits (sync, chunk.syncs[i - 1])
+            && sameBits (scans[i], scans[i - 1]))
         {
             for (int t = 0; t < 4; ++t)
                 lanes.tables[t][i] = lanes.tables[t][i - 1];
