@@ -3,6 +3,7 @@
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/SameBits.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/MovingShapingKernels.h"
 #include "engine/voice/OscillatorShaping.h"
@@ -477,6 +478,18 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         const float sync = chunk.syncs[i];
         // A new level clears the cached plan; planning anew gives the plan kept here.
         const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
+        // Where the frequencies move, the frequency, sync and scan of the sub-sample before (a gliding
+        // run's values move only from sample to sample): its level and plan, which the cache and the
+        // plan already hold, and what holds over the chunk so far holds with it.
+        if (! frequencyHolds && i > 0 && sameBits (frequency, frequencies[start + i - 1]) && sameBits (sync, chunk.syncs[i - 1])
+            && sameBits (scans[i], scans[i - 1]))
+        {
+            for (int t = 0; t < 4; ++t)
+                lanes.tables[t][i] = lanes.tables[t][i - 1];
+            lanes.u[i] = lanes.u[i - 1];
+            lanes.w[i] = lanes.w[i - 1];
+            continue;
+        }
         const float level = cache.frequency == frequency && cache.sync == sync ? cache.level
                                                                                 : cacheMipLevel (frequency, sync, rate, &cache);
         planWavetableRead (bank, scans[i], level, plan);

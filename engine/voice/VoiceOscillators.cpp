@@ -8,6 +8,7 @@
 #include "engine/voice/OscillatorShaping.h"
 #include "engine/banks/WavetableReader.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/dsp/SameBits.h"
 #include "engine/dsp/ApproximationRuns.h"
 #include "engine/voice/OscillatorRun.h"
 #include "engine/voice/HeldPhaseKernels.h"
@@ -247,10 +248,39 @@ inline void stepHeldChain (double& phase, double step, int n, double* before, st
     heldPhaseRun (phase, step, n, before, ends);
 }
 
+// H phase chains over n sub-samples from state, stepped in one loop with the chains in registers
+// (H fixed, so none goes through memory between sub-samples): chain h takes the step
+// steps[h][i x stepStride] at sub-sample i (a stride of 0 holds it), phases[h][i] its phase before
+// that step; bit i of ends[h] set where the step ends a cycle, state the phases after the run.
+template <int H>
+void stepChainsSideBySide (double* state, const double* const* steps, int stepStride, int n,
+                           double (*phases)[EngineLayer::maxRunSubSamples], std::uint64_t* ends) noexcept
+{
+    static_assert (H >= 1 && H <= 4);
+    double chains[4];
+    for (int h = 0; h < H; ++h)
+    {
+        chains[h] = state[h];
+        ends[h] = 0;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+#pragma GCC unroll 4
+        for (int h = 0; h < H; ++h)
+        {
+            phases[h][i] = chains[h];
+            const double next = chains[h] + steps[h][i * stepStride];
+            ends[h] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
+            chains[h] = wrapPhase (next);
+        }
+    }
+    for (int h = 0; h < H; ++h)
+        state[h] = chains[h];
+}
+
 // H phase chains at held steps over n sub-samples from state: phases[h][i] before each step, bit i
 // of ends[h] set where the step ends a cycle, state the phases after the run. Chains that
-// directStep allows go one by one through heldPhaseRun, others in one loop with the chains in
-// registers (H fixed, so none goes through memory between sub-samples).
+// directStep allows go one by one through heldPhaseRun, others side by side (stepChainsSideBySide).
 template <int H>
 void stepHeldPhases (double* state, const double* step, int n, double (*phases)[EngineLayer::maxRunSubSamples],
                      std::uint64_t* ends) noexcept
@@ -265,26 +295,23 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
             stepHeldChain (state[h], step[h], n, phases[h], ends + h);
         return;
     }
-    double chains[4], steps[4];
-    for (int h = 0; h < H; ++h)
-    {
-        chains[h] = state[h];
-        steps[h] = step[h];
-        ends[h] = 0;
-    }
-    for (int i = 0; i < n; ++i)
-    {
-#pragma GCC unroll 4
-        for (int h = 0; h < H; ++h)
-        {
-            phases[h][i] = chains[h];
-            const double next = chains[h] + steps[h];
-            ends[h] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
-            chains[h] = wrapPhase (next);
-        }
-    }
-    for (int h = 0; h < H; ++h)
-        state[h] = chains[h];
+    const double* const steps[4] { step, step + 1, step + 2, step + 3 };
+    stepChainsSideBySide<H> (state, steps, 0, n, phases, ends);
+}
+
+// H phase chains whose steps move over n sub-samples (steps[h][i] chain h's at sub-sample i), side
+// by side: as stepHeldPhases.
+void stepMovingPhases (int h, double* state, const double* const* steps, int n, double (*phases)[EngineLayer::maxRunSubSamples],
+                       std::uint64_t* ends) noexcept
+{
+    if (h == 1)
+        stepChainsSideBySide<1> (state, steps, 1, n, phases, ends);
+    else if (h == 2)
+        stepChainsSideBySide<2> (state, steps, 1, n, phases, ends);
+    else if (h == 3)
+        stepChainsSideBySide<3> (state, steps, 1, n, phases, ends);
+    else if (h == 4)
+        stepChainsSideBySide<4> (state, steps, 1, n, phases, ends);
 }
 
 } // namespace
@@ -394,11 +421,14 @@ enum SettingColumn
 };
 static_assert (bTuneColumn + 1 == oscillatorSettingParameterCount);
 
-// A column's n values as a row: null where it holds, else copied into the next of rows' float rows.
+// A column's n values as a row: null where it holds, the column itself where its values lie side by
+// side (a gliding value's), else copied into the next of rows' float rows.
 const float* rowOfColumn (const ValueColumn& column, int n, OscillatorSettingRows& rows, int& used) noexcept
 {
     if (column.stride == 0)
         return nullptr;
+    if (column.stride == 1)
+        return column.values;
     float* row = rows.floatRows[used++];
     for (int i = 0; i < n; ++i)
         row[i] = column.values[(std::ptrdiff_t) i * column.stride];
@@ -763,6 +793,16 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             const bool gliding = voice.glideRemaining > 0;
             advanceGlide (voice);
             pitches[i] = (float) voice.pitch;
+            // The pitch and semitone values of the sub-sample before (the values of a gliding run
+            // change only from sample to sample): its frequencies, as the pitch cache would give them.
+            if (semitones != nullptr && i > 0 && ! gliding && sameBits (semitones[2 * i], semitones[2 * i - 2])
+                && sameBits (semitones[2 * i + 1], semitones[2 * i - 1]))
+            {
+                base[i] = base[i - 1];
+                frequencyA[i] = frequencyA[i - 1];
+                frequencyB[i] = frequencyB[i - 1];
+                continue;
+            }
             const auto& cache = voice.pitchCache;
             const VoiceFrequencies f = semitones != nullptr ? voiceFrequencies (layer, voice, semitones[2 * i], semitones[2 * i + 1])
                                        : (i > 0 || frequenciesHold) && ! gliding
@@ -814,7 +854,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     const float* const bPMRun = offered (sourceB, bExtraPM, bPM);
     const float* const bFMRun = offered (sourceB, bExtraFM, bFM);
 
-    double phases[maxN], frequencies[maxN];
+    double phases[maxN];
 
     // Where C-F step at held frequencies, their phases step first, together (stepHeldPhases).
     double heldPhases[4][maxN], heldState[4], heldStep[4];
@@ -848,6 +888,32 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             std::fill (heldSlot, heldSlot + 4, -1);
     }
 
+    // The others (their frequencies move with the base or the ratio) step side by side too, each
+    // sub-sample's frequency and step worked out first.
+    double movingFrequencies[4][maxN], movingSteps[4][maxN], movingPhases[4][maxN], movingState[4];
+    std::uint64_t movingEnds[4] {};
+    int movingSlot[4] { -1, -1, -1, -1 };
+    {
+        int moving = 0;
+        for (int e = 0; e < s.extraCount; ++e)
+        {
+            if (heldSlot[e] >= 0)
+                continue;
+            const int m = moving++;
+            movingSlot[e] = m;
+            movingState[m] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
+            double ratioStorage[maxN];
+            const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
+            for (int i = 0; i < n; ++i)
+            {
+                movingFrequencies[m][i] = base[baseHolds ? 0 : i] * ratio[i];
+                movingSteps[m][i] = movingFrequencies[m][i] / rate;
+            }
+        }
+        const double* const stepRows[4] { movingSteps[0], movingSteps[1], movingSteps[2], movingSteps[3] };
+        stepMovingPhases (moving, movingState, stepRows, n, movingPhases, movingEnds);
+    }
+
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
     // values kept), then their cycle means in one loop, then what they offer and mix.
     float extraSamples[4][maxN];
@@ -864,32 +930,26 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // The frequency holds exactly where the phases stepped above (the base and the ratio hold).
         const bool frequencyHolds = heldSlot[e] >= 0;
 
-        const double* phaseRun = phases;
-        double phase = voice.extraPhases[sk];
+        const double heldFrequency = base[0] * extra.ratio;
+        const double* phaseRun = nullptr;
+        const double* frequencyRun = &heldFrequency;
         if (frequencyHolds)
         {
-            frequencies[0] = base[0] * extra.ratio;
             const int h = heldSlot[e];
             phaseRun = heldPhases[h];
             extraEnds[e] = heldEnds[h];
-            phase = heldState[h];
+            voice.extraPhases[sk] = heldState[h];
         }
         else
         {
-            double ratioStorage[maxN];
-            const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
-            for (int i = 0; i < n; ++i)
-            {
-                frequencies[i] = base[baseHolds ? 0 : i] * ratio[i];
-                phases[i] = phase;
-                const double next = phase + frequencies[i] / rate;
-                extraEnds[e] |= (std::uint64_t) (next >= 1.0 ? 1 : 0) << i;
-                phase = wrapPhase (next);
-            }
+            const int m = movingSlot[e];
+            phaseRun = movingPhases[m];
+            frequencyRun = movingFrequencies[m];
+            extraEnds[e] = movingEnds[m];
+            voice.extraPhases[sk] = movingState[m];
         }
-        voice.extraPhases[sk] = phase;
         readOscillatorRun (*extra.bank, extra.group, movingColumns (2 + k),
-                           phaseRun, frequencies, frequencyHolds, n, rate, true,
+                           phaseRun, frequencyRun, frequencyHolds, n, rate, true,
                            voice.mipCaches[2 + sk], voice.bendCaches[2 + sk], extraSamples[e]);
     }
 

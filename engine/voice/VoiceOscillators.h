@@ -169,7 +169,9 @@ const std::array<int, oscillatorSettingParameterCount>& oscillatorSettingParamet
 /** What settings made at every sub-sample of a run give the oscillators, as rows over the run: their
     amounts, levels and extra oscillators' ratios (extras[e] for the first settings' extras[e]), each
     null where it holds (the first settings' value throughout), and the semitone values of A and B
-    side by side (A, B). The rows that move are kept in the record's own storage. */
+    side by side (A, B). The rows that move are the columns themselves where their values lie side by
+    side (stride 1: the record then reads them where they lie, so they must outlive it), else kept in
+    the record's own storage. */
 struct OscillatorSettingRows
 {
     static constexpr int maxSubSamples = 64;
