@@ -32,24 +32,27 @@ protected:
     }
 
     /** Opens a menu over `target` and gives its window the keyboard focus, as a click into it does;
-        then closes it. */
+        then closes it and waits (up to 3 s, for a loaded machine) until the focus is back in `target`. */
     static void menuTakesTheFocusAndCloses (VornEditor& e, juce::Component& target)
     {
         juce::PopupMenu menu;
         menu.addItem (1, "One");
         menu.addItem (2, "Two");
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target));
-        runFor (300);
         juce::Component* menuWindow = nullptr;
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &e && c->isShowing())
-                menuWindow = c;
+        guitest::pumpUntil ([&e, &menuWindow]
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &e && c->isShowing())
+                    menuWindow = c;
+            return menuWindow != nullptr;
+        }, 3000);
         ASSERT_NE (menuWindow, nullptr);
         menuWindow->getPeer()->grabFocus();
-        runFor (100);
+        guitest::pumpUntil ([&e] { return ! e.getPeer()->isFocused(); }, 3000);
         ASSERT_FALSE (e.getPeer()->isFocused()) << "the menu's window had the focus";
         juce::PopupMenu::dismissAllActiveMenus();
-        runFor (300);
+        guitest::pumpUntil ([&e, &target] { return e.getPeer()->isFocused() && target.hasKeyboardFocus (true); }, 3000);
     }
 };
 
@@ -76,7 +79,7 @@ TEST_F (WindowFocusTest, AClosedMenuGivesTheKeyboardFocusBackToTheWindowAndItsCo
     menuTakesTheFocusAndCloses (e, theme);
     EXPECT_TRUE (host.settingsPage()->hasKeyboardFocus (true));
     e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    runFor (100);
+    guitest::pumpUntil ([&host] { return ! host.isOpen (vorn::page::Overlay::settingsPage); }, 3000);
     EXPECT_FALSE (host.isOpen (vorn::page::Overlay::settingsPage));
 }
 
