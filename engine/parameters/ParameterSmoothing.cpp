@@ -198,7 +198,8 @@ bool parametersNearlySettled (const float* current, const float* target) noexcep
 
 void smoothParametersOver (float* current, const float* target, float coefficient, int count, float* held) noexcept
 {
-    // As smoothParameters, settled chunks stay as they are (unless the coefficient is not finite).
+    // Settled chunks stay as they are and hold their values (unless the coefficient is not finite):
+    // their means need no sums.
     const bool every = ! std::isfinite (coefficient);
     const auto over = [&] (int first, int size)
     {

@@ -299,19 +299,19 @@ void stepHeldPhases (double* state, const double* step, int n, double (*phases)[
     stepChainsSideBySide<H> (state, steps, 0, n, phases, ends);
 }
 
-// H phase chains whose steps move over n sub-samples (steps[h][i] chain h's at sub-sample i), side
-// by side: as stepHeldPhases.
-void stepMovingPhases (int h, double* state, const double* const* steps, int n, double (*phases)[EngineLayer::maxRunSubSamples],
-                       std::uint64_t* ends) noexcept
+// f called with a chain count from 1 to 4 as a constant (std::integral_constant), so that the chains
+// step in registers; nothing for other counts.
+template <typename F>
+void withChainCount (int count, F&& f) noexcept
 {
-    if (h == 1)
-        stepChainsSideBySide<1> (state, steps, 1, n, phases, ends);
-    else if (h == 2)
-        stepChainsSideBySide<2> (state, steps, 1, n, phases, ends);
-    else if (h == 3)
-        stepChainsSideBySide<3> (state, steps, 1, n, phases, ends);
-    else if (h == 4)
-        stepChainsSideBySide<4> (state, steps, 1, n, phases, ends);
+    if (count == 1)
+        f (std::integral_constant<int, 1> {});
+    else if (count == 2)
+        f (std::integral_constant<int, 2> {});
+    else if (count == 3)
+        f (std::integral_constant<int, 3> {});
+    else if (count == 4)
+        f (std::integral_constant<int, 4> {});
 }
 
 } // namespace
@@ -876,16 +876,7 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             heldStep[held] = base[0] * s.extras[(size_t) e].ratio / rate;
             ++held;
         }
-        if (held == 1)
-            stepHeldPhases<1> (heldState, heldStep, n, heldPhases, heldEnds);
-        else if (held == 2)
-            stepHeldPhases<2> (heldState, heldStep, n, heldPhases, heldEnds);
-        else if (held == 3)
-            stepHeldPhases<3> (heldState, heldStep, n, heldPhases, heldEnds);
-        else if (held == 4)
-            stepHeldPhases<4> (heldState, heldStep, n, heldPhases, heldEnds);
-        else
-            std::fill (heldSlot, heldSlot + 4, -1);
+        withChainCount (held, [&] (auto h) { stepHeldPhases<decltype (h)::value> (heldState, heldStep, n, heldPhases, heldEnds); });
     }
 
     // The others (their frequencies move with the base or the ratio) step side by side too, each
@@ -911,7 +902,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             }
         }
         const double* const stepRows[4] { movingSteps[0], movingSteps[1], movingSteps[2], movingSteps[3] };
-        stepMovingPhases (moving, movingState, stepRows, n, movingPhases, movingEnds);
+        withChainCount (moving, [&] (auto h)
+                        { stepChainsSideBySide<decltype (h)::value> (movingState, stepRows, 1, n, movingPhases, movingEnds); });
     }
 
     // Each of C-F read over the run first (its samples, its cycle ends and its enabled and level
