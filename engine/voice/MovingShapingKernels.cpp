@@ -2,10 +2,16 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/banks/WavetableReader.h"
+#include "engine/dsp/CycleSine.h"
+#include "engine/dsp/Exp2Polynomial.h"
+#include "engine/dsp/Log2Polynomial.h"
+#include "engine/dsp/MathConstants.h"
 #include "engine/dsp/lanes/Lanes.h"
+#include "engine/voice/OscillatorShaping.h"
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace vorn
 {
@@ -24,6 +30,30 @@ void planScanFramesFrom (const float* scans, int first, int count, int frames, M
         lanes.tables[1][i] = lanes.tables[3][i] = f.f1 * frameLevels;
         lanes.u[i] = f.u;
     }
+}
+
+// The frames and levels of sub-samples from first on, one at a time (the kernels' last lanes too):
+// planWavetableRead's tables as offsets from the bank's first.
+void planReadsFrom (const float* scans, const float* levels, int first, int count, int frames, MovingRunLanes& lanes) noexcept
+{
+    for (int i = first; i < count; ++i)
+    {
+        const PlannedFrames f = planFrames (frames, scans[i]);
+        const PlannedLevels m = planLevels (levels[i]);
+        lanes.tables[0][i] = f.f0 * frameLevels + m.m0 * Bank::frameSize;
+        lanes.tables[1][i] = f.f1 * frameLevels + m.m0 * Bank::frameSize;
+        lanes.tables[2][i] = f.f0 * frameLevels + m.m1 * Bank::frameSize;
+        lanes.tables[3][i] = f.f1 * frameLevels + m.m1 * Bank::frameSize;
+        lanes.u[i] = f.u;
+        lanes.w[i] = m.w;
+    }
+}
+
+// Whether sub-sample j reads sub-sample 0's four tables at its level weight.
+bool readsFirstTables (const MovingRunLanes& lanes, int j) noexcept
+{
+    return lanes.tables[0][j] == lanes.tables[0][0] && lanes.tables[1][j] == lanes.tables[1][0] && lanes.tables[2][j] == lanes.tables[2][0]
+        && lanes.tables[3][j] == lanes.tables[3][0] && lanes.w[j] == lanes.w[0];
 }
 
 #define VORN_LANE_KERNELS "engine/voice/MovingShapingKernels.inc"
@@ -118,16 +148,36 @@ FramesHold planScanFramesScalar (const float* scans, int count, int frames, Movi
     }
     return hold;
 }
+
+FramesHold planReadsScalar (const float* scans, const float* levels, int count, int frames, MovingRunLanes& lanes) noexcept
+{
+    planReadsFrom (scans, levels, 0, count, frames, lanes);
+    FramesHold hold;
+    for (int j = 1; j < count && hold.frames; ++j)
+    {
+        hold.frames = readsFirstTables (lanes, j);
+        hold.weight = hold.weight && lanes.u[j] == lanes.u[0];
+    }
+    return hold;
+}
+
+void mipLevelsScalar (const double* frequencies, int frequencyStride, const float* syncs, int syncStride, int count, double rate,
+                      float* levels) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        levels[i] = mipLevelFor (frequencies[i * frequencyStride], syncs[i * syncStride], rate);
+}
 } // namespace
 
-const MovingShapingKernels scalarMovingShaping { settleStepsScalar,   columnKeptScalar, bendsInRangeScalar, allPositiveScalar,
-                                                 sameBitsThroughoutScalar, widenScalar, fillScalar,        planScanFramesScalar };
+const MovingShapingKernels scalarMovingShaping { settleStepsScalar,        columnKeptScalar, bendsInRangeScalar,   allPositiveScalar,
+                                                 sameBitsThroughoutScalar, widenScalar,      fillScalar,           planScanFramesScalar,
+                                                 planReadsScalar,          mipLevelsScalar };
 
 namespace
 {
 #define VORN_MOVING_SHAPING_KERNELS(level) \
     MovingShapingKernels { level::settleSteps, level::columnKept, level::bendsInRange, level::allPositive, level::sameBitsThroughout, \
-                           level::widenFloats, level::fill, level::planScanFrames }
+                           level::widenFloats, level::fill, level::planScanFrames, level::planReads, level::mipLevels }
 const KernelsByLevel<MovingShapingKernels> kernels VORN_EACH_LEVEL (VORN_MOVING_SHAPING_KERNELS, scalarMovingShaping);
 #undef VORN_MOVING_SHAPING_KERNELS
 } // namespace

@@ -24,8 +24,8 @@ struct FramesHold
 };
 
 /** The moving shaping's settle at one instruction level (MovingShapingKernels.inc, compiled per level):
-    comparisons, conversions and integer arithmetic only, so every level gives the scalar forms'
-    results. Each takes all count values (count at least 1, at most MovingRunLanes::size).
+    comparisons, conversions and integer arithmetic only (but for the mip levels, exact all the same),
+    so every level gives the scalar forms' results. Each takes all count values (count at least 1, at most MovingRunLanes::size).
     - settleSteps: the six shaping values of the columns' count sub-samples from start on, copied into
       chunk's six rows (scans to distortions), each sub-sample's steps into chunk.lanes.steps (bendStep
       where its bend is not 0, asymmetryStep, syncStep where its sync is not 1, distortionStep; a NaN
@@ -39,7 +39,14 @@ struct FramesHold
     - widen: to[i] = (double) from[i].
     - fill: into[i] = value.
     - planScanFrames: planFrames (frames, scans[i]) for each sub-sample, its frame offsets (f0, f1, f0,
-      f1 times a frame's levels) into lanes.tables and its weight into lanes.u, and what holds. */
+      f1 times a frame's levels) into lanes.tables and its weight into lanes.u, and what holds.
+    - planReads: planWavetableRead (bank with frames frames in use, scans[i], levels[i]) for each
+      sub-sample, its four tables as offsets from the bank's first into lanes.tables (lanes.levelOffsets
+      left 0), its weights into lanes.u and lanes.w; frames tells whether every sub-sample reads the
+      first one's tables at its level weight, weight whether its frame weight is the first's too.
+    - mipLevels: levels[i] = mipLevelFor (frequencies[i x frequencyStride], syncs[i x syncStride], rate)
+      bit for bit (a stride of 0 holds the value): the log2 in lanes close enough to name the float it
+      rounds to, the scalar form's where a lane lies too near a rounding boundary to tell. */
 struct MovingShapingKernels
 {
     SettledSteps (*settleSteps) (const ShapingColumns& columns, int start, int count, MovingChunk& chunk) noexcept;
@@ -50,6 +57,9 @@ struct MovingShapingKernels
     void (*widen) (const float* from, int count, double* to) noexcept;
     void (*fill) (float* into, int count, float value) noexcept;
     FramesHold (*planScanFrames) (const float* scans, int count, int frames, MovingRunLanes& lanes) noexcept;
+    FramesHold (*planReads) (const float* scans, const float* levels, int count, int frames, MovingRunLanes& lanes) noexcept;
+    void (*mipLevels) (const double* frequencies, int frequencyStride, const float* syncs, int syncStride, int count, double rate,
+                       float* levels) noexcept;
 };
 
 /** The moving shaping kernels of every level; .taken() those of the level taken. */

@@ -222,6 +222,58 @@ inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noe
     return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
 }
 
+// Keys cache to the mip level of (frequency, sync), level (its plan, keyed by its own inputs, stays).
+void takeMipLevel (double frequency, float sync, float level, MipCache& cache) noexcept
+{
+    cache.frequency = frequency;
+    cache.sync = sync;
+    cache.level = level;
+}
+
+// Whether count values (a multiple of 4) stride apart come in fours of one value, bit for bit.
+template <typename Bits, typename T>
+bool comeInFours (const T* x, int stride, int count) noexcept
+{
+    static_assert (sizeof (Bits) == sizeof (T));
+    if (stride == 0)
+        return true;
+    Bits differ = 0;
+    for (int i = 0; i < count; i += 4)
+    {
+        Bits b[4];
+        for (int j = 0; j < 4; ++j)
+            std::memcpy (b + j, x + (i + j) * stride, sizeof (T));
+        differ |= (b[0] ^ b[1]) | (b[0] ^ b[2]) | (b[0] ^ b[3]);
+    }
+    return differ == 0;
+}
+
+// The mip levels of count sub-samples (frequencies and syncs stride apart) through the level's
+// kernel. Where both come in fours of one value (a gliding run's, which move once a sample), each
+// four's level is found once.
+void mipLevelsOf (const double* frequencies, int frequencyStride, const float* syncs, int syncStride, int count, double rate,
+                  float* levels) noexcept
+{
+    const MovingShapingKernels& settle = movingShapingKernels().taken();
+    if ((count & 3) != 0 || (frequencyStride == 0 && syncStride == 0) || ! comeInFours<std::uint64_t> (frequencies, frequencyStride, count)
+        || ! comeInFours<std::uint32_t> (syncs, syncStride, count))
+    {
+        settle.mipLevels (frequencies, frequencyStride, syncs, syncStride, count, rate, levels);
+        return;
+    }
+    double fourFrequencies[runChunk / 4];
+    float fourSyncs[runChunk / 4], fourLevels[runChunk / 4];
+    const int fours = count / 4;
+    for (int k = 0; k < fours; ++k)
+    {
+        fourFrequencies[k] = frequencies[4 * k * frequencyStride];
+        fourSyncs[k] = syncs[4 * k * syncStride];
+    }
+    settle.mipLevels (fourFrequencies, frequencyStride == 0 ? 0 : 1, fourSyncs, syncStride == 0 ? 0 : 1, fours, rate, fourLevels);
+    for (int i = 0; i < count; ++i)
+        levels[i] = fourLevels[i / 4];
+}
+
 // Sets the mip level pair of a chunk whose plans share one: the offsets of its lower and upper level
 // and the level weight w of count sub-samples.
 void setPlannedLevels (int low, int high, float w, int count, MovingRunLanes& lanes) noexcept
@@ -468,44 +520,18 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
         return;
     }
 
+    // Each sub-sample's mip level and plan in lanes; the caches end as the last sub-sample's calls
+    // leave them.
     chunk.plannedCount = 0;
-    chunk.framesHold = true;
-    bool weightHolds = true;
+    const MovingShapingKernels& settle = movingShapingKernels().taken();
+    float levels[runChunk];
+    mipLevelsOf (frequencyHolds ? frequencies : frequencies + start, frequencyHolds ? 0 : 1, chunk.syncs, 1, count, rate, levels);
+    const FramesHold hold = settle.planReads (scans, levels, count, bank.framesInUse(), lanes);
     lanes.levelOffsets[0] = lanes.levelOffsets[1] = 0;
-    WavetableReadPlan plan = cache.plan;
-    for (int i = 0; i < count; ++i)
-    {
-        const float sync = chunk.syncs[i];
-        // A new level clears the cached plan; planning anew gives the plan kept here.
-        const double frequency = frequencyHolds ? frequencies[0] : frequencies[start + i];
-        // Where the frequencies move, the frequency, sync and scan of the sub-sample before (a gliding
-        // run's values move only from sample to sample): its level and plan, which the cache and the
-        // plan already hold, and what holds over the chunk so far holds with it.
-        if (! frequencyHolds && i > 0 && sameBits (frequency, frequencies[start + i - 1]) && sameBits (sync, chunk.syncs[i - 1])
-            && sameBits (scans[i], scans[i - 1]))
-        {
-            for (int t = 0; t < 4; ++t)
-                lanes.tables[t][i] = lanes.tables[t][i - 1];
-            lanes.u[i] = lanes.u[i - 1];
-            lanes.w[i] = lanes.w[i - 1];
-            continue;
-        }
-        const float level = cache.frequency == frequency && cache.sync == sync ? cache.level
-                                                                                : cacheMipLevel (frequency, sync, rate, &cache);
-        planWavetableRead (bank, scans[i], level, plan);
-        lanes.tables[0][i] = tableOffset (bank, plan.low0);
-        lanes.tables[1][i] = tableOffset (bank, plan.low1);
-        lanes.tables[2][i] = tableOffset (bank, plan.high0);
-        lanes.tables[3][i] = tableOffset (bank, plan.high1);
-        lanes.u[i] = plan.u;
-        lanes.w[i] = plan.w;
-        chunk.framesHold = chunk.framesHold && lanes.tables[0][i] == lanes.tables[0][0] && lanes.tables[1][i] == lanes.tables[1][0]
-                        && lanes.tables[2][i] == lanes.tables[2][0] && lanes.tables[3][i] == lanes.tables[3][0]
-                        && lanes.w[i] == lanes.w[0];
-        weightHolds = weightHolds && lanes.u[i] == lanes.u[0];
-    }
-    chunk.planHolds = chunk.framesHold && weightHolds;
-    cache.plan = plan;
+    chunk.framesHold = hold.frames;
+    chunk.planHolds = hold.frames && hold.weight;
+    takeMipLevel (frequencyHolds ? frequencies[0] : frequencies[start + count - 1], chunk.syncs[count - 1], levels[count - 1], cache);
+    planWavetableRead (bank, scans[count - 1], levels[count - 1], cache.plan);
 }
 
 // Settles each sub-sample's shaping constants (or takes those chunk keeps for the same values), mip
@@ -544,6 +570,35 @@ inline WavetableReadPlan movingPlan (const Bank& bank, const MovingRunLanes& lan
     plan.u = lanes.u[i];
     plan.w = lanes.w[i];
     return plan;
+}
+
+// Reads count phases (read, from a chunk's start) each through its own plan in lanes (planHolds: all
+// through the first one's; framesHold: the first one's tables at its level weight, only the frame
+// weights moving): the eights with the level's kernels where wide, fours with the baseline's, the
+// rest one at a time.
+void readPlannedChunk (const Bank& bank, const MovingRunLanes& lanes, bool planHolds, bool framesHold, const double* read, int count,
+                       bool rewrap, bool wide, bool fastPath, float* out) noexcept
+{
+    if (planHolds)
+    {
+        // Only the phase shaping moves: the settled run's reads.
+        readThroughPlan (movingPlan (bank, lanes, 0), fastPath, read, count, rewrap, wide, out);
+        return;
+    }
+    const float* levels = bank.mipLevels[0][0].data();
+    int i = 0;
+    if (wide)
+    {
+        const TableReadKernels& reads = tableReadKernels().taken();
+        i = count & ~7;
+        // Where only the frame weights move, the levels are mixed once over the taps' span.
+        if (! (framesHold && reads.readMovingFrameWeights (movingPlan (bank, lanes, 0), lanes.u, i, read, rewrap, fastPath, out)))
+            reads.readMoving (levels, lanes, 0, i, read, rewrap, fastPath, out);
+    }
+    const int fours = (count - i) & ~3;
+    tableReadKernels()[InstructionLevel::baseline].readMoving (levels, lanes, i, fours, read, rewrap, fastPath, out);
+    for (i += fours; i < count; ++i)
+        out[i] = readPlannedWavetable (movingPlan (bank, lanes, i), read[i], fastPath);
 }
 
 // The wrap and shaping of sub-sample i's phase as its shapeOscillator call does it (the uncached
@@ -587,37 +642,20 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
     const RunSettings settings = runSettings (group);
     const float sync = settings.shape.sync;
     const bool rewrap = readsWrap (settings);
-    const auto levelAt = [&] (int i) noexcept
-    {
-        const double frequency = frequencies[i];
-        return cache.frequency == frequency && cache.sync == sync ? cache.level : cacheMipLevel (frequency, sync, rate, &cache);
-    };
 
+    // Each sub-sample read through its own plan, as a moving run reads (the scan holds).
+    MovingRunLanes lanes;
+    float scans[runChunk];
+    std::fill (scans, scans + runChunk, settings.scan);
+    const auto planReads = movingShapingKernels().taken().planReads;
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-        {
-            // Four sub-samples at one level share a plan and are read together; a level that moves
-            // (a gliding or modulated pitch) is planned and read one sub-sample at a time.
-            const float levels[4] { levelAt (start + i), levelAt (start + i + 1), levelAt (start + i + 2), levelAt (start + i + 3) };
-            if (levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3])
-            {
-                planWavetableRead (bank, settings.scan, levels[0], cache.plan);
-                readThroughPlan (cache.plan, fastPath, shaped + i, 4, rewrap, false, out + start + i);
-                continue;
-            }
-            for (int j = 0; j < 4; ++j)
-            {
-                planWavetableRead (bank, settings.scan, levels[j], cache.plan);
-                out[start + i + j] = readPlannedWavetable (cache.plan, shaped[i + j], fastPath);
-            }
-        }
-        for (; i < count; ++i)
-        {
-            planWavetableRead (bank, settings.scan, levelAt (start + i), cache.plan);
-            out[start + i] = readPlannedWavetable (cache.plan, shaped[i], fastPath);
-        }
+        float levels[runChunk];
+        mipLevelsOf (frequencies + start, 1, &sync, 0, count, rate, levels);
+        const FramesHold hold = planReads (scans, levels, count, bank.framesInUse(), lanes);
+        readPlannedChunk (bank, lanes, hold.frames && hold.weight, hold.frames, shaped, count, rewrap, settings.wide, fastPath, out + start);
+        takeMipLevel (frequencies[start + count - 1], sync, levels[count - 1], cache);
+        planWavetableRead (bank, settings.scan, levels[count - 1], cache.plan);
     });
 }
 
@@ -653,7 +691,6 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
                      float* out, MovingChunk& chunk) noexcept
 {
     const bool wide = takesWide();
-    const float* levels = bank.mipLevels[0][0].data();
     double shaped[runChunk];
     std::uint8_t scalarLanes[runChunk];
     for (int start = 0; start < n; start += runChunk)
@@ -676,31 +713,7 @@ void shapeMovingRun (const Bank& bank, const ShapingColumns& columns, const doub
         }
 
         float* chunkOut = out + start;
-        i = 0;
-        if (chunk.planHolds)
-        {
-            // Only the phase shaping moves: the settled run's reads.
-            readThroughPlan (movingPlan (bank, chunk.lanes, 0), fastPath, read, count, rewrap, wide, chunkOut);
-            i = count;
-        }
-        else
-        {
-            if (wide)
-            {
-                const TableReadKernels& reads = tableReadKernels().taken();
-                i = count & ~7;
-                // Where only the frame weights move, the levels are mixed once over the taps' span.
-                if (! (chunk.framesHold
-                       && reads.readMovingFrameWeights (movingPlan (bank, chunk.lanes, 0), chunk.lanes.u, i, read, rewrap, fastPath, chunkOut)))
-                    reads.readMoving (levels, chunk.lanes, 0, i, read, rewrap, fastPath, chunkOut);
-            }
-            const int fours = (count - i) & ~3;
-            tableReadKernels()[InstructionLevel::baseline].readMoving (levels, chunk.lanes, i, fours, read, rewrap, fastPath, chunkOut);
-            i += fours;
-        }
-        for (; i < count; ++i)
-            chunkOut[i] = readPlannedWavetable (movingPlan (bank, chunk.lanes, i), read[i], fastPath);
-
+        readPlannedChunk (bank, chunk.lanes, chunk.planHolds, chunk.framesHold, read, count, rewrap, wide, fastPath, chunkOut);
         foldValues (chunkOut, count, chunk.folds, chunk.foldHolds ? 0 : 1);
     }
 }

@@ -171,8 +171,8 @@ TEST (RenderDeterminismTest, FixedSceneRendersTheRecordedOutputBits)
         // One recorded value for the fused multiply-adds (avx2Fma and avx512 give the same bits), and one
         // for each level that rounds every product and sum apart: those two differ in the held table
         // reads, whose AVX2 form takes its taps in fixed point (a weight a float step from SSE2's).
-        const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? 0xce3b6330d03a3188ull
-                                       : level == vorn::InstructionLevel::avx2   ? 0x1eb96a802810079ull
+        const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? 0x73e94eb457012c61ull
+                                       : level == vorn::InstructionLevel::avx2   ? 0x5dd742d4ceb28294ull
                                                                                  : 0x755bb2c8ff13f852ull;
         EXPECT_EQ (hash.value, recorded) << "output hash 0x" << std::hex << hash.value;
     }

@@ -3,6 +3,7 @@
 // values that take the edges (signed zeros, NaN, the neutral values, the bend's range limits).
 #include "engine/dsp/InstructionLevel.h"
 #include "engine/voice/MovingShapingKernels.h"
+#include "engine/voice/OscillatorShaping.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +189,89 @@ TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
                             ASSERT_EQ (got->tables[t][i], expected->tables[t][i]) << "table " << t << " i " << i;
                         ASSERT_TRUE (sameBits (got->u[i], expected->u[i])) << "u " << i;
                     }
+
+                    // With each sub-sample's mip level: moving (edges among them) or holding but for one.
+                    std::vector<float> levels (64);
+                    const float levelEdges[] { nan, -1.0f, -0.0f, 0.0f, 8.5f, 9.0f, 9.5f, 12.0f, std::numeric_limits<float>::infinity() };
+                    for (int i = 0; i < 64; ++i)
+                        levels[(size_t) i] = holding ? (i == 52 ? 3.25f : 3.5f)
+                                             : i % 5 == 2 ? levelEdges[(size_t) i % std::size (levelEdges)] : 0.37f * (float) i;
+                    const vorn::FramesHold c = k.planReads (planned.data(), levels.data(), count, frames, *got);
+                    const vorn::FramesHold d = scalar.planReads (planned.data(), levels.data(), count, frames, *expected);
+                    EXPECT_EQ (c.frames, d.frames);
+                    if (d.frames)
+                        EXPECT_EQ (c.weight, d.weight);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        for (int t = 0; t < 4; ++t)
+                            ASSERT_EQ (got->tables[t][i], expected->tables[t][i]) << "planned table " << t << " i " << i;
+                        ASSERT_TRUE (sameBits (got->u[i], expected->u[i])) << "planned u " << i;
+                        ASSERT_TRUE (sameBits (got->w[i], expected->w[i])) << "planned w " << i;
+                    }
                 }
         }
+    }
+}
+
+// The mip levels in lanes against mipLevelFor itself, bit for bit: a sweep over the audible range and
+// far past it, values whose log2 lies within a few double steps of a float rounding boundary (where
+// the lanes must hand over to the scalar form), n at and next to one, and the edges (zeros, negatives,
+// denormals, infinities, NaN) in frequency and sync, each column moving or held.
+TEST (MovingShapingKernelsTest, MipLevelsAreMipLevelForBitForBitAtEveryLevel)
+{
+    constexpr double rate = 192000.0;
+    std::vector<double> frequencies;
+    for (int i = 0; i < 60000; ++i)
+        frequencies.push_back (std::exp2 (-4.0 + 24.0 * i / 60000.0));
+    for (const double level : { 1e-6, 0.1, 0.5, 1.3, 3.7, 7.99, 8.5, 12.0 })
+    {
+        // Halfway between a float and the next, as a frequency, and the doubles around it.
+        const float f = (float) level;
+        const long double mid = ((long double) f + (long double) std::nextafter (f, 2.0f * f + 1.0f)) / 2.0L;
+        const double boundary = (double) (std::exp2l (mid) * (long double) rate / 1024.0L);
+        double x = boundary;
+        for (int k = 0; k < 40; ++k)
+            x = std::nextafter (x, 0.0);
+        for (int k = 0; k < 80; ++k, x = std::nextafter (x, 1e300))
+            frequencies.push_back (x);
+    }
+    const double one = rate / 1024.0;
+    double below = one, above = one;
+    for (int k = 0; k < 20; ++k)
+    {
+        below = std::nextafter (below, 0.0);
+        above = std::nextafter (above, 1e300);
+        frequencies.insert (frequencies.end(), { below, above });
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double edge : { one, 0.0, -0.0, -440.0, 4.9e-324, 1e300, inf, -inf, (double) nan })
+        frequencies.push_back (edge);
+    while (frequencies.size() % 64 != 0)
+        frequencies.push_back (440.0);
+    std::vector<float> syncs (frequencies.size());
+    const float syncEdges[] { 1.0f, 1.0f, 1.0f, 2.5f, 16.0f, 0.0f, -1.0f, nan, 1e-30f, std::numeric_limits<float>::infinity() };
+    for (size_t i = 0; i < syncs.size(); ++i)
+        syncs[i] = syncEdges[(i * 7) % std::size (syncEdges)];
+
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const MovingShapingKernels& k = vorn::movingShapingKernels()[level];
+        float levels[64];
+        for (size_t start = 0; start < frequencies.size(); start += 64)
+            for (const int count : { 64, 13 })
+                for (const int strides : { 0, 1, 2, 3 })
+                {
+                    const int frequencyStride = strides & 1, syncStride = strides >> 1;
+                    k.mipLevels (frequencies.data() + start, frequencyStride, syncs.data() + start, syncStride, count, rate, levels);
+                    for (int i = 0; i < count; ++i)
+                    {
+                        const double frequency = frequencies[start + (size_t) (i * frequencyStride)];
+                        const float sync = syncs[start + (size_t) (i * syncStride)];
+                        ASSERT_TRUE (sameBits (levels[i], vorn::mipLevelFor (frequency, sync, rate)))
+                            << "frequency " << frequency << " sync " << sync << " gives " << levels[i];
+                    }
+                }
     }
 }
 
