@@ -22,9 +22,10 @@ void shapeOscillatorRun (const Bank& bank, const float* group, const double* pha
 
 /** shapeOscillatorRun for a run whose frequency moves from sub-sample to sub-sample (a glide, a
     modulated pitch): frequencies[i] is sub-sample i's, so out[i] is what shapeOscillator (bank, group,
-    phases[i], frequencies[i], rate, fastPath, &cache, &bendCache) gives, in order. The phase shaping
-    runs vectorised as in shapeOscillatorRun; four sub-samples whose mip levels agree are read
-    together, others one at a time. */
+    phases[i], frequencies[i], rate, fastPath, &cache, &bendCache) gives, in order (from avx2 on with
+    the moving reads' fixed-point taps, a weight within a float step). The phase shaping runs
+    vectorised as in shapeOscillatorRun; the mip levels and read plans are settled in lanes and each
+    sub-sample is read through its own plan, as shapeOscillatorRunMoving reads. */
 void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, const double* phases, const double* frequencies,
                                       int n, double rate, bool fastPath, MipCache& cache, BendExponentCache& bendCache,
                                       float* out) noexcept;
