@@ -525,7 +525,8 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
     chunk.plannedCount = 0;
     const MovingShapingKernels& settle = movingShapingKernels().taken();
     float levels[runChunk];
-    mipLevelsOf (frequencyHolds ? frequencies : frequencies + start, frequencyHolds ? 0 : 1, chunk.syncs, 1, count, rate, levels);
+    mipLevelsOf (frequencyHolds ? frequencies : frequencies + start, frequencyHolds ? 0 : 1, chunk.syncs, chunk.syncHolds ? 0 : 1, count,
+                 rate, levels);
     const FramesHold hold = settle.planReads (scans, levels, count, bank.framesInUse(), lanes);
     lanes.levelOffsets[0] = lanes.levelOffsets[1] = 0;
     chunk.framesHold = hold.frames;
