@@ -11,6 +11,7 @@
 #include "engine/routes/RouteMatrix.h"
 #include "engine/sounddata/StepTable.h"
 #include "engine/voice/MovingChunk.h"
+#include "engine/voice/SemitoneRatioMemo.h"
 #include "engine/voice/Voice.h"
 
 #include <array>
@@ -103,6 +104,9 @@ struct EngineLayer
     std::array<const Bank*, 4> extraBanks {};
     std::array<float, 4> cachedTunes { 1.0e9f, 1.0e9f, 1.0e9f, 1.0e9f };
     std::array<double, 4> cachedTuneRatios {};
+    // The ratios of the oscillators' moving semitone values, worked out once for the layer's voices
+    // (a cache: reading it through a const layer fills it).
+    mutable SemitoneRatioMemo semitoneRatios;
     bool unisonActive = false;
     int maxPolyphony = 8;
     int pitchBendRange = 2;

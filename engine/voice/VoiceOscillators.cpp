@@ -104,12 +104,12 @@ VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float
     if (baseChanged || (double) semitonesA != cache.semitonesA)
     {
         cache.semitonesA = (double) semitonesA;
-        cache.frequencyA = cache.baseFrequency * semitoneRatio (semitonesA);
+        cache.frequencyA = cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesA);
     }
     if (baseChanged || (double) semitonesB != cache.semitonesB)
     {
         cache.semitonesB = (double) semitonesB;
-        cache.frequencyB = cache.baseFrequency * semitoneRatio (semitonesB);
+        cache.frequencyB = cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesB);
     }
     return { cache.baseFrequency, cache.frequencyA, cache.frequencyB };
 }
@@ -522,7 +522,7 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
             else if (std::memcmp (&semitones, &last, sizeof (float)) == 0)
                 ratio[i] = lastRatio;
             else
-                ratio[i] = semitoneRatio (semitones);
+                ratio[i] = layer.semitoneRatios.ratioOf (semitones);
             last = semitones;
             lastRatio = ratio[i];
         }
