@@ -2,6 +2,7 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/ModulationRows.h"
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
 
@@ -28,6 +29,11 @@ struct GlidingRunRows
     int glidingCount = 0;   // parameters whose smoothed value moves between the run's samples
     std::array<std::int16_t, parameterCount> gliding {}; // those parameters, in order
     std::array<std::int16_t, parameterCount> slotOf {};  // per parameter its place in gliding, or -1
+    // The smoothing chunks (smoothParameterChunks) that hold gliding parameters, in order; and whether
+    // every other value is finite, so that from the run's second sample on smoothing steps only those.
+    std::array<std::int16_t, smoothingChunkCount> glidingChunks {};
+    int glidingChunkCount = 0;
+    bool othersFinite = false;
     // Per gliding parameter, its smoothed value at each sub-sample of the run.
     std::array<std::array<float, subSamples>, parameterCount> columns {};
 

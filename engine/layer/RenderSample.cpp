@@ -22,6 +22,7 @@
 #include "engine/layer/VoiceSound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -1386,14 +1387,25 @@ void audioRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer* share
 void findGlidingParameters (const EngineLayer& layer, GlidingRunRows& rows) noexcept
 {
     fillBytes (rows.slotOf.data(), 0xff, sizeof (rows.slotOf));
-    int count = 0;
+    int count = 0, chunkCount = 0;
+    bool othersFinite = true;
     for (int p = 0; rows.smooths && p < parameterCount; ++p)
-        if (! sameBits (layer.currentValues[(size_t) p], layer.targetValues[(size_t) p]))
+    {
+        const float value = layer.currentValues[(size_t) p];
+        if (sameBits (value, layer.targetValues[(size_t) p]))
         {
-            rows.slotOf[(size_t) p] = (std::int16_t) count;
-            rows.gliding[(size_t) count++] = (std::int16_t) p;
+            othersFinite = othersFinite && std::isfinite (value);
+            continue;
         }
+        rows.slotOf[(size_t) p] = (std::int16_t) count;
+        rows.gliding[(size_t) count++] = (std::int16_t) p;
+        const auto chunk = (std::int16_t) (p / smoothingChunkSize);
+        if (chunkCount == 0 || rows.glidingChunks[(size_t) (chunkCount - 1)] != chunk)
+            rows.glidingChunks[(size_t) chunkCount++] = chunk;
+    }
     rows.glidingCount = count;
+    rows.glidingChunkCount = chunkCount;
+    rows.othersFinite = othersFinite;
 }
 
 // What the audio pass reads of sample s of a gliding run, once its control pass has run: the
@@ -1410,6 +1422,9 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
             rows.columns[(size_t) k][(size_t) (first + i)] = value;
     }
     const ModulationRows& modulation = *plan.modulation;
+    // Where every route's results lie in the same rows, a voice's results go over in one copy of the
+    // whole row (the places past the active routes are not read).
+    const bool wholeRows = plan.activeRouteCount > 0 && (plan.takenRoutes == 0u || plan.takenRoutes == plan.allRoutes);
     for (int v = 0; v < EngineLayer::numVoices; ++v)
     {
         const int end = voices.ends[v];
@@ -1420,8 +1435,11 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
         {
             const auto at = (size_t) (first + i);
             rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
-            for (int r = 0; r < plan.activeRouteCount; ++r)
-                rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
+            if (wholeRows)
+                rows.routeResults[at][(size_t) v] = (*plan.resultsOf[0])[(size_t) i][(size_t) v];
+            else
+                for (int r = 0; r < plan.activeRouteCount; ++r)
+                    rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
             rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
         }
     }
@@ -1480,7 +1498,13 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
                            const EngineLayer* sharedSource) noexcept
 {
     const int s = rows.gathered;
-    if (rows.smooths)
+    // From the second sample on, the values that do not glide hold their targets' bits (the stepped
+    // ones, the structure among them, took theirs at the first): where they are finite, no structural
+    // change is pending and only the chunks holding gliding values step.
+    if (rows.smooths && s > 0 && rows.othersFinite)
+        smoothParameterChunks (layer.currentValues.data(), layer.targetValues.data(), layer.smoothingCoefficient,
+                               rows.glidingChunks.data(), rows.glidingChunkCount);
+    else if (rows.smooths)
         smoothOneSample (layer);
     if (s == 0)
         findGlidingParameters (layer, rows);

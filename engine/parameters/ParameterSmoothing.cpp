@@ -182,6 +182,20 @@ void smoothParameters (float* current, const float* target, float coefficient) n
     smoothRange (current, target, coefficient, 0, parameterCount);
 }
 
+void smoothParameterChunks (float* current, const float* target, float coefficient, const std::int16_t* chunks,
+                            int count) noexcept
+{
+#if VORN_LANES_BUILT
+    static_assert (smoothingChunkSize == lanes::w128::floatCount); // a chunk is one step in lanes
+#endif
+    for (int k = 0; k < count; ++k)
+    {
+        const int first = chunks[k] * smoothingChunkSize;
+        const int size = first + smoothingChunkSize <= parameterCount ? smoothingChunkSize : parameterCount - first;
+        smoothRange (current, target, coefficient, first, size);
+    }
+}
+
 bool parametersNearlySettled (const float* current, const float* target) noexcept
 {
     // Asked once per sample while a glide is far from its end: the first value still far answers.

@@ -4,6 +4,7 @@
 #include "engine/parameters/RoutingTable.h"
 
 #include <array>
+#include <cstdint>
 
 namespace vorn
 {
@@ -54,6 +55,17 @@ bool parametersSettled (const float* smoothedValues, const float* targetValues) 
     (and takes the target once the step no longer changes the float or the value lies within 2^-30 of
     the parameter's range of it), then the stepped parameters take their targets at once. */
 void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
+
+/** The values smoothParameterChunks steps together: chunk c holds values c x 4 to c x 4 + 3 (the last
+    one fewer). */
+inline constexpr int smoothingChunkSize = 4;
+inline constexpr int smoothingChunkCount = (parameterCount + smoothingChunkSize - 1) / smoothingChunkSize;
+
+/** smoothParameters for values every one of which, outside the count chunks listed (in rising order),
+    holds its target's bit pattern and is finite: the step leaves such a value as it is, so only the
+    chunks listed are stepped, with the same results. */
+void smoothParameterChunks (float* smoothedValues, const float* targetValues, float coefficient,
+                            const std::int16_t* chunks, int count) noexcept;
 
 /** Where one sample of smoothing takes a single value of parameter `parameter`: smoothParameters' step
     for it alone. */
