@@ -5,6 +5,7 @@
 #include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteMatrix.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,12 @@ struct GlidingRunRows
     bool othersFinite = false;
     // Per gliding parameter, its smoothed value at each sub-sample of the run.
     std::array<std::array<float, subSamples>, parameterCount> columns {};
+
+    // The routes that act through the run (the same ones at every sample, their depths and mutes
+    // gliding), as its first sample collected them, with their numbers.
+    ActiveRouteList routes {};
+    std::array<std::int8_t, routeCount> routeNumbers {};
+    int actingRouteCount = 0;
 
     // What the voices read over the run, as a run's rows: their amplitude envelopes and ends (the other
     // modulation rows are not gathered), route results and noise draws; and the values of the active

@@ -511,6 +511,7 @@ struct RunPlan
     int subCount = 0;
     bool canSound = false; // both banks there: without them the modulation runs but no voice sounds
     ActiveRouteList routes;
+    std::int8_t routeNumbers[routeCount]; // per active route, its number
     int activeRouteCount = 0;
     bool rateRouted = false; // a route moves an LFO's rate
     bool lfoRouted[3] {};    // a route reads the LFO (else only the displays do)
@@ -532,9 +533,23 @@ struct RunPlan
 // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
 // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
 // values).
-void collectRunRoutes (EngineLayer& layer, RunPlan& plan) noexcept
+// In a gliding run after its first sample (glide), the routes that act are those of that sample
+// (glidingRunLength) with their depths and mutes read again.
+void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr) noexcept
 {
-    const int count = collectActiveRoutes (layer.currentValues.data(), plan.routes);
+    const float* current = layer.currentValues.data();
+    int count;
+    if (glide != nullptr)
+    {
+        count = glide->actingRouteCount;
+        std::copy (glide->routes.begin(), glide->routes.begin() + count, plan.routes.begin());
+        std::copy (glide->routeNumbers.begin(), glide->routeNumbers.begin() + count, plan.routeNumbers);
+        refreshRouteAmounts (current, plan.routes.data(), plan.routeNumbers, count);
+    }
+    else
+    {
+        count = collectActiveRoutes (current, plan.routes, plan.routeNumbers);
+    }
     bool rateRouted = false, sequencerRouted = false;
     bool lfoRouted[3] { false, false, false };
     for (int r = 0; r < count; ++r)
@@ -1342,14 +1357,14 @@ struct ControlledRun
 };
 
 void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
-                 int numSamples, ControlledRun& run) noexcept
+                 int numSamples, ControlledRun& run, const GlidingRunRows* glide = nullptr) noexcept
 {
     updateExtraTuneRatios (layer);
     RunPlan& plan = run.plan;
     plan.numSamples = numSamples;
     plan.subCount = numSamples * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan);
+    collectRunRoutes (layer, plan, glide);
     chooseModulationSource (layer, sharedSource, plan);
     chooseRouteResults (layer, sharedSource, plan);
 
@@ -1509,7 +1524,13 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
     if (s == 0)
         findGlidingParameters (layer, rows);
     ControlledRun run;
-    controlRun (layer, bankA, bankB, sharedSource, 1, run);
+    controlRun (layer, bankA, bankB, sharedSource, 1, run, s > 0 ? &rows : nullptr);
+    if (s == 0)
+    {
+        rows.actingRouteCount = run.plan.activeRouteCount;
+        std::copy (run.plan.routes.begin(), run.plan.routes.begin() + rows.actingRouteCount, rows.routes.begin());
+        std::copy (run.plan.routeNumbers, run.plan.routeNumbers + rows.actingRouteCount, rows.routeNumbers.begin());
+    }
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
     if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
@@ -1525,7 +1546,7 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     plan.numSamples = n;
     plan.subCount = n * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan);
+    collectRunRoutes (layer, plan, rows.gathered > 0 ? &rows : nullptr);
     plan.modulation = &rows.modulation;
     plan.allRoutes = (1u << plan.activeRouteCount) - 1u;
     plan.ownResults = &rows.routeResults;
