@@ -126,14 +126,18 @@ struct ModulationReads
     bool sequencer;
 };
 
-// A whole row of a voice's results set to value: unrolled, so that the stores go four at a time and
-// no library call (with its start-up cost) replaces a fill this short.
+// The run's sub-samples (count, whole samples' worth) of a row of a voice's results set to value: a
+// sample's sub-samples at a time, so that the stores go four at a time and no library call (with its
+// start-up cost) replaces a fill this short.
 template <typename Row, typename T>
-void fillRow (Row& row, T value) noexcept
+void fillRow (Row& row, T value, int count) noexcept
 {
-#pragma GCC unroll 64
-    for (auto& x : row)
-        x = value;
+    for (int i = 0; i < count; i += EngineLayer::subSamples)
+    {
+#pragma GCC unroll 4
+        for (int j = 0; j < EngineLayer::subSamples; ++j)
+            row[(size_t) (i + j)] = value;
+    }
 }
 
 SequencerVoiceState sequencerStateOf (Voice& voice) noexcept
@@ -415,7 +419,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        fillRow (m.ampEnvelope[vi], sustain);
+        fillRow (m.ampEnvelope[vi], sustain, subCount);
     }
     else
     {
@@ -426,18 +430,18 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     sources.end = end;
     m.end[vi] = end;
 
-    // Whole rows (past the end nothing is read): fills of a fixed length go four at a time.
-    fillRow (m.sequencer[vi], 0.0f);
+    // The run's sub-samples (past the end nothing is read).
+    fillRow (m.sequencer[vi], 0.0f, subCount);
     for (auto& lfo : m.lfo)
-        fillRow (lfo[vi], 0.0f);
-    fillRow (m.stepIndex[vi], std::int32_t { 0 });
+        fillRow (lfo[vi], 0.0f, subCount);
+    fillRow (m.stepIndex[vi], std::int32_t { 0 }, subCount);
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            fillRow (output, sustain);
+            fillRow (output, sustain, subCount);
             return;
         }
         advanceEnvelopeRun (envelope, parameters, current, rate, output.data(), end, false);
@@ -533,13 +537,13 @@ struct RunPlan
 // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
 // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
 // values).
-// In a gliding run after its first sample (glide), the routes that act are those of that sample
+// In a gliding run (glide) after its first sample, the routes that act are those of that sample
 // (glidingRunLength) with their depths and mutes read again.
 void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr) noexcept
 {
     const float* current = layer.currentValues.data();
     int count;
-    if (glide != nullptr)
+    if (glide != nullptr && glide->gathered > 0)
     {
         count = glide->actingRouteCount;
         std::copy (glide->routes.begin(), glide->routes.begin() + count, plan.routes.begin());
@@ -1356,6 +1360,7 @@ struct ControlledRun
     const RunNoiseRows* noise = nullptr;
 };
 
+// glide: for a sample of a gliding run, the run's rows (no audio pass follows), else null.
 void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
                  int numSamples, ControlledRun& run, const GlidingRunRows* glide = nullptr) noexcept
 {
@@ -1368,7 +1373,9 @@ void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const
     chooseModulationSource (layer, sharedSource, plan);
     chooseRouteResults (layer, sharedSource, plan);
 
-    if (plan.activeRouteCount > 0)
+    // The working values are read by the audio pass (not in a gliding run's samples) and, with an LFO
+    // rate routed, by a layer's own modulation.
+    if (plan.activeRouteCount > 0 && (glide == nullptr || (plan.rateRouted && ! plan.takesModulation)))
         copyArray (run.working, layer.currentValues);
     auto& routeResults = run.routeResults.emplace (layer, plan, run.working);
     float sequencerDisplayPositions[EngineLayer::numVoices] {};
@@ -1524,7 +1531,7 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
     if (s == 0)
         findGlidingParameters (layer, rows);
     ControlledRun run;
-    controlRun (layer, bankA, bankB, sharedSource, 1, run, s > 0 ? &rows : nullptr);
+    controlRun (layer, bankA, bankB, sharedSource, 1, run, &rows);
     if (s == 0)
     {
         rows.actingRouteCount = run.plan.activeRouteCount;
@@ -1546,7 +1553,7 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     plan.numSamples = n;
     plan.subCount = n * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan, rows.gathered > 0 ? &rows : nullptr);
+    collectRunRoutes (layer, plan, &rows);
     plan.modulation = &rows.modulation;
     plan.allRoutes = (1u << plan.activeRouteCount) - 1u;
     plan.ownResults = &rows.routeResults;
