@@ -1480,18 +1480,33 @@ int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
     const float* current = layer.currentValues.data();
     const float* target = layer.targetValues.data();
     const float coefficient = layer.smoothingCoefficient;
+    // Only a route with a source whose depth or mute moves can start or stop: a value that holds its
+    // target's bits and is finite stays where it is, so the others act alike at every sample.
+    const auto holds = [&] (int parameter)
+    {
+        return sameBits (current[parameter], target[parameter]) && std::isfinite (current[parameter]);
+    };
+    int moving[routeCount];
+    int movingCount = 0;
     float depths[routeCount], mutes[routeCount];
     for (int r = 0; r < routeCount; ++r)
     {
-        depths[r] = current[routeParameters (r).depth];
-        mutes[r] = current[routeParameters (r).mute];
+        const auto p = routeParameters (r);
+        if (routeCode (target[p.source], modSourceCount - 1) == 0 || (holds (p.depth) && holds (p.mute)))
+            continue;
+        moving[movingCount++] = r;
+        depths[r] = current[p.depth];
+        mutes[r] = current[p.mute];
     }
+    if (movingCount == 0)
+        return numSamples;
     std::uint32_t firstActing = 0;
     for (int s = 0; s < numSamples; ++s)
     {
         std::uint32_t acting = 0;
-        for (int r = 0; r < routeCount; ++r)
+        for (int k = 0; k < movingCount; ++k)
         {
+            const int r = moving[k];
             const auto p = routeParameters (r);
             depths[r] = smoothedValue (p.depth, depths[r], target[p.depth], coefficient);
             mutes[r] = smoothedValue (p.mute, mutes[r], target[p.mute], coefficient);
