@@ -126,12 +126,19 @@ struct ModulationReads
     bool sequencer;
 };
 
-// The run's sub-samples (count, whole samples' worth) of a row of a voice's results set to value: a
-// sample's sub-samples at a time, so that the stores go four at a time and no library call (with its
-// start-up cost) replaces a fill this short.
+// The run's sub-samples (count, whole samples' worth) of a row of a voice's results set to value: the
+// whole row unrolled, or a sample's sub-samples at a time, so that the stores go four at a time and no
+// library call (with its start-up cost) replaces a fill this short.
 template <typename Row, typename T>
 void fillRow (Row& row, T value, int count) noexcept
 {
+    if (count == (int) row.size())
+    {
+#pragma GCC unroll 64
+        for (auto& x : row)
+            x = value;
+        return;
+    }
     for (int i = 0; i < count; i += EngineLayer::subSamples)
     {
 #pragma GCC unroll 4
