@@ -2,8 +2,10 @@
 
 #include "engine/layer/EngineLayer.h"
 #include "engine/layer/ModulationRows.h"
+#include "engine/parameters/ParameterSmoothing.h"
 #include "engine/parameters/ParameterTable.h"
 #include "engine/parameters/RoutingTable.h"
+#include "engine/routes/RouteMatrix.h"
 
 #include <array>
 #include <cstdint>
@@ -28,8 +30,19 @@ struct GlidingRunRows
     int glidingCount = 0;   // parameters whose smoothed value moves between the run's samples
     std::array<std::int16_t, parameterCount> gliding {}; // those parameters, in order
     std::array<std::int16_t, parameterCount> slotOf {};  // per parameter its place in gliding, or -1
+    // The smoothing chunks (smoothParameterChunks) that hold gliding parameters, in order; and whether
+    // every other value is finite, so that from the run's second sample on smoothing steps only those.
+    std::array<std::int16_t, smoothingChunkCount> glidingChunks {};
+    int glidingChunkCount = 0;
+    bool othersFinite = false;
     // Per gliding parameter, its smoothed value at each sub-sample of the run.
     std::array<std::array<float, subSamples>, parameterCount> columns {};
+
+    // The routes that act through the run (the same ones at every sample, their depths and mutes
+    // gliding), as its first sample collected them, with their numbers.
+    ActiveRouteList routes {};
+    std::array<std::int8_t, routeCount> routeNumbers {};
+    int actingRouteCount = 0;
 
     // What the voices read over the run, as a run's rows: their amplitude envelopes and ends (the other
     // modulation rows are not gathered), route results and noise draws; and the values of the active

@@ -17,9 +17,10 @@ using Columns = std::array<std::uint32_t, 32>;
 
 constexpr std::uint32_t applyColumns (const Columns& m, std::uint32_t x) noexcept
 {
+    // The columns of x's set bits only.
     std::uint32_t r = 0;
-    for (int b = 0; b < 32; ++b)
-        r ^= m[(size_t) b] & (0u - ((x >> b) & 1u));
+    for (; x != 0; x &= x - 1u)
+        r ^= m[(size_t) __builtin_ctz (x)];
     return r;
 }
 

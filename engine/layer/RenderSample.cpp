@@ -22,6 +22,7 @@
 #include "engine/layer/VoiceSound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -125,14 +126,25 @@ struct ModulationReads
     bool sequencer;
 };
 
-// A whole row of a voice's results set to value: unrolled, so that the stores go four at a time and
-// no library call (with its start-up cost) replaces a fill this short.
+// The run's sub-samples (count, whole samples' worth) of a row of a voice's results set to value: the
+// whole row unrolled, or a sample's sub-samples at a time, so that the stores go four at a time and no
+// library call (with its start-up cost) replaces a fill this short.
 template <typename Row, typename T>
-void fillRow (Row& row, T value) noexcept
+void fillRow (Row& row, T value, int count) noexcept
 {
+    if (count == (int) row.size())
+    {
 #pragma GCC unroll 64
-    for (auto& x : row)
-        x = value;
+        for (auto& x : row)
+            x = value;
+        return;
+    }
+    for (int i = 0; i < count; i += EngineLayer::subSamples)
+    {
+#pragma GCC unroll 4
+        for (int j = 0; j < EngineLayer::subSamples; ++j)
+            row[(size_t) (i + j)] = value;
+    }
 }
 
 SequencerVoiceState sequencerStateOf (Voice& voice) noexcept
@@ -414,7 +426,7 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     if (holdsSustain (voice.ampEnvelope, ampEnvelopeParameters))
     {
         const float sustain = advanceEnvelope (voice.ampEnvelope, ampEnvelopeParameters, current, rate);
-        fillRow (m.ampEnvelope[vi], sustain);
+        fillRow (m.ampEnvelope[vi], sustain, subCount);
     }
     else
     {
@@ -425,18 +437,18 @@ void computeVoiceModulationRun (EngineLayer& layer, Voice& voice, const Sequence
     sources.end = end;
     m.end[vi] = end;
 
-    // Whole rows (past the end nothing is read): fills of a fixed length go four at a time.
-    fillRow (m.sequencer[vi], 0.0f);
+    // The run's sub-samples (past the end nothing is read).
+    fillRow (m.sequencer[vi], 0.0f, subCount);
     for (auto& lfo : m.lfo)
-        fillRow (lfo[vi], 0.0f);
-    fillRow (m.stepIndex[vi], std::int32_t { 0 });
+        fillRow (lfo[vi], 0.0f, subCount);
+    fillRow (m.stepIndex[vi], std::int32_t { 0 }, subCount);
 
     const auto envelopeRun = [&] (EnvelopeState& envelope, const EnvelopeParameters& parameters, ModulationRows::Row& output)
     {
         if (holdsSustain (envelope, parameters))
         {
             const float sustain = advanceEnvelope (envelope, parameters, current, rate);
-            fillRow (output, sustain);
+            fillRow (output, sustain, subCount);
             return;
         }
         advanceEnvelopeRun (envelope, parameters, current, rate, output.data(), end, false);
@@ -510,6 +522,7 @@ struct RunPlan
     int subCount = 0;
     bool canSound = false; // both banks there: without them the modulation runs but no voice sounds
     ActiveRouteList routes;
+    std::int8_t routeNumbers[routeCount]; // per active route, its number
     int activeRouteCount = 0;
     bool rateRouted = false; // a route moves an LFO's rate
     bool lfoRouted[3] {};    // a route reads the LFO (else only the displays do)
@@ -531,9 +544,23 @@ struct RunPlan
 // An LFO's or the sequencer's value is read for the voices only when a route takes it; otherwise
 // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
 // values).
-void collectRunRoutes (EngineLayer& layer, RunPlan& plan) noexcept
+// In a gliding run (glide) after its first sample, the routes that act are those of that sample
+// (glidingRunLength) with their depths and mutes read again.
+void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr) noexcept
 {
-    const int count = collectActiveRoutes (layer.currentValues.data(), plan.routes);
+    const float* current = layer.currentValues.data();
+    int count;
+    if (glide != nullptr && glide->gathered > 0)
+    {
+        count = glide->actingRouteCount;
+        std::copy (glide->routes.begin(), glide->routes.begin() + count, plan.routes.begin());
+        std::copy (glide->routeNumbers.begin(), glide->routeNumbers.begin() + count, plan.routeNumbers);
+        refreshRouteAmounts (current, plan.routes.data(), plan.routeNumbers, count);
+    }
+    else
+    {
+        count = collectActiveRoutes (current, plan.routes, plan.routeNumbers);
+    }
     bool rateRouted = false, sequencerRouted = false;
     bool lfoRouted[3] { false, false, false };
     for (int r = 0; r < count; ++r)
@@ -1340,19 +1367,22 @@ struct ControlledRun
     const RunNoiseRows* noise = nullptr;
 };
 
+// glide: for a sample of a gliding run, the run's rows (no audio pass follows), else null.
 void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
-                 int numSamples, ControlledRun& run) noexcept
+                 int numSamples, ControlledRun& run, const GlidingRunRows* glide = nullptr) noexcept
 {
     updateExtraTuneRatios (layer);
     RunPlan& plan = run.plan;
     plan.numSamples = numSamples;
     plan.subCount = numSamples * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan);
+    collectRunRoutes (layer, plan, glide);
     chooseModulationSource (layer, sharedSource, plan);
     chooseRouteResults (layer, sharedSource, plan);
 
-    if (plan.activeRouteCount > 0)
+    // The working values are read by the audio pass (not in a gliding run's samples) and, with an LFO
+    // rate routed, by a layer's own modulation.
+    if (plan.activeRouteCount > 0 && (glide == nullptr || (plan.rateRouted && ! plan.takesModulation)))
         copyArray (run.working, layer.currentValues);
     auto& routeResults = run.routeResults.emplace (layer, plan, run.working);
     float sequencerDisplayPositions[EngineLayer::numVoices] {};
@@ -1386,14 +1416,25 @@ void audioRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer* share
 void findGlidingParameters (const EngineLayer& layer, GlidingRunRows& rows) noexcept
 {
     fillBytes (rows.slotOf.data(), 0xff, sizeof (rows.slotOf));
-    int count = 0;
+    int count = 0, chunkCount = 0;
+    bool othersFinite = true;
     for (int p = 0; rows.smooths && p < parameterCount; ++p)
-        if (! sameBits (layer.currentValues[(size_t) p], layer.targetValues[(size_t) p]))
+    {
+        const float value = layer.currentValues[(size_t) p];
+        if (sameBits (value, layer.targetValues[(size_t) p]))
         {
-            rows.slotOf[(size_t) p] = (std::int16_t) count;
-            rows.gliding[(size_t) count++] = (std::int16_t) p;
+            othersFinite = othersFinite && std::isfinite (value);
+            continue;
         }
+        rows.slotOf[(size_t) p] = (std::int16_t) count;
+        rows.gliding[(size_t) count++] = (std::int16_t) p;
+        const auto chunk = (std::int16_t) (p / smoothingChunkSize);
+        if (chunkCount == 0 || rows.glidingChunks[(size_t) (chunkCount - 1)] != chunk)
+            rows.glidingChunks[(size_t) chunkCount++] = chunk;
+    }
     rows.glidingCount = count;
+    rows.glidingChunkCount = chunkCount;
+    rows.othersFinite = othersFinite;
 }
 
 // What the audio pass reads of sample s of a gliding run, once its control pass has run: the
@@ -1410,6 +1451,9 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
             rows.columns[(size_t) k][(size_t) (first + i)] = value;
     }
     const ModulationRows& modulation = *plan.modulation;
+    // Where every route's results lie in the same rows, a voice's results go over in one copy of the
+    // whole row (the places past the active routes are not read).
+    const bool wholeRows = plan.activeRouteCount > 0 && (plan.takenRoutes == 0u || plan.takenRoutes == plan.allRoutes);
     for (int v = 0; v < EngineLayer::numVoices; ++v)
     {
         const int end = voices.ends[v];
@@ -1420,8 +1464,11 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
         {
             const auto at = (size_t) (first + i);
             rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
-            for (int r = 0; r < plan.activeRouteCount; ++r)
-                rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
+            if (wholeRows)
+                rows.routeResults[at][(size_t) v] = (*plan.resultsOf[0])[(size_t) i][(size_t) v];
+            else
+                for (int r = 0; r < plan.activeRouteCount; ++r)
+                    rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
             rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
         }
     }
@@ -1440,18 +1487,33 @@ int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
     const float* current = layer.currentValues.data();
     const float* target = layer.targetValues.data();
     const float coefficient = layer.smoothingCoefficient;
+    // Only a route with a source whose depth or mute moves can start or stop: a value that holds its
+    // target's bits and is finite stays where it is, so the others act alike at every sample.
+    const auto holds = [&] (int parameter)
+    {
+        return sameBits (current[parameter], target[parameter]) && std::isfinite (current[parameter]);
+    };
+    int moving[routeCount];
+    int movingCount = 0;
     float depths[routeCount], mutes[routeCount];
     for (int r = 0; r < routeCount; ++r)
     {
-        depths[r] = current[routeParameters (r).depth];
-        mutes[r] = current[routeParameters (r).mute];
+        const auto p = routeParameters (r);
+        if (routeCode (target[p.source], modSourceCount - 1) == 0 || (holds (p.depth) && holds (p.mute)))
+            continue;
+        moving[movingCount++] = r;
+        depths[r] = current[p.depth];
+        mutes[r] = current[p.mute];
     }
+    if (movingCount == 0)
+        return numSamples;
     std::uint32_t firstActing = 0;
     for (int s = 0; s < numSamples; ++s)
     {
         std::uint32_t acting = 0;
-        for (int r = 0; r < routeCount; ++r)
+        for (int k = 0; k < movingCount; ++k)
         {
+            const int r = moving[k];
             const auto p = routeParameters (r);
             depths[r] = smoothedValue (p.depth, depths[r], target[p.depth], coefficient);
             mutes[r] = smoothedValue (p.mute, mutes[r], target[p.mute], coefficient);
@@ -1480,12 +1542,24 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
                            const EngineLayer* sharedSource) noexcept
 {
     const int s = rows.gathered;
-    if (rows.smooths)
+    // From the second sample on, the values that do not glide hold their targets' bits (the stepped
+    // ones, the structure among them, took theirs at the first): where they are finite, no structural
+    // change is pending and only the chunks holding gliding values step.
+    if (rows.smooths && s > 0 && rows.othersFinite)
+        smoothParameterChunks (layer.currentValues.data(), layer.targetValues.data(), layer.smoothingCoefficient,
+                               rows.glidingChunks.data(), rows.glidingChunkCount);
+    else if (rows.smooths)
         smoothOneSample (layer);
     if (s == 0)
         findGlidingParameters (layer, rows);
     ControlledRun run;
-    controlRun (layer, bankA, bankB, sharedSource, 1, run);
+    controlRun (layer, bankA, bankB, sharedSource, 1, run, &rows);
+    if (s == 0)
+    {
+        rows.actingRouteCount = run.plan.activeRouteCount;
+        std::copy (run.plan.routes.begin(), run.plan.routes.begin() + rows.actingRouteCount, rows.routes.begin());
+        std::copy (run.plan.routeNumbers, run.plan.routeNumbers + rows.actingRouteCount, rows.routeNumbers.begin());
+    }
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
     if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
@@ -1501,7 +1575,7 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     plan.numSamples = n;
     plan.subCount = n * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan);
+    collectRunRoutes (layer, plan, &rows);
     plan.modulation = &rows.modulation;
     plan.allRoutes = (1u << plan.activeRouteCount) - 1u;
     plan.ownResults = &rows.routeResults;

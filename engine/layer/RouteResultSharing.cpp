@@ -47,13 +47,17 @@ std::uint32_t routeResultsToTake (const EngineLayer& layer, const EngineLayer& s
     }
 
     // A route's result is its target's value after all routes into it: a target is taken whole.
+    // Unless randomAlike, a target that a route from a random source reaches is not taken.
+    std::uint32_t randomRoutes = 0;
+    for (int q = 0; q < count && ! randomAlike; ++q)
+        randomRoutes |= readsRandomSource (routes[q]) ? 1u << q : 0u;
     std::uint32_t taken = 0;
     for (int r = 0; r < count; ++r)
     {
         const int target = routes[r].target;
         bool alike = sameBits (current[(size_t) target], sourceCurrent[(size_t) target]);
-        for (int q = 0; q < count && alike && ! randomAlike; ++q)
-            alike = routes[q].target != target || ! readsRandomSource (routes[q]);
+        for (std::uint32_t left = randomRoutes; left != 0 && alike; left &= left - 1u)
+            alike = routes[__builtin_ctz (left)].target != target;
         taken |= alike ? 1u << r : 0u;
     }
     return taken;

@@ -3,6 +3,7 @@
 #include "engine/parameters/RoutingTable.h"
 #include "engine/dsp/lanes/Lanes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -45,17 +46,8 @@ inline bool rangeSettled (const float* current, const float* target, int first, 
     return (differs | nonFinite) == 0;
 }
 
-// Per parameter, fraction of its range.
-constexpr std::array<float, parameterCount> rangeFractions (float fraction) noexcept
-{
-    std::array<float, parameterCount> distances {};
-    for (int i = 0; i < parameterCount; ++i)
-        distances[(size_t) i] = (parameterTable[(size_t) i].max - parameterTable[(size_t) i].min) * fraction;
-    return distances;
-}
-
-// How close a gliding value comes to its target before it takes it: 2^-30 of the parameter's range.
-constexpr std::array<float, parameterCount> arrivalDistances = rangeFractions (0x1p-30f);
+using detail::rangeFractions;
+using detail::arrivalDistances;
 
 // How close every gliding value must be to its target for runs to hold it: 2^-20 of the parameter's
 // range. Over a run of 16 samples at 48 kHz a glide moves a fifteenth of its distance, so that the
@@ -64,18 +56,6 @@ constexpr std::array<float, parameterCount> arrivalDistances = rangeFractions (0
 // (At 2^-16 the timing of a sequencer's steps already moves where the glide ends.)
 constexpr std::array<float, parameterCount> nearDistances = rangeFractions (0x1p-20f);
 
-// One sample's step of parameter i from c towards t.
-inline float stepTowards (int i, float c, float t, float coefficient) noexcept
-{
-    // In float the one-pole stalls a few ulps short of its target once the step rounds away
-    // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
-    // (a mute reaches 1 and its route stops acting). A value gliding towards zero would not stall
-    // before the smallest floats (about 0.4 s at 48 kHz, all of it unsettled): it takes its target
-    // within 2^-30 of the parameter's range. Stepped parameters take it at once.
-    const float next = c + (t - c) * coefficient;
-    const bool arrived = next == c || std::fabs (t - c) <= arrivalDistances[(size_t) i];
-    return (arrived || steppedParameters[(size_t) i]) ? t : next;
-}
 
 // The stepped parameters as lane masks: all bits set where the parameter takes its target at once.
 constexpr std::array<std::uint32_t, parameterCount> steppedMasks = [] {
@@ -85,29 +65,34 @@ constexpr std::array<std::uint32_t, parameterCount> steppedMasks = [] {
     return masks;
 }();
 
+#if VORN_LANES_BUILT
+// Values [i, i + 4): smoothedValue's operations lane by lane, so the same bits.
+inline void stepFour (float* current, const float* target, lanes::w128::Floats k, int i) noexcept
+{
+    using namespace lanes::w128;
+    const Floats c = load (current + i), t = load (target + i);
+    const Floats d = sub (t, c);
+    const Floats next = add (c, mul (d, k));
+    const FloatMask arrived = either (equal (next, c), lessOrEqual (abs (d), load (arrivalDistances.data() + i)));
+    const FloatMask stepped = load (reinterpret_cast<const float*> (steppedMasks.data() + i));
+    store (current + i, select (either (arrived, stepped), t, next));
+}
+#endif
+
 inline void smoothRange (float* current, const float* target, float coefficient, int first, int count) noexcept
 {
     const int end = first + count;
     int i = first;
 #if VORN_LANES_BUILT
-    // Four values at a time: stepTowards' operations lane by lane, so the same bits. (While a preset
-    // glides in, every layer steps nearly every value each sample.)
+    // Four values at a time. (While a preset glides in, every layer steps nearly every value each sample.)
     {
-        using namespace lanes::w128;
-        const Floats k = broadcast (coefficient);
-        for (; i + floatCount <= end; i += floatCount)
-        {
-            const Floats c = load (current + i), t = load (target + i);
-            const Floats d = sub (t, c);
-            const Floats next = add (c, mul (d, k));
-            const FloatMask arrived = either (equal (next, c), lessOrEqual (abs (d), load (arrivalDistances.data() + i)));
-            const FloatMask stepped = load (reinterpret_cast<const float*> (steppedMasks.data() + i));
-            store (current + i, select (either (arrived, stepped), t, next));
-        }
+        const auto k = lanes::w128::broadcast (coefficient);
+        for (; i + lanes::w128::floatCount <= end; i += lanes::w128::floatCount)
+            stepFour (current, target, k, i);
     }
 #endif
     for (; i < end; ++i)
-        current[i] = stepTowards (i, current[i], target[i], coefficient);
+        current[i] = smoothedValue (i, current[i], target[i], coefficient);
 }
 // Values [first, first + size) smoothed count samples on, their means over those samples into held.
 void smoothRangeOver (float* current, const float* target, float coefficient, int count, float* held, int first,
@@ -129,11 +114,6 @@ void smoothRangeOver (float* current, const float* target, float coefficient, in
         held[first + j] = (float) (sums[j] / (double) count);
 }
 } // namespace
-
-float smoothedValue (int parameter, float current, float target, float coefficient) noexcept
-{
-    return stepTowards (parameter, current, target, coefficient);
-}
 
 float parameterSmoothingCoefficient (double sampleRate) noexcept
 {
@@ -180,6 +160,26 @@ void smoothParameters (float* current, const float* target, float coefficient) n
     // Every value is stepped, settled ones too: a value that holds its target's bits takes them
     // again, and stepping four in lanes costs no more than testing them.
     smoothRange (current, target, coefficient, 0, parameterCount);
+}
+
+void smoothParameterChunks (float* current, const float* target, float coefficient, const std::int16_t* chunks,
+                            int count) noexcept
+{
+    constexpr int wholeChunks = parameterCount / smoothingChunkSize;
+#if VORN_LANES_BUILT
+    static_assert (smoothingChunkSize == lanes::w128::floatCount); // a whole chunk is one step in lanes
+    const auto k = lanes::w128::broadcast (coefficient);
+    int c = 0;
+    for (; c < count && chunks[c] < wholeChunks; ++c)
+        stepFour (current, target, k, chunks[c] * smoothingChunkSize);
+#else
+    int c = 0;
+#endif
+    for (; c < count; ++c)
+    {
+        const int first = chunks[c] * smoothingChunkSize;
+        smoothRange (current, target, coefficient, first, std::min (smoothingChunkSize, parameterCount - first));
+    }
 }
 
 bool parametersNearlySettled (const float* current, const float* target) noexcept

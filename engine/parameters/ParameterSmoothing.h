@@ -4,6 +4,8 @@
 #include "engine/parameters/RoutingTable.h"
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace vorn
 {
@@ -31,6 +33,18 @@ constexpr std::array<bool, parameterCount> makeSteppedParameters() noexcept
     }
     return stepped;
 }
+
+// Per parameter, fraction of its range.
+constexpr std::array<float, parameterCount> rangeFractions (float fraction) noexcept
+{
+    std::array<float, parameterCount> distances {};
+    for (int i = 0; i < parameterCount; ++i)
+        distances[(size_t) i] = (parameterTable[(size_t) i].max - parameterTable[(size_t) i].min) * fraction;
+    return distances;
+}
+
+// How close a gliding value comes to its target before it takes it: 2^-30 of the parameter's range.
+inline constexpr std::array<float, parameterCount> arrivalDistances = rangeFractions (0x1p-30f);
 } // namespace detail
 
 /** Parameters that change at once instead of gliding: switches, modes, clocks, route codes and the
@@ -55,9 +69,30 @@ bool parametersSettled (const float* smoothedValues, const float* targetValues) 
     the parameter's range of it), then the stepped parameters take their targets at once. */
 void smoothParameters (float* smoothedValues, const float* targetValues, float coefficient) noexcept;
 
+/** The values smoothParameterChunks steps together: chunk c holds values c x 4 to c x 4 + 3 (the last
+    one fewer). */
+inline constexpr int smoothingChunkSize = 4;
+inline constexpr int smoothingChunkCount = (parameterCount + smoothingChunkSize - 1) / smoothingChunkSize;
+
+/** smoothParameters for values every one of which, outside the count chunks listed (in rising order),
+    holds its target's bit pattern and is finite: the step leaves such a value as it is, so only the
+    chunks listed are stepped, with the same results. */
+void smoothParameterChunks (float* smoothedValues, const float* targetValues, float coefficient,
+                            const std::int16_t* chunks, int count) noexcept;
+
 /** Where one sample of smoothing takes a single value of parameter `parameter`: smoothParameters' step
     for it alone. */
-float smoothedValue (int parameter, float current, float target, float coefficient) noexcept;
+inline float smoothedValue (int parameter, float current, float target, float coefficient) noexcept
+{
+    // In float the one-pole stalls a few ulps short of its target once the step rounds away
+    // (about 7e-6 below 1.0 at 48 kHz); it then takes the target, so that a value always arrives
+    // (a mute reaches 1 and its route stops acting). A value gliding towards zero would not stall
+    // before the smallest floats (about 0.4 s at 48 kHz, all of it unsettled): it takes its target
+    // within 2^-30 of the parameter's range. Stepped parameters take it at once.
+    const float next = current + (target - current) * coefficient;
+    const bool arrived = next == current || std::fabs (target - current) <= detail::arrivalDistances[(size_t) parameter];
+    return (arrived || steppedParameters[(size_t) parameter]) ? target : next;
+}
 
 /** Whether every value that still glides lies within 2^-20 of its parameter's range of its target,
     is finite and no stepped value waits for its target: what is left of the glide is then too small

@@ -34,6 +34,20 @@ bool routeActs (int source, float depth, float mute) noexcept
 
 int collectActiveRoutes (const float* v, ActiveRouteList& routes) noexcept
 {
+    std::int8_t numbers[routeCount];
+    return collectActiveRoutes (v, routes, numbers);
+}
+
+namespace
+{
+float routeGain (float mute) noexcept
+{
+    return 1.0f - mute;
+}
+} // namespace
+
+int collectActiveRoutes (const float* v, ActiveRouteList& routes, std::int8_t* numbers) noexcept
+{
     const float seqQuant = v[param::seqQuant];
     int count = 0;
 
@@ -46,19 +60,30 @@ int collectActiveRoutes (const float* v, ActiveRouteList& routes) noexcept
         if (! routeActs (source, depth, mute))
             continue;
 
+        numbers[count] = (std::int8_t) r;
         auto& route = routes[(size_t) count++];
         route.source = source;
         route.target = routeTargetParameter (v[p.mainTarget], v[p.extraTarget], v[p.interactionTarget], v[p.fxTarget]);
         const auto& info = parameterTable[(size_t) route.target];
         route.depth = depth;
         route.range = info.max - info.min;
-        route.gain = 1.0f - mute;
+        route.gain = routeGain (mute);
         route.quantize = source == (int) ModSource::sequencer && isSemitoneParameter (route.target) && seqQuant > 0.5f;
         route.minorScale = ! (seqQuant < 1.5f);
         route.minimum = info.min;
         route.maximum = info.max;
     }
     return count;
+}
+
+void refreshRouteAmounts (const float* v, ActiveRoute* routes, const std::int8_t* numbers, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        const auto p = routeParameters (numbers[k]);
+        routes[k].depth = v[p.depth];
+        routes[k].gain = routeGain (v[p.mute]);
+    }
 }
 
 float routeAmount (const ActiveRoute& route, float sourceValue) noexcept

@@ -35,6 +35,13 @@ bool routeActs (int source, float depth, float mute) noexcept;
     its source code is not 0, its depth is not 0 and its mute is at most 0.999999. Returns their count. */
 int collectActiveRoutes (const float* smoothedValues, ActiveRouteList& routes) noexcept;
 
+/** collectActiveRoutes, keeping also each active route's number (0 to routeCount - 1) in numbers. */
+int collectActiveRoutes (const float* smoothedValues, ActiveRouteList& routes, std::int8_t* numbers) noexcept;
+
+/** What collectActiveRoutes gives for count routes it collected (their numbers in numbers) where the
+    same routes act and only depths and mutes have moved since: their depths and gains read again. */
+void refreshRouteAmounts (const float* smoothedValues, ActiveRoute* routes, const std::int8_t* numbers, int count) noexcept;
+
 /** The change one route adds to its target for a source value, in the target's own unit. */
 float routeAmount (const ActiveRoute& route, float sourceValue) noexcept;
 

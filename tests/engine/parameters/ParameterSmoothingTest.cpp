@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -203,6 +204,45 @@ TEST (ParameterSmoothingTest, SkippingSettledValuesKeepsEveryBitOfThePlainStep)
             vorn::smoothParameters (current.data(), target.data(), c);
             for (int i = 0; i < vorn::parameterCount; ++i)
                 ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (expected[(size_t) i])) << i << " sample " << sample;
+        }
+    }
+}
+
+TEST (ParameterSmoothingTest, SteppingTheChunksOfTheGlidingValuesIsTheWholeStep)
+{
+    const auto bitsOf = [] (float v) { std::uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const float c = vorn::parameterSmoothingCoefficient (48000.0);
+    // the parameters that glide (everything else holds its target, finite): in chunks of their own, two
+    // in one chunk, the last chunk (shorter than the others), a value next to a settled -0
+    const std::vector<std::vector<int>> cases = {
+        { aScan },
+        { 0, 1, 2, 3 },
+        { filter1Cutoff, filter1Cutoff + 1, gain },
+        { vorn::parameterCount - 1 },
+        { vorn::parameterCount - 4, vorn::parameterCount - 2 },
+        { aBend - 1, aBend + 1 },
+    };
+    for (const auto& gliding : cases)
+    {
+        Values current = defaults(), target = defaults();
+        current[(size_t) aBend] = target[(size_t) aBend] = -0.0f;
+        std::vector<std::int16_t> chunks;
+        for (const int p : gliding)
+        {
+            const auto& info = vorn::parameterTable[(size_t) p];
+            current[(size_t) p] = info.min;
+            target[(size_t) p] = info.max;
+            const auto chunk = (std::int16_t) (p / vorn::smoothingChunkSize);
+            if (chunks.empty() || chunks.back() != chunk)
+                chunks.push_back (chunk);
+        }
+        Values whole = current;
+        for (int sample = 0; sample < 3; ++sample)
+        {
+            vorn::smoothParameters (whole.data(), target.data(), c);
+            vorn::smoothParameterChunks (current.data(), target.data(), c, chunks.data(), (int) chunks.size());
+            for (int i = 0; i < vorn::parameterCount; ++i)
+                ASSERT_EQ (bitsOf (current[(size_t) i]), bitsOf (whole[(size_t) i])) << gliding[0] << " at " << i << " sample " << sample;
         }
     }
 }

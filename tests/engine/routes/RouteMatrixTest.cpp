@@ -7,6 +7,8 @@
 #include "engine/modulation/SequencerPitchQuantize.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +127,48 @@ TEST (RouteMatrixTest, RoutesThatDoNotAct)
     EXPECT_EQ (f.routes[0].source, 1);
     EXPECT_EQ (f.routes[0].target, aFold);
     EXPECT_FLOAT_EQ (f.routes[0].range, 6.0f);
+}
+
+TEST (RouteMatrixTest, RefreshedAmountsAreWhatCollectingAgainGives)
+{
+    // Routes 1, 4 and 9 act (a sequencer route into a tune, quantised), 6 does not; then their depths
+    // and mutes move (never to where a route would stop), the rest holding.
+    MatrixFixture f;
+    f.values[seqQuant] = 2.0f;
+    f.setRoute (1, 1, aScan, 0.25f);
+    f.setRoute (4, (int) vorn::ModSource::sequencer, aTune, -0.5f, 0.3f);
+    f.setRoute (6, 2, filter1Cutoff, 0.0f);
+    f.setRoute (9, 3, gain, 1.0f, 0.999f);
+    std::int8_t numbers[vorn::routeCount];
+    const int count = vorn::collectActiveRoutes (f.values.data(), f.routes, numbers);
+    ASSERT_EQ (count, 3);
+    EXPECT_EQ (numbers[0], 1);
+    EXPECT_EQ (numbers[1], 4);
+    EXPECT_EQ (numbers[2], 9);
+
+    const struct { int route; float depth, mute; } moves[] = { { 1, -0.75f, 0.5f }, { 4, 1.0e-30f, 0.999999f }, { 9, 0.125f, -0.0f } };
+    for (const auto& m : moves)
+    {
+        f.values[(size_t) vorn::routeParameters (m.route).depth] = m.depth;
+        f.values[(size_t) vorn::routeParameters (m.route).mute] = m.mute;
+    }
+    vorn::ActiveRouteList again {};
+    ASSERT_EQ (vorn::collectActiveRoutes (f.values.data(), again), count);
+    vorn::refreshRouteAmounts (f.values.data(), f.routes.data(), numbers, count);
+    for (int k = 0; k < count; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto &a = f.routes[(size_t) k], &b = again[(size_t) k];
+        EXPECT_EQ (a.source, b.source);
+        EXPECT_EQ (a.target, b.target);
+        EXPECT_EQ (std::memcmp (&a.depth, &b.depth, sizeof (float)), 0);
+        EXPECT_EQ (std::memcmp (&a.gain, &b.gain, sizeof (float)), 0);
+        EXPECT_EQ (a.range, b.range);
+        EXPECT_EQ (a.quantize, b.quantize);
+        EXPECT_EQ (a.minorScale, b.minorScale);
+        EXPECT_EQ (a.minimum, b.minimum);
+        EXPECT_EQ (a.maximum, b.maximum);
+    }
 }
 
 TEST (RouteMatrixTest, ClampAfterEveryRouteMakesOrderMatter)
