@@ -124,6 +124,24 @@ TEST (MovingShapingKernelsTest, SettlesTheStepsAsTheScalarFormAtEveryLevel)
     }
 }
 
+// A level's plans against the scalar form's: what holds (the weight only where the frames hold), and
+// each sub-sample's tables and weights (the level weights where withLevels).
+void expectSamePlans (vorn::FramesHold a, vorn::FramesHold b, const MovingRunLanes& got, const MovingRunLanes& expected, int count,
+                      bool withLevels)
+{
+    EXPECT_EQ (a.frames, b.frames);
+    if (b.frames)
+        EXPECT_EQ (a.weight, b.weight);
+    for (int i = 0; i < count; ++i)
+    {
+        for (int t = 0; t < 4; ++t)
+            ASSERT_EQ (got.tables[t][i], expected.tables[t][i]) << "table " << t << " i " << i;
+        ASSERT_TRUE (sameBits (got.u[i], expected.u[i])) << "u " << i;
+        if (withLevels)
+            ASSERT_TRUE (sameBits (got.w[i], expected.w[i])) << "w " << i;
+    }
+}
+
 TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
 {
     const MovingShapingKernels& scalar = vorn::scalarMovingShaping;
@@ -178,17 +196,8 @@ TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
                         for (int i = 0; i < 64; ++i)
                             planned[(size_t) i] = i == 40 ? 0.5f + 1e-7f : 0.5f;
                     auto got = std::make_unique<MovingRunLanes>(), expected = std::make_unique<MovingRunLanes>();
-                    const vorn::FramesHold a = k.planScanFrames (planned.data(), count, frames, *got);
-                    const vorn::FramesHold b = scalar.planScanFrames (planned.data(), count, frames, *expected);
-                    EXPECT_EQ (a.frames, b.frames);
-                    if (b.frames)
-                        EXPECT_EQ (a.weight, b.weight);
-                    for (int i = 0; i < count; ++i)
-                    {
-                        for (int t = 0; t < 4; ++t)
-                            ASSERT_EQ (got->tables[t][i], expected->tables[t][i]) << "table " << t << " i " << i;
-                        ASSERT_TRUE (sameBits (got->u[i], expected->u[i])) << "u " << i;
-                    }
+                    expectSamePlans (k.planScanFrames (planned.data(), count, frames, *got),
+                                     scalar.planScanFrames (planned.data(), count, frames, *expected), *got, *expected, count, false);
 
                     // With each sub-sample's mip level: moving (edges among them) or holding but for one.
                     std::vector<float> levels (64);
@@ -196,18 +205,9 @@ TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
                     for (int i = 0; i < 64; ++i)
                         levels[(size_t) i] = holding ? (i == 52 ? 3.25f : 3.5f)
                                              : i % 5 == 2 ? levelEdges[(size_t) i % std::size (levelEdges)] : 0.37f * (float) i;
-                    const vorn::FramesHold c = k.planReads (planned.data(), levels.data(), count, frames, *got);
-                    const vorn::FramesHold d = scalar.planReads (planned.data(), levels.data(), count, frames, *expected);
-                    EXPECT_EQ (c.frames, d.frames);
-                    if (d.frames)
-                        EXPECT_EQ (c.weight, d.weight);
-                    for (int i = 0; i < count; ++i)
-                    {
-                        for (int t = 0; t < 4; ++t)
-                            ASSERT_EQ (got->tables[t][i], expected->tables[t][i]) << "planned table " << t << " i " << i;
-                        ASSERT_TRUE (sameBits (got->u[i], expected->u[i])) << "planned u " << i;
-                        ASSERT_TRUE (sameBits (got->w[i], expected->w[i])) << "planned w " << i;
-                    }
+                    expectSamePlans (k.planReads (planned.data(), levels.data(), count, frames, *got),
+                                     scalar.planReads (planned.data(), levels.data(), count, frames, *expected), *got, *expected, count,
+                                     true);
                 }
         }
     }
