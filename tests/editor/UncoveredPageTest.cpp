@@ -158,15 +158,28 @@ TEST_F (UncoveredPageTest, AnAreaUncoveredWhileTheProgramReadsTheServerIsRepaint
     if (before.isNull())
         GTEST_SKIP() << "no X display to read back";
 
+    // A loaded machine (or a sanitizer build) shows and repaints later: each screen is looked at again
+    // for up to five seconds (the fault this guards against left the image there until the mouse moved).
+    const auto screenOnceSettled = [&] (auto&& settled)
+    {
+        auto screen = screenOf (e);
+        for (int waited = 0; waited < 5000 && ! settled (screen); waited += 100)
+        {
+            runFor (100);
+            screen = screenOf (e);
+        }
+        return screen;
+    };
     auto cover = std::make_unique<guitest::ForeignWindow> (juce::Rectangle<int> (60, 160, 420, 560), 0xd02020u);
     runFor (300);
-    EXPECT_GT (guitest::countDifferentPixels (before, screenOf (e), 8), 100000) << "the window showed over the page";
+    const auto covered = screenOnceSettled ([&] (const juce::Image& s) { return guitest::countDifferentPixels (before, s, 8) > 100000; });
+    EXPECT_GT (guitest::countDifferentPixels (before, covered, 8), 100000) << "the window showed over the page";
 
     cover.reset();
     juce::Thread::sleep (100);
     juce::ignoreUnused (juce::Desktop::getMousePosition());
     runFor (200);
-    const auto after = screenOf (e);
+    const auto after = screenOnceSettled ([&] (const juce::Image& s) { return guitest::countDifferentPixels (before, s, 8) < 20; });
     guitest::saveScreenshot (after, "uncovered-page-foreign-window-closed");
     EXPECT_LT (guitest::countDifferentPixels (before, after, 8), 20) << "its image stayed on the page";
 }
