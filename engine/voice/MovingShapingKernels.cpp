@@ -36,15 +36,14 @@ void planScanFramesFrom (const float* scans, int first, int count, int frames, M
 // planWavetableRead's tables as offsets from the bank's first.
 void planReadsFrom (const float* scans, const float* levels, int first, int count, int frames, MovingRunLanes& lanes) noexcept
 {
+    planScanFramesFrom (scans, first, count, frames, lanes);
     for (int i = first; i < count; ++i)
     {
-        const PlannedFrames f = planFrames (frames, scans[i]);
         const PlannedLevels m = planLevels (levels[i]);
-        lanes.tables[0][i] = f.f0 * frameLevels + m.m0 * Bank::frameSize;
-        lanes.tables[1][i] = f.f1 * frameLevels + m.m0 * Bank::frameSize;
-        lanes.tables[2][i] = f.f0 * frameLevels + m.m1 * Bank::frameSize;
-        lanes.tables[3][i] = f.f1 * frameLevels + m.m1 * Bank::frameSize;
-        lanes.u[i] = f.u;
+        lanes.tables[0][i] += m.m0 * Bank::frameSize;
+        lanes.tables[1][i] += m.m0 * Bank::frameSize;
+        lanes.tables[2][i] += m.m1 * Bank::frameSize;
+        lanes.tables[3][i] += m.m1 * Bank::frameSize;
         lanes.w[i] = m.w;
     }
 }

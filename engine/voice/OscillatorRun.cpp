@@ -222,12 +222,14 @@ inline std::int32_t tableOffset (const Bank& bank, const Bank::Frame* table) noe
     return (std::int32_t) (table->data() - bank.mipLevels[0][0].data());
 }
 
-// Keys cache to the mip level of (frequency, sync), level (its plan, keyed by its own inputs, stays).
-void takeMipLevel (double frequency, float sync, float level, MipCache& cache) noexcept
+// Leaves cache as the calls one by one leave it after a last sub-sample at (frequency, sync, scan) whose
+// mip level is level: keyed to that level, with that sub-sample's read plan.
+void keepLastPlan (const Bank& bank, double frequency, float sync, float scan, float level, MipCache& cache) noexcept
 {
     cache.frequency = frequency;
     cache.sync = sync;
     cache.level = level;
+    planWavetableRead (bank, scan, level, cache.plan);
 }
 
 // Whether count values (a multiple of 4) stride apart come in fours of one value, bit for bit.
@@ -531,8 +533,8 @@ void planMovingChunk (const Bank& bank, const ShapingColumns& columns, const dou
     lanes.levelOffsets[0] = lanes.levelOffsets[1] = 0;
     chunk.framesHold = hold.frames;
     chunk.planHolds = hold.frames && hold.weight;
-    takeMipLevel (frequencyHolds ? frequencies[0] : frequencies[start + count - 1], chunk.syncs[count - 1], levels[count - 1], cache);
-    planWavetableRead (bank, scans[count - 1], levels[count - 1], cache.plan);
+    keepLastPlan (bank, frequencyHolds ? frequencies[0] : frequencies[start + count - 1], chunk.syncs[count - 1], scans[count - 1],
+                  levels[count - 1], cache);
 }
 
 // Settles each sub-sample's shaping constants (or takes those chunk keeps for the same values), mip
@@ -649,15 +651,16 @@ void shapeOscillatorRunAtFrequencies (const Bank& bank, const float* group, cons
     float scans[runChunk];
     std::fill (scans, scans + runChunk, settings.scan);
     const auto planReads = movingShapingKernels().taken().planReads;
+    float lastLevel = 0.0f;
     shapeAndRead (settings, phases, n, bendCache, out, [&] (const double* shaped, int start, int count) noexcept
     {
         float levels[runChunk];
         mipLevelsOf (frequencies + start, 1, &sync, 0, count, rate, levels);
         const FramesHold hold = planReads (scans, levels, count, bank.framesInUse(), lanes);
         readPlannedChunk (bank, lanes, hold.frames && hold.weight, hold.frames, shaped, count, rewrap, settings.wide, fastPath, out + start);
-        takeMipLevel (frequencies[start + count - 1], sync, levels[count - 1], cache);
-        planWavetableRead (bank, settings.scan, levels[count - 1], cache.plan);
+        lastLevel = levels[count - 1];
     });
+    keepLastPlan (bank, frequencies[n - 1], sync, settings.scan, lastLevel, cache);
 }
 
 } // namespace vorn
