@@ -7,6 +7,7 @@
 namespace vorn
 {
 
+/** 2^(semitones / 12), computed in double. */
 double semitoneRatio (float semitones) noexcept;
 
 /** semitoneRatio remembered for the semitone values a layer met last, 256 of them placed by their

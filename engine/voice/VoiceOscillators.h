@@ -2,6 +2,7 @@
 
 #include "engine/banks/Bank.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/voice/SemitoneRatioMemo.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,6 @@ namespace vorn
 struct EngineLayer;
 struct ShapingColumns;
 struct Voice;
-
-/** 2^(semitones / 12), computed in double. */
-double semitoneRatio (float semitones) noexcept;
 
 /** The base frequency of a note number (with bend): 440 x 2^((noteNumber - 69) / 12). */
 double noteFrequency (double noteNumber) noexcept;
