@@ -56,7 +56,6 @@ using detail::arrivalDistances;
 // (At 2^-16 the timing of a sequencer's steps already moves where the glide ends.)
 constexpr std::array<float, parameterCount> nearDistances = rangeFractions (0x1p-20f);
 
-
 // The stepped parameters as lane masks: all bits set where the parameter takes its target at once.
 constexpr std::array<std::uint32_t, parameterCount> steppedMasks = [] {
     std::array<std::uint32_t, parameterCount> masks {};
@@ -166,14 +165,12 @@ void smoothParameterChunks (float* current, const float* target, float coefficie
                             int count) noexcept
 {
     constexpr int wholeChunks = parameterCount / smoothingChunkSize;
+    int c = 0;
 #if VORN_LANES_BUILT
     static_assert (smoothingChunkSize == lanes::w128::floatCount); // a whole chunk is one step in lanes
     const auto k = lanes::w128::broadcast (coefficient);
-    int c = 0;
     for (; c < count && chunks[c] < wholeChunks; ++c)
         stepFour (current, target, k, chunks[c] * smoothingChunkSize);
-#else
-    int c = 0;
 #endif
     for (; c < count; ++c)
     {
