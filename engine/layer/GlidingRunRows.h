@@ -26,6 +26,8 @@ struct GlidingRunRows
     static constexpr int subSamples = 64;
 
     int gathered = 0;       // samples gathered so far (0: the last run did not glide)
+    int length = 0;         // samples the run takes
+    bool extraTunesHold = false; // the extra oscillators' tune inputs hold after the first sample
     bool smooths = false;   // the run smooths the values at each sample (else they hold through it)
     int glidingCount = 0;   // parameters whose smoothed value moves between the run's samples
     std::array<std::int16_t, parameterCount> gliding {}; // those parameters, in order

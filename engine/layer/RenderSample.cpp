@@ -502,6 +502,17 @@ void copyModulationState (EngineLayer& layer, const EngineLayer& source) noexcep
     layer.displayPositions = source.displayPositions;
 }
 
+// Of layer 0's modulation state, what a layer that takes layer 0's modulation by the sharing rule
+// reads in its next sample: its voices' random sources (routeTakenModulation).
+void copyRandomSources (EngineLayer& layer, const EngineLayer& source) noexcept
+{
+    for (int v = 0; v < EngineLayer::numVoices; ++v)
+    {
+        layer.voices[(size_t) v].randomHold = source.voices[(size_t) v].randomHold;
+        layer.voices[(size_t) v].randomSmooth = source.voices[(size_t) v].randomSmooth;
+    }
+}
+
 // One sample's smoothing of values that have not settled. Structural changes switch at once; the
 // layer crossfade hides the jump.
 void smoothOneSample (EngineLayer& layer) noexcept
@@ -1368,10 +1379,12 @@ struct ControlledRun
 };
 
 // glide: for a sample of a gliding run, the run's rows (no audio pass follows), else null.
+// tunesHold: the extra oscillators' tune cache is up to date (its inputs held since it was).
 void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const EngineLayer* sharedSource,
-                 int numSamples, ControlledRun& run, const GlidingRunRows* glide = nullptr) noexcept
+                 int numSamples, ControlledRun& run, const GlidingRunRows* glide = nullptr, bool tunesHold = false) noexcept
 {
-    updateExtraTuneRatios (layer);
+    if (! tunesHold)
+        updateExtraTuneRatios (layer);
     RunPlan& plan = run.plan;
     plan.numSamples = numSamples;
     plan.subCount = numSamples * EngineLayer::subSamples;
@@ -1435,6 +1448,21 @@ void findGlidingParameters (const EngineLayer& layer, GlidingRunRows& rows) noex
     rows.glidingCount = count;
     rows.glidingChunkCount = chunkCount;
     rows.othersFinite = othersFinite;
+}
+
+// Whether the inputs of the extra oscillators' tune cache (updateExtraTuneRatios) hold through a
+// gliding run after its first sample: their values do not glide and nothing else steps them. The
+// banks they read stay through the run.
+bool extraTunesHold (const GlidingRunRows& rows) noexcept
+{
+    if (! rows.smooths)
+        return true;
+    if (! rows.othersFinite)
+        return false;
+    for (int k = 0; k < rows.glidingCount; ++k)
+        if (extraTuneRatiosRead (rows.gliding[(size_t) k]))
+            return false;
+    return true;
 }
 
 // What the audio pass reads of sample s of a gliding run, once its control pass has run: the
@@ -1528,10 +1556,11 @@ int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
     return numSamples;
 }
 
-void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths) noexcept
+void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, int length) noexcept
 {
     applyVoiceModeChange (layer);
     rows.gathered = 0;
+    rows.length = length;
     rows.smooths = smooths;
     rows.glidingCount = 0;
     rows.modulation.end = {};
@@ -1551,9 +1580,12 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
     else if (rows.smooths)
         smoothOneSample (layer);
     if (s == 0)
+    {
         findGlidingParameters (layer, rows);
+        rows.extraTunesHold = extraTunesHold (rows);
+    }
     ControlledRun run;
-    controlRun (layer, bankA, bankB, sharedSource, 1, run, &rows);
+    controlRun (layer, bankA, bankB, sharedSource, 1, run, &rows, s > 0 && rows.extraTunesHold);
     if (s == 0)
     {
         rows.actingRouteCount = run.plan.activeRouteCount;
@@ -1561,7 +1593,11 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
         std::copy (run.plan.routeNumbers, run.plan.routeNumbers + rows.actingRouteCount, rows.routeNumbers.begin());
     }
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
-    if (run.plan.takesModulation)
+    // One that took it by the sharing rule takes it so at every sample of the run (its routes and
+    // layer 0's hold through it): before the last it reads only the random sources.
+    if (run.plan.takeShared && s + 1 < rows.length)
+        copyRandomSources (layer, *sharedSource);
+    else if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
     gatherGlidingSample (layer, rows, run.plan, run.voices, run.noise, s);
 }

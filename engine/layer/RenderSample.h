@@ -54,14 +54,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     glidingRunLength: how many samples (1 to numSamples, at most EngineLayer::maxRunSamples) a gliding
     run may take: up to a sample whose smoothing would start or stop a route. Pure.
     startGlidingRun: a pending voice-mode change, then an empty run; smooths false for a layer whose
-    values hold through the run (settled, or holding a glide's means).
+    values hold through the run (settled, or holding a glide's means); length the run's samples
+    (glidingRunLength's answer), each of which controlGlidingSample then takes.
     controlGlidingSample: the run's next sample up to the audio pass; sharedSource as for
     renderSamples (layer 0, having taken the same sample just before).
     finishGlidingRun: the audio pass and output of the samples gathered into out; returns how many.
     rows: what the run gathers, one per layer (mixUnisonLayerRun's caller holds them).
     Audio thread; no allocation. */
 int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept;
-void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths) noexcept;
+void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, int length) noexcept;
 void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
                            const EngineLayer* sharedSource) noexcept;
 int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept;

@@ -136,7 +136,7 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
     if (gliding)
     {
         for (int i = 0; i < used; ++i)
-            startGlidingRun (layers[(size_t) i], glides[(size_t) i], ! settled[i]);
+            startGlidingRun (layers[(size_t) i], glides[(size_t) i], ! settled[i], n);
         for (int s = 0; s < n; ++s)
             for (int i = 0; i < used; ++i)
                 controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);

@@ -129,6 +129,14 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept
     }
 }
 
+bool extraTuneRatiosRead (int parameter) noexcept
+{
+    if (parameter < param::cScan || parameter >= param::cScan + 4 * extraGroupSize)
+        return false;
+    const int offset = (parameter - param::cScan) % extraGroupSize;
+    return offset == tuneOffset || offset == enabledOffset;
+}
+
 float drawLayerNoise (EngineLayer& layer) noexcept
 {
     return drawNoise (layer.layerSeed);

@@ -38,6 +38,9 @@ VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float
     extra oscillator that has a bank and whose smoothed semitone value changed. */
 void updateExtraTuneRatios (EngineLayer& layer) noexcept;
 
+/** Whether updateExtraTuneRatios reads this parameter's smoothed value (a C-F semitone or enabled value). */
+bool extraTuneRatiosRead (int parameter) noexcept;
+
 /** One sub-sample of a voice's sound source: the glide step, the frequencies, oscillators C-F, A and
     B in the order of the routing (with phase modulation, linear FM and the extra modulation from
     C-F), ring modulation, sub sine and the layer's noise, mixed into the signal for the filters.
