@@ -54,6 +54,14 @@ struct GlidingRunRows
     std::array<std::array<float, voices>, subSamples> noise {};
     bool noiseHeard = false;
     std::array<std::array<float, routeCount>, samples> targetValues {};
+
+    // Layer 0's rows of the same run, for a unison layer that may take layer 0's modulation (else
+    // null). While every sample so far took layer 0's amplitude envelopes, all its route results or
+    // its noise draws, the layer reads those in layer 0's rows in place instead of gathering copies.
+    const GlidingRunRows* shared = nullptr;
+    bool sharesEnvelopes = false;
+    bool sharesResults = false;
+    bool sharesNoise = false;
 };
 
 static_assert (GlidingRunRows::voices == EngineLayer::numVoices && GlidingRunRows::samples == EngineLayer::maxRunSamples

@@ -1469,7 +1469,8 @@ bool extraTunesHold (const GlidingRunRows& rows) noexcept
 // smoothed values, and the amplitude envelopes, ends, route results and noise draws of the voices
 // that render in it, behind those of the samples before.
 void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const RunPlan& plan,
-                          const RunVoiceEnds& voices, const RunNoiseRows* noise, int s) noexcept
+                          const RunVoiceEnds& voices, const RunNoiseRows* noise, const EngineLayer* sharedSource,
+                          int s) noexcept
 {
     const int first = s * EngineLayer::subSamples;
     for (int k = 0; k < rows.glidingCount; ++k)
@@ -1478,6 +1479,41 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
         for (int i = 0; i < EngineLayer::subSamples; ++i)
             rows.columns[(size_t) k][(size_t) (first + i)] = value;
     }
+    // What this sample takes from layer 0, which layer 0 gathered just before at the same places.
+    // Once a sample does not take a row, the samples before that read it in layer 0's rows get
+    // copies of it; from then on the layer gathers its own.
+    const auto keepsSharing = [&] (bool& shares, bool takes, auto& own, const auto& shared)
+    {
+        if (shares && ! takes)
+        {
+            for (int v = 0; v < EngineLayer::numVoices && s > 0; ++v)
+                own (v, shared);
+            shares = false;
+        }
+        return shares;
+    };
+    const GlidingRunRows* const sharedRows = rows.shared;
+    const auto envelopesBefore = [&] (int v, const GlidingRunRows* from)
+    {
+        copyBytes (rows.modulation.ampEnvelope[(size_t) v].data(), from->modulation.ampEnvelope[(size_t) v].data(),
+                   sizeof (float) * (size_t) first);
+    };
+    const auto resultsBefore = [&] (int v, const GlidingRunRows* from)
+    {
+        for (int i = 0; i < first; ++i)
+            rows.routeResults[(size_t) i][(size_t) v] = from->routeResults[(size_t) i][(size_t) v];
+    };
+    const auto noiseBefore = [&] (int v, const GlidingRunRows* from)
+    {
+        for (int i = 0; i < first; ++i)
+            rows.noise[(size_t) i][(size_t) v] = from->noise[(size_t) i][(size_t) v];
+    };
+    const bool envelopesShared = keepsSharing (rows.sharesEnvelopes, plan.takesModulation, envelopesBefore, sharedRows);
+    const bool resultsShared = keepsSharing (rows.sharesResults, plan.takesModulation && plan.takenRoutes == plan.allRoutes,
+                                             resultsBefore, sharedRows);
+    const bool noiseShared = keepsSharing (rows.sharesNoise, sharedSource != nullptr && noise != nullptr && noise == &sharedSource->runNoise,
+                                           noiseBefore, sharedRows);
+
     const ModulationRows& modulation = *plan.modulation;
     // Where every route's results lie in the same rows, a voice's results go over in one copy of the
     // whole row (the places past the active routes are not read).
@@ -1491,13 +1527,15 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
         for (int i = 0; i < end; ++i)
         {
             const auto at = (size_t) (first + i);
-            rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
-            if (wholeRows)
+            if (! envelopesShared)
+                rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
+            if (! resultsShared && wholeRows)
                 rows.routeResults[at][(size_t) v] = (*plan.resultsOf[0])[(size_t) i][(size_t) v];
-            else
+            else if (! resultsShared)
                 for (int r = 0; r < plan.activeRouteCount; ++r)
                     rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
-            rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
+            if (! noiseShared)
+                rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
         }
     }
     rows.noiseHeard = rows.noiseHeard || noise != nullptr;
@@ -1568,9 +1606,14 @@ void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, in
 }
 
 void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
-                           const EngineLayer* sharedSource) noexcept
+                           const EngineLayer* sharedSource, const GlidingRunRows* sharedRows) noexcept
 {
     const int s = rows.gathered;
+    if (s == 0)
+    {
+        rows.shared = sharedSource != nullptr ? sharedRows : nullptr;
+        rows.sharesEnvelopes = rows.sharesResults = rows.sharesNoise = rows.shared != nullptr;
+    }
     // From the second sample on, the values that do not glide hold their targets' bits (the stepped
     // ones, the structure among them, took theirs at the first): where they are finite, no structural
     // change is pending and only the chunks holding gliding values step.
@@ -1599,7 +1642,7 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
         copyRandomSources (layer, *sharedSource);
     else if (run.plan.takesModulation)
         copyModulationState (layer, *sharedSource);
-    gatherGlidingSample (layer, rows, run.plan, run.voices, run.noise, s);
+    gatherGlidingSample (layer, rows, run.plan, run.voices, run.noise, sharedSource, s);
 }
 
 int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept
@@ -1612,9 +1655,10 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     plan.subCount = n * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
     collectRunRoutes (layer, plan, &rows);
-    plan.modulation = &rows.modulation;
+    // The rows the layer took from layer 0 at every sample it reads in layer 0's rows of the run.
+    plan.modulation = rows.sharesEnvelopes ? &rows.shared->modulation : &rows.modulation;
     plan.allRoutes = (1u << plan.activeRouteCount) - 1u;
-    plan.ownResults = &rows.routeResults;
+    plan.ownResults = rows.sharesResults ? &rows.shared->routeResults : &rows.routeResults;
     for (auto& results : plan.resultsOf)
         results = plan.ownResults;
     plan.ownRoutesEnd = plan.activeRouteCount;
@@ -1631,7 +1675,8 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     const int gainSlot = plan.glide != nullptr ? rows.slotOf[(size_t) param::gain] : -1;
     for (int s = 0; gainSlot >= 0 && s < n; ++s)
         gainDbs[s] = rows.columns[(size_t) gainSlot][(size_t) (s * EngineLayer::subSamples)];
-    audioRun (layer, plan, nullptr, bankA, bankB, voices, rows.noiseHeard ? &rows.noise : nullptr, routeResults,
+    const RunNoiseRows* noise = rows.noiseHeard ? (rows.sharesNoise ? &rows.shared->noise : &rows.noise) : nullptr;
+    audioRun (layer, plan, nullptr, bankA, bankB, voices, noise, routeResults,
               working, gainSlot >= 0 ? gainDbs : nullptr, out);
     keepRunEndState (layer, plan, nullptr);
     return n;

@@ -57,14 +57,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     values hold through the run (settled, or holding a glide's means); length the run's samples
     (glidingRunLength's answer), each of which controlGlidingSample then takes.
     controlGlidingSample: the run's next sample up to the audio pass; sharedSource as for
-    renderSamples (layer 0, having taken the same sample just before).
+    renderSamples (layer 0, having taken the same sample just before), sharedRows layer 0's rows of
+    the run (null with sharedSource), which the layer may read in place until its audio pass.
     finishGlidingRun: the audio pass and output of the samples gathered into out; returns how many.
     rows: what the run gathers, one per layer (mixUnisonLayerRun's caller holds them).
     Audio thread; no allocation. */
 int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept;
 void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, int length) noexcept;
 void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
-                           const EngineLayer* sharedSource) noexcept;
+                           const EngineLayer* sharedSource, const GlidingRunRows* sharedRows) noexcept;
 int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept;
 
 /** Whether the last run, whose rows these are, glided through more than one sample, so that its

@@ -139,7 +139,8 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
             startGlidingRun (layers[(size_t) i], glides[(size_t) i], ! settled[i], n);
         for (int s = 0; s < n; ++s)
             for (int i = 0; i < used; ++i)
-                controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared);
+                controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared,
+                                      i == 0 || shared == nullptr ? nullptr : &glides[0]);
         for (int i = 0; i < used; ++i)
             finishGlidingRun (layers[(size_t) i], glides[(size_t) i], bankA, bankB, outputs[i]);
     }
