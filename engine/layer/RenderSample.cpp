@@ -1056,6 +1056,43 @@ void findRouteFeeds (const RunPlan& plan, RouteFeeds& feeds) noexcept
     }
 }
 
+// The gliding parameters no route sets (a routed one takes its route results, which glide with it),
+// with their slots in the gliding run's rows: alike for every voice of the run, so found once. The
+// list narrowed to what a stage reads (narrowTo) is kept beside it the first time a voice asks.
+struct UnroutedGlides
+{
+    int count = 0;
+    std::int16_t parameters[parameterCount];
+    std::int16_t slots[parameterCount];
+    bool (*narrowedBy) (int parameter) = nullptr;
+    int narrowedCount = 0;
+    std::int16_t narrowedParameters[parameterCount];
+    std::int16_t narrowedSlots[parameterCount];
+
+    UnroutedGlides (const GlidingRunRows* glide, int routeCount, const std::int8_t* routeOf) noexcept
+    {
+        if (glide != nullptr)
+            for (int slot = 0; slot < glide->glidingCount; ++slot)
+                if (const int p = glide->gliding[(size_t) slot]; routeCount == 0 || routeOf[p] < 0)
+                {
+                    parameters[count] = (std::int16_t) p;
+                    slots[count++] = (std::int16_t) slot;
+                }
+    }
+
+    void narrow (bool (*reads) (int parameter)) noexcept
+    {
+        narrowedBy = reads;
+        narrowedCount = 0;
+        for (int k = 0; k < count; ++k)
+            if (reads (parameters[k]))
+            {
+                narrowedParameters[narrowedCount] = parameters[k];
+                narrowedSlots[narrowedCount++] = slots[k];
+            }
+    }
+};
+
 // A voice's values at a sub-sample of the run: the smoothed values with its route results. The
 // first call writes every route's result; later calls only those that move in the run (the others
 // hold theirs).
@@ -1077,16 +1114,18 @@ struct LayerVoiceValues final : RunValues
     int movingCount = 0;
     int movingRoutes[vorn::routeCount];
     int movingTargets[vorn::routeCount];
-    // The gliding parameters no route sets (a routed one takes its route results, which glide with it).
-    int glidingCount = 0;
-    std::int16_t glidingParameters[parameterCount];
-    std::int16_t glidingSlots[parameterCount];
+    // The gliding parameters no route sets, the run's (unrouted), narrowed as the voice's stages ask.
+    UnroutedGlides& unrouted;
+    int glidingCount;
+    const std::int16_t* glidingParameters;
+    const std::int16_t* glidingSlots;
 
     LayerVoiceValues (const RouteResultRows* const* rows, const ActiveRouteList& r, int count, int v, Values& w,
                       const float* c, MovingChunk* k, RouteResultStamps& s, int like, const std::int8_t* routeOf,
-                      std::uint32_t moving, const GlidingRunRows* gliding) noexcept
+                      std::uint32_t moving, const GlidingRunRows* gliding, UnroutedGlides& u) noexcept
         : results (rows), routes (r), routeCount (count), voiceIndex (v), working (w), current (c), movingChunks (k),
-          stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving), glide (gliding)
+          stamps (s), likeVoice (like), routeOfTarget (routeOf), movingMask (moving), glide (gliding), unrouted (u),
+          glidingCount (u.count), glidingParameters (u.parameters), glidingSlots (u.slots)
     {
         // The moving routes below routeCount, in order.
         for (std::uint32_t left = moving & ((1u << count) - 1u); left != 0; left &= left - 1u)
@@ -1095,13 +1134,6 @@ struct LayerVoiceValues final : RunValues
             movingRoutes[movingCount] = q;
             movingTargets[movingCount++] = r[(size_t) q].target;
         }
-        if (glide != nullptr)
-            for (int slot = 0; slot < glide->glidingCount; ++slot)
-                if (const int p = glide->gliding[(size_t) slot]; count == 0 || routeOf[p] < 0)
-                {
-                    glidingParameters[glidingCount] = (std::int16_t) p;
-                    glidingSlots[glidingCount++] = (std::int16_t) slot;
-                }
     }
 
     // Where an unrouted parameter's value lies through the run: its column where it glides, else the
@@ -1129,15 +1161,32 @@ struct LayerVoiceValues final : RunValues
                 movingTargets[kept++] = movingTargets[k];
             }
         movingCount = kept;
-        kept = 0;
+        // Every voice narrows the run's whole list alike (once, from the run's list).
+        if (glidingParameters != unrouted.parameters)
+            return narrowGlides (reads);
+        if (unrouted.narrowedBy != reads)
+            unrouted.narrow (reads);
+        glidingCount = unrouted.narrowedCount;
+        glidingParameters = unrouted.narrowedParameters;
+        glidingSlots = unrouted.narrowedSlots;
+    }
+
+    // A second narrowing: that of the list narrowed already, kept apart from the run's.
+    void narrowGlides (bool (*reads) (int parameter)) noexcept
+    {
+        int kept = 0;
         for (int k = 0; k < glidingCount; ++k)
             if (reads (glidingParameters[k]))
             {
-                glidingParameters[kept] = glidingParameters[k];
-                glidingSlots[kept++] = glidingSlots[k];
+                ownParameters[kept] = glidingParameters[k];
+                ownSlots[kept++] = glidingSlots[k];
             }
         glidingCount = kept;
+        glidingParameters = ownParameters;
+        glidingSlots = ownSlots;
     }
+    std::int16_t ownParameters[parameterCount];
+    std::int16_t ownSlots[parameterCount];
 
     const float* at (int subSample) noexcept override
     {
@@ -1274,6 +1323,7 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
             routeOfTarget[(size_t) routes[(size_t) r].target] = (std::int8_t) r;
     }
 
+    UnroutedGlides unrouted (plan.glide, activeRouteCount, routeOfTarget.data());
     OscillatorSettings settings;
     bool settingsMade = false;
     HeldVoiceRun& held = layer.heldVoiceRuns; // voices' filter sections waiting to step beside the next voice's
@@ -1308,7 +1358,8 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
         previousVoice = v;
 
         LayerVoiceValues values (plan.resultsOf, routes, activeRouteCount, v, working, layer.currentValues.data(),
-                                 layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask, plan.glide);
+                                 layer.movingChunks.data(), stamps, likeVoice, routeOfTarget.data(), movingMask, plan.glide,
+                                 unrouted);
         if (settingsMove || ! settingsMade)
         {
             makeOscillatorSettings (layer, values.at (0), settings);
