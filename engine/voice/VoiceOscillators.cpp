@@ -1016,20 +1016,22 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
                             && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
         double steps[fourChainRun];
-        // The modulated oscillator's steps only where its chain steps here (without linear FM); else
-        // two sub-samples' steps per instruction, each lane the scalar expression's operations.
+        // The modulated oscillator's steps only where its chain steps here (without linear FM); the
+        // steps two sub-samples per instruction, each lane the scalar expression's operations.
         const int stepsRun = stepsHold ? 1 : n;
         int stepped = 0;
 #if VORN_LANES_BUILT
-        if (! fmSilent)
         {
             namespace stepLanes = lanes::w128;
             using Pair = stepLanes::Doubles;
             const Pair one = stepLanes::broadcast (1.0), rates = stepLanes::broadcast (rate), half = stepLanes::broadcast (0.5);
             const Pair modulatorUnit = stepLanes::broadcast (modulator.frequency[0] / rate), subUnit = stepLanes::broadcast (subStep);
+            const Pair modulatedUnit = stepLanes::broadcast (modulated.frequency[0] / rate), zero = stepLanes::zeroDoubles();
             const double* const modulatorFrequency = modulator.frequency;
+            const double* const modulatedFrequency = modulated.frequency;
             const float* const modulatorFM = modulator.extraFM;
-            const bool modulatorHolds = modulator.frequencyHolds, subHolds = baseHolds;
+            const float* const modulatedFM = modulated.extraFM;
+            const bool modulatorHolds = modulator.frequencyHolds, modulatedHolds = modulated.frequencyHolds, subHolds = baseHolds;
             for (; stepped + 2 <= stepsRun; stepped += 2)
             {
                 const Pair factor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatorFM + stepped)));
@@ -1038,6 +1040,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 const Pair subSteps = subHolds ? subUnit : stepLanes::div (stepLanes::mul (half, stepLanes::load (base + stepped)), rates);
                 stepLanes::store (steps + 4 * stepped, stepLanes::interleaveLow (modulatorSteps, subSteps));
                 stepLanes::store (steps + 4 * stepped + 4, stepLanes::interleaveHigh (modulatorSteps, subSteps));
+                if (fmSilent)
+                {
+                    const Pair modulatedFactor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatedFM + stepped)));
+                    const Pair modulatedStepUnit = modulatedHolds ? modulatedUnit
+                                                                  : stepLanes::div (stepLanes::load (modulatedFrequency + stepped), rates);
+                    const Pair modulatedSteps = stepLanes::mul (modulatedFactor, modulatedStepUnit);
+                    stepLanes::store (steps + 4 * stepped + 2, stepLanes::interleaveLow (modulatedSteps, zero));
+                    stepLanes::store (steps + 4 * stepped + 6, stepLanes::interleaveHigh (modulatedSteps, zero));
+                }
             }
         }
 #endif
