@@ -786,6 +786,30 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         frequencyB[0] = f.b;
         fillRun (pitches, n, (float) voice.pitch);
     }
+    else if (voice.glideRemaining <= 0)
+    {
+        // The pitch holds and the semitone values move: the first sub-sample's call settles the base
+        // frequency, and each sub-sample's frequencies are the base times its ratios, taken from the
+        // layer's row (worked out once for the voices whose values are alike), as the pitch cache
+        // would give them.
+        const VoiceFrequencies f = voiceFrequencies (layer, voice, semitones[0], semitones[1]);
+        const double* const ratios = layer.semitoneRatios.ratioRow (0, semitones, 1, 2 * n);
+        base[0] = f.base;
+        for (int i = 0; i < n; ++i)
+        {
+            frequencyA[i] = f.base * ratios[2 * i];
+            frequencyB[i] = f.base * ratios[2 * i + 1];
+        }
+        fillRun (pitches, n, (float) voice.pitch);
+        // The cache keyed to the last sub-sample's values (those it would hold, or ones equal to them).
+        auto& cache = voice.pitchCache;
+        cache.semitonesA = (double) semitones[2 * n - 2];
+        cache.semitonesB = (double) semitones[2 * n - 1];
+        cache.frequencyA = frequencyA[n - 1];
+        cache.frequencyB = frequencyB[n - 1];
+        aHolds = allEqual (frequencyA, n);
+        bHolds = allEqual (frequencyB, n);
+    }
     else
     {
         for (int i = 0; i < n; ++i)
