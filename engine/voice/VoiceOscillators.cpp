@@ -504,29 +504,11 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         auto& extra = rows.extras[(size_t) e];
         extra.enabled = rowOfColumn (columns[extraColumn (k, enabledOffset)], n, rows, used);
         extra.level = rowOfColumn (columns[extraColumn (k, levelOffset)], n, rows, used);
-        // Each sub-sample's ratio as the settings work it out, from the layer's where the value is its.
+        // Each sub-sample's ratio as the settings work it out (semitoneRatio's, whether from the layer's
+        // cached one or not), read from the layer's row of them: worked out once for the voices whose
+        // values are alike.
         const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
-        extra.ratio = nullptr;
-        if (tune.stride == 0)
-            continue;
-        double* ratio = rows.ratioRows[e];
-        const float cachedTune = layer.cachedTunes[(size_t) k];
-        const double cachedRatio = layer.cachedTuneRatios[(size_t) k];
-        float last = tune.values[0];
-        double lastRatio = first.extras[(size_t) e].ratio;
-        for (int i = 0; i < n; ++i)
-        {
-            const float semitones = tune.values[(std::ptrdiff_t) i * tune.stride];
-            if (semitones == cachedTune)
-                ratio[i] = cachedRatio;
-            else if (std::memcmp (&semitones, &last, sizeof (float)) == 0)
-                ratio[i] = lastRatio;
-            else
-                ratio[i] = layer.semitoneRatios.ratioOf (semitones);
-            last = semitones;
-            lastRatio = ratio[i];
-        }
-        extra.ratio = ratio;
+        extra.ratio = tune.stride == 0 ? nullptr : layer.semitoneRatios.ratioRow (1 + k, tune.values, tune.stride, n);
     }
     rows.aExtraPM = rowOfColumn (columns[aExtraPMColumn], n, rows, used);
     rows.aExtraFM = rowOfColumn (columns[aExtraFMColumn], n, rows, used);
