@@ -435,15 +435,27 @@ const float* rowOfColumn (const ValueColumn& column, int n, OscillatorSettingRow
     return row;
 }
 
-// Whether choice gives the same for each of a column's n values as for its first.
+// Whether choice gives the same for each of a column's n values as for its first: four values a
+// step, their answers joined without a branch each (a gliding run's columns mostly choose alike).
 template <typename Choice>
 bool choosesAlike (const ValueColumn& column, int n, Choice&& choice) noexcept
 {
     if (column.stride == 0)
         return true;
-    const auto first = choice (column.values[0]);
-    for (int i = 1; i < n; ++i)
-        if (! (choice (column.values[(std::ptrdiff_t) i * column.stride]) == first))
+    const float* const values = column.values;
+    const std::ptrdiff_t stride = column.stride;
+    const auto first = choice (values[0]);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        bool alike = true;
+        for (int k = 0; k < 4; ++k)
+            alike &= choice (values[(i + k) * stride]) == first;
+        if (! alike)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (! (choice (values[i * stride]) == first))
             return false;
     return true;
 }
