@@ -498,12 +498,11 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         return false;
 
     // What the settings choose: the extra oscillators that sound, the modulation sources and the routing.
+    // An extra oscillator without a bank sounds at no value of its enabled column: nothing to look at.
     for (int k = 0; k < 4; ++k)
-    {
-        const bool sounds = layer.extraBanks[(size_t) k] != nullptr;
-        if (! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [sounds] (float enabled) { return sounds && enabled >= 1.0e-7f; }))
+        if (layer.extraBanks[(size_t) k] != nullptr
+            && ! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [] (float enabled) { return enabled >= 1.0e-7f; }))
             return false;
-    }
     if (! choosesAlike (columns[aModSourceColumn], n, extraSourceIndex)
         || ! choosesAlike (columns[bModSourceColumn], n, extraSourceIndex)
         || ! choosesAlike (columns[routeColumn], n, [] (float route) { return route < 0.5f; }))
