@@ -272,8 +272,10 @@ void mipLevelsOf (const double* frequencies, int frequencyStride, const float* s
         fourSyncs[k] = syncs[4 * k * syncStride];
     }
     settle.mipLevels (fourFrequencies, frequencyStride == 0 ? 0 : 1, fourSyncs, syncStride == 0 ? 0 : 1, fours, rate, fourLevels);
-    for (int i = 0; i < count; ++i)
-        levels[i] = fourLevels[i / 4];
+    // Each four's level into its sub-samples, four copies a step (one store the compiler makes of them).
+    for (int k = 0; k < fours; ++k)
+        for (int j = 0; j < 4; ++j)
+            levels[4 * k + j] = fourLevels[k];
 }
 
 // Sets the mip level pair of a chunk whose plans share one: the offsets of its lower and upper level
