@@ -788,7 +788,23 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const VoiceFrequencies f = voiceFrequencies (layer, voice, semitones[0], semitones[1]);
         const double* const ratios = layer.semitoneRatios.ratioRow (0, semitones, 1, 2 * n);
         base[0] = f.base;
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+#if VORN_LANES_BUILT
+        {
+            // Two sub-samples per instruction where the lanes are: their A and B ratios apart, each
+            // lane the same product.
+            namespace pairLanes = lanes::w128;
+            using Pair = pairLanes::Doubles;
+            const Pair baseFrequency = pairLanes::broadcast (f.base);
+            for (; i + 2 <= n; i += 2)
+            {
+                const Pair first = pairLanes::load (ratios + 2 * i), second = pairLanes::load (ratios + 2 * i + 2);
+                pairLanes::store (frequencyA + i, pairLanes::mul (baseFrequency, pairLanes::interleaveLow (first, second)));
+                pairLanes::store (frequencyB + i, pairLanes::mul (baseFrequency, pairLanes::interleaveHigh (first, second)));
+            }
+        }
+#endif
+        for (; i < n; ++i)
         {
             frequencyA[i] = f.base * ratios[2 * i];
             frequencyB[i] = f.base * ratios[2 * i + 1];
@@ -912,7 +928,25 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             movingState[m] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
             double ratioStorage[maxN];
             const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
-            for (int i = 0; i < n; ++i)
+            // Two sub-samples' frequencies and steps per instruction where the lanes are (the same
+            // product and quotient in each lane), the rest one by one.
+            int i = 0;
+#if VORN_LANES_BUILT
+            {
+                namespace pairLanes = lanes::w128;
+                using Pair = pairLanes::Doubles;
+                const Pair rates = pairLanes::broadcast (rate), heldBase = pairLanes::broadcast (base[0]);
+                const Pair heldRatio = pairLanes::broadcast (ratio.first);
+                for (; i + 2 <= n; i += 2)
+                {
+                    const Pair frequency = pairLanes::mul (baseHolds ? heldBase : pairLanes::load (base + i),
+                                                           ratio.row != nullptr ? pairLanes::load (ratio.row + i) : heldRatio);
+                    pairLanes::store (movingFrequencies[m] + i, frequency);
+                    pairLanes::store (movingSteps[m] + i, pairLanes::div (frequency, rates));
+                }
+            }
+#endif
+            for (; i < n; ++i)
             {
                 movingFrequencies[m][i] = base[baseHolds ? 0 : i] * ratio[i];
                 movingSteps[m][i] = movingFrequencies[m][i] / rate;
