@@ -124,6 +124,15 @@ bool sameBitsThroughoutScalar (const float* x, int count) noexcept
     return true;
 }
 
+bool comeInFoursScalar (const double* x, int count) noexcept
+{
+    for (int i = 0; i + 4 <= count; i += 4)
+        for (int j = 1; j < 4; ++j)
+            if (std::memcmp (x + i + j, x + i, sizeof (double)) != 0)
+                return false;
+    return true;
+}
+
 void widenScalar (const float* from, int count, double* to) noexcept
 {
     for (int i = 0; i < count; ++i)
@@ -169,14 +178,14 @@ void mipLevelsScalar (const double* frequencies, int frequencyStride, const floa
 } // namespace
 
 const MovingShapingKernels scalarMovingShaping { settleStepsScalar,        columnKeptScalar, bendsInRangeScalar,   allPositiveScalar,
-                                                 sameBitsThroughoutScalar, widenScalar,      fillScalar,           planScanFramesScalar,
+                                                 sameBitsThroughoutScalar, comeInFoursScalar, widenScalar,      fillScalar,           planScanFramesScalar,
                                                  planReadsScalar,          mipLevelsScalar };
 
 namespace
 {
 #define VORN_MOVING_SHAPING_KERNELS(level) \
     MovingShapingKernels { level::settleSteps, level::columnKept, level::bendsInRange, level::allPositive, level::sameBitsThroughout, \
-                           level::widenFloats, level::fill, level::planScanFrames, level::planReads, level::mipLevels }
+                           level::comeInFours, level::widenFloats, level::fill, level::planScanFrames, level::planReads, level::mipLevels }
 const KernelsByLevel<MovingShapingKernels> kernels VORN_EACH_LEVEL (VORN_MOVING_SHAPING_KERNELS, scalarMovingShaping);
 #undef VORN_MOVING_SHAPING_KERNELS
 } // namespace

@@ -36,6 +36,7 @@ struct FramesHold
       tells whether every one equals the first.
     - allPositive: whether every value is above 0 (a NaN is not).
     - sameBitsThroughout: whether every value has the first one's bits.
+    - comeInFours: whether count values (a multiple of 4) come in fours of one value, bit for bit.
     - widen: to[i] = (double) from[i].
     - fill: into[i] = value.
     - planScanFrames: planFrames (frames, scans[i]) for each sub-sample, its frame offsets (f0, f1, f0,
@@ -54,6 +55,7 @@ struct MovingShapingKernels
     bool (*bendsInRange) (const float* bends, int count, bool& holds) noexcept;
     bool (*allPositive) (const double* x, int count) noexcept;
     bool (*sameBitsThroughout) (const float* x, int count) noexcept;
+    bool (*comeInFours) (const double* x, int count) noexcept;
     void (*widen) (const float* from, int count, double* to) noexcept;
     void (*fill) (float* into, int count, float value) noexcept;
     FramesHold (*planScanFrames) (const float* scans, int count, int frames, MovingRunLanes& lanes) noexcept;

@@ -250,15 +250,15 @@ bool comeInFours (const T* x, int stride, int count) noexcept
     return differ == 0;
 }
 
-// The mip levels of count sub-samples (frequencies and syncs stride apart) through the level's
-// kernel. Where both come in fours of one value (a gliding run's, which move once a sample), each
-// four's level is found once.
+// The mip levels of count sub-samples (frequencies and syncs stride apart, a stride 0 or 1) through
+// the level's kernel. Where both come in fours of one value (a gliding run's, which move once a
+// sample: the frequencies' fours compared in lanes), each four's level is found once.
 void mipLevelsOf (const double* frequencies, int frequencyStride, const float* syncs, int syncStride, int count, double rate,
                   float* levels) noexcept
 {
     const MovingShapingKernels& settle = movingShapingKernels().taken();
-    if ((count & 3) != 0 || (frequencyStride == 0 && syncStride == 0) || ! comeInFours<std::uint64_t> (frequencies, frequencyStride, count)
-        || ! comeInFours<std::uint32_t> (syncs, syncStride, count))
+    if ((count & 3) != 0 || (frequencyStride == 0 && syncStride == 0)
+        || ! (frequencyStride == 0 || settle.comeInFours (frequencies, count)) || ! comeInFours<std::uint32_t> (syncs, syncStride, count))
     {
         settle.mipLevels (frequencies, frequencyStride, syncs, syncStride, count, rate, levels);
         return;
@@ -272,8 +272,10 @@ void mipLevelsOf (const double* frequencies, int frequencyStride, const float* s
         fourSyncs[k] = syncs[4 * k * syncStride];
     }
     settle.mipLevels (fourFrequencies, frequencyStride == 0 ? 0 : 1, fourSyncs, syncStride == 0 ? 0 : 1, fours, rate, fourLevels);
-    for (int i = 0; i < count; ++i)
-        levels[i] = fourLevels[i / 4];
+    // Each four's level into its sub-samples, four copies a step (one store the compiler makes of them).
+    for (int k = 0; k < fours; ++k)
+        for (int j = 0; j < 4; ++j)
+            levels[4 * k + j] = fourLevels[k];
 }
 
 // Sets the mip level pair of a chunk whose plans share one: the offsets of its lower and upper level

@@ -443,15 +443,27 @@ const float* rowOfColumn (const ValueColumn& column, int n, OscillatorSettingRow
     return row;
 }
 
-// Whether choice gives the same for each of a column's n values as for its first.
+// Whether choice gives the same for each of a column's n values as for its first: four values a
+// step, their answers joined without a branch each (a gliding run's columns mostly choose alike).
 template <typename Choice>
 bool choosesAlike (const ValueColumn& column, int n, Choice&& choice) noexcept
 {
     if (column.stride == 0)
         return true;
-    const auto first = choice (column.values[0]);
-    for (int i = 1; i < n; ++i)
-        if (! (choice (column.values[(std::ptrdiff_t) i * column.stride]) == first))
+    const float* const values = column.values;
+    const std::ptrdiff_t stride = column.stride;
+    const auto first = choice (values[0]);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        bool alike = true;
+        for (int k = 0; k < 4; ++k)
+            alike &= choice (values[(i + k) * stride]) == first;
+        if (! alike)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (! (choice (values[i * stride]) == first))
             return false;
     return true;
 }
@@ -494,12 +506,11 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         return false;
 
     // What the settings choose: the extra oscillators that sound, the modulation sources and the routing.
+    // An extra oscillator without a bank sounds at no value of its enabled column: nothing to look at.
     for (int k = 0; k < 4; ++k)
-    {
-        const bool sounds = layer.extraBanks[(size_t) k] != nullptr;
-        if (! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [sounds] (float enabled) { return sounds && enabled >= 1.0e-7f; }))
+        if (layer.extraBanks[(size_t) k] != nullptr
+            && ! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [] (float enabled) { return enabled >= 1.0e-7f; }))
             return false;
-    }
     if (! choosesAlike (columns[aModSourceColumn], n, extraSourceIndex)
         || ! choosesAlike (columns[bModSourceColumn], n, extraSourceIndex)
         || ! choosesAlike (columns[routeColumn], n, [] (float route) { return route < 0.5f; }))
@@ -512,29 +523,11 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         auto& extra = rows.extras[(size_t) e];
         extra.enabled = rowOfColumn (columns[extraColumn (k, enabledOffset)], n, rows, used);
         extra.level = rowOfColumn (columns[extraColumn (k, levelOffset)], n, rows, used);
-        // Each sub-sample's ratio as the settings work it out, from the layer's where the value is its.
+        // Each sub-sample's ratio as the settings work it out (semitoneRatio's, whether from the layer's
+        // cached one or not), read from the layer's row of them: worked out once for the voices whose
+        // values are alike.
         const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
-        extra.ratio = nullptr;
-        if (tune.stride == 0)
-            continue;
-        double* ratio = rows.ratioRows[e];
-        const float cachedTune = layer.cachedTunes[(size_t) k];
-        const double cachedRatio = layer.cachedTuneRatios[(size_t) k];
-        float last = tune.values[0];
-        double lastRatio = first.extras[(size_t) e].ratio;
-        for (int i = 0; i < n; ++i)
-        {
-            const float semitones = tune.values[(std::ptrdiff_t) i * tune.stride];
-            if (semitones == cachedTune)
-                ratio[i] = cachedRatio;
-            else if (std::memcmp (&semitones, &last, sizeof (float)) == 0)
-                ratio[i] = lastRatio;
-            else
-                ratio[i] = layer.semitoneRatios.ratioOf (semitones);
-            last = semitones;
-            lastRatio = ratio[i];
-        }
-        extra.ratio = ratio;
+        extra.ratio = tune.stride == 0 ? nullptr : layer.semitoneRatios.ratioRow (1 + k, tune.values, tune.stride, n);
     }
     rows.aExtraPM = rowOfColumn (columns[aExtraPMColumn], n, rows, used);
     rows.aExtraFM = rowOfColumn (columns[aExtraFMColumn], n, rows, used);
@@ -794,6 +787,46 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         frequencyB[0] = f.b;
         fillRun (pitches, n, (float) voice.pitch);
     }
+    else if (voice.glideRemaining <= 0)
+    {
+        // The pitch holds and the semitone values move: the first sub-sample's call settles the base
+        // frequency, and each sub-sample's frequencies are the base times its ratios, taken from the
+        // layer's row (worked out once for the voices whose values are alike), as the pitch cache
+        // would give them.
+        const VoiceFrequencies f = voiceFrequencies (layer, voice, semitones[0], semitones[1]);
+        const double* const ratios = layer.semitoneRatios.ratioRow (0, semitones, 1, 2 * n);
+        base[0] = f.base;
+        int i = 0;
+#if VORN_LANES_BUILT
+        {
+            // Two sub-samples per instruction where the lanes are: their A and B ratios apart, each
+            // lane the same product.
+            namespace pairLanes = lanes::w128;
+            using Pair = pairLanes::Doubles;
+            const Pair baseFrequency = pairLanes::broadcast (f.base);
+            for (; i + 2 <= n; i += 2)
+            {
+                const Pair first = pairLanes::load (ratios + 2 * i), second = pairLanes::load (ratios + 2 * i + 2);
+                pairLanes::store (frequencyA + i, pairLanes::mul (baseFrequency, pairLanes::interleaveLow (first, second)));
+                pairLanes::store (frequencyB + i, pairLanes::mul (baseFrequency, pairLanes::interleaveHigh (first, second)));
+            }
+        }
+#endif
+        for (; i < n; ++i)
+        {
+            frequencyA[i] = f.base * ratios[2 * i];
+            frequencyB[i] = f.base * ratios[2 * i + 1];
+        }
+        fillRun (pitches, n, (float) voice.pitch);
+        // The cache keyed to the last sub-sample's values (those it would hold, or ones equal to them).
+        auto& cache = voice.pitchCache;
+        cache.semitonesA = (double) semitones[2 * n - 2];
+        cache.semitonesB = (double) semitones[2 * n - 1];
+        cache.frequencyA = frequencyA[n - 1];
+        cache.frequencyB = frequencyB[n - 1];
+        aHolds = allEqual (frequencyA, n);
+        bHolds = allEqual (frequencyB, n);
+    }
     else
     {
         for (int i = 0; i < n; ++i)
@@ -903,7 +936,25 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             movingState[m] = voice.extraPhases[(size_t) s.extras[(size_t) e].index];
             double ratioStorage[maxN];
             const auto ratio = runOf ([e] (const auto& x) { return x.extras[(size_t) e].ratio; }, ratioStorage);
-            for (int i = 0; i < n; ++i)
+            // Two sub-samples' frequencies and steps per instruction where the lanes are (the same
+            // product and quotient in each lane), the rest one by one.
+            int i = 0;
+#if VORN_LANES_BUILT
+            {
+                namespace pairLanes = lanes::w128;
+                using Pair = pairLanes::Doubles;
+                const Pair rates = pairLanes::broadcast (rate), heldBase = pairLanes::broadcast (base[0]);
+                const Pair heldRatio = pairLanes::broadcast (ratio.first);
+                for (; i + 2 <= n; i += 2)
+                {
+                    const Pair frequency = pairLanes::mul (baseHolds ? heldBase : pairLanes::load (base + i),
+                                                           ratio.row != nullptr ? pairLanes::load (ratio.row + i) : heldRatio);
+                    pairLanes::store (movingFrequencies[m] + i, frequency);
+                    pairLanes::store (movingSteps[m] + i, pairLanes::div (frequency, rates));
+                }
+            }
+#endif
+            for (; i < n; ++i)
             {
                 movingFrequencies[m][i] = base[baseHolds ? 0 : i] * ratio[i];
                 movingSteps[m][i] = movingFrequencies[m][i] / rate;
@@ -1024,20 +1075,22 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         const bool stepsHold = modulator.frequencyHolds && modulator.extraFMZero && baseHolds
                             && (! fmSilent || (modulated.frequencyHolds && modulated.extraFMZero));
         double steps[fourChainRun];
-        // The modulated oscillator's steps only where its chain steps here (without linear FM); else
-        // two sub-samples' steps per instruction, each lane the scalar expression's operations.
+        // The modulated oscillator's steps only where its chain steps here (without linear FM); the
+        // steps two sub-samples per instruction, each lane the scalar expression's operations.
         const int stepsRun = stepsHold ? 1 : n;
         int stepped = 0;
 #if VORN_LANES_BUILT
-        if (! fmSilent)
         {
             namespace stepLanes = lanes::w128;
             using Pair = stepLanes::Doubles;
             const Pair one = stepLanes::broadcast (1.0), rates = stepLanes::broadcast (rate), half = stepLanes::broadcast (0.5);
             const Pair modulatorUnit = stepLanes::broadcast (modulator.frequency[0] / rate), subUnit = stepLanes::broadcast (subStep);
+            const Pair modulatedUnit = stepLanes::broadcast (modulated.frequency[0] / rate), zero = stepLanes::zeroDoubles();
             const double* const modulatorFrequency = modulator.frequency;
+            const double* const modulatedFrequency = modulated.frequency;
             const float* const modulatorFM = modulator.extraFM;
-            const bool modulatorHolds = modulator.frequencyHolds, subHolds = baseHolds;
+            const float* const modulatedFM = modulated.extraFM;
+            const bool modulatorHolds = modulator.frequencyHolds, modulatedHolds = modulated.frequencyHolds, subHolds = baseHolds;
             for (; stepped + 2 <= stepsRun; stepped += 2)
             {
                 const Pair factor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatorFM + stepped)));
@@ -1046,6 +1099,15 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
                 const Pair subSteps = subHolds ? subUnit : stepLanes::div (stepLanes::mul (half, stepLanes::load (base + stepped)), rates);
                 stepLanes::store (steps + 4 * stepped, stepLanes::interleaveLow (modulatorSteps, subSteps));
                 stepLanes::store (steps + 4 * stepped + 4, stepLanes::interleaveHigh (modulatorSteps, subSteps));
+                if (fmSilent)
+                {
+                    const Pair modulatedFactor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatedFM + stepped)));
+                    const Pair modulatedStepUnit = modulatedHolds ? modulatedUnit
+                                                                  : stepLanes::div (stepLanes::load (modulatedFrequency + stepped), rates);
+                    const Pair modulatedSteps = stepLanes::mul (modulatedFactor, modulatedStepUnit);
+                    stepLanes::store (steps + 4 * stepped + 2, stepLanes::interleaveLow (modulatedSteps, zero));
+                    stepLanes::store (steps + 4 * stepped + 6, stepLanes::interleaveHigh (modulatedSteps, zero));
+                }
             }
         }
 #endif

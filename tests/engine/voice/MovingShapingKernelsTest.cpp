@@ -182,6 +182,16 @@ TEST (MovingShapingKernelsTest, ChecksWidensAndPlansAsTheScalarFormAtEveryLevel)
                 std::vector<double> exponents (row.begin(), row.end());
                 EXPECT_EQ (k.allPositive (exponents.data(), count), scalar.allPositive (exponents.data(), count));
             }
+            // Frequencies in fours of one value, but for one value (a signed zero or another NaN's
+            // bits) somewhere in one four.
+            for (const double odd : { 440.0, 440.00000000000006, -0.0, 0.0, (double) nan, -(double) nan })
+                for (const int at : { -1, 0, 3, 6, 13, 60, 63 })
+                {
+                    std::vector<double> fours (64);
+                    for (int i = 0; i < 64; ++i)
+                        fours[(size_t) i] = i == at ? odd : (at == 13 ? 0.0 : at == 60 ? (double) nan : 440.0) + (double) (i / 4);
+                    EXPECT_EQ (k.comeInFours (fours.data(), count), scalar.comeInFours (fours.data(), count)) << "odd " << odd << " at " << at;
+                }
             std::vector<float> filled (64, -1.0f);
             k.fill (filled.data(), count, -0.0f);
             for (int i = 0; i < 64; ++i)

@@ -1,10 +1,13 @@
 // The semitone ratio memo gives semitoneRatio's bits whatever it held before: values met again, values
-// that share a slot and push each other out, signed zeros and non-numbers.
+// that share a slot and push each other out, signed zeros and non-numbers; and so do its kept rows, as
+// rows come again, change in one value, change length or sit stride apart.
 #include "engine/voice/SemitoneRatioMemo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -32,5 +35,44 @@ TEST (SemitoneRatioMemoTest, GivesSemitoneRatioBitForBitAsValuesComeAndGo)
             const float v = values[pass == 1 ? values.size() - 1 - i : i];
             ASSERT_TRUE (sameBits (memo.ratioOf (v), vorn::semitoneRatio (v))) << "pass " << pass << " value " << v;
         }
+}
+
+TEST (SemitoneRatioMemoTest, RowsGiveSemitoneRatioBitForBitAsTheyComeAgainAndChange)
+{
+    constexpr int maxValues = vorn::SemitoneRatioMemo::maxRowValues;
+    // A and B's values side by side, gliding once every four sub-samples, with zeros and a non-number.
+    std::vector<float> glide (2 * maxValues);
+    for (int i = 0; i < maxValues; ++i)
+    {
+        glide[(size_t) (2 * i)] = -5.0f + 0.01f * (float) (i / 4);
+        glide[(size_t) (2 * i + 1)] = i < 8 ? (i % 2 == 0 ? 0.0f : -0.0f) : 3.0f - 0.02f * (float) (i / 4);
+    }
+    glide[41] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> changed = glide;
+    changed[2 * 77] = 0.5f;
+
+    struct Case
+    {
+        int row;
+        const std::vector<float>* values;
+        std::ptrdiff_t stride;
+        int n;
+    };
+    const Case cases[] {
+        { 0, &glide, 1, maxValues }, { 0, &glide, 1, maxValues },  { 0, &changed, 1, maxValues }, { 0, &glide, 1, 64 },
+        { 0, &glide, 1, maxValues }, { 3, &glide, 2, maxValues },  { 3, &changed, 2, maxValues }, { 3, &changed, 2, maxValues },
+        { 4, &glide, 2, 1 },         { 4, &glide, 1, 1 },          { 4, &glide, 1, 7 },
+    };
+    vorn::SemitoneRatioMemo memo;
+    for (size_t c = 0; c < std::size (cases); ++c)
+    {
+        const Case& k = cases[c];
+        const double* ratios = memo.ratioRow (k.row, k.values->data(), k.stride, k.n);
+        for (int i = 0; i < k.n; ++i)
+        {
+            const float v = (*k.values)[(size_t) (i * k.stride)];
+            ASSERT_TRUE (sameBits (ratios[i], vorn::semitoneRatio (v))) << "case " << c << " value " << i;
+        }
+    }
 }
 } // namespace
