@@ -1,0 +1,100 @@
+// Guards the exact output of a preset switch while a chord holds: the factory entry before plays an
+// eight-note chord, then the entry is loaded between two blocks with the notes still down, and every
+// parameter glides to the new values over the next blocks. The seven-layer unison entries glide all
+// their layers side by side, the later layers taking layer 0's modulation at each sample, which the
+// fixed scene of the render hash test does not reach. A hash of every output bit of the blocks after
+// the load is compared with the value recorded for each instruction level's rounding.
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
+#include "engine/VornProcessor.h"
+#include "engine/dsp/InstructionLevel.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+// FNV-1a over the bit patterns of the samples.
+std::uint64_t addToHash (std::uint64_t hash, float sample)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &sample, sizeof (bits));
+    for (int b = 0; b < 4; ++b)
+    {
+        hash ^= (bits >> (8 * b)) & 0xffu;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The blocks after switching to entry from the entry before it, with the chord held.
+std::uint64_t switchOutputHash (int entry, bool& finite)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int blocksBefore = 20, blocksAfter = 12; // the glide takes about six blocks
+    constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
+
+    auto processor = std::make_unique<VornProcessor>();
+    processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    processor->loadFactoryPreset (entry - 1);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi, empty;
+    for (const int note : chord)
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    for (int b = 0; b < blocksBefore; ++b)
+        processor->processBlock (buffer, b == 0 ? midi : empty);
+
+    processor->loadFactoryPreset (entry);
+    std::uint64_t hash = 14695981039346656037ull;
+    finite = true;
+    for (int b = 0; b < blocksAfter; ++b)
+    {
+        processor->processBlock (buffer, empty);
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < blockSize; ++j)
+            {
+                const float x = buffer.getSample (c, j);
+                hash = addToHash (hash, x);
+                finite = finite && std::isfinite (x);
+            }
+    }
+    return hash;
+}
+
+TEST (FactorySwitchRenderTest, SwitchWithAChordHeldRendersTheRecordedOutputBits)
+{
+    struct Case
+    {
+        int entry;
+        std::uint64_t fused, avx2, baseline; // avx2Fma and avx512 round alike
+    };
+    const Case cases[] {
+        { 351, 0x35ae1696bb2c7ed1ull, 0x3cd6484a481a5f7dull, 0x24556d19022bac05ull },
+        { 355, 0xe9ae813d7c11d5bcull, 0xf5954cb4f331d27bull, 0xe155acb4c683e485ull },
+        { 356, 0xa601ba5b5ba03c1cull, 0xef8a4f9ca0084612ull, 0x2f84ce4b36e1987full },
+        { 358, 0xd5405ac4a5fe9c53ull, 0xafb8cff22fc8a3ebull, 0x498ed8c469b5252full },
+    };
+    for (const auto level : vorn::offeredInstructionLevels())
+    {
+        SCOPED_TRACE (vorn::instructionLevelName (level));
+        const vorn::InstructionLevelSetting setting (level);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.entry);
+            bool finite = false;
+            const std::uint64_t hash = switchOutputHash (c.entry, finite);
+            EXPECT_TRUE (finite);
+            const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? c.fused
+                                           : level == vorn::InstructionLevel::avx2   ? c.avx2
+                                                                                     : c.baseline;
+            EXPECT_EQ (hash, recorded) << "output hash 0x" << std::hex << hash;
+        }
+    }
+}
+
+} // namespace
