@@ -5,6 +5,7 @@
 // first blocks after the load. Reports, from the thread's CPU time in the audio callback alone, the
 // worst block and the share of one core over that second and over its first ten blocks (the glide).
 #include "bench/ProcessBlockRun.h"
+#include "tests/engine/FactorySwitchScene.h"
 
 #include <algorithm>
 
@@ -13,9 +14,8 @@ namespace
 void processBlockFactorySwitch (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
+    using factoryswitch::blockSize;
+    using factoryswitch::sampleRate;
     constexpr int glideBlocks = 10;
     const int entry = (int) state.range (0);
     // A second each side of the load (less in a short smoke run).
@@ -26,20 +26,9 @@ void processBlockFactorySwitch (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto processor = std::make_unique<VornProcessor>();
-        processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
-        processor->loadFactoryPreset (entry - 1);
         juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi, empty;
-        for (const int note : chord)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-        for (int b = 0; b < blocksPerSecond; ++b)
-        {
-            processor->processBlock (buffer, b == 0 ? midi : empty);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-        processor->loadFactoryPreset (entry);
+        juce::MidiBuffer empty;
+        auto processor = factoryswitch::switchWithChordHeld (entry, blocksPerSecond, buffer);
         state.ResumeTiming();
 
         for (int b = 0; b < blocksPerSecond; ++b)

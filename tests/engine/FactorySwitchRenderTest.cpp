@@ -1,69 +1,43 @@
 // Guards the exact output of a preset switch while a chord holds: the factory entry before plays an
 // eight-note chord, then the entry is loaded between two blocks with the notes still down, and every
 // parameter glides to the new values over the next blocks. The seven-layer unison entries glide all
-// their layers side by side, the later layers taking layer 0's modulation at each sample, which the
-// fixed scene of the render hash test does not reach. A hash of every output bit of the blocks after
-// the load is compared with the value recorded for each instruction level's rounding.
+// their layers side by side, the later layers taking layer 0's modulation at each sample. A hash of
+// every output bit of the blocks after the load is compared with the value recorded for each
+// instruction level's rounding.
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-#include "engine/VornProcessor.h"
 #include "engine/dsp/InstructionLevel.h"
+#include "tests/engine/FactorySwitchScene.h"
+#include "tests/engine/OutputHash.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace
 {
-// FNV-1a over the bit patterns of the samples.
-std::uint64_t addToHash (std::uint64_t hash, float sample)
-{
-    std::uint32_t bits = 0;
-    std::memcpy (&bits, &sample, sizeof (bits));
-    for (int b = 0; b < 4; ++b)
-    {
-        hash ^= (bits >> (8 * b)) & 0xffu;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // The blocks after switching to entry from the entry before it, with the chord held.
 std::uint64_t switchOutputHash (int entry, bool& finite)
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
     constexpr int blocksBefore = 20, blocksAfter = 12; // the glide takes about six blocks
-    constexpr int chord[] { 48, 52, 55, 59, 60, 64, 67, 72 };
-
-    auto processor = std::make_unique<VornProcessor>();
-    processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
-    processor->loadFactoryPreset (entry - 1);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi, empty;
-    for (const int note : chord)
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-    for (int b = 0; b < blocksBefore; ++b)
-        processor->processBlock (buffer, b == 0 ? midi : empty);
-
-    processor->loadFactoryPreset (entry);
-    std::uint64_t hash = 14695981039346656037ull;
+    juce::AudioBuffer<float> buffer (2, factoryswitch::blockSize);
+    const auto processor = factoryswitch::switchWithChordHeld (entry, blocksBefore, buffer);
+    juce::MidiBuffer empty;
+    renderhash::OutputHash hash;
     finite = true;
     for (int b = 0; b < blocksAfter; ++b)
     {
         processor->processBlock (buffer, empty);
         for (int c = 0; c < 2; ++c)
-            for (int j = 0; j < blockSize; ++j)
+            for (int j = 0; j < factoryswitch::blockSize; ++j)
             {
                 const float x = buffer.getSample (c, j);
-                hash = addToHash (hash, x);
+                hash.add (x);
                 finite = finite && std::isfinite (x);
             }
     }
-    return hash;
+    return hash.value;
 }
 
 TEST (FactorySwitchRenderTest, SwitchWithAChordHeldRendersTheRecordedOutputBits)

@@ -11,11 +11,11 @@
 #include "engine/VornProcessor.h"
 #include "engine/dsp/InstructionLevel.h"
 #include "tests/engine/FullPatchSettings.h"
+#include "tests/engine/OutputHash.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace fullPatchRender
@@ -35,7 +35,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
         processor->prepareToPlay (rate, 512);
 
         constexpr int blockSizes[] { 512, 130, 512, 7, 256 };
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the bit patterns of the samples
+        renderhash::OutputHash hash;
         float peak = 0.0f;
         bool finite = true;
         for (int position = 0, b = 0; position < renderSamples; ++b)
@@ -59,13 +59,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
                 for (int j = 0; j < n; ++j)
                 {
                     const float x = buffer.getSample (c, j);
-                    std::uint32_t bits = 0;
-                    std::memcpy (&bits, &x, sizeof (bits));
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        hash ^= (bits >> (8 * k)) & 0xffu;
-                        hash *= 1099511628211ull;
-                    }
+                    hash.add (x);
                     finite = finite && std::isfinite (x);
                     peak = std::max (peak, std::abs (x));
                 }
@@ -80,7 +74,7 @@ TEST (FullPatchRenderTest, FullPatchRendersTheRecordedOutputBits)
         const std::uint64_t recorded = level >= vorn::InstructionLevel::avx2Fma ? 0x301fb6646a96231bull
                                        : level == vorn::InstructionLevel::avx2   ? 0xf0279a58afd86677ull
                                                                                  : 0x448301d56667fc79ull;
-        EXPECT_EQ (hash, recorded) << "output hash 0x" << std::hex << hash;
+        EXPECT_EQ (hash.value, recorded) << "output hash 0x" << std::hex << hash.value;
     }
 }
 

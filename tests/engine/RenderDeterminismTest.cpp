@@ -11,11 +11,11 @@
 #include "engine/parameters/RoutingTable.h"
 #include "engine/VornProcessor.h"
 #include "engine/dsp/InstructionLevel.h"
+#include "tests/engine/OutputHash.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,22 +27,7 @@ using juce::MidiMessage;
 constexpr double sampleRate = 48000.0;
 constexpr int sceneSamples = 120000; // 2.5 seconds
 
-// FNV-1a over the bit patterns of the samples.
-struct OutputHash
-{
-    std::uint64_t value = 14695981039346656037ull;
-
-    void add (float sample)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, &sample, sizeof (bits));
-        for (int b = 0; b < 4; ++b)
-        {
-            value ^= (bits >> (8 * b)) & 0xffu;
-            value *= 1099511628211ull;
-        }
-    }
-};
+using renderhash::OutputHash;
 
 struct SceneEvent
 {
