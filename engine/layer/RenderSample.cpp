@@ -1161,32 +1161,13 @@ struct LayerVoiceValues final : RunValues
                 movingTargets[kept++] = movingTargets[k];
             }
         movingCount = kept;
-        // Every voice narrows the run's whole list alike (once, from the run's list).
-        if (glidingParameters != unrouted.parameters)
-            return narrowGlides (reads);
+        // The run's list, narrowed once for every voice (they all narrow it alike).
         if (unrouted.narrowedBy != reads)
             unrouted.narrow (reads);
         glidingCount = unrouted.narrowedCount;
         glidingParameters = unrouted.narrowedParameters;
         glidingSlots = unrouted.narrowedSlots;
     }
-
-    // A second narrowing: that of the list narrowed already, kept apart from the run's.
-    void narrowGlides (bool (*reads) (int parameter)) noexcept
-    {
-        int kept = 0;
-        for (int k = 0; k < glidingCount; ++k)
-            if (reads (glidingParameters[k]))
-            {
-                ownParameters[kept] = glidingParameters[k];
-                ownSlots[kept++] = glidingSlots[k];
-            }
-        glidingCount = kept;
-        glidingParameters = ownParameters;
-        glidingSlots = ownSlots;
-    }
-    std::int16_t ownParameters[parameterCount];
-    std::int16_t ownSlots[parameterCount];
 
     const float* at (int subSample) noexcept override
     {
