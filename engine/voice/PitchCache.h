@@ -14,6 +14,18 @@ struct PitchCache
     double baseFrequency = 0.0;
     double frequencyA = 0.0;
     double frequencyB = 0.0;
+
+    // A's or B's frequency kept with the semitone value it came from: the cache's one place for them.
+    void keepA (float semitones, double frequency) noexcept
+    {
+        semitonesA = (double) semitones;
+        frequencyA = frequency;
+    }
+    void keepB (float semitones, double frequency) noexcept
+    {
+        semitonesB = (double) semitones;
+        frequencyB = frequency;
+    }
 };
 
 } // namespace vorn

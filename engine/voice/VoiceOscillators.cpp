@@ -102,15 +102,9 @@ VoiceFrequencies voiceFrequencies (const EngineLayer& layer, Voice& voice, float
         cache.baseFrequency = noteFrequency (pitchWithBend);
     }
     if (baseChanged || (double) semitonesA != cache.semitonesA)
-    {
-        cache.semitonesA = (double) semitonesA;
-        cache.frequencyA = cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesA);
-    }
+        cache.keepA (semitonesA, cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesA));
     if (baseChanged || (double) semitonesB != cache.semitonesB)
-    {
-        cache.semitonesB = (double) semitonesB;
-        cache.frequencyB = cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesB);
-    }
+        cache.keepB (semitonesB, cache.baseFrequency * layer.semitoneRatios.ratioOf (semitonesB));
     return { cache.baseFrequency, cache.frequencyA, cache.frequencyB };
 }
 
@@ -819,11 +813,8 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         }
         fillRun (pitches, n, (float) voice.pitch);
         // The cache keyed to the last sub-sample's values (those it would hold, or ones equal to them).
-        auto& cache = voice.pitchCache;
-        cache.semitonesA = (double) semitones[2 * n - 2];
-        cache.semitonesB = (double) semitones[2 * n - 1];
-        cache.frequencyA = frequencyA[n - 1];
-        cache.frequencyB = frequencyB[n - 1];
+        voice.pitchCache.keepA (semitones[2 * n - 2], frequencyA[n - 1]);
+        voice.pitchCache.keepB (semitones[2 * n - 1], frequencyB[n - 1]);
         aHolds = allEqual (frequencyA, n);
         bHolds = allEqual (frequencyB, n);
     }
