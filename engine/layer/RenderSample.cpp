@@ -1513,38 +1513,26 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
     }
     // What this sample takes from layer 0, which layer 0 gathered just before at the same places.
     // Once a sample does not take a row, the samples before that read it in layer 0's rows get
-    // copies of it; from then on the layer gathers its own.
-    const auto keepsSharing = [&] (bool& shares, bool takes, auto& own, const auto& shared)
+    // copies of it; from then on the layer gathers its own. place (rows, v, i) is where the rows
+    // keep voice v's sub-sample i of the row.
+    const auto keepsSharing = [&] (bool& shares, bool takes, auto place)
     {
         if (shares && ! takes)
         {
-            for (int v = 0; v < EngineLayer::numVoices && s > 0; ++v)
-                own (v, shared);
+            for (int v = 0; v < EngineLayer::numVoices; ++v)
+                for (int i = 0; i < first; ++i)
+                    place (rows, v, i) = place (*rows.shared, v, i);
             shares = false;
         }
         return shares;
     };
-    const GlidingRunRows* const sharedRows = rows.shared;
-    const auto envelopesBefore = [&] (int v, const GlidingRunRows* from)
-    {
-        copyBytes (rows.modulation.ampEnvelope[(size_t) v].data(), from->modulation.ampEnvelope[(size_t) v].data(),
-                   sizeof (float) * (size_t) first);
-    };
-    const auto resultsBefore = [&] (int v, const GlidingRunRows* from)
-    {
-        for (int i = 0; i < first; ++i)
-            rows.routeResults[(size_t) i][(size_t) v] = from->routeResults[(size_t) i][(size_t) v];
-    };
-    const auto noiseBefore = [&] (int v, const GlidingRunRows* from)
-    {
-        for (int i = 0; i < first; ++i)
-            rows.noise[(size_t) i][(size_t) v] = from->noise[(size_t) i][(size_t) v];
-    };
-    const bool envelopesShared = keepsSharing (rows.sharesEnvelopes, plan.takesModulation, envelopesBefore, sharedRows);
-    const bool resultsShared = keepsSharing (rows.sharesResults, plan.takesModulation && plan.takenRoutes == plan.allRoutes,
-                                             resultsBefore, sharedRows);
+    const auto envelopePlace = [] (auto& r, int v, int i) -> auto& { return r.modulation.ampEnvelope[(size_t) v][(size_t) i]; };
+    const auto resultPlace = [] (auto& r, int v, int i) -> auto& { return r.routeResults[(size_t) i][(size_t) v]; };
+    const auto noisePlace = [] (auto& r, int v, int i) -> auto& { return r.noise[(size_t) i][(size_t) v]; };
+    const bool envelopesShared = keepsSharing (rows.sharesEnvelopes, plan.takesModulation, envelopePlace);
+    const bool resultsShared = keepsSharing (rows.sharesResults, plan.takesModulation && plan.takenRoutes == plan.allRoutes, resultPlace);
     const bool noiseShared = keepsSharing (rows.sharesNoise, sharedSource != nullptr && noise != nullptr && noise == &sharedSource->runNoise,
-                                           noiseBefore, sharedRows);
+                                           noisePlace);
 
     const ModulationRows& modulation = *plan.modulation;
     // Where every route's results lie in the same rows, a voice's results go over in one copy of the
