@@ -739,6 +739,12 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
     // The run's float passes at the instruction level taken, and a setting as they take it.
     const OscillatorMixKernels& mixKernels = oscillatorMixKernels.taken();
     const PhaseModulationKernels& phaseModulation = phaseModulationKernels().taken();
+#if VORN_LANES_BUILT
+    // The 128-bit lanes (every instruction level has them), through which the loops below take two
+    // sub-samples' frequencies or steps per instruction.
+    namespace pairLanes = lanes::w128;
+    using Pair = pairLanes::Doubles;
+#endif
     const auto mixSetting = [] (const RunSetting<float>& setting) noexcept { return MixSetting { Moving ? setting.row : nullptr, setting.first }; };
     // Oscillator k's columns (A 0, B 1, C-F 2-5), or null where its shaping values hold through the run.
     const auto movingColumns = [shapingColumns, movingGroups] (int k) noexcept -> const ShapingColumns*
@@ -795,8 +801,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         {
             // Two sub-samples per instruction where the lanes are: their A and B ratios apart, each
             // lane the same product.
-            namespace pairLanes = lanes::w128;
-            using Pair = pairLanes::Doubles;
             const Pair baseFrequency = pairLanes::broadcast (f.base);
             for (; i + 2 <= n; i += 2)
             {
@@ -932,8 +936,6 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             int i = 0;
 #if VORN_LANES_BUILT
             {
-                namespace pairLanes = lanes::w128;
-                using Pair = pairLanes::Doubles;
                 const Pair rates = pairLanes::broadcast (rate), heldBase = pairLanes::broadcast (base[0]);
                 const Pair heldRatio = pairLanes::broadcast (ratio.first);
                 for (; i + 2 <= n; i += 2)
@@ -1072,11 +1074,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         int stepped = 0;
 #if VORN_LANES_BUILT
         {
-            namespace stepLanes = lanes::w128;
-            using Pair = stepLanes::Doubles;
-            const Pair one = stepLanes::broadcast (1.0), rates = stepLanes::broadcast (rate), half = stepLanes::broadcast (0.5);
-            const Pair modulatorUnit = stepLanes::broadcast (modulator.frequency[0] / rate), subUnit = stepLanes::broadcast (subStep);
-            const Pair modulatedUnit = stepLanes::broadcast (modulated.frequency[0] / rate), zero = stepLanes::zeroDoubles();
+            const Pair one = pairLanes::broadcast (1.0), rates = pairLanes::broadcast (rate), half = pairLanes::broadcast (0.5);
+            const Pair modulatorUnit = pairLanes::broadcast (modulator.frequency[0] / rate), subUnit = pairLanes::broadcast (subStep);
+            const Pair modulatedUnit = pairLanes::broadcast (modulated.frequency[0] / rate), zero = pairLanes::zeroDoubles();
             const double* const modulatorFrequency = modulator.frequency;
             const double* const modulatedFrequency = modulated.frequency;
             const float* const modulatorFM = modulator.extraFM;
@@ -1084,20 +1084,20 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
             const bool modulatorHolds = modulator.frequencyHolds, modulatedHolds = modulated.frequencyHolds, subHolds = baseHolds;
             for (; stepped + 2 <= stepsRun; stepped += 2)
             {
-                const Pair factor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatorFM + stepped)));
-                const Pair unit = modulatorHolds ? modulatorUnit : stepLanes::div (stepLanes::load (modulatorFrequency + stepped), rates);
-                const Pair modulatorSteps = stepLanes::mul (factor, unit);
-                const Pair subSteps = subHolds ? subUnit : stepLanes::div (stepLanes::mul (half, stepLanes::load (base + stepped)), rates);
-                stepLanes::store (steps + 4 * stepped, stepLanes::interleaveLow (modulatorSteps, subSteps));
-                stepLanes::store (steps + 4 * stepped + 4, stepLanes::interleaveHigh (modulatorSteps, subSteps));
+                const Pair factor = pairLanes::add (one, pairLanes::widen (pairLanes::loadHalf (modulatorFM + stepped)));
+                const Pair unit = modulatorHolds ? modulatorUnit : pairLanes::div (pairLanes::load (modulatorFrequency + stepped), rates);
+                const Pair modulatorSteps = pairLanes::mul (factor, unit);
+                const Pair subSteps = subHolds ? subUnit : pairLanes::div (pairLanes::mul (half, pairLanes::load (base + stepped)), rates);
+                pairLanes::store (steps + 4 * stepped, pairLanes::interleaveLow (modulatorSteps, subSteps));
+                pairLanes::store (steps + 4 * stepped + 4, pairLanes::interleaveHigh (modulatorSteps, subSteps));
                 if (fmSilent)
                 {
-                    const Pair modulatedFactor = stepLanes::add (one, stepLanes::widen (stepLanes::loadHalf (modulatedFM + stepped)));
+                    const Pair modulatedFactor = pairLanes::add (one, pairLanes::widen (pairLanes::loadHalf (modulatedFM + stepped)));
                     const Pair modulatedStepUnit = modulatedHolds ? modulatedUnit
-                                                                  : stepLanes::div (stepLanes::load (modulatedFrequency + stepped), rates);
-                    const Pair modulatedSteps = stepLanes::mul (modulatedFactor, modulatedStepUnit);
-                    stepLanes::store (steps + 4 * stepped + 2, stepLanes::interleaveLow (modulatedSteps, zero));
-                    stepLanes::store (steps + 4 * stepped + 6, stepLanes::interleaveHigh (modulatedSteps, zero));
+                                                                  : pairLanes::div (pairLanes::load (modulatedFrequency + stepped), rates);
+                    const Pair modulatedSteps = pairLanes::mul (modulatedFactor, modulatedStepUnit);
+                    pairLanes::store (steps + 4 * stepped + 2, pairLanes::interleaveLow (modulatedSteps, zero));
+                    pairLanes::store (steps + 4 * stepped + 6, pairLanes::interleaveHigh (modulatedSteps, zero));
                 }
             }
         }
