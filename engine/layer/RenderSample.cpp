@@ -1534,6 +1534,14 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
     const bool noiseShared = keepsSharing (rows.sharesNoise, sharedSource != nullptr && noise != nullptr && noise == &sharedSource->runNoise,
                                            noisePlace);
 
+    // Noise rows are read only once some sample of the run hears noise: until then none are written,
+    // and at the first that does, the samples before get the zeros they drew.
+    const bool noiseHeardBefore = rows.noiseHeard;
+    if (! noiseShared && noise != nullptr && ! noiseHeardBefore)
+        for (int i = 0; i < first; ++i)
+            rows.noise[(size_t) i] = {};
+    rows.noiseHeard = noiseHeardBefore || noise != nullptr;
+
     const ModulationRows& modulation = *plan.modulation;
     // Where every route's results lie in the same rows, a voice's results go over in one copy of the
     // whole row (the places past the active routes are not read).
@@ -1544,21 +1552,23 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
         if (end <= 0)
             continue;
         rows.modulation.end[(size_t) v] = first + end;
-        for (int i = 0; i < end; ++i)
-        {
-            const auto at = (size_t) (first + i);
-            if (! envelopesShared)
-                rows.modulation.ampEnvelope[(size_t) v][at] = modulation.ampEnvelope[(size_t) v][(size_t) i];
-            if (! resultsShared && wholeRows)
-                rows.routeResults[at][(size_t) v] = (*plan.resultsOf[0])[(size_t) i][(size_t) v];
-            else if (! resultsShared)
+        if (! envelopesShared)
+            for (int i = 0; i < end; ++i)
+                rows.modulation.ampEnvelope[(size_t) v][(size_t) (first + i)] = modulation.ampEnvelope[(size_t) v][(size_t) i];
+        if (! resultsShared && wholeRows)
+            for (int i = 0; i < end; ++i)
+                rows.routeResults[(size_t) (first + i)][(size_t) v] = (*plan.resultsOf[0])[(size_t) i][(size_t) v];
+        else if (! resultsShared)
+            for (int i = 0; i < end; ++i)
                 for (int r = 0; r < plan.activeRouteCount; ++r)
-                    rows.routeResults[at][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
-            if (! noiseShared)
-                rows.noise[at][(size_t) v] = noise != nullptr ? (*noise)[(size_t) i][(size_t) v] : 0.0f;
-        }
+                    rows.routeResults[(size_t) (first + i)][(size_t) v][(size_t) r] = (*plan.resultsOf[r])[(size_t) i][(size_t) v][(size_t) r];
+        if (! noiseShared && noise != nullptr)
+            for (int i = 0; i < end; ++i)
+                rows.noise[(size_t) (first + i)][(size_t) v] = (*noise)[(size_t) i][(size_t) v];
+        else if (! noiseShared && rows.noiseHeard)
+            for (int i = 0; i < end; ++i)
+                rows.noise[(size_t) (first + i)][(size_t) v] = 0.0f;
     }
-    rows.noiseHeard = rows.noiseHeard || noise != nullptr;
     rows.targetValues[(size_t) s] = layer.runTargetValues[0];
     rows.gathered = s + 1;
 }
