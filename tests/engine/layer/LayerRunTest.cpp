@@ -211,6 +211,7 @@ TEST (LayerRunTest, AGlidingLayerRendersWhatSampleAfterSampleRenders)
         { param::gain, -0.3f },
         { param::filter1Cutoff, -0.4f },
         { param::bTune, 0.2f },
+        { param::noise, 0.3f }, // the noise rows gathered sample after sample
         { param::aScan, 0x1p-21f },
         { param::gain, -0x1p-21f },
         { param::filter1Cutoff, -0x1p-21f },
