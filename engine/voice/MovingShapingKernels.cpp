@@ -124,13 +124,9 @@ bool sameBitsThroughoutScalar (const float* x, int count) noexcept
     return true;
 }
 
-bool comeInFoursScalar (const double* x, int count) noexcept
+bool comeInFoursOfDoubles (const double* x, int count) noexcept
 {
-    for (int i = 0; i + 4 <= count; i += 4)
-        for (int j = 1; j < 4; ++j)
-            if (std::memcmp (x + i + j, x + i, sizeof (double)) != 0)
-                return false;
-    return true;
+    return comeInFoursScalar (x, 1, count);
 }
 
 void widenScalar (const float* from, int count, double* to) noexcept
@@ -178,7 +174,7 @@ void mipLevelsScalar (const double* frequencies, int frequencyStride, const floa
 } // namespace
 
 const MovingShapingKernels scalarMovingShaping { settleStepsScalar,        columnKeptScalar, bendsInRangeScalar,   allPositiveScalar,
-                                                 sameBitsThroughoutScalar, comeInFoursScalar, widenScalar,      fillScalar,           planScanFramesScalar,
+                                                 sameBitsThroughoutScalar, comeInFoursOfDoubles, widenScalar,      fillScalar,           planScanFramesScalar,
                                                  planReadsScalar,          mipLevelsScalar };
 
 namespace

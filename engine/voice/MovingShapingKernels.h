@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "engine/dsp/lanes/KernelsByLevel.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -63,6 +65,20 @@ struct MovingShapingKernels
     void (*mipLevels) (const double* frequencies, int frequencyStride, const float* syncs, int syncStride, int count, double rate,
                        float* levels) noexcept;
 };
+
+/** Whether count values (a multiple of 4) stride apart come in fours of one value, bit for bit (a
+    stride of 0: one value, so they do). The scalar form of comeInFours, also for floats. */
+template <typename T>
+bool comeInFoursScalar (const T* x, int stride, int count) noexcept
+{
+    if (stride == 0)
+        return true;
+    for (int i = 0; i + 4 <= count; i += 4)
+        for (int j = 1; j < 4; ++j)
+            if (std::memcmp (x + (i + j) * stride, x + i * stride, sizeof (T)) != 0)
+                return false;
+    return true;
+}
 
 /** The moving shaping kernels of every level; .taken() those of the level taken. */
 const KernelsByLevel<MovingShapingKernels>& movingShapingKernels() noexcept;

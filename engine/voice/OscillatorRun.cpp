@@ -232,24 +232,6 @@ void keepLastPlan (const Bank& bank, double frequency, float sync, float scan, f
     planWavetableRead (bank, scan, level, cache.plan);
 }
 
-// Whether count values (a multiple of 4) stride apart come in fours of one value, bit for bit.
-template <typename Bits, typename T>
-bool comeInFours (const T* x, int stride, int count) noexcept
-{
-    static_assert (sizeof (Bits) == sizeof (T));
-    if (stride == 0)
-        return true;
-    Bits differ = 0;
-    for (int i = 0; i < count; i += 4)
-    {
-        Bits b[4];
-        for (int j = 0; j < 4; ++j)
-            std::memcpy (b + j, x + (i + j) * stride, sizeof (T));
-        differ |= (b[0] ^ b[1]) | (b[0] ^ b[2]) | (b[0] ^ b[3]);
-    }
-    return differ == 0;
-}
-
 // The mip levels of count sub-samples (frequencies and syncs stride apart, a stride 0 or 1) through
 // the level's kernel. Where both come in fours of one value (a gliding run's, which move once a
 // sample: the frequencies' fours compared in lanes), each four's level is found once.
@@ -258,20 +240,21 @@ void mipLevelsOf (const double* frequencies, int frequencyStride, const float* s
 {
     const MovingShapingKernels& settle = movingShapingKernels().taken();
     if ((count & 3) != 0 || (frequencyStride == 0 && syncStride == 0)
-        || ! (frequencyStride == 0 || settle.comeInFours (frequencies, count)) || ! comeInFours<std::uint32_t> (syncs, syncStride, count))
+        || ! (frequencyStride == 0 || settle.comeInFours (frequencies, count)) || ! comeInFoursScalar (syncs, syncStride, count))
     {
         settle.mipLevels (frequencies, frequencyStride, syncs, syncStride, count, rate, levels);
         return;
     }
+    // The first of each four; a held value (stride 0) passed as it stands.
     double fourFrequencies[runChunk / 4];
     float fourSyncs[runChunk / 4], fourLevels[runChunk / 4];
     const int fours = count / 4;
-    for (int k = 0; k < fours; ++k)
-    {
-        fourFrequencies[k] = frequencies[4 * k * frequencyStride];
-        fourSyncs[k] = syncs[4 * k * syncStride];
-    }
-    settle.mipLevels (fourFrequencies, frequencyStride == 0 ? 0 : 1, fourSyncs, syncStride == 0 ? 0 : 1, fours, rate, fourLevels);
+    for (int k = 0; frequencyStride != 0 && k < fours; ++k)
+        fourFrequencies[k] = frequencies[4 * k];
+    for (int k = 0; syncStride != 0 && k < fours; ++k)
+        fourSyncs[k] = syncs[4 * k];
+    settle.mipLevels (frequencyStride == 0 ? frequencies : fourFrequencies, frequencyStride, syncStride == 0 ? syncs : fourSyncs,
+                      syncStride, fours, rate, fourLevels);
     // Each four's level into its sub-samples, four copies a step (one store the compiler makes of them).
     for (int k = 0; k < fours; ++k)
         for (int j = 0; j < 4; ++j)
