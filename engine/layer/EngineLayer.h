@@ -80,7 +80,9 @@ struct EngineLayer
     // The settled chunks of oscillators A-F's moving runs, kept from one voice's run to the next, so
     // that voices whose shaping values move alike settle their shaping constants once.
     std::array<MovingChunk, 6> movingChunks {};
-    // The last stamp given to a run's voices by their route results (RouteResultStamps).
+    // The last stamp given to a run's voices by their route results (RouteResultStamps). The moving
+    // chunks above and the semitone ratio memo's rows keep its stamps, so it travels with them and is
+    // never reset apart: a stamp that came back would vouch for values it never saw.
     std::uint64_t routeResultStamp = 0;
     std::uint32_t runNoiseSeed = 0;
     bool runNoiseValid = false;

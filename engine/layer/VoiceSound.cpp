@@ -97,6 +97,7 @@ bool renderMovingSettingsRun (const EngineLayer& layer, Voice& voice, Oscillator
         if (takeShapingColumns (values, allShapingGroups, shapingColumns) && takeSettingColumns (values, settingColumns))
         {
             OscillatorSettingRows rows;
+            rows.valuesStamp = values.valuesStamp();
             if (! makeOscillatorSettingRows (layer, settings, settingColumns, n, rows))
                 return false;
             renderVoiceOscillatorRun (layer, voice, settings, rows, bankA, bankB, noise, n, signal, pitches, shapingColumns,

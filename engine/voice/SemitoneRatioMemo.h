@@ -44,11 +44,15 @@ public:
 
     /** The ratios of n semitone values stride apart (n at most maxRowValues), ratioOf's bit for bit,
         kept as row `row` with the values' bits: the next call for that row with the same values (the
-        layer's next voice, its tunes gliding alike) takes the kept ratios without working any out. */
-    const double* ratioRow (int row, const float* semitones, std::ptrdiff_t stride, int n) noexcept
+        layer's next voice, its tunes gliding alike) takes the kept ratios without working any out. A
+        stamp other than 0 vouches for the values (the layer's route result stamps: one stamp, the
+        same values): a call with the kept row's stamp and count takes it without comparing them. */
+    const double* ratioRow (int row, const float* semitones, std::ptrdiff_t stride, int n, std::uint64_t stamp = 0) noexcept
     {
         KeptRow& kept = rows[(std::size_t) row];
         n = n < maxRowValues ? n : maxRowValues;
+        if (stamp != 0 && kept.stamp == stamp && kept.count == n)
+            return kept.ratios.data();
         // Every value compared (no early way out), so that the loop takes no branch per value.
         std::uint32_t differ = kept.count == n ? 0u : 1u;
         for (int i = 0; i < n; ++i)
@@ -57,6 +61,7 @@ public:
             std::memcpy (&bits, semitones + i * stride, sizeof (bits));
             differ |= bits ^ kept.keys[(std::size_t) i];
         }
+        kept.stamp = stamp;
         if (differ == 0u)
             return kept.ratios.data();
         kept.count = n;
@@ -77,6 +82,7 @@ private:
     struct KeptRow
     {
         int count = 0;
+        std::uint64_t stamp = 0;
         std::array<std::uint32_t, maxRowValues> keys {};
         std::array<double, maxRowValues> ratios {};
     };

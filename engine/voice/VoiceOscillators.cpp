@@ -33,6 +33,12 @@ constexpr int extraGroupSize = param::dScan - param::cScan; // scan .. level, en
 constexpr int tuneOffset = param::cTune - param::cScan;
 constexpr int levelOffset = param::cLevel - param::cScan;
 constexpr int enabledOffset = param::cEnabled - param::cScan;
+// Whether an extra oscillator's enabled value has it sound (a non-number does not).
+constexpr float soundingEnabled = 1.0e-7f;
+inline bool extraSounds (float enabled) noexcept
+{
+    return enabled >= soundingEnabled;
+}
 
 // A C-F selector (0 none, 1-4 C-F) as an index 0-3, or -1 for none; non-numbers give none.
 inline int extraSourceIndex (float code) noexcept
@@ -115,7 +121,7 @@ void updateExtraTuneRatios (EngineLayer& layer) noexcept
         const int base = param::cScan + k * extraGroupSize;
         const float enabled = layer.currentValues[(size_t) (base + enabledOffset)];
         const float semitones = layer.currentValues[(size_t) (base + tuneOffset)];
-        if (enabled >= 1.0e-7f && layer.extraBanks[(size_t) k] != nullptr && semitones != layer.cachedTunes[(size_t) k])
+        if (extraSounds (enabled) && layer.extraBanks[(size_t) k] != nullptr && semitones != layer.cachedTunes[(size_t) k])
         {
             layer.cachedTunes[(size_t) k] = semitones;
             layer.cachedTuneRatios[(size_t) k] = semitoneRatio (semitones);
@@ -370,7 +376,7 @@ void makeOscillatorSettings (const EngineLayer& layer, const float* values, Osci
         const int base = param::cScan + k * extraGroupSize;
         const float enabled = values[base + enabledOffset];
         const Bank* bank = layer.extraBanks[sk];
-        if (! (enabled >= 1.0e-7f) || bank == nullptr)
+        if (! extraSounds (enabled) || bank == nullptr)
             continue;
 
         // The layer's ratio serves every voice whose semitone value is not modulated away from it.
@@ -461,6 +467,30 @@ bool choosesAlike (const ValueColumn& column, int n, Choice&& choice) noexcept
             return false;
     return true;
 }
+
+// choosesAlike for an extra oscillator's enabled column (whether it sounds): four values an
+// instruction where they lie side by side and the lanes are built (the same comparison, a non-number
+// not sounding).
+bool soundsAlike (const ValueColumn& column, int n) noexcept
+{
+#if VORN_LANES_BUILT
+    if (column.stride == 1)
+    {
+        namespace w = lanes::w128;
+        const float* const values = column.values;
+        const bool first = extraSounds (values[0]);
+        const int wanted = first ? 0xf : 0;
+        const w::Floats threshold = w::broadcast (soundingEnabled);
+        int differ = 0, i = 0;
+        for (; i + 4 <= n; i += 4)
+            differ |= w::laneBits (w::greaterOrEqual (w::load (values + i), threshold)) ^ wanted;
+        for (; i < n; ++i)
+            differ |= extraSounds (values[i]) != first ? 1 : 0;
+        return differ == 0;
+    }
+#endif
+    return choosesAlike (column, n, extraSounds);
+}
 } // namespace
 
 const std::array<int, oscillatorSettingParameterCount>& oscillatorSettingParameters() noexcept
@@ -503,7 +533,7 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
     // An extra oscillator without a bank sounds at no value of its enabled column: nothing to look at.
     for (int k = 0; k < 4; ++k)
         if (layer.extraBanks[(size_t) k] != nullptr
-            && ! choosesAlike (columns[extraColumn (k, enabledOffset)], n, [] (float enabled) { return enabled >= 1.0e-7f; }))
+            && ! soundsAlike (columns[extraColumn (k, enabledOffset)], n))
             return false;
     if (! choosesAlike (columns[aModSourceColumn], n, extraSourceIndex)
         || ! choosesAlike (columns[bModSourceColumn], n, extraSourceIndex)
@@ -521,7 +551,7 @@ bool makeOscillatorSettingRows (const EngineLayer& layer, const OscillatorSettin
         // cached one or not), read from the layer's row of them: worked out once for the voices whose
         // values are alike.
         const ValueColumn& tune = columns[extraColumn (k, tuneOffset)];
-        extra.ratio = tune.stride == 0 ? nullptr : layer.semitoneRatios.ratioRow (1 + k, tune.values, tune.stride, n);
+        extra.ratio = tune.stride == 0 ? nullptr : layer.semitoneRatios.ratioRow (1 + k, tune.values, tune.stride, n, rows.valuesStamp);
     }
     rows.aExtraPM = rowOfColumn (columns[aExtraPMColumn], n, rows, used);
     rows.aExtraFM = rowOfColumn (columns[aExtraFMColumn], n, rows, used);
@@ -794,7 +824,9 @@ void renderOscillatorRun (const EngineLayer& layer, Voice& voice, const Oscillat
         // layer's row (worked out once for the voices whose values are alike), as the pitch cache
         // would give them.
         const VoiceFrequencies f = voiceFrequencies (layer, voice, semitones[0], semitones[1]);
-        const double* const ratios = layer.semitoneRatios.ratioRow (0, semitones, 1, 2 * n);
+        // The rows' stamp vouches for their own semitone values only.
+        const std::uint64_t stamp = settings != nullptr && semitones == settings->semitones ? settings->valuesStamp : 0;
+        const double* const ratios = layer.semitoneRatios.ratioRow (0, semitones, 1, 2 * n, stamp);
         base[0] = f.base;
         int i = 0;
 #if VORN_LANES_BUILT

@@ -195,6 +195,9 @@ struct OscillatorSettingRows
     const float* levelB = nullptr;
     const float* ring = nullptr;
     float semitones[2 * maxSubSamples];
+    // The stamp of the values the rows are made from (RunValues::valuesStamp; 0: none), set before
+    // they are made: the layer's kept ratio rows stamped alike serve them without a comparison.
+    std::uint64_t valuesStamp = 0;
 
     // Where the rows that move are kept.
     static constexpr int floatRowCount = 19;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -113,12 +115,26 @@ TEST (OscillatorSettingsTest, SettingRowsHoldWhatEachSubSamplesSettingsHold)
         std::vector<float> moves; // sub-sample i's value: moves[i % size]
         bool alike;
     };
+    constexpr int n = vorn::OscillatorSettingRows::maxSubSamples;
+    // A run whose last sub-sample alone takes another value.
+    const auto lastOnly = [] (float before, float last)
+    {
+        std::vector<float> moves ((size_t) n, before);
+        moves.back() = last;
+        return moves;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] {
         { param::pm, { 0.1f, 0.5f, -0.0f, 0.0f }, true },
         { param::ring, { 0.0f, 1.0f }, true },
         { param::cLevel, { 0.2f, 0.9f }, true },
         { param::fEnabled, { 1.0f, 0.5f, 1.0e-7f }, true },
         { param::fEnabled, { 1.0f, 0.0f }, false },
+        { param::fEnabled, { 1.0e-7f, std::nextafter (1.0e-7f, 0.0f) }, false },
+        { param::fEnabled, { 0.0f, nan, -1.0f }, true }, // a non-number does not sound
+        { param::fEnabled, { 1.0f, nan }, false },
+        { param::cEnabled, lastOnly (1.0f, 0.0f), false },
+        { param::cEnabled, lastOnly (0.0f, 2.0f), false },
         { param::dEnabled, { 0.0f, 0.0f }, true },
         { param::dEnabled, { 0.0f, 1.0f }, false },
         { param::eEnabled, { 0.0f, 1.0f }, true },   // no bank: never sounds
@@ -133,7 +149,6 @@ TEST (OscillatorSettingsTest, SettingRowsHoldWhatEachSubSamplesSettingsHold)
         { param::route, { 0.0f, 0.5f }, false },
         { param::noise, { 0.1f, 0.2f, 0.3f }, true },
     };
-    constexpr int n = vorn::OscillatorSettingRows::maxSubSamples;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << vorn::parameterTable[(size_t) c.parameter].id << " from " << c.moves[0]);

@@ -1,6 +1,7 @@
 // The semitone ratio memo gives semitoneRatio's bits whatever it held before: values met again, values
 // that share a slot and push each other out, signed zeros and non-numbers; and so do its kept rows, as
-// rows come again, change in one value, change length or sit stride apart.
+// rows come again, change in one value, change length or sit stride apart, with or without a stamp that
+// vouches for their values.
 #include "engine/voice/SemitoneRatioMemo.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +58,23 @@ TEST (SemitoneRatioMemoTest, RowsGiveSemitoneRatioBitForBitAsTheyComeAgainAndCha
         const std::vector<float>* values;
         std::ptrdiff_t stride;
         int n;
+        std::uint64_t stamp = 0;
     };
     const Case cases[] {
         { 0, &glide, 1, maxValues }, { 0, &glide, 1, maxValues },  { 0, &changed, 1, maxValues }, { 0, &glide, 1, 64 },
         { 0, &glide, 1, maxValues }, { 3, &glide, 2, maxValues },  { 3, &changed, 2, maxValues }, { 3, &changed, 2, maxValues },
         { 4, &glide, 2, 1 },         { 4, &glide, 1, 1 },          { 4, &glide, 1, 7 },
+        // A stamped row taken again by its stamp; rewritten unstamped, it no longer answers to the
+        // stamp; nor to the stamp at another count.
+        { 1, &glide, 1, maxValues, 5 }, { 1, &glide, 1, maxValues, 5 }, { 1, &changed, 1, maxValues },
+        { 1, &glide, 1, maxValues, 5 }, { 1, &glide, 1, 64, 5 },        { 1, &changed, 1, maxValues, 6 },
+        { 1, &changed, 1, maxValues, 6 }, { 1, &glide, 1, maxValues, 7 },
     };
     vorn::SemitoneRatioMemo memo;
     for (size_t c = 0; c < std::size (cases); ++c)
     {
         const Case& k = cases[c];
-        const double* ratios = memo.ratioRow (k.row, k.values->data(), k.stride, k.n);
+        const double* ratios = memo.ratioRow (k.row, k.values->data(), k.stride, k.n, k.stamp);
         for (int i = 0; i < k.n; ++i)
         {
             const float v = (*k.values)[(size_t) (i * k.stride)];
