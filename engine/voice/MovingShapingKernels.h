@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstring>
-
+#include "engine/dsp/SameBits.h"
 #include "engine/dsp/lanes/KernelsByLevel.h"
 #include "engine/voice/MovingChunk.h"
 #include "engine/voice/OscillatorRun.h"
@@ -75,7 +74,7 @@ bool comeInFoursScalar (const T* x, int stride, int count) noexcept
         return true;
     for (int i = 0; i + 4 <= count; i += 4)
         for (int j = 1; j < 4; ++j)
-            if (std::memcmp (x + (i + j) * stride, x + i * stride, sizeof (T)) != 0)
+            if (! sameBits (x[(i + j) * stride], x[i * stride]))
                 return false;
     return true;
 }

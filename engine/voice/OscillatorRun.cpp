@@ -249,10 +249,12 @@ void mipLevelsOf (const double* frequencies, int frequencyStride, const float* s
     double fourFrequencies[runChunk / 4];
     float fourSyncs[runChunk / 4], fourLevels[runChunk / 4];
     const int fours = count / 4;
-    for (int k = 0; frequencyStride != 0 && k < fours; ++k)
-        fourFrequencies[k] = frequencies[4 * k];
-    for (int k = 0; syncStride != 0 && k < fours; ++k)
-        fourSyncs[k] = syncs[4 * k];
+    if (frequencyStride != 0)
+        for (int k = 0; k < fours; ++k)
+            fourFrequencies[k] = frequencies[4 * k];
+    if (syncStride != 0)
+        for (int k = 0; k < fours; ++k)
+            fourSyncs[k] = syncs[4 * k];
     settle.mipLevels (frequencyStride == 0 ? frequencies : fourFrequencies, frequencyStride, syncStride == 0 ? syncs : fourSyncs,
                       syncStride, fours, rate, fourLevels);
     // Each four's level into its sub-samples, four copies a step (one store the compiler makes of them).
