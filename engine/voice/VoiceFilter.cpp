@@ -82,6 +82,39 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         cutoffAtRest = false;
     }
 
+    if (rate != warpedRate)
+    {
+        warpedRate = rate;
+        piOverRate = pi / rate;
+        warpedCutoff = std::numeric_limits<float>::quiet_NaN();
+    }
+    glideSettings (type, c, resonanceIn, driveIn, target, coefficient);
+    if (! deferStageCoefficients)
+    {
+        if (cutoff != warpedCutoff)
+        {
+            warpedCutoff = cutoff;
+            warpedFrequency = warpFrequency (piOverRate * (double) cutoff);
+        }
+        const double g = warpedFrequency;
+        if (g != mainStageFrequency || damping != mainStageDamping)
+        {
+            mainStageFrequency = g;
+            mainStageDamping = damping;
+            coefficients.mainStage = SvfCoefficients::of (g, damping);
+        }
+        if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
+        {
+            butterworthFrequency = g;
+            coefficients.butterworthStage = SvfCoefficients::of (g, butterworthDamping);
+        }
+    }
+    return Preparation::on;
+}
+
+void VoiceFilter::glideSettings (int type, float c, float resonanceIn, float driveIn, float target,
+                                 float coefficient) noexcept
+{
     // The glides (x += (t - x) c), skipped while at rest for the same targets and coefficient.
     bool weightsMoved = false;
     if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
@@ -111,12 +144,6 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
     if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
         glideCutoff (c, coefficient);
 
-    if (rate != warpedRate)
-    {
-        warpedRate = rate;
-        piOverRate = pi / rate;
-        warpedCutoff = std::numeric_limits<float>::quiet_NaN();
-    }
     bool levelMoved = false;
     if (resonance != dampedResonance)
     {
@@ -125,26 +152,6 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         damping = 1.0 / q;
         levelScale = 1.0 / std::sqrt (q / 0.70710678);
         levelMoved = true;
-    }
-    if (! deferStageCoefficients)
-    {
-        if (cutoff != warpedCutoff)
-        {
-            warpedCutoff = cutoff;
-            warpedFrequency = warpFrequency (piOverRate * (double) cutoff);
-        }
-        const double g = warpedFrequency;
-        if (g != mainStageFrequency || damping != mainStageDamping)
-        {
-            mainStageFrequency = g;
-            mainStageDamping = damping;
-            coefficients.mainStage = SvfCoefficients::of (g, damping);
-        }
-        if ((typeWeights[1] > 1.0e-7f || typeWeights[3] > 1.0e-7f) && g != butterworthFrequency)
-        {
-            butterworthFrequency = g;
-            coefficients.butterworthStage = SvfCoefficients::of (g, butterworthDamping);
-        }
     }
     if (levelMoved || weightsMoved)
         for (size_t i = 0; i < (size_t) numTypes; ++i)
@@ -159,7 +166,6 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
     coefficients.mix.driven = drive >= 1.0e-5f;
     coefficients.mix.secondLowpass = typeWeights[1] > 1.0e-7f;
     coefficients.mix.secondHighpass = typeWeights[3] > 1.0e-7f;
-    return Preparation::on;
 }
 
 void VoiceFilter::takeStageCoefficients (double g, const SvfCoefficients& main, const double* secondFrequency,

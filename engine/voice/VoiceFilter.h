@@ -125,6 +125,12 @@ struct VoiceFilter
     Preparation prepareSettings (float enable, int type, float cutoff, float resonance, float drive, float mix,
                                  double rate, float coefficient, bool deferStageCoefficients = false) noexcept;
 
+    /** One step of every settings glide toward its target (type clamped, cutoff c, resonance and drive
+        clamped, target the dry/wet amount), and the mix derived from them: what prepareSettings does for
+        a filter that is on, once its checks and clamps are done and the rate is the warped one. A caller
+        whose next rows have the same inputs but the cutoff calls it row after row. */
+    void glideSettings (int type, float c, float resonanceIn, float driveIn, float target, float coefficient) noexcept;
+
     /** The preparation of a filter that is on with every settings glide but the cutoff's at rest,
         given the inputs of its last preparation but for the cutoff: glides the cutoff alone, which
         is all that prepareSettings (..., true) would change then, and returns true. Otherwise false,

@@ -405,14 +405,16 @@ void routeRows (Voice& voice, float routingTarget, float coefficient, FilterSect
     routeRow (voice, routingTargetAt (section), coefficient, rows, i);
 }
 
-// Whether a filter prepared last with the seven values v, its row before prepared, would prepare every
-// further row with the same values but for the cutoff as prepareCutoff does (its settings glides at rest
-// with the filter on), or as a filter that stays off and passes; a filter that does neither is prepared
-// row by row.
+// How a filter prepared last with the seven values v, its row before prepared, would prepare every
+// further row with the same values but for the cutoff: as prepareCutoff does (its settings glides at
+// rest with the filter on), gliding its settings as prepareSettings does while the filter stays on (its
+// amount's target is not off), or as a filter that stays off and passes; a filter that does none of
+// these is prepared row by row.
 enum class RowRepeat
 {
     none,
     cutoff,
+    settings,
     pass
 };
 
@@ -422,8 +424,13 @@ RowRepeat rowRepeatOf (const VoiceFilter& filter, const FilterSectionRows::Filte
     const float target = clampOrLow (v[0] * v[5], 0.0f, 1.0f);
     const bool staysOff = target < 1.0e-8f && filter.amount < 1.0e-7f;
     if (last == FilterSectionRows::Step::step)
-        return rows.mixCurrent && filter.settingsAtRest && rate == filter.warpedRate && ! staysOff ? RowRepeat::cutoff
-                                                                                                   : RowRepeat::none;
+    {
+        if (! (rows.mixCurrent && rate == filter.warpedRate))
+            return RowRepeat::none;
+        if (filter.settingsAtRest)
+            return staysOff ? RowRepeat::none : RowRepeat::cutoff;
+        return target >= 1.0e-8f ? RowRepeat::settings : RowRepeat::none;
+    }
     return last == FilterSectionRows::Step::pass && staysOff && ! filter.initialized ? RowRepeat::pass : RowRepeat::none;
 }
 
@@ -480,11 +487,42 @@ private:
     float cutoffIn = 0.0f;
 };
 
-// Rows i to end - 1 of a filter that repeats its last row (rowRepeatOf) but for its cutoff values,
-// row r's cutoffs[(r - i) x stride] x factor: what prepareFilterRowOf gives row by row.
-void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutoffs, int stride, float factor, double rate,
+// Rows i to end - 1 of a filter whose settings glide (RowRepeat::settings) with the seven values v but
+// for the cutoffs, row r's cutoffs[(r - i) x stride] x factor: each row a new mix, as prepareSettings
+// gives them, until the glides come to rest. Returns the row after the last one prepared (end, or the
+// row after the one where the settings came to rest: from there the cutoff glides alone).
+int glideSettingsRows (VoiceFilter& filter, const float* v, const float* cutoffs, int stride, float factor, double rate,
                        float coefficient, FilterSectionRows::FilterRows& rows, FilterSectionRows::Step* steps, int i,
                        int end) noexcept
+{
+    // prepareSettings' clamps, done once for the rows.
+    const int type = std::clamp (truncatedCode (v[1]), 0, VoiceFilter::numTypes - 1);
+    const float resonance = clampOrLow (v[3], 0.0f, 1.0f);
+    const float drive = clampOrLow (v[4], 0.0f, 24.0f);
+    const float target = clampOrLow (v[0] * v[5], 0.0f, 1.0f);
+    const float highest = (float) std::min (rate * 0.1125, 20000.0);
+    int r = i;
+    while (r < end && ! filter.settingsAtRest)
+    {
+        const float cutoffIn = cutoffs[(r - i) * stride] * factor;
+        filter.lastInputs.cutoff = cutoffIn;
+        filter.glideSettings (type, clampOrLow (cutoffIn, 20.0f, highest), resonance, drive, target, coefficient);
+        rows.mixes[rows.mixCount] = filter.coefficients.mix;
+        rows.mixOf[r] = (unsigned char) rows.mixCount++;
+        steps[r] = FilterSectionRows::Step::step;
+        rows.warpArguments[r] = filter.stageWarpArgument();
+        rows.dampings[r] = filter.damping;
+        ++r;
+    }
+    return r;
+}
+
+// Rows i to end - 1 of a filter that repeats its last row (rowRepeatOf) but for its cutoff values,
+// row r's cutoffs[(r - i) x stride] x factor: what prepareFilterRowOf gives row by row. v is the
+// filter's seven values.
+void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* v, const float* cutoffs, int stride,
+                       float factor, double rate, float coefficient, FilterSectionRows::FilterRows& rows,
+                       FilterSectionRows::Step* steps, int i, int end) noexcept
 {
     using Step = FilterSectionRows::Step;
     if (repeat == RowRepeat::pass)
@@ -497,6 +535,14 @@ void repeatFilterRows (VoiceFilter& filter, RowRepeat repeat, const float* cutof
         }
         filter.lastInputs.cutoff = cutoffs[(end - 1 - i) * stride] * factor;
         return;
+    }
+    if (repeat == RowRepeat::settings)
+    {
+        const int rested = glideSettingsRows (filter, v, cutoffs, stride, factor, rate, coefficient, rows, steps, i, end);
+        if (rested == end)
+            return;
+        cutoffs += (rested - i) * stride;
+        i = rested;
     }
     CutoffGlideRows glide (filter, cutoffs, stride, factor, rate, coefficient, rows, steps, i);
     for (int r = i; r < end; ++r)
@@ -560,10 +606,21 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
         ++i;
         if (i == m)
             break;
+        // Whether the rows after it could repeat it is known from this row alone, before the values
+        // that follow are compared (a row prepared in full is one every row while the settings glide).
+        const bool bypassed = rows.bypassed[row];
+        const RowRepeat first = bypassed ? RowRepeat::pass
+                                         : rowRepeatOf (voice.filter1, rows.first, rows.firstSteps[row],
+                                                        section + firstValues, rate);
+        const RowRepeat second = bypassed ? RowRepeat::pass
+                                          : rowRepeatOf (voice.filter2Serial, rows.second, rows.serialSteps[row],
+                                                         section + secondValues, rate);
+        if (first == RowRepeat::none || second == RowRepeat::none)
+            continue;
         const int end = rowsRepeating (at, pitches, section, i, m);
         if (end == i)
             continue;
-        if (rows.bypassed[row])
+        if (bypassed)
         {
             // Nothing was prepared, so the rows that follow with the same values pass too.
             for (int r = row + 1; r < row + 1 + end - i; ++r)
@@ -572,11 +629,6 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
             i = end;
             continue;
         }
-        const RowRepeat first = rowRepeatOf (voice.filter1, rows.first, rows.firstSteps[row], section + firstValues, rate);
-        const RowRepeat second
-            = rowRepeatOf (voice.filter2Serial, rows.second, rows.serialSteps[row], section + secondValues, rate);
-        if (first == RowRepeat::none || second == RowRepeat::none)
-            continue;
         // The key-tracking factors hold with the pitch and tracking (the filters remember them).
         const int from = row + 1, to = row + 1 + end - i;
         const auto cutoffsOf = [&] (int index) { return at.values[index + 2] + i * at.strides[index + 2]; };
@@ -604,8 +656,8 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
             const auto repeatRows = [&] (VoiceFilter& filter, RowRepeat repeat, int index,
                                          FilterSectionRows::FilterRows& filterRows, Step* steps)
             {
-                repeatFilterRows (filter, repeat, cutoffsOf (index), strideOf (index), factorOf (filter, index), rate,
-                                  coefficient, filterRows, steps, from, to);
+                repeatFilterRows (filter, repeat, section + index, cutoffsOf (index), strideOf (index),
+                                  factorOf (filter, index), rate, coefficient, filterRows, steps, from, to);
             };
             repeatRows (voice.filter1, first, firstValues, rows.first, rows.firstSteps);
             repeatRows (voice.filter2Serial, second, secondValues, rows.second, rows.serialSteps);

@@ -91,6 +91,22 @@ TEST (VoiceFilterColumnRowsTest, ChunksFromColumnsGiveWhatRowByRowGives)
               return 64.0f;
           },
           false },
+        { "a new sound's settings from sub-sample 5000 on: every glide moving for many chunks, the cutoffs swept",
+          [] (Values& v, int i)
+          {
+              if (i >= 5000)
+              {
+                  v[param::filter1Type] = 3.0f;
+                  v[param::filter1Res] = 0.9f;
+                  v[param::filter1Drive] = 3.0f;
+                  v[param::filter2Drive] = 18.0f;
+                  v[param::filter2Mix] = 0.5f;
+              }
+              v[param::filter1Cutoff] = 3000.0f + 2900.0f * wave (i, 101.0);
+              v[param::filter2Cutoff] = 400.0f + 300.0f * wave (i, 333.0);
+              return 60.0f;
+          },
+          false }, // the old type's weight decays toward 0 for longer than the run
         { "cutoffs not numbers and out of range",
           [] (Values& v, int i)
           {
