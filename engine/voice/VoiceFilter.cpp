@@ -120,20 +120,23 @@ void VoiceFilter::glideSettings (int type, float c, float resonanceIn, float dri
     if (! (settingsAtRest && type == restType && sameBits (driveIn, restDrive) && sameBits (resonanceIn, restResonance)
            && sameBits (target, restAmount) && sameBits (coefficient, restCoefficient)))
     {
-        const float driveBefore = drive, resonanceBefore = resonance, amountBefore = amount;
-        const auto weightsBefore = typeWeights;
-        drive += (driveIn - drive) * coefficient;
-        resonance += (resonanceIn - resonance) * coefficient;
-        amount += (target - amount) * coefficient;
-        bool unchanged = sameBits (drive, driveBefore) && sameBits (resonance, resonanceBefore)
-                         && sameBits (amount, amountBefore);
-        for (int i = 0; i < numTypes; ++i)
+        // Whether a glide moved its value: the bits that differ, gathered without a branch per value.
+        std::uint32_t moved = 0;
+        const auto glide = [&moved, coefficient] (float& x, float to)
         {
-            auto& w = typeWeights[(size_t) i];
-            w += ((i == type ? 1.0f : 0.0f) - w) * coefficient;
-            unchanged = unchanged && sameBits (w, weightsBefore[(size_t) i]);
-        }
-        settingsAtRest = unchanged;
+            const float next = x + (to - x) * coefficient;
+            std::uint32_t before, after;
+            std::memcpy (&before, &x, sizeof (float));
+            std::memcpy (&after, &next, sizeof (float));
+            moved |= before ^ after;
+            x = next;
+        };
+        glide (drive, driveIn);
+        glide (resonance, resonanceIn);
+        glide (amount, target);
+        for (int i = 0; i < numTypes; ++i)
+            glide (typeWeights[(size_t) i], i == type ? 1.0f : 0.0f);
+        settingsAtRest = moved == 0;
         weightsMoved = true;
         restType = type;
         restDrive = driveIn;

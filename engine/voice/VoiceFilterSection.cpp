@@ -606,8 +606,9 @@ void prepareFilterRows (Voice& voice, const FilterValueColumns& columns, const f
         ++i;
         if (i == m)
             break;
-        // Whether the rows after it could repeat it is known from this row alone, before the values
-        // that follow are compared (a row prepared in full is one every row while the settings glide).
+        // Whether the rows after it could repeat it is known from this row alone, so it is asked before
+        // the values ahead are compared: a stretch that cannot repeat is prepared row by row, and would
+        // otherwise compare the values ahead again at every row.
         const bool bypassed = rows.bypassed[row];
         const RowRepeat first = bypassed ? RowRepeat::pass
                                          : rowRepeatOf (voice.filter1, rows.first, rows.firstSteps[row],
