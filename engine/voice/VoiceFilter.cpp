@@ -53,9 +53,9 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         return Preparation::on;
     lastInputs = { enable, mix, cutoffIn, resonanceIn, driveIn, coefficient, type };
 
-    const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
+    const float target = amountTarget (enable, mix);
 
-    if (target < 1.0e-8f && amount < 1.0e-7f)
+    if (isOff (target, amount))
     {
         const bool wasOn = initialized;
         initialized = false;
@@ -64,11 +64,10 @@ VoiceFilter::Preparation VoiceFilter::prepareSettings (float enable, int type, f
         return wasOn ? Preparation::switchedOff : Preparation::off;
     }
 
-    type = std::clamp (type, 0, numTypes - 1);
-    const float maxCutoff = (float) std::min (rate * 0.1125, 20000.0);
-    const float c = clampOrLow (cutoffIn, 20.0f, maxCutoff);
-    resonanceIn = clampOrLow (resonanceIn, 0.0f, 1.0f);
-    driveIn = clampOrLow (driveIn, 0.0f, 24.0f);
+    type = typeTarget (type);
+    const float c = cutoffTarget (cutoffIn, highestCutoff (rate));
+    resonanceIn = resonanceTarget (resonanceIn);
+    driveIn = driveTarget (driveIn);
 
     if (! initialized)
     {

@@ -119,6 +119,17 @@ struct VoiceFilter
         on
     };
 
+    /** How a preparation's inputs become the glides' targets (a value that is not a number is taken as
+        the lowest), and when the filter is off. Every preparation path reads them from here. */
+    static float amountTarget (float enable, float mix) noexcept { return clampOrLow (enable * mix, 0.0f, 1.0f); }
+    static bool targetKeepsOn (float target) noexcept { return target >= 1.0e-8f; }
+    static bool isOff (float target, float amount) noexcept { return ! targetKeepsOn (target) && amount < 1.0e-7f; }
+    static float highestCutoff (double rate) noexcept { return (float) std::min (rate * 0.1125, 20000.0); }
+    static float cutoffTarget (float cutoffIn, float highest) noexcept { return clampOrLow (cutoffIn, 20.0f, highest); }
+    static int typeTarget (int type) noexcept { return std::clamp (type, 0, numTypes - 1); }
+    static float resonanceTarget (float resonanceIn) noexcept { return clampOrLow (resonanceIn, 0.0f, 1.0f); }
+    static float driveTarget (float driveIn) noexcept { return clampOrLow (driveIn, 0.0f, 24.0f); }
+
     /** prepare without clearing the stages of a filter that has just been switched off: prepare is
         prepareSettings, then stages cleared for switchedOff, true for on. A caller that prepares
         several sub-samples before it runs their steps clears them at that sub-sample itself. */
@@ -144,11 +155,10 @@ struct VoiceFilter
                && sameBits (driveIn, lastInputs.drive) && sameBits (coefficient, lastInputs.coefficient)
                && rate == warpedRate))
             return false;
-        const float target = clampOrLow (enable * mix, 0.0f, 1.0f);
-        if (target < 1.0e-8f && amount < 1.0e-7f)
+        if (isOff (amountTarget (enable, mix), amount))
             return false;
         lastInputs.cutoff = cutoffIn;
-        const float c = clampOrLow (cutoffIn, 20.0f, (float) std::min (rate * 0.1125, 20000.0));
+        const float c = cutoffTarget (cutoffIn, highestCutoff (rate));
         if (! (cutoffAtRest && sameBits (c, restCutoff) && sameBits (coefficient, restCutoffCoefficient)))
             glideCutoff (c, coefficient);
         return true;

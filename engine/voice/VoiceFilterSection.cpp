@@ -421,15 +421,15 @@ enum class RowRepeat
 RowRepeat rowRepeatOf (const VoiceFilter& filter, const FilterSectionRows::FilterRows& rows, FilterSectionRows::Step last,
                        const float* v, double rate) noexcept
 {
-    const float target = clampOrLow (v[0] * v[5], 0.0f, 1.0f);
-    const bool staysOff = target < 1.0e-8f && filter.amount < 1.0e-7f;
+    const float target = VoiceFilter::amountTarget (v[0], v[5]);
+    const bool staysOff = VoiceFilter::isOff (target, filter.amount);
     if (last == FilterSectionRows::Step::step)
     {
         if (! (rows.mixCurrent && rate == filter.warpedRate))
             return RowRepeat::none;
         if (filter.settingsAtRest)
             return staysOff ? RowRepeat::none : RowRepeat::cutoff;
-        return target >= 1.0e-8f ? RowRepeat::settings : RowRepeat::none;
+        return VoiceFilter::targetKeepsOn (target) ? RowRepeat::settings : RowRepeat::none;
     }
     return last == FilterSectionRows::Step::pass && staysOff && ! filter.initialized ? RowRepeat::pass : RowRepeat::none;
 }
@@ -445,7 +445,7 @@ public:
     [[gnu::always_inline]] CutoffGlideRows (VoiceFilter& f, const float* c, int s, float k, double rate, float smoothing,
                                             FilterSectionRows::FilterRows& r, FilterSectionRows::Step* st, int first) noexcept
         : filter (f), rows (r), steps (st), cutoffs (c), firstRow (first), stride (s), factor (k), coefficient (smoothing),
-          highest ((float) std::min (rate * 0.1125, 20000.0)), mix ((unsigned char) (r.mixCount - 1)), damping (f.damping),
+          highest (VoiceFilter::highestCutoff (rate)), mix ((unsigned char) (r.mixCount - 1)), damping (f.damping),
           piOverRate (f.piOverRate), cutoff (f.cutoff), restCutoff (f.restCutoff), restCoefficient (f.restCutoffCoefficient),
           atRest (f.cutoffAtRest)
     {
@@ -454,7 +454,7 @@ public:
     [[gnu::always_inline]] void row (int r) noexcept
     {
         cutoffIn = cutoffs[(r - firstRow) * stride] * factor;
-        const float c = clampOrLow (cutoffIn, 20.0f, highest);
+        const float c = VoiceFilter::cutoffTarget (cutoffIn, highest);
         if (! (atRest && sameBits (c, restCutoff) && sameBits (coefficient, restCoefficient)))
             VoiceFilter::glideCutoff (cutoff, atRest, restCutoff, restCoefficient, c, coefficient);
         steps[r] = FilterSectionRows::Step::step;
@@ -495,18 +495,18 @@ int glideSettingsRows (VoiceFilter& filter, const float* v, const float* cutoffs
                        float coefficient, FilterSectionRows::FilterRows& rows, FilterSectionRows::Step* steps, int i,
                        int end) noexcept
 {
-    // prepareSettings' clamps, done once for the rows.
-    const int type = std::clamp (truncatedCode (v[1]), 0, VoiceFilter::numTypes - 1);
-    const float resonance = clampOrLow (v[3], 0.0f, 1.0f);
-    const float drive = clampOrLow (v[4], 0.0f, 24.0f);
-    const float target = clampOrLow (v[0] * v[5], 0.0f, 1.0f);
-    const float highest = (float) std::min (rate * 0.1125, 20000.0);
+    // The targets that hold for the rows, worked out once.
+    const int type = VoiceFilter::typeTarget (truncatedCode (v[1]));
+    const float resonance = VoiceFilter::resonanceTarget (v[3]);
+    const float drive = VoiceFilter::driveTarget (v[4]);
+    const float target = VoiceFilter::amountTarget (v[0], v[5]);
+    const float highest = VoiceFilter::highestCutoff (rate);
     int r = i;
     while (r < end && ! filter.settingsAtRest)
     {
         const float cutoffIn = cutoffs[(r - i) * stride] * factor;
         filter.lastInputs.cutoff = cutoffIn;
-        filter.glideSettings (type, clampOrLow (cutoffIn, 20.0f, highest), resonance, drive, target, coefficient);
+        filter.glideSettings (type, VoiceFilter::cutoffTarget (cutoffIn, highest), resonance, drive, target, coefficient);
         rows.mixes[rows.mixCount] = filter.coefficients.mix;
         rows.mixOf[r] = (unsigned char) rows.mixCount++;
         steps[r] = FilterSectionRows::Step::step;
