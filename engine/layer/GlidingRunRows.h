@@ -45,6 +45,12 @@ struct GlidingRunRows
     ActiveRouteList routes {};
     std::array<std::int8_t, routeCount> routeNumbers {};
     int actingRouteCount = 0;
+    // What those routes read and whether they let the layer share its modulation, as the first
+    // sample found them: their sources and targets hold through the run, so later samples ask here.
+    bool rateRouted = false;
+    bool lfoRouted[3] {};
+    bool sequencerRouted = false;
+    bool sharing = false;
 
     // What the voices read over the run, as a run's rows: their amplitude envelopes and ends (the other
     // modulation rows are not gathered), route results and noise draws; and the values of the active

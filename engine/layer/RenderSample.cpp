@@ -556,7 +556,7 @@ struct RunPlan
 // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
 // values).
 // In a gliding run (glide) after its first sample, the routes that act are those of that sample
-// (glidingRunLength) with their depths and mutes read again.
+// (glidingRunLength) with their depths and mutes read again; what they read is that sample's answer, kept in glide.
 void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr) noexcept
 {
     const float* current = layer.currentValues.data();
@@ -572,6 +572,17 @@ void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* 
     {
         count = collectActiveRoutes (current, plan.routes, plan.routeNumbers);
     }
+    layer.runTargetCount = count;
+    plan.activeRouteCount = count;
+    if (glide != nullptr && glide->gathered > 0)
+    {
+        for (int r = 0; r < count; ++r)
+            layer.runTargets[(size_t) r] = plan.routes[(size_t) r].target;
+        plan.rateRouted = glide->rateRouted;
+        plan.sequencerRouted = glide->sequencerRouted;
+        std::copy (glide->lfoRouted, glide->lfoRouted + 3, plan.lfoRouted);
+        return;
+    }
     bool rateRouted = false, sequencerRouted = false;
     bool lfoRouted[3] { false, false, false };
     for (int r = 0; r < count; ++r)
@@ -585,8 +596,6 @@ void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* 
         sequencerRouted = sequencerRouted || route.source == (int) ModSource::sequencer;
         layer.runTargets[(size_t) r] = route.target;
     }
-    layer.runTargetCount = count;
-    plan.activeRouteCount = count;
     plan.rateRouted = rateRouted;
     plan.sequencerRouted = sequencerRouted;
     for (int k = 0; k < 3; ++k)
@@ -599,11 +608,14 @@ void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* 
 // same bits: its voices and clocks start where layer 0's started and it reads the same values (only
 // the detuned semitones differ, which no modulation source reads). It takes the modulation rows, the
 // random sources and the results of the routes whose targets hold the same value in both layers.
-void chooseModulationSource (EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan) noexcept
+// In a gliding run after its first sample (glide), whether the routes allow sharing is the first's answer.
+void chooseModulationSource (EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan,
+                             const GlidingRunRows* glide = nullptr) noexcept
 {
     const auto& routes = plan.routes;
     const int activeRouteCount = plan.activeRouteCount;
-    const bool sharing = canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
+    const bool sharing = glide != nullptr && glide->gathered > 0 ? glide->sharing
+                                                                  : canShareModulation (layer.unisonActive, routes.data(), activeRouteCount);
     layer.modulationCacheValid = sharing;
     plan.takeShared = sharing && sharedSource != nullptr && sharedSource->modulationCacheValid;
 
@@ -1422,7 +1434,7 @@ void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const
     plan.subCount = numSamples * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
     collectRunRoutes (layer, plan, glide);
-    chooseModulationSource (layer, sharedSource, plan);
+    chooseModulationSource (layer, sharedSource, plan, glide);
     chooseRouteResults (layer, sharedSource, plan);
 
     // The working values are read by the audio pass (not in a gliding run's samples) and, with an LFO
@@ -1664,6 +1676,10 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
         rows.actingRouteCount = run.plan.activeRouteCount;
         std::copy (run.plan.routes.begin(), run.plan.routes.begin() + rows.actingRouteCount, rows.routes.begin());
         std::copy (run.plan.routeNumbers, run.plan.routeNumbers + rows.actingRouteCount, rows.routeNumbers.begin());
+        rows.rateRouted = run.plan.rateRouted;
+        rows.sequencerRouted = run.plan.sequencerRouted;
+        std::copy (run.plan.lfoRouted, run.plan.lfoRouted + 3, rows.lfoRouted);
+        rows.sharing = layer.modulationCacheValid;
     }
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
     // One that took it by the sharing rule takes it so at every sample of the run (its routes and
