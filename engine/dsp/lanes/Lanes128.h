@@ -73,6 +73,17 @@ VORN_W128 Floats gather (const float* base, Int32s index) noexcept
     _mm_store_si128 ((__m128i*) at, index);
     return _mm_setr_ps (base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
 }
+// Floats at base[index] (at) and at base[index + 1] (next) per lane (both in range): each lane's two
+// neighbours in one load, then sorted into the two registers.
+VORN_W128 void gatherPair (const float* base, Int32s index, Floats& at, Floats& next) noexcept
+{
+    alignas (16) std::int32_t i[floatCount];
+    _mm_store_si128 ((__m128i*) i, index);
+    const auto pair = [base] (std::int32_t k) { return _mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (base + k))); };
+    const Floats low = _mm_movelh_ps (pair (i[0]), pair (i[1])), high = _mm_movelh_ps (pair (i[2]), pair (i[3]));
+    at = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+    next = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+}
 
 // Arithmetic.
 VORN_W128 Doubles add (Doubles a, Doubles b) noexcept { return _mm_add_pd (a, b); }

@@ -71,6 +71,12 @@ VORN_W256 void storeFirst (float* p, int n, Floats v) noexcept
 }
 // Floats at base[index] per lane (indices in range).
 VORN_W256 Floats gather (const float* base, Int32s index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
+// Floats at base[index] (at) and at base[index + 1] (next) per lane (both in range).
+VORN_W256 void gatherPair (const float* base, Int32s index, Floats& at, Floats& next) noexcept
+{
+    at = gather (base, index);
+    next = gather (base + 1, index);
+}
 
 // Arithmetic.
 VORN_W256 Doubles add (Doubles a, Doubles b) noexcept { return _mm256_add_pd (a, b); }

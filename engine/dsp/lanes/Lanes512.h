@@ -48,6 +48,12 @@ VORN_W512 void storeFirst (double* p, int n, Doubles v) noexcept { _mm512_mask_s
 VORN_W512 void storeFirst (float* p, int n, Floats v) noexcept { _mm512_mask_storeu_ps (p, (__mmask16) ((1u << n) - 1u), v); }
 // Floats at base[index] per lane (indices in range).
 VORN_W512 Floats gather (const float* base, Int32s index) noexcept { return _mm512_i32gather_ps (index, base, 4); }
+// Floats at base[index] (at) and at base[index + 1] (next) per lane (both in range).
+VORN_W512 void gatherPair (const float* base, Int32s index, Floats& at, Floats& next) noexcept
+{
+    at = gather (base, index);
+    next = gather (base + 1, index);
+}
 
 // Arithmetic.
 VORN_W512 Doubles add (Doubles a, Doubles b) noexcept { return _mm512_add_pd (a, b); }

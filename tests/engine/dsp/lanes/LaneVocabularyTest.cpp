@@ -34,6 +34,7 @@ struct DoubleResults
 struct FloatResults
 {
     float floor[count], gathered[count], halves[count], mulAdd[count];
+    float pairFirst[count], pairSecond[count];
     std::int32_t truncated[count], min32[count], max32[count];
     int notEqualBits[count], equal32Bits[count];
     std::uint8_t bytes[count];
@@ -192,6 +193,9 @@ TEST (LaneVocabularyTest, EveryOperationAtEveryLevelGivesTheScalarResult)
             EXPECT_TRUE (sameBits (f.floor[i], std::floor (x)));
             EXPECT_EQ (f.truncated[i], (std::int32_t) x);
             EXPECT_TRUE (sameBits (f.gathered[i], bf[(size_t) indices[(size_t) i]]));
+            const auto pairIndex = (size_t) std::min (indices[(size_t) i], count - 2);
+            EXPECT_TRUE (sameBits (f.pairFirst[i], bf[pairIndex]));
+            EXPECT_TRUE (sameBits (f.pairSecond[i], bf[pairIndex + 1]));
             EXPECT_EQ (f.min32[i], std::min ((std::int32_t) x, (std::int32_t) y));
             EXPECT_EQ (f.max32[i], std::max ((std::int32_t) x, (std::int32_t) y));
             const int half = floatLanes / 2, start = i - i % floatLanes, j = i % floatLanes;
