@@ -1636,6 +1636,23 @@ int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept
     return numSamples;
 }
 
+bool routesGlideAlike (const EngineLayer& a, const EngineLayer& b) noexcept
+{
+    if (! sameBits (a.smoothingCoefficient, b.smoothingCoefficient))
+        return false;
+    for (int r = 0; r < routeCount; ++r)
+    {
+        const auto p = routeParameters (r);
+        for (const int q : { p.depth, p.mute })
+            if (! sameBits (a.currentValues[(size_t) q], b.currentValues[(size_t) q])
+                || ! sameBits (a.targetValues[(size_t) q], b.targetValues[(size_t) q]))
+                return false;
+        if (! sameBits (a.targetValues[(size_t) p.source], b.targetValues[(size_t) p.source]))
+            return false;
+    }
+    return true;
+}
+
 void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, int length) noexcept
 {
     applyVoiceModeChange (layer);

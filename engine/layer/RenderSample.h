@@ -68,6 +68,11 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
                            const EngineLayer* sharedSource, const GlidingRunRows* sharedRows) noexcept;
 int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept;
 
+/** Whether glidingRunLength gives the two layers the same answer for every numSamples: every route's
+    source target, and its depth's and mute's values and targets, hold the same bits in both, at the
+    same smoothing coefficient (unison layers differ only in their detuned parameters). */
+bool routesGlideAlike (const EngineLayer& a, const EngineLayer& b) noexcept;
+
 /** Whether the last run, whose rows these are, glided through more than one sample, so that its
     samples' smoothed values differ. */
 bool glidedThroughRun (const GlidingRunRows& rows) noexcept;

@@ -111,6 +111,9 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
     bool settled[maxUnisonLayers] {};
     bool holdsGlide[maxUnisonLayers] {};
     bool gliding = false;
+    // The layer whose routes set the run's length last: a layer whose routes glide alike ends no
+    // earlier (its answer would be that length), so it is not asked again.
+    const EngineLayer* lengthSetBy = nullptr;
     for (int i = 0; i < used; ++i)
     {
         settled[i] = layerCanRenderRun (layers[(size_t) i]);
@@ -118,7 +121,10 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
         if (! settled[i] && ! holdsGlide[i])
         {
             gliding = true;
+            if (lengthSetBy != nullptr && routesGlideAlike (*lengthSetBy, layers[(size_t) i]))
+                continue;
             n = glidingRunLength (layers[(size_t) i], n);
+            lengthSetBy = &layers[(size_t) i];
         }
     }
     // A run of one sample smooths as usual (its mean would be its value).

@@ -260,47 +260,54 @@ TEST (LayerRunTest, AGlidingRunEndsBeforeASampleThatStartsOrStopsARoute)
         { "mute to 1", 0.4f, 0.4f, 0.5f, 1.0f, false },     // acts through the run
         { "mute from 1", 0.4f, 0.4f, 1.0f, 0.0f, false },   // starts at once
     };
+    // One layer, and seven unison layers of which one (the first, the last) glides as the case says
+    // and the others hold the route: the run ends where that one layer's routes change.
+    const struct { float voices; int unison, layer; } placements[] = { { 0.0f, 1, 0 }, { 2.0f, 7, 0 }, { 2.0f, 7, 6 } };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        RunFixture f;
-        f.setRoute (0, 1, param::aScan, 0.4f);
-        f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
-        auto layers = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
-        auto& layer = (*layers)[0];
-        const auto route = vorn::routeParameters (0);
-        layer.currentValues[(size_t) route.depth] = c.depth;
-        layer.targetValues[(size_t) route.depth] = c.depthTarget;
-        layer.currentValues[(size_t) route.mute] = c.mute;
-        layer.targetValues[(size_t) route.mute] = c.muteTarget;
-        layer.targetValues[(size_t) param::aScan] += 0.25f; // the layer glides in any case
-
-        // Where the smoothing, sample after sample, first changes the routes that act.
-        auto values = layer.currentValues;
-        vorn::ActiveRouteList routes;
-        int expected = vorn::EngineLayer::maxRunSamples, firstCount = -1;
-        for (int s = 0; s < vorn::EngineLayer::maxRunSamples; ++s)
+        for (const auto& at : placements)
         {
-            vorn::smoothParameters (values.data(), layer.targetValues.data(), layer.smoothingCoefficient);
-            const int count = vorn::collectActiveRoutes (values.data(), routes);
-            if (s == 0)
-                firstCount = count;
-            else if (count != firstCount)
-            {
-                expected = s;
-                break;
-            }
-        }
-        EXPECT_EQ (expected < vorn::EngineLayer::maxRunSamples, c.endsEarly);
-        EXPECT_EQ (vorn::glidingRunLength (layer, vorn::EngineLayer::maxRunSamples), expected);
+            SCOPED_TRACE (testing::Message() << c.name << ", layer " << at.layer << " of " << at.unison);
+            RunFixture f;
+            f.setLive (param::unisonVoices, at.voices);
+            f.setRoute (0, 1, param::aScan, 0.4f);
+            f.start ({ MidiMessage::noteOn (1, 60, (juce::uint8) 100) });
+            auto layers = std::make_unique<vorn::UnisonLayers> (f.p->engineLayers);
+            auto& layer = (*layers)[(size_t) at.layer];
+            const auto route = vorn::routeParameters (0);
+            layer.currentValues[(size_t) route.depth] = c.depth;
+            layer.targetValues[(size_t) route.depth] = c.depthTarget;
+            layer.currentValues[(size_t) route.mute] = c.mute;
+            layer.targetValues[(size_t) route.mute] = c.muteTarget;
+            for (int i = 0; i < at.unison; ++i)
+                (*layers)[(size_t) i].targetValues[(size_t) param::aScan] += 0.25f; // every layer glides in any case
 
-        auto mix = f.p->unisonState;
-        vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
-        auto glides = std::make_unique<vorn::UnisonGlidingRuns>();
-        EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, *glides, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
-                                            vorn::EngineLayer::maxRunSamples, mixed),
-                   expected);
-    }
+            // Where the smoothing, sample after sample, first changes the routes that act.
+            auto values = layer.currentValues;
+            vorn::ActiveRouteList routes;
+            int expected = vorn::EngineLayer::maxRunSamples, firstCount = -1;
+            for (int s = 0; s < vorn::EngineLayer::maxRunSamples; ++s)
+            {
+                vorn::smoothParameters (values.data(), layer.targetValues.data(), layer.smoothingCoefficient);
+                const int count = vorn::collectActiveRoutes (values.data(), routes);
+                if (s == 0)
+                    firstCount = count;
+                else if (count != firstCount)
+                {
+                    expected = s;
+                    break;
+                }
+            }
+            EXPECT_EQ (expected < vorn::EngineLayer::maxRunSamples, c.endsEarly);
+            EXPECT_EQ (vorn::glidingRunLength (layer, vorn::EngineLayer::maxRunSamples), expected);
+
+            auto mix = f.p->unisonState;
+            ASSERT_EQ (mix.layerCount, at.unison);
+            vorn::StereoSample mixed[vorn::EngineLayer::maxRunSamples];
+            auto glides = std::make_unique<vorn::UnisonGlidingRuns>();
+            EXPECT_EQ (vorn::mixUnisonLayerRun (*layers, mix, *glides, f.p->getPublishedBank (0), f.p->getPublishedBank (1), 0.0f,
+                                                vorn::EngineLayer::maxRunSamples, mixed),
+                       expected);
+        }
 }
 
 TEST (LayerRunTest, ASwitchOfFactorySoundsGlidesInRuns)
