@@ -547,7 +547,10 @@ struct RunPlan
     const RouteResultRows* resultsOf[routeCount];  // per route, the rows its results lie in
     const RouteResultRows* ownResults = nullptr;   // the rows of the results the layer works out
     int ownRoutesEnd = 0;                          // the routes up to the last whose results are the layer's own
-    bool takesAllRoutes = false;                   // then it takes layer 0's likeness of voices too
+    // The layer whose audio pass of this run looked just before at the very rows every route's results
+    // lie in (layer 0): its findings per voice (which results move, whose results a voice's repeat)
+    // serve where it looked over the same sub-samples. Null where the layer looks for itself.
+    const EngineLayer* findingsFrom = nullptr;
     const GlidingRunRows* glide = nullptr;         // the smoothed values move from sample to sample (the audio pass)
 };
 
@@ -663,7 +666,7 @@ void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSour
         ownRoutesEnd = ! taken && r < activeRouteCount ? r + 1 : ownRoutesEnd;
     }
     plan.ownRoutesEnd = ownRoutesEnd;
-    plan.takesAllRoutes = plan.takenRoutes != 0u && plan.takenRoutes == plan.allRoutes;
+    plan.findingsFrom = plan.takenRoutes != 0u && plan.takenRoutes == plan.allRoutes ? sharedSource : nullptr;
 }
 
 // Works out voices' route results into the layer's routeResultCache: a voice's parameter values are
@@ -1263,7 +1266,8 @@ struct LayerVoiceValues final : RunValues
 // Which of voice v's route results move over its stretch (the run's sub-samples before end; bit r
 // for route r): those whose results at any sub-sample differ in their bits from the first's. For the
 // routes whose results the layer takes from layer 0 it takes layer 0's findings where layer 0 looked
-// over the same sub-samples; the layer keeps its own for the unison layers after it.
+// over the same sub-samples, and for all of them where layer 0 looked at the rows every route's
+// results lie in (plan.findingsFrom); the layer keeps its own for the unison layers after it.
 std::uint32_t findMovingRoutes (EngineLayer& layer, const RunPlan& plan, const EngineLayer* sharedSource, int v, int end) noexcept
 {
     // Routes 0 .. count-1 looked at in rows.
@@ -1276,12 +1280,20 @@ std::uint32_t findMovingRoutes (EngineLayer& layer, const RunPlan& plan, const E
             mask |= moving[r] ? 1u << r : 0u;
         return mask;
     };
+    const EngineLayer* findings = plan.findingsFrom;
     std::uint32_t movingMask = 0;
-    if (plan.takenRoutes != 0u)
-        movingMask |= plan.takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
-                                                                                          : movingIn (sharedSource->routeResultCache, plan.activeRouteCount));
-    if (plan.takenRoutes != plan.allRoutes)
-        movingMask |= ~plan.takenRoutes & movingIn (*plan.ownResults, plan.ownRoutesEnd);
+    if (findings != nullptr && findings->movingRouteEnds[(size_t) v] == end)
+    {
+        movingMask = findings->movingRouteMasks[(size_t) v] & plan.allRoutes;
+    }
+    else
+    {
+        if (plan.takenRoutes != 0u)
+            movingMask |= plan.takenRoutes & (sharedSource->movingRouteEnds[(size_t) v] == end ? sharedSource->movingRouteMasks[(size_t) v]
+                                                                                              : movingIn (sharedSource->routeResultCache, plan.activeRouteCount));
+        if (plan.takenRoutes != plan.allRoutes)
+            movingMask |= ~plan.takenRoutes & movingIn (*plan.ownResults, plan.ownRoutesEnd);
+    }
     layer.movingRouteMasks[(size_t) v] = movingMask;
     layer.movingRouteEnds[(size_t) v] = end;
     return movingMask;
@@ -1341,8 +1353,8 @@ void renderVoicesRun (EngineLayer& layer, const RunPlan& plan, const EngineLayer
         // Whether the voice's route results are the previous voice's (for moving oscillator runs
         // to keep what they settled), looked at where the results lie and taken with them.
         int likeVoice = -1;
-        if (plan.takesAllRoutes && sharedSource->movingRouteEnds[(size_t) v] == end)
-            likeVoice = sharedSource->routeResultsLike[(size_t) v];
+        if (plan.findingsFrom != nullptr && plan.findingsFrom->movingRouteEnds[(size_t) v] == end)
+            likeVoice = plan.findingsFrom->routeResultsLike[(size_t) v];
         else if ((holds.shapingGroups != 0 || settingsMove) && previousVoice >= 0 && voices.ends[previousVoice] == end
                  && ((plan.takenRoutes == 0u && routeResults.sameOrigin (previousVoice, v))
                      || sameRouteResults (plan.resultsOf, activeRouteCount, previousVoice, v, end)))
@@ -1708,7 +1720,8 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
     gatherGlidingSample (layer, rows, run.plan, run.voices, run.noise, sharedSource, s);
 }
 
-int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept
+int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
+                      const EngineLayer* sharedSource, float* out) noexcept
 {
     const int n = std::max (rows.gathered, 1);
 
@@ -1725,6 +1738,8 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     for (auto& results : plan.resultsOf)
         results = plan.ownResults;
     plan.ownRoutesEnd = plan.activeRouteCount;
+    // Results read in layer 0's rows at every sample: layer 0's audio pass looked at them just before.
+    plan.findingsFrom = rows.sharesResults ? sharedSource : nullptr;
     plan.glide = n > 1 ? &rows : nullptr;
     for (int s = 0; s < n; ++s)
         layer.runTargetValues[(size_t) s] = rows.targetValues[(size_t) s];

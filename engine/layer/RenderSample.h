@@ -60,13 +60,15 @@ int renderSamples (EngineLayer& layer, const Bank* bankA, const Bank* bankB, con
     renderSamples (layer 0, having taken the same sample just before), sharedRows layer 0's rows of
     the run (null with sharedSource), which the layer may read in place until its audio pass.
     finishGlidingRun: the audio pass and output of the samples gathered into out; returns how many.
+    sharedSource as for controlGlidingSample, its audio pass of the run rendered just before.
     rows: what the run gathers, one per layer (mixUnisonLayerRun's caller holds them).
     Audio thread; no allocation. */
 int glidingRunLength (const EngineLayer& layer, int numSamples) noexcept;
 void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, int length) noexcept;
 void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
                            const EngineLayer* sharedSource, const GlidingRunRows* sharedRows) noexcept;
-int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB, float* out) noexcept;
+int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank* bankA, const Bank* bankB,
+                      const EngineLayer* sharedSource, float* out) noexcept;
 
 /** Whether glidingRunLength gives the two layers the same answer for every numSamples: every route's
     source target, and its depth's and mute's values and targets, hold the same bits in both, at the

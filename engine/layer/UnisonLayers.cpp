@@ -148,7 +148,7 @@ int mixUnisonLayerRun (UnisonLayers& layers, UnisonMixState& mix, UnisonGlidingR
                 controlGlidingSample (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared,
                                       i == 0 || shared == nullptr ? nullptr : &glides[0]);
         for (int i = 0; i < used; ++i)
-            finishGlidingRun (layers[(size_t) i], glides[(size_t) i], bankA, bankB, outputs[i]);
+            finishGlidingRun (layers[(size_t) i], glides[(size_t) i], bankA, bankB, i == 0 ? nullptr : shared, outputs[i]);
     }
     else
     {
