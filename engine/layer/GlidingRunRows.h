@@ -37,8 +37,14 @@ struct GlidingRunRows
     std::array<std::int16_t, smoothingChunkCount> glidingChunks {};
     int glidingChunkCount = 0;
     bool othersFinite = false;
-    // Per gliding parameter, its smoothed value at each sub-sample of the run.
+    // Per gliding parameter, its smoothed value at each sub-sample of the run: gathered here, or for a
+    // unison layer whose value glides as layer 0's does (the same value and target, the same
+    // coefficient), read in layer 0's rows. columnOf says where each lies; ownSlots lists those
+    // gathered here.
     std::array<std::array<float, subSamples>, parameterCount> columns {};
+    std::array<const float*, parameterCount> columnOf {};
+    std::array<std::int16_t, parameterCount> ownSlots {};
+    int ownCount = 0;
 
     // The routes that act through the run (the same ones at every sample, their depths and mutes
     // gliding), as its first sample collected them, with their numbers.
@@ -51,6 +57,10 @@ struct GlidingRunRows
     bool lfoRouted[3] {};
     bool sequencerRouted = false;
     bool sharing = false;
+    // A unison layer that took all of layer 0's route results at the first sample, where every value
+    // that decides it (the routes' depths and mutes, their targets, the macros) glides alike in both
+    // layers: later samples take them again without comparing (while layer 0 still offers them).
+    bool takesRoutesThrough = false;
 
     // What the voices read over the run, as a run's rows: their amplitude envelopes and ends (the other
     // modulation rows are not gathered), route results and noise draws; and the values of the active

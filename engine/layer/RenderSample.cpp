@@ -559,8 +559,9 @@ struct RunPlan
 // only the last voice of each sub-sample reads it, for the displays (they show the last voice's
 // values).
 // In a gliding run (glide) after its first sample, the routes that act are those of that sample
-// (glidingRunLength) with their depths and mutes read again; what they read is that sample's answer, kept in glide.
-void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr) noexcept
+// (glidingRunLength) with their depths and mutes read again (unless amountsRead is false: nothing in
+// this sample reads them); what they read is that sample's answer, kept in glide.
+void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* glide = nullptr, bool amountsRead = true) noexcept
 {
     const float* current = layer.currentValues.data();
     int count;
@@ -569,7 +570,8 @@ void collectRunRoutes (EngineLayer& layer, RunPlan& plan, const GlidingRunRows* 
         count = glide->actingRouteCount;
         std::copy (glide->routes.begin(), glide->routes.begin() + count, plan.routes.begin());
         std::copy (glide->routeNumbers.begin(), glide->routeNumbers.begin() + count, plan.routeNumbers);
-        refreshRouteAmounts (current, plan.routes.data(), plan.routeNumbers, count);
+        if (amountsRead)
+            refreshRouteAmounts (current, plan.routes.data(), plan.routeNumbers, count);
     }
     else
     {
@@ -648,14 +650,16 @@ void chooseModulationSource (EngineLayer& layer, const EngineLayer* sharedSource
 }
 
 // Per route, whose results the voices read: layer 0's where this layer takes them (those whose
-// routes read the same values), else its own.
-void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan) noexcept
+// routes read the same values), else its own. takesAll: the layer takes them all without comparing
+// (GlidingRunRows::takesRoutesThrough).
+void chooseRouteResults (const EngineLayer& layer, const EngineLayer* sharedSource, RunPlan& plan, bool takesAll = false) noexcept
 {
     const int activeRouteCount = plan.activeRouteCount;
     plan.ownResults = &layer.routeResultCache;
     plan.allRoutes = (1u << activeRouteCount) - 1u;
     plan.takenRoutes =
-        plan.takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, false)
+        takesAll ? plan.allRoutes
+        : plan.takeShared && sharedSource->routeResultCacheValid ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, false)
         : plan.takeAlike ? routeResultsToTake (layer, *sharedSource, plan.routes.data(), activeRouteCount, true)
                          : 0u;
     int ownRoutesEnd = 0;
@@ -1157,7 +1161,7 @@ struct LayerVoiceValues final : RunValues
     {
         if (glide != nullptr)
             if (const int slot = glide->slotOf[(size_t) parameter]; slot >= 0)
-                return { glide->columns[(size_t) slot].data(), 1 };
+                return { glide->columnOf[(size_t) slot], 1 };
         return { current + parameter, 0 };
     }
 
@@ -1189,7 +1193,7 @@ struct LayerVoiceValues final : RunValues
         if (routeCount == 0 && glide == nullptr)
             return current;
         for (int k = 0; k < glidingCount; ++k)
-            working[(size_t) glidingParameters[k]] = glide->columns[(size_t) glidingSlots[k]][(size_t) subSample];
+            working[(size_t) glidingParameters[k]] = glide->columnOf[(size_t) glidingSlots[k]][subSample];
         const auto kept = [&] (int r) { return (*results[r])[(size_t) subSample][(size_t) voiceIndex][(size_t) r]; };
         if (! written)
         {
@@ -1445,9 +1449,13 @@ void controlRun (EngineLayer& layer, const Bank* bankA, const Bank* bankB, const
     plan.numSamples = numSamples;
     plan.subCount = numSamples * EngineLayer::subSamples;
     plan.canSound = bankA != nullptr && bankB != nullptr;
-    collectRunRoutes (layer, plan, glide);
+    // While layer 0 offers its modulation and route results, a layer that takes them all through a
+    // gliding run reads no route amounts of its own in this sample.
+    const bool takesAllRoutes = glide != nullptr && glide->gathered > 0 && glide->takesRoutesThrough
+                             && sharedSource->modulationCacheValid && sharedSource->routeResultCacheValid;
+    collectRunRoutes (layer, plan, glide, ! takesAllRoutes);
     chooseModulationSource (layer, sharedSource, plan, glide);
-    chooseRouteResults (layer, sharedSource, plan);
+    chooseRouteResults (layer, sharedSource, plan, takesAllRoutes);
 
     // The working values are read by the audio pass (not in a gliding run's samples) and, with an LFO
     // rate routed, by a layer's own modulation.
@@ -1521,6 +1529,59 @@ bool extraTunesHold (const GlidingRunRows& rows) noexcept
     return true;
 }
 
+// Whether a unison layer and layer 0 (its rows' shared source) both glide through the run sample by
+// sample with the same coefficient: then a value with the same bits and target in both
+// (glidesAlike) keeps the same bits in both at every sample.
+bool layersGlideAlike (const EngineLayer& layer, const GlidingRunRows& rows, const EngineLayer* sharedSource) noexcept
+{
+    return rows.shared != nullptr && rows.smooths && rows.shared->smooths
+        && sameBits (layer.smoothingCoefficient, sharedSource->smoothingCoefficient);
+}
+
+bool glidesAlike (const EngineLayer& a, const EngineLayer& b, int p) noexcept
+{
+    return sameBits (a.currentValues[(size_t) p], b.currentValues[(size_t) p])
+        && sameBits (a.targetValues[(size_t) p], b.targetValues[(size_t) p]);
+}
+
+// After a gliding run's first sample: where each gliding value's column lies. A unison layer reads
+// those of the values that glide alike in layer 0 in layer 0's rows (layer 0 fills them at each
+// sample before this layer's turn) and gathers the rest (its detuned semitones among them).
+void placeGlidingColumns (const EngineLayer& layer, GlidingRunRows& rows, const EngineLayer* sharedSource) noexcept
+{
+    const bool alikeLayers = layersGlideAlike (layer, rows, sharedSource);
+    rows.ownCount = 0;
+    for (int k = 0; k < rows.glidingCount; ++k)
+    {
+        const int p = rows.gliding[(size_t) k];
+        const int sharedSlot = alikeLayers ? rows.shared->slotOf[(size_t) p] : -1;
+        if (sharedSlot >= 0 && glidesAlike (layer, *sharedSource, p))
+        {
+            rows.columnOf[(size_t) k] = rows.shared->columns[(size_t) sharedSlot].data();
+            continue;
+        }
+        rows.columnOf[(size_t) k] = rows.columns[(size_t) k].data();
+        rows.ownSlots[(size_t) rows.ownCount++] = (std::int16_t) k;
+    }
+}
+
+// Whether every value that decides which of layer 0's route results a layer takes through a gliding
+// run (routeResultsToTake) glides alike in both: the routes' depths and mutes (the rest of a route
+// holds through the run), their targets and the macros. Notes, wheels and pressure hold through a run.
+bool routeInputsGlideAlike (const EngineLayer& layer, const EngineLayer& source, const GlidingRunRows& rows) noexcept
+{
+    if (! glidesAlike (layer, source, param::macro1) || ! glidesAlike (layer, source, param::macro2))
+        return false;
+    for (int r = 0; r < rows.actingRouteCount; ++r)
+    {
+        const auto p = routeParameters (rows.routeNumbers[(size_t) r]);
+        if (! glidesAlike (layer, source, p.depth) || ! glidesAlike (layer, source, p.mute)
+            || ! glidesAlike (layer, source, rows.routes[(size_t) r].target))
+            return false;
+    }
+    return true;
+}
+
 // What the audio pass reads of sample s of a gliding run, once its control pass has run: the
 // smoothed values, and the amplitude envelopes, ends, route results and noise draws of the voices
 // that render in it, behind those of the samples before.
@@ -1529,8 +1590,9 @@ void gatherGlidingSample (const EngineLayer& layer, GlidingRunRows& rows, const 
                           int s) noexcept
 {
     const int first = s * EngineLayer::subSamples;
-    for (int k = 0; k < rows.glidingCount; ++k)
+    for (int j = 0; j < rows.ownCount; ++j)
     {
+        const int k = rows.ownSlots[(size_t) j];
         const float value = layer.currentValues[(size_t) rows.gliding[(size_t) k]];
         for (int i = 0; i < EngineLayer::subSamples; ++i)
             rows.columns[(size_t) k][(size_t) (first + i)] = value;
@@ -1672,6 +1734,8 @@ void startGlidingRun (EngineLayer& layer, GlidingRunRows& rows, bool smooths, in
     rows.length = length;
     rows.smooths = smooths;
     rows.glidingCount = 0;
+    rows.ownCount = 0;
+    rows.takesRoutesThrough = false;
     rows.modulation.end = {};
     rows.noiseHeard = false;
 }
@@ -1696,6 +1760,7 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
     if (s == 0)
     {
         findGlidingParameters (layer, rows);
+        placeGlidingColumns (layer, rows, sharedSource);
         rows.extraTunesHold = extraTunesHold (rows);
     }
     ControlledRun run;
@@ -1709,6 +1774,9 @@ void controlGlidingSample (EngineLayer& layer, GlidingRunRows& rows, const Bank*
         rows.sequencerRouted = run.plan.sequencerRouted;
         std::copy (run.plan.lfoRouted, run.plan.lfoRouted + 3, rows.lfoRouted);
         rows.sharing = layer.modulationCacheValid;
+        // All routes taken at the first sample, by inputs that glide alike: the same answer at every later one.
+        rows.takesRoutesThrough = run.plan.takeShared && run.plan.activeRouteCount > 0 && run.plan.takenRoutes == run.plan.allRoutes
+                               && layersGlideAlike (layer, rows, sharedSource) && routeInputsGlideAlike (layer, *sharedSource, rows);
     }
     // A layer that took layer 0's modulation keeps layer 0's modulation state for its next sample.
     // One that took it by the sharing rule takes it so at every sample of the run (its routes and
@@ -1752,7 +1820,7 @@ int finishGlidingRun (EngineLayer& layer, const GlidingRunRows& rows, const Bank
     float gainDbs[EngineLayer::maxRunSamples];
     const int gainSlot = plan.glide != nullptr ? rows.slotOf[(size_t) param::gain] : -1;
     for (int s = 0; gainSlot >= 0 && s < n; ++s)
-        gainDbs[s] = rows.columns[(size_t) gainSlot][(size_t) (s * EngineLayer::subSamples)];
+        gainDbs[s] = rows.columnOf[(size_t) gainSlot][s * EngineLayer::subSamples];
     const RunNoiseRows* noise = rows.noiseHeard ? (rows.sharesNoise ? &rows.shared->noise : &rows.noise) : nullptr;
     audioRun (layer, plan, nullptr, bankA, bankB, voices, noise, routeResults,
               working, gainSlot >= 0 ? gainDbs : nullptr, out);
@@ -1808,7 +1876,7 @@ void selectRunSample (EngineLayer& layer, int sample, const GlidingRunRows* glid
     // Where the values glided through the run, each sample has its own smoothed values.
     if (glide != nullptr && glidedThroughRun (*glide))
         for (int k = 0; k < glide->glidingCount; ++k)
-            layer.modulatedValues[(size_t) glide->gliding[(size_t) k]] = glide->columns[(size_t) k][(size_t) (sample * EngineLayer::subSamples)];
+            layer.modulatedValues[(size_t) glide->gliding[(size_t) k]] = glide->columnOf[(size_t) k][sample * EngineLayer::subSamples];
     const auto& targetValues = layer.runTargetValues[(size_t) sample];
     for (int r = 0; r < layer.runTargetCount; ++r)
         layer.modulatedValues[(size_t) layer.runTargets[(size_t) r]] = targetValues[(size_t) r];

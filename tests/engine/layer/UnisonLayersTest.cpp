@@ -15,6 +15,7 @@
 #include "engine/VornProcessor.h"
 #include "tests/engine/SoundTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -447,6 +448,27 @@ constexpr int untouchedRowMark = -77;
 void markOwnRows (vorn::EngineLayer& layer) { layer.modulationCache.end.fill (untouchedRowMark); }
 
 bool tookLayer0Rows (const vorn::EngineLayer& layer) { return layer.modulationCache.end[0] == untouchedRowMark; }
+
+// One run of up to 16 samples on two copies of the layers: one taking layer 0's work as the
+// processor does, one with every layer computing its own. Both must render the same samples, bit for
+// bit. Returns the run's length, 0 where they differ (a failure is recorded).
+int renderBothWays (vorn::UnisonLayers& taking, vorn::UnisonMixState& mixTaking, vorn::UnisonGlidingRuns& takingRows,
+                    vorn::UnisonLayers& computing, vorn::UnisonMixState& mixComputing, vorn::UnisonGlidingRuns& computingRows,
+                    const vorn::Bank* bankA, const vorn::Bank* bankB, float spread, int firstSample)
+{
+    vorn::StereoSample a[vorn::EngineLayer::maxRunSamples], b[vorn::EngineLayer::maxRunSamples];
+    const int length = vorn::mixUnisonLayerRun (taking, mixTaking, takingRows, bankA, bankB, spread, 16, a);
+    const int other = vorn::mixUnisonLayerRun (computing, mixComputing, computingRows, bankA, bankB, spread, 16, b,
+                                               vorn::UnisonModulation::computeInEveryLayer);
+    EXPECT_EQ (other, length);
+    for (int k = 0; k < std::min (length, other); ++k)
+        if (std::memcmp (&a[k], &b[k], sizeof (a[k])) != 0)
+        {
+            ADD_FAILURE() << "sample " << firstSample + k << ": " << a[k].left << " " << b[k].left;
+            return 0;
+        }
+    return other == length ? length : 0;
+}
 } // namespace
 
 TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAsTheirOwn)
@@ -513,14 +535,8 @@ TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAs
                             vorn::handleMidiEvent (layer, MidiMessage::noteOff (1, 55));
                 for (auto& layer : *taking)
                     markOwnRows (layer);
-                vorn::StereoSample a[vorn::EngineLayer::maxRunSamples], b[vorn::EngineLayer::maxRunSamples];
-                const int length = vorn::mixUnisonLayerRun (*taking, mixTaking, *glides, bankA, bankB, spread, 16, a);
-                ASSERT_EQ (vorn::mixUnisonLayerRun (*computing, mixComputing, *glides, bankA, bankB, spread, 16, b,
-                                                    vorn::UnisonModulation::computeInEveryLayer),
-                           length);
-                for (int k = 0; k < length; ++k)
-                    ASSERT_EQ (std::memcmp (&a[k], &b[k], sizeof (a[k])), 0)
-                        << "sample " << n + k << ": " << a[k].left << " " << b[k].left;
+                const int length = renderBothWays (*taking, mixTaking, *glides, *computing, mixComputing, *glides, bankA, bankB, spread, n);
+                ASSERT_GT (length, 0);
                 for (int i = 0; i < vorn::maxUnisonLayers; ++i)
                 {
                     took[i] += tookLayer0Rows ((*taking)[(size_t) i]) ? 1 : 0;
@@ -537,4 +553,80 @@ TEST (UnisonLayersTest, LayersWhoseModulationStartsAlikeTakeLayer0sRunAndSoundAs
                     EXPECT_EQ (took[i], runs) << "layer " << i;
             EXPECT_TRUE ((*taking)[6].voices[2].isActive());
         }
+}
+
+TEST (UnisonLayersTest, GlidingLayersReadLayer0sColumnsAndRouteResultsOnlyWhereTheirValuesGlideAlike)
+{
+    // While a factory sound glides in over a held chord, a unison layer reads layer 0's column of each
+    // value that glides alike in both (its detuned semitones it gathers itself), and takes all of layer
+    // 0's route results through the run without comparing where everything that decides them glides
+    // alike. A layer set apart in one such value must sound as computing everything itself does.
+    const auto routeDepth = vorn::routeParameters (0).depth;
+    const auto routeMute = vorn::routeParameters (0).mute;
+    const struct
+    {
+        const char* name;
+        int layer; // the layer set apart (0: none)
+        int parameter;
+        float currentBy, targetBy;
+        bool takesRoutes; // the layer set apart still takes the route results through the run
+    } cases[] = {
+        { "alike", 0, 0, 0.0f, 0.0f, true },
+        { "a gliding value", 3, param::bScan, 0.01f, 0.0f, true },
+        { "a gliding value's target", 5, param::aLevel, 0.0f, 0.05f, true },
+        { "a route's depth", 2, routeDepth, 0.01f, 0.0f, false },
+        { "a route's mute", 4, routeMute, -0.1f, 0.0f, false },
+        { "a macro", 6, param::macro1, 0.1f, 0.1f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UnisonFixture f;
+        f.p->loadFactoryPreset (355);
+        f.run (512, { { MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0 }, { MidiMessage::noteOn (1, 55, (juce::uint8) 100), 0 },
+                      { MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0 } });
+        f.p->loadFactoryPreset (356);
+        f.run (1); // the new values become the layers' targets
+        ASSERT_EQ (f.p->unisonState.layerCount, 7);
+        const auto* bankA = f.p->getPublishedBank (0);
+        const auto* bankB = f.p->getPublishedBank (1);
+        const float spread = f.p->paramSnapshot[param::unisonSpread];
+
+        auto sharing = f.copyLayers();
+        auto computing = f.copyLayers();
+        if (c.layer > 0)
+            for (auto* layers : { sharing.get(), computing.get() })
+            {
+                auto& layer = (*layers)[(size_t) c.layer];
+                layer.currentValues[(size_t) c.parameter] += c.currentBy;
+                layer.targetValues[(size_t) c.parameter] += c.targetBy;
+            }
+        auto mixSharing = f.p->unisonState, mixComputing = f.p->unisonState;
+        auto glides = std::make_unique<vorn::UnisonGlidingRuns>();
+        auto scratch = std::make_unique<vorn::UnisonGlidingRuns>();
+
+        int n = renderBothWays (*sharing, mixSharing, *glides, *computing, mixComputing, *scratch, bankA, bankB, spread, 0);
+        ASSERT_GT (n, 0);
+        // The first run glided: where its columns lie and whose route results it took.
+        ASSERT_TRUE (vorn::glidedThroughRun ((*glides)[0]));
+        const int bScanSlot = (*glides)[3].slotOf[(size_t) param::bScan];
+        ASSERT_GE (bScanSlot, 0);
+        const auto& layer3 = (*glides)[3];
+        const bool ownBScan = layer3.columnOf[(size_t) bScanSlot] == layer3.columns[(size_t) bScanSlot].data();
+        EXPECT_EQ (ownBScan, c.layer == 3);
+        for (int i = 1; i < 7; ++i)
+        {
+            const auto& rows = (*glides)[(size_t) i];
+            EXPECT_EQ (rows.takesRoutesThrough, i != c.layer || c.takesRoutes) << "layer " << i;
+            EXPECT_LT (rows.ownCount, rows.glidingCount) << "layer " << i;
+        }
+
+        // The glide on, run after run: exactly the sound of every layer computing its own.
+        while (n < 960)
+        {
+            const int length = renderBothWays (*sharing, mixSharing, *glides, *computing, mixComputing, *scratch, bankA, bankB, spread, n);
+            ASSERT_GT (length, 0);
+            n += length;
+        }
+    }
 }
