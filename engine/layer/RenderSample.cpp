@@ -1566,19 +1566,17 @@ void placeGlidingColumns (const EngineLayer& layer, GlidingRunRows& rows, const 
 }
 
 // Whether every value that decides which of layer 0's route results a layer takes through a gliding
-// run (routeResultsToTake) glides alike in both: the routes' depths and mutes (the rest of a route
-// holds through the run), their targets and the macros. Notes, wheels and pressure hold through a run.
+// run (routeResultsToTake) glides alike in both: the routes' depths and mutes (routesGlideAlike; the
+// rest of a route holds through the run), the acting routes' targets and the macros. Notes, wheels
+// and pressure hold through a run.
 bool routeInputsGlideAlike (const EngineLayer& layer, const EngineLayer& source, const GlidingRunRows& rows) noexcept
 {
-    if (! glidesAlike (layer, source, param::macro1) || ! glidesAlike (layer, source, param::macro2))
+    if (! routesGlideAlike (layer, source) || ! glidesAlike (layer, source, param::macro1)
+        || ! glidesAlike (layer, source, param::macro2))
         return false;
     for (int r = 0; r < rows.actingRouteCount; ++r)
-    {
-        const auto p = routeParameters (rows.routeNumbers[(size_t) r]);
-        if (! glidesAlike (layer, source, p.depth) || ! glidesAlike (layer, source, p.mute)
-            || ! glidesAlike (layer, source, rows.routes[(size_t) r].target))
+        if (! glidesAlike (layer, source, rows.routes[(size_t) r].target))
             return false;
-    }
     return true;
 }
 
@@ -1717,10 +1715,8 @@ bool routesGlideAlike (const EngineLayer& a, const EngineLayer& b) noexcept
     for (int r = 0; r < routeCount; ++r)
     {
         const auto p = routeParameters (r);
-        for (const int q : { p.depth, p.mute })
-            if (! sameBits (a.currentValues[(size_t) q], b.currentValues[(size_t) q])
-                || ! sameBits (a.targetValues[(size_t) q], b.targetValues[(size_t) q]))
-                return false;
+        if (! glidesAlike (a, b, p.depth) || ! glidesAlike (a, b, p.mute))
+            return false;
         if (! sameBits (a.targetValues[(size_t) p.source], b.targetValues[(size_t) p.source]))
             return false;
     }
